@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian 12, as root), builds into build/, then
+#   setup.sh run   starts the program from the repository root;
+#   setup.sh test  runs the whole test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-run}
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
+          libbenchmark-dev famfamfam-silk fonts-dejavu-core)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+
+case "$mode" in
+  run)  exec ./build/tarnix ;;
+  test) ctest --test-dir build --output-on-failure -j"$jobs" ;;
+  *)    echo "usage: $0 run|test" >&2; exit 2 ;;
+esac

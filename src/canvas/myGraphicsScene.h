@@ -1,0 +1,53 @@
+// The object store of one drawing document.
+//
+// The scene holds every drawing object of its document (free objects and the
+// members of components alike) in one list ordered by layer, highest layer
+// first.  It carries no graphics items: the document's view draws everything
+// itself.  Nodes and components belong to the view, not to the scene.
+#pragma once
+
+#include <QGraphicsScene>
+#include <QList>
+
+#include "model/tables.h"
+
+struct object_data;
+class myGraphicsView;
+
+class myGraphicsScene : public QGraphicsScene {
+    Q_OBJECT
+public:
+    explicit myGraphicsScene(QObject* parent = nullptr);
+    // Deletes every listed object.
+    ~myGraphicsScene() override;
+
+    // Adds the object after every object of its own and of higher layers,
+    // before the first object of a lower layer.
+    void insert_object_by_layer(object_data* object);
+    // Takes every occurrence of the object out of the list without deleting
+    // it; an object that is not listed is ignored.
+    void remove_object(object_data* object);
+    // Deletes every listed object and empties the list.
+    void delete_all_objects();
+    // Recomputes layer_first and layer_last from the list.  Pads and vias are
+    // left out (they are drawn from the view's nodes).
+    void rebuild_layer_index();
+
+    // Every object of the document; the scene owns them.  Ordered by
+    // non-increasing layerfrom; objects of equal layer keep their insertion
+    // order, except after a layer change in place (which leaves the object
+    // where it was).
+    QList<object_data*> objects;
+    // List index of the first and the last object of each layer, -1 and -2
+    // for a layer without objects, so that a loop from first to last runs
+    // zero times.  Valid only right after rebuild_layer_index().  After an
+    // in-place layer change the range of a layer may enclose objects of other
+    // layers: readers check each object's own layer.
+    int layer_first[layer_count];
+    int layer_last[layer_count];
+};
+
+// Drops from view->nodes every node without a terminal and without wires.
+// The dropped records are not deleted (undo commands may still refer to
+// them).  Uses the view's moving_nodes as scratch space; it is left empty.
+void remove_orphan_nodes(myGraphicsView* view);

@@ -1,0 +1,6 @@
+#include "mainwindow/program.h"
+
+int main(int argc, char** argv)
+{
+    return tarnix_main(argc, argv);
+}

@@ -1,0 +1,66 @@
+#include "mainwindow/prompt.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <vector>
+
+namespace prompt {
+
+static responder& installed()
+{
+    static responder r;
+    return r;
+}
+
+responder set_responder(responder r)
+{
+    responder previous = installed();
+    installed() = std::move(r);
+    return previous;
+}
+
+int message_box(QWidget* parent, const message& m)
+{
+    if (installed())
+        return installed()(m);
+
+    QMessageBox box(m.icon, m.title, m.text, QMessageBox::NoButton, parent);
+    std::vector<QAbstractButton*> buttons;
+    if (m.buttons.isEmpty()) {
+        buttons.push_back(box.addButton(QMessageBox::Ok));
+    } else {
+        for (const QString& text : m.buttons) {
+            // Roles only place the buttons; the order of the list is kept by
+            // giving all of them the same role.
+            buttons.push_back(box.addButton(text, QMessageBox::ActionRole));
+        }
+    }
+    const int count = static_cast<int>(buttons.size());
+    if (m.default_button >= 0 && m.default_button < count)
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons[m.default_button]));
+    if (m.escape_button >= 0 && m.escape_button < count)
+        box.setEscapeButton(buttons[m.escape_button]);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (int i = 0; i < count; ++i) {
+        if (buttons[i] == clicked)
+            return i;
+    }
+    return -1;
+}
+
+int message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                const QString& text, const QStringList& buttons, int default_button,
+                int escape_button)
+{
+    message m;
+    m.icon = icon;
+    m.title = title;
+    m.text = text;
+    m.buttons = buttons;
+    m.default_button = default_button;
+    m.escape_button = escape_button;
+    return message_box(parent, m);
+}
+
+} // namespace prompt

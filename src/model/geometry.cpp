@@ -1,0 +1,649 @@
+#include "model/geometry.h"
+
+#include "canvas/canvas_state.h"
+#include "canvas/myGraphicsView.h"
+#include "mainwindow/documents.h"
+#include "model/records.h"
+#include "model/rounding.h"
+#include "model/tables.h"
+#include "model/vector_font.h"
+
+#include <QString>
+#include <QtMath>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+QPoint port_points[6];
+
+namespace {
+
+// Sheets connect pins, ports and powers on the Wire layer.
+constexpr int wire_layer = 2;
+// Symbol files (file_type).
+constexpr int symbol_file = 2;
+
+// The box between two corners given in any order.
+QRect sorted_box(int x1, int y1, int x2, int y2)
+{
+    QRect box;
+    box.setCoords(qMin(x1, x2), qMin(y1, y2), qMax(x1, x2), qMax(y1, y2));
+    return box;
+}
+
+// The square every node-based object covers at least.
+QRect node_square(int x, int y)
+{
+    QRect box;
+    box.setCoords(x - 1000, y - 1000, x + 999, y + 999);
+    return box;
+}
+
+// How far a text's box reaches beyond its strokes' centre lines: half the
+// stroke pen of the font.
+int text_growth(const object_data* object)
+{
+    return truncate_to_int(60.0 * object->text_height * (object->bold ? 1.3 : 0.9));
+}
+
+// The laid-out text's box, grown by the text growth and placed at anchor.
+// A text that lays out nothing covers nothing.
+QRect placed_text_box(const object_data* object, const QString& text, const QPoint& anchor)
+{
+    const QRect extent = text_extent(object, text);
+    if (box_is_null(extent))
+        return null_box();
+    const int k = text_growth(object);
+    return extent.adjusted(-k, -k, k, k).translated(anchor);
+}
+
+// Half the pen of drawn outlines, as the painter strokes them.
+int half_pen(const object_data* object)
+{
+    return truncate_to_int(0.5f * static_cast<float>(object->penwidth));
+}
+
+// The plain box of a point list; null when it is empty.
+QRect points_box(const QVector<QPoint>& points)
+{
+    if (points.isEmpty())
+        return null_box();
+    int left = points.first().x(), right = left;
+    int top = points.first().y(), bottom = top;
+    for (const QPoint& p : points) {
+        left = qMin(left, p.x());
+        right = qMax(right, p.x());
+        top = qMin(top, p.y());
+        bottom = qMax(bottom, p.y());
+    }
+    QRect box;
+    box.setCoords(left, top, right, bottom);
+    return box;
+}
+
+// The box of a pin figure given for orientation 'R' relative to the node
+// (left, top, right, bottom), turned toward the pin's letter.  Null for an
+// unknown letter.
+QRect turned_pin_box(char letter, int x, int y, int l, int t, int r, int b)
+{
+    switch (letter) {
+    case orientation::right:
+        return sorted_box(x + l, y + t, x + r, y + b);
+    case orientation::left:
+        return sorted_box(x - r - 1, y + t, x - l - 1, y + b);
+    case orientation::top:
+        return sorted_box(x + t, y - r - 1, x + b, y - l - 1);
+    case orientation::bottom:
+        return sorted_box(x + t, y + l, x + b, y + r);
+    default:
+        return null_box();
+    }
+}
+
+QRect pin_figure_box(const object_data* pin, int x, int y)
+{
+    const char letter = pin->textposition;
+    switch (pin->shape) {
+    case pin_shape::line:
+        return turned_pin_box(letter, x, y, 0, 0, 19999, -1);
+    case pin_shape::clock:
+    case pin_shape::dot_clock:
+        return turned_pin_box(letter, x, y, 0, -4000, 23999, 3999);
+    case pin_shape::dot:
+        return turned_pin_box(letter, x, y, 0, -2500, 19999, 2499);
+    default:
+        return null_box();
+    }
+}
+
+void update_wire(object_data* wire)
+{
+    wire->point1 = wire->node1->point;
+    wire->point2 = wire->node2->point;
+    const double pw = wire->penwidth;
+    const int minx = qMin(wire->point1.x(), wire->point2.x());
+    const int maxx = qMax(wire->point1.x(), wire->point2.x());
+    const int miny = qMin(wire->point1.y(), wire->point2.y());
+    const int maxy = qMax(wire->point1.y(), wire->point2.y());
+    const int left = truncate_to_int(minx - pw / 2);
+    const int top = truncate_to_int(miny - pw / 2);
+    const int right = left - 1 + truncate_to_int(pw + (double(maxx) - minx));
+    const int bottom = top - 1 + truncate_to_int(pw + (double(maxy) - miny));
+    wire->bbox.setCoords(left, top, right, bottom);
+}
+
+void update_text(object_data* object)
+{
+    if (object->type == object_type::ident || object->type == object_type::value) {
+        // A member shows its component's name or value; outside projects the
+        // texts of the part being edited belong to the edited component.  A
+        // project view has none, and then there is nothing to show.
+        const component_data* source = object->owner;
+        if (!source && current_view)
+            source = current_view->edited_component;
+        if (!source)
+            object->text.clear();
+        else
+            object->text = object->type == object_type::ident ? source->name : source->value;
+    }
+    if (object->text.isEmpty()) {
+        object->bbox = null_box();
+        return;
+    }
+    const QRect extent = text_extent(object, object->text);
+    QPoint anchor = object->point1;
+    if (current_view_is_schematic()) {
+        // Sheets lay 'L' and 'B' texts out like 'R' and 'T' ones; moving the
+        // anchor makes them end at the reference point.
+        if (object->textposition == orientation::bottom)
+            anchor.ry() += extent.height();
+        else if (object->textposition == orientation::left)
+            anchor.rx() -= extent.width();
+    }
+    object->text_anchor = anchor;
+    object->bbox = placed_text_box(object, object->text, anchor);
+}
+
+void update_pin(object_data* pin)
+{
+    const int x = pin->node1->point.x();
+    const int y = pin->node1->point.y();
+    pin->bbox = box_union(node_square(x, y), pin_figure_box(pin, x, y));
+
+    // In a symbol file the edited part rules its pins' texts.  A pin with no
+    // ruling component shows its figure alone.
+    const component_data* ruling = pin->owner;
+    if (file_type == symbol_file && current_view && current_view->edited_component)
+        ruling = current_view->edited_component;
+    if (!ruling)
+        return;
+
+    const char letter = pin->textposition;
+    if (ruling->pinnumbervisible) {
+        const QString number = QString::number(pin->number);
+        const int tw = text_width(pin, number);
+        bool known = true;
+        switch (letter) {
+        case orientation::right: pin->number_anchor = QPoint(x, y - 2000); break;
+        case orientation::left: pin->number_anchor = QPoint(x - tw, y - 2000); break;
+        case orientation::top: pin->number_anchor = QPoint(x - 2000, y); break;
+        case orientation::bottom: pin->number_anchor = QPoint(x - 2000, y + tw); break;
+        default: known = false; break;
+        }
+        if (known)
+            pin->bbox = box_union(pin->bbox, placed_text_box(pin, number, pin->number_anchor));
+    }
+    if (ruling->pinnamevisible && !pin->text.isEmpty()) {
+        const int tw = text_width(pin, pin->text);
+        bool known = true;
+        switch (letter) {
+        case orientation::right: pin->text_anchor = QPoint(x + 25000, y + 2500); break;
+        case orientation::left: pin->text_anchor = QPoint(x - 25000 - tw, y + 2500); break;
+        case orientation::top: pin->text_anchor = QPoint(x + 2500, y - 25000); break;
+        case orientation::bottom: pin->text_anchor = QPoint(x + 2500, y + 25000 + tw); break;
+        default: known = false; break;
+        }
+        if (known)
+            pin->bbox = box_union(pin->bbox, placed_text_box(pin, pin->text, pin->text_anchor));
+    }
+}
+
+void update_pad_or_via(object_data* object)
+{
+    const int x = object->node1->point.x();
+    const int y = object->node1->point.y();
+    const int w = object->width;
+    const int h = object->height;
+    const int left = x - w / 2;
+    const int top = y - h / 2;
+    object->bbox.setCoords(left, top, left + w - 1, top + h - 1);
+    if (object->layerfrom != object->layerto) {
+        // The hole of a through pad or via may be larger than its copper.
+        const int d = object->drill;
+        const int dl = x - d / 2;
+        const int dt = y - d / 2;
+        QRect drill;
+        drill.setCoords(dl, dt, dl + d - 1, dt + d - 1);
+        object->bbox = box_union(object->bbox, drill);
+    }
+}
+
+void update_port(object_data* port)
+{
+    const int x = port->node1->point.x();
+    const int y = port->node1->point.y();
+    port->bbox = node_square(x, y);
+    // Only an outline written now counts: the points are shared by all
+    // ports and would otherwise still hold the previous port's.
+    if (port_outline(port, x, y)) {
+        QVector<QPoint> outline;
+        for (const QPoint& p : port_points)
+            outline.append(p);
+        port->bbox = box_union(port->bbox, points_box(outline));
+    }
+    const int tw = text_width(port, port->text);
+    switch (port->textposition) {
+    case orientation::right: port->text_anchor = QPoint(x + 7500, y + 2500); break;
+    case orientation::left: port->text_anchor = QPoint(x - 7500 - tw, y + 2500); break;
+    case orientation::top: port->text_anchor = QPoint(x + 2500, y - 7500); break;
+    case orientation::bottom: port->text_anchor = QPoint(x + 2500, y + 7500 + tw); break;
+    default: break;
+    }
+}
+
+void update_power(object_data* power)
+{
+    const int x = power->node1->point.x();
+    const int y = power->node1->point.y();
+    power->bbox = node_square(x, y);
+
+    // Reach of the symbol along u (away from the node) and across it along v.
+    int u = 0, v1 = 0, v2 = 0;
+    bool known_shape = true;
+    switch (power->shape) {
+    case power_shape::power_ground: u = 6500; v1 = -6000; v2 = 6000; break;
+    case power_shape::signal_ground: u = 7000; v1 = -4500; v2 = 4500; break;
+    case power_shape::earth_ground: u = 6500; v1 = -8000; v2 = 6000; break;
+    case power_shape::circle_power: u = 7000; v1 = -2000; v2 = 2000; break;
+    case power_shape::bar_power: u = 5000; v1 = -5000; v2 = 5000; break;
+    default: known_shape = false; break;
+    }
+    if (known_shape) {
+        QRect symbol;
+        switch (power->textposition) {
+        case orientation::left: symbol = sorted_box(x + v1, y, x + v2, y + u); break;
+        case orientation::right: symbol = sorted_box(x + v1, y, x + v2, y - u); break;
+        case orientation::bottom: symbol = sorted_box(x, y + v1, x + u, y + v2); break;
+        case orientation::top: symbol = sorted_box(x, y + v1, x - u, y + v2); break;
+        default: break;
+        }
+        power->bbox = box_union(power->bbox, symbol);
+    }
+
+    if (!power->fill)
+        return;
+    const int tw = text_width(power, power->text);
+    const int cells = 720 * power->text_height;  // twelve glyph cells
+    QPoint anchor;
+    switch (power->textposition) {
+    case orientation::left: anchor = QPoint(x - tw / 2, y + 15000); break;
+    case orientation::right: anchor = QPoint(x - tw / 2, y + cells - 15000); break;
+    case orientation::bottom: anchor = QPoint(x + 15000, y + tw / 2); break;
+    case orientation::top: anchor = QPoint(x + cells - 15000, y + tw / 2); break;
+    default: return;
+    }
+    power->text_anchor = anchor;
+    power->bbox = box_union(power->bbox, placed_text_box(power, power->text, anchor));
+}
+
+char turned_letter(char letter, bool clockwise)
+{
+    switch (letter) {
+    case orientation::right: return clockwise ? orientation::bottom : orientation::top;
+    case orientation::bottom: return clockwise ? orientation::left : orientation::right;
+    case orientation::left: return clockwise ? orientation::top : orientation::bottom;
+    case orientation::top: return clockwise ? orientation::right : orientation::left;
+    default: return letter;
+    }
+}
+
+char mirrored_letter(char letter, bool horizontal)
+{
+    if (horizontal) {
+        if (letter == orientation::right)
+            return orientation::left;
+        if (letter == orientation::left)
+            return orientation::right;
+    } else {
+        if (letter == orientation::top)
+            return orientation::bottom;
+        if (letter == orientation::bottom)
+            return orientation::top;
+    }
+    return letter;
+}
+
+} // namespace
+
+void update_object_geometry(object_data* object)
+{
+    switch (object->type) {
+    case object_type::wire:
+        update_wire(object);
+        break;
+    case object_type::polyline: {
+        const QRect box = points_box(object->points);
+        const int h = half_pen(object);
+        object->bbox = box_is_null(box) ? box : box.adjusted(-h, -h, h, h);
+        break;
+    }
+    case object_type::ellipse:
+    case object_type::rectangle: {
+        const int h = half_pen(object);
+        const QPoint& p = object->point1;
+        object->bbox.setCoords(p.x() - h, p.y() - h, p.x() + object->width - 1 + h,
+                               p.y() + object->height - 1 + h);
+        break;
+    }
+    case object_type::polygon: {
+        // A filled polygon is drawn without an outline pen.
+        const QRect box = points_box(object->points);
+        const int h = object->fill ? 0 : half_pen(object);
+        object->bbox = box_is_null(box) ? box : box.adjusted(-h, -h, h, h);
+        break;
+    }
+    case object_type::text:
+    case object_type::ident:
+    case object_type::value:
+        update_text(object);
+        break;
+    case object_type::pin:
+        update_pin(object);
+        break;
+    case object_type::pad:
+    case object_type::via:
+        update_pad_or_via(object);
+        break;
+    case object_type::port:
+        update_port(object);
+        break;
+    case object_type::power:
+        update_power(object);
+        break;
+    default:
+        break;
+    }
+    if (object->owner)
+        update_component_rect(object->owner);
+}
+
+QRect object_rect(const object_data* object)
+{
+    if (object->moving)
+        return object->bbox.translated(drag_offset);
+    return object->bbox;
+}
+
+bool object_on_layers(const object_data* object, int lo, int hi)
+{
+    if (object->type == object_type::pin)
+        return true;
+    if (object->layerfrom > lo)
+        return object->layerfrom <= hi;
+    return lo <= object->layerto;
+}
+
+bool object_visible(const object_data* object)
+{
+    if (!current_view)
+        return false;
+    for (int layer = object->layerfrom; layer <= object->layerto && layer < layer_count; ++layer) {
+        if (current_view->layer_flags[layer].shown)
+            return true;
+    }
+    return false;
+}
+
+bool component_visible(const component_data* component)
+{
+    for (const object_data* object : component->objects) {
+        if (object_visible(object))
+            return true;
+    }
+    return false;
+}
+
+int node_first_layer(const node_data* node)
+{
+    if (const object_data* t = node->terminal) {
+        if (t->type == object_type::pin || t->type == object_type::port ||
+            t->type == object_type::power)
+            return wire_layer;
+        return t->layerfrom;
+    }
+    if (!node->wires.isEmpty())
+        return node->wires.first()->layerfrom;
+    return -1;
+}
+
+int node_last_layer(const node_data* node)
+{
+    if (const object_data* t = node->terminal) {
+        if (t->type == object_type::pin || t->type == object_type::port ||
+            t->type == object_type::power)
+            return wire_layer;
+        return t->layerto;
+    }
+    // A wire lies on one layer.
+    if (!node->wires.isEmpty())
+        return node->wires.first()->layerfrom;
+    return -1;
+}
+
+bool node_on_layers(const node_data* node, int lo, int hi)
+{
+    const int first = node_first_layer(node);
+    const int last = node_last_layer(node);
+    if (lo < first)
+        return hi >= first;
+    return last >= lo;
+}
+
+void translate_object(object_data* object, int dx, int dy)
+{
+    const QPoint d(dx, dy);
+    object->point1 += d;
+    object->point2 += d;
+    for (QPoint& p : object->points)
+        p += d;
+}
+
+void translate_component(component_data* component, int dx, int dy)
+{
+    component->anchorpoint += QPoint(dx, dy);
+    for (object_data* object : component->objects)
+        translate_object(object, dx, dy);
+}
+
+QPoint rotate_point(const QPoint& point, int cx, int cy, bool clockwise)
+{
+    const int dx = point.x() - cx;
+    const int dy = point.y() - cy;
+    if (clockwise)
+        return QPoint(cx - dy, cy + dx);
+    return QPoint(cx + dy, cy - dx);
+}
+
+QPoint mirror_point(const QPoint& point, int cx, int cy, bool horizontal)
+{
+    if (horizontal)
+        return QPoint(2 * cx - point.x(), point.y());
+    return QPoint(point.x(), 2 * cy - point.y());
+}
+
+void rotate_object(object_data* object, int cx, int cy, bool clockwise)
+{
+    switch (object->type) {
+    case object_type::polyline:
+    case object_type::polygon:
+        for (QPoint& p : object->points)
+            p = rotate_point(p, cx, cy, clockwise);
+        break;
+    case object_type::ellipse:
+    case object_type::rectangle:
+        // The turned top-left corner becomes another corner of the box.
+        object->point1 = rotate_point(object->point1, cx, cy, clockwise);
+        if (clockwise)
+            object->point1.rx() -= object->height;
+        else
+            object->point1.ry() -= object->width;
+        std::swap(object->width, object->height);
+        break;
+    case object_type::text:
+    case object_type::ident:
+    case object_type::value: {
+        const char old_letter = object->textposition;
+        object->point1 = rotate_point(object->point1, cx, cy, clockwise);
+        object->textposition = turned_letter(old_letter, clockwise);
+        if (current_view_is_schematic()) {
+            // Sheet texts are laid out reading rightward or upward only; one
+            // text height keeps the turned text over the same place.
+            const int height = 720 * object->text_height;
+            const bool horizontal_before =
+                old_letter == orientation::left || old_letter == orientation::right;
+            const bool vertical_before =
+                old_letter == orientation::top || old_letter == orientation::bottom;
+            if (clockwise && horizontal_before)
+                object->point1.rx() += height;
+            else if (!clockwise && vertical_before)
+                object->point1.ry() += height;
+        }
+        break;
+    }
+    case object_type::pin:
+    case object_type::port:
+    case object_type::power:
+        object->textposition = turned_letter(object->textposition, clockwise);
+        break;
+    case object_type::pad:
+        std::swap(object->width, object->height);
+        break;
+    default:
+        // Wires and vias follow their nodes.
+        break;
+    }
+}
+
+void mirror_object(object_data* object, int cx, int cy, bool horizontal)
+{
+    switch (object->type) {
+    case object_type::polyline:
+    case object_type::polygon:
+        for (QPoint& p : object->points)
+            p = mirror_point(p, cx, cy, horizontal);
+        break;
+    case object_type::ellipse:
+    case object_type::rectangle:
+        object->point1 = mirror_point(object->point1, cx, cy, horizontal);
+        if (horizontal)
+            object->point1.rx() -= object->width;
+        else
+            object->point1.ry() -= object->height;
+        break;
+    case object_type::text:
+    case object_type::ident:
+    case object_type::value: {
+        object->point1 = mirror_point(object->point1, cx, cy, horizontal);
+        if (!current_view_is_schematic()) {
+            object->textmirror = object->textmirror ? 0 : 1;
+            break;
+        }
+        // Sheet texts stay readable: the letter changes instead.
+        const char letter = object->textposition;
+        const int height = 720 * object->text_height;
+        if (horizontal && (letter == orientation::top || letter == orientation::bottom))
+            object->point1.rx() += height;
+        else if (!horizontal && (letter == orientation::right || letter == orientation::left))
+            object->point1.ry() += height;
+        object->textposition = mirrored_letter(letter, horizontal);
+        break;
+    }
+    case object_type::pin:
+    case object_type::port:
+    case object_type::power:
+        object->textposition = mirrored_letter(object->textposition, horizontal);
+        break;
+    default:
+        // Wires, pads and vias: nothing (nodes are the caller's).
+        break;
+    }
+}
+
+QRect rect_from_points(int x1, int y1, int x2, int y2)
+{
+    const int left = qMin(x1, x2);
+    const int top = qMin(y1, y2);
+    QRect box;
+    box.setCoords(left, top, left + std::abs(x2 - x1) - 1, top + std::abs(y2 - y1) - 1);
+    return box;
+}
+
+void circle_polygon(const object_data* object, QVector<QPoint>& polygon)
+{
+    polygon.clear();
+    const int w = object->width;
+    const int h = object->height;
+    QPoint centre;
+    if (object->type == object_type::ellipse)
+        centre = object->point1 + QPoint(w / 2, h / 2);
+    else if (object->node1)
+        centre = object->node1->point;
+    else
+        return;
+    int n = 72;
+    if (w <= 20000 && h <= 20000)
+        n = 36;
+    else if (w > 40000 || h > 40000)
+        n = 144;
+    const int rx = w / 2;
+    const int ry = h / 2;
+    polygon.reserve(n);
+    for (int k = 0; k < n; ++k) {
+        const double theta = qDegreesToRadians(k * 360.0 / n);
+        polygon.append(QPoint(truncate_to_int(centre.x() + std::cos(theta) * rx),
+                              truncate_to_int(centre.y() + std::sin(theta) * ry)));
+    }
+}
+
+bool port_outline(const object_data* object, int x, int y)
+{
+    const int length = text_width(object, object->text) + 12500;
+    int a = 0, b = 0;
+    switch (object->shape) {
+    case port_shape::generic: a = 2500; b = length; break;
+    case port_shape::input: a = 7500; b = length; break;
+    case port_shape::output: a = 2500; b = length - 5000; break;
+    case port_shape::bidirectional: a = 7500; b = length - 5000; break;
+    default: return false;
+    }
+    const char letter = object->textposition;
+    if (letter != orientation::right && letter != orientation::left &&
+        letter != orientation::top && letter != orientation::bottom)
+        return false;
+    // (u, v): u away from the node in the letter's direction, v across it.
+    auto place = [&](int u, int v) {
+        switch (letter) {
+        case orientation::right: return QPoint(x + u, y + v);
+        case orientation::left: return QPoint(x - u, y + v);
+        case orientation::top: return QPoint(x + v, y - u);
+        default: return QPoint(x + v, y + u);
+        }
+    };
+    port_points[0] = place(2500, 0);
+    port_points[1] = place(length, 0);
+    port_points[2] = place(a, 5000);
+    port_points[3] = place(b, 5000);
+    port_points[4] = place(a, -5000);
+    port_points[5] = place(b, -5000);
+    return true;
+}

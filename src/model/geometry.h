@@ -1,0 +1,80 @@
+// Where objects lie: bounding boxes and text anchors derived from the stored
+// reference points, sizes and orientation letters; the layer questions about
+// objects and nodes; moving, turning and mirroring; and the point lists of
+// round shapes and module ports.
+//
+// Boxes are QRects with both edges inclusive and the null box QRect()
+// (see records.h).  Every floating-point value becomes an integer by
+// truncation toward zero, and so do integer halves such as width / 2.
+//
+// Several operations depend on the current document: text layout and the
+// text operations read whether current_view is a schematic view, pins in a
+// symbol file take their visibility flags from current_view's
+// edited_component, and object_visible reads current_view's layer_flags.
+// With no current view they behave as on a board (and nothing is visible).
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QVector>
+
+struct object_data;
+struct node_data;
+struct component_data;
+
+// The six outline points P0..P5 of the module port measured last by
+// port_outline; overwritten by every call that writes them.
+extern QPoint port_points[6];
+
+// Recomputes the object's box and the anchors of its texts (and, for idents
+// and values, takes the text from the owning component), then the owner's
+// box.  Wires, pins, pads, vias, ports and powers must have their nodes.
+void update_object_geometry(object_data* object);
+
+// The stored box, displaced by drag_offset while the object is moving.
+QRect object_rect(const object_data* object);
+
+// Whether the object's layer span meets lo..hi; always true for pins.
+bool object_on_layers(const object_data* object, int lo, int hi);
+// Whether a layer of the object's span is shown in current_view.
+bool object_visible(const object_data* object);
+// Whether at least one member of the component is visible.
+bool component_visible(const component_data* component);
+
+// Layer span of a node: the Wire layer for pin, port and power nodes, the
+// terminal's span for pads and vias, else the layer of its first wire.  An
+// orphan node (no terminal, no wires) lies on no layer: both give -1.
+int node_first_layer(const node_data* node);
+int node_last_layer(const node_data* node);
+// Whether the node's span meets lo..hi.
+bool node_on_layers(const node_data* node, int lo, int hi);
+
+// Moves the stored points (point1, point2, the vertices); nodes, box and
+// anchors stay, the caller refreshes the geometry.
+void translate_object(object_data* object, int dx, int dy);
+// Moves the anchor point and every member.
+void translate_component(component_data* component, int dx, int dy);
+
+// A quarter turn about (cx, cy); clockwise as seen on screen (y down).
+QPoint rotate_point(const QPoint& point, int cx, int cy, bool clockwise);
+// Horizontal: across the vertical line x = cx; otherwise across y = cy.
+QPoint mirror_point(const QPoint& point, int cx, int cy, bool horizontal);
+
+// Turn or mirror the stored shape of an object about (cx, cy).  Nodes are
+// the caller's (wires and vias follow their nodes alone); the caller
+// recomputes the geometry afterwards.
+void rotate_object(object_data* object, int cx, int cy, bool clockwise);
+void mirror_object(object_data* object, int cx, int cy, bool horizontal);
+
+// The box spanned by two corner points (a rubber band): right and bottom lie
+// one unit inside the larger coordinate, so equal points give an empty box.
+QRect rect_from_points(int x1, int y1, int x2, int y2);
+
+// Replaces polygon with the outline of an ellipse, a round pad or a via:
+// 36, 72 or 144 points by size, starting on the +x side and turning toward
+// +y, the first point not repeated at the end.
+void circle_polygon(const object_data* object, QVector<QPoint>& polygon);
+
+// Writes port_points for a port placed at (x, y).  Returns false, writing
+// nothing, for an orientation letter or shape the port outline does not know.
+bool port_outline(const object_data* object, int x, int y);

@@ -1,0 +1,211 @@
+#include "model/records.h"
+
+#include "canvas/myGraphicsView.h"
+#include "mainwindow/documents.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+const char* const pad_shape_file_codes[pad_shape::count] = {"E", "R", "RR"};
+const char* const pin_shape_file_codes[pin_shape::count] = {"N", "L", "C", "D", "DC"};
+const char* const port_shape_file_codes[port_shape::count] = {"G", "I", "O", "B"};
+const char* const power_shape_file_codes[power_shape::count] = {"P", "S", "E", "C", "B"};
+
+const char* const pad_shape_names[pad_shape::count] = {
+    QT_TRANSLATE_NOOP("shape_names", "Round"),
+    QT_TRANSLATE_NOOP("shape_names", "Rectangle"),
+    QT_TRANSLATE_NOOP("shape_names", "Rounded Rectangle"),
+};
+const char* const pin_shape_names[pin_shape::count] = {
+    QT_TRANSLATE_NOOP("shape_names", "None"),
+    QT_TRANSLATE_NOOP("shape_names", "Line"),
+    QT_TRANSLATE_NOOP("shape_names", "Clock"),
+    QT_TRANSLATE_NOOP("shape_names", "Dot"),
+    QT_TRANSLATE_NOOP("shape_names", "Dot Clock"),
+};
+const char* const port_shape_names[port_shape::count] = {
+    QT_TRANSLATE_NOOP("shape_names", "Generic"),
+    QT_TRANSLATE_NOOP("shape_names", "Input"),
+    QT_TRANSLATE_NOOP("shape_names", "Output"),
+    QT_TRANSLATE_NOOP("shape_names", "Bidirectional"),
+};
+const char* const power_shape_names[power_shape::count] = {
+    QT_TRANSLATE_NOOP("shape_names", "Power Ground"),
+    QT_TRANSLATE_NOOP("shape_names", "Signal Ground"),
+    QT_TRANSLATE_NOOP("shape_names", "Earth Ground"),
+    QT_TRANSLATE_NOOP("shape_names", "Circle Power"),
+    QT_TRANSLATE_NOOP("shape_names", "Bar Power"),
+};
+
+namespace {
+
+// The non-empty parts of an ungated-pins text: pin number, net name, pin
+// number, net name ...
+QStringList ungated_parts(const component_data* component)
+{
+    return component->ungatedpins.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+object_data* find_member(const component_data* component, quint8 type, int number)
+{
+    for (object_data* object : component->objects) {
+        if (object->type == type && object->number == number)
+            return object;
+    }
+    return nullptr;
+}
+
+int count_members(const component_data* component, quint8 type)
+{
+    int n = 0;
+    for (const object_data* object : component->objects) {
+        if (object->type == type)
+            ++n;
+    }
+    return n;
+}
+
+int max_member_number(const component_data* component, quint8 type)
+{
+    int highest = 0;
+    for (const object_data* object : component->objects) {
+        if (object->type == type && object->number > highest)
+            highest = object->number;
+    }
+    return highest;
+}
+
+} // namespace
+
+QRect component_rect(const component_data* component)
+{
+    return component->bbox;
+}
+
+void add_to_component(component_data* component, object_data* object)
+{
+    component->objects.append(object);
+    object->owner = component;
+}
+
+void update_component_rect(component_data* component)
+{
+    QRect box = null_box();
+    for (const object_data* object : component->objects)
+        box = box_union(box, object->bbox);
+    component->bbox = box;
+}
+
+object_data* find_component_pin(const component_data* component, int number)
+{
+    return find_member(component, object_type::pin, number);
+}
+
+object_data* find_component_pad(const component_data* component, int number)
+{
+    return find_member(component, object_type::pad, number);
+}
+
+int count_pads(const component_data* component)
+{
+    return count_members(component, object_type::pad);
+}
+
+int max_pad_number(const component_data* component)
+{
+    return max_member_number(component, object_type::pad);
+}
+
+int count_pins(const component_data* component)
+{
+    return count_members(component, object_type::pin) + ungated_parts(component).size() / 2;
+}
+
+int max_pin_number(const component_data* component)
+{
+    int highest = max_member_number(component, object_type::pin);
+    const QStringList parts = ungated_parts(component);
+    for (int i = 0; i < parts.size(); i += 2) {
+        const int number = parts.at(i).toInt();
+        if (number > highest)
+            highest = number;
+    }
+    return highest;
+}
+
+bool footprint_fits_symbol(const component_data* symbol, const component_data* footprint)
+{
+    if (count_pins(symbol) != count_pads(footprint))
+        return false;
+    const int highest = max_pin_number(symbol);
+    if (highest != max_pad_number(footprint))
+        return false;
+    // Every pin numbered 0..highest needs a pad of the same number.  Walking
+    // the pins instead of every number up to the maximum gives the same
+    // answer without a long loop when a file carries a huge pin number.
+    for (const object_data* object : symbol->objects) {
+        if (object->type != object_type::pin)
+            continue;
+        if (object->number < 0 || object->number > highest)
+            continue;
+        if (find_component_pad(footprint, object->number) == nullptr)
+            return false;
+    }
+    if (symbol->ungatedpins.isEmpty())
+        return true;
+    const QStringList parts = ungated_parts(symbol);
+    for (int i = 0; i < parts.size(); i += 2) {
+        if (find_component_pad(footprint, parts.at(i).toInt()) == nullptr)
+            return false;
+    }
+    return true;
+}
+
+void set_object_selected(object_data* object, bool on)
+{
+    const quint8 flag = on ? 1 : 0;
+    if (object->selected == flag)
+        return;
+    object->selected = flag;
+    if (object->owner != nullptr || current_view == nullptr)
+        return;
+    QList<object_data*>& list = current_view->selected_objects;
+    if (on) {
+        if (!list.contains(object))
+            list.append(object);
+    } else {
+        list.removeAll(object);
+    }
+}
+
+void set_component_selected(component_data* component, bool on)
+{
+    const quint8 flag = on ? 1 : 0;
+    if (component->selected == flag)
+        return;
+    component->selected = flag;
+    if (current_view != nullptr) {
+        QList<component_data*>& list = current_view->selected_components;
+        if (on) {
+            if (!list.contains(component))
+                list.append(component);
+        } else {
+            list.removeAll(component);
+        }
+    }
+    for (object_data* object : component->objects)
+        set_object_selected(object, on);
+}
+
+node_data* myGraphicsView::new_node()
+{
+    return new node_data;
+}
+
+node_data* myGraphicsView::copy_node(node_data* source)
+{
+    node_data* node = new_node();
+    node->point = source->point;
+    source->copy = node;
+    return node;
+}

@@ -1,0 +1,238 @@
+// The three plain records every drawing document is made of: drawing objects,
+// connection nodes and components, with the codes stored in them and the few
+// operations that work on a component as a whole.
+//
+// Lengths are qint32 in the internal unit (1/100000 inch); scene y grows
+// downward.  A point is a QPoint.
+//
+// Boxes: every bounding box is a QRect with both edges inclusive
+// (width = right - left + 1), which is exactly QRect's own convention.  The
+// null box is QRect() = left 0, top 0, right -1, bottom -1.  Always combine
+// boxes with box_union(), which ignores null boxes (and never normalises).
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QVector>
+
+struct node_data;
+struct component_data;
+
+// ---------------------------------------------------------------------------
+// Codes
+
+// object_data::type.  The file element of each object bears the same name.
+namespace object_type {
+enum code : quint8 {
+    wire = 0,      // schematic wire or board track between two nodes
+    polyline = 1,  // open chain of segments
+    ellipse = 2,   // inside an axis-parallel box (circle when square)
+    rectangle = 3,
+    polygon = 4,   // closed chain
+    text = 5,      // free text
+    ident = 6,     // reference designator text of a component
+    value = 7,     // value text of a component
+    pin = 8,       // pin of a schematic symbol
+    pad = 9,       // pad of a footprint
+    via = 10,
+    port = 11,     // module port (hierarchical connector)
+    power = 12,    // power symbol
+    // Never stored: the painter puts it into a polyline or polygon while it
+    // draws or hit-tests one segment of it, and restores the real code.
+    segment = 13,
+};
+constexpr int count = 13;
+} // namespace object_type
+
+// object_data::shape of pads.
+namespace pad_shape {
+enum code : quint8 { round = 0, rectangle = 1, rounded_rectangle = 2 };
+constexpr int count = 3;
+} // namespace pad_shape
+
+// object_data::shape of pins.
+namespace pin_shape {
+enum code : quint8 { none = 0, line = 1, clock = 2, dot = 3, dot_clock = 4 };
+constexpr int count = 5;
+} // namespace pin_shape
+
+// object_data::shape of ports.
+namespace port_shape {
+enum code : quint8 { generic = 0, input = 1, output = 2, bidirectional = 3 };
+constexpr int count = 4;
+} // namespace port_shape
+
+// object_data::shape of power symbols.
+namespace power_shape {
+enum code : quint8 {
+    power_ground = 0,
+    signal_ground = 1,
+    earth_ground = 2,
+    circle_power = 3,
+    bar_power = 4,
+};
+constexpr int count = 5;
+} // namespace power_shape
+
+// File codes of the shapes, indexed by shape code.
+extern const char* const pad_shape_file_codes[pad_shape::count];     // "E" "R" "RR"
+extern const char* const pin_shape_file_codes[pin_shape::count];     // "N" "L" "C" "D" "DC"
+extern const char* const port_shape_file_codes[port_shape::count];   // "G" "I" "O" "B"
+extern const char* const power_shape_file_codes[power_shape::count]; // "P" "S" "E" "C" "B"
+
+// Names of the shapes as the property dialogs offer them, in code order.
+// Untranslated source texts (marked for translation in the context
+// "shape_names"); show them through QCoreApplication::translate.
+extern const char* const pad_shape_names[pad_shape::count];
+extern const char* const pin_shape_names[pin_shape::count];
+extern const char* const port_shape_names[port_shape::count];
+extern const char* const power_shape_names[power_shape::count];
+constexpr const char* shape_names_context = "shape_names";
+
+// object_data::textposition.  Texts: reading direction ('R' left to right,
+// 'L' turned half a turn, 'T' bottom to top, 'B' top to bottom).  Pins and
+// ports: direction from the node in which the pin line or outline extends
+// ('R' +x, 'L' -x, 'T' -y, 'B' +y).  Power symbols: one of four placements.
+namespace orientation {
+constexpr char right = 'R';
+constexpr char left = 'L';
+constexpr char top = 'T';
+constexpr char bottom = 'B';
+} // namespace orientation
+
+// Snapping of the tracked point: to the grid, to objects or else the grid,
+// or not at all.
+namespace grid_snap_mode {
+constexpr char grid = 'G';
+constexpr char objects_or_grid = 'I';
+constexpr char none = 'N';
+} // namespace grid_snap_mode
+
+// ---------------------------------------------------------------------------
+// Boxes
+
+// The null box: left 0, top 0, right -1, bottom -1.
+inline QRect null_box() { return QRect(); }
+// True for the null box (width and height 0).
+inline bool box_is_null(const QRect& b) { return b.isNull(); }
+// Smallest box holding both; a null box contributes nothing.
+inline QRect box_union(const QRect& a, const QRect& b)
+{
+    if (a.isNull())
+        return b;
+    if (b.isNull())
+        return a;
+    QRect r;
+    r.setLeft(qMin(a.left(), b.left()));
+    r.setTop(qMin(a.top(), b.top()));
+    r.setRight(qMax(a.right(), b.right()));
+    r.setBottom(qMax(a.bottom(), b.bottom()));
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+// One drawing object.  Fields documented "set by the creator" are left to
+// whoever builds the object (drawing tools, undo commands, the file reader,
+// the clipboard copy); they hold zero until then.
+struct object_data {
+    explicit object_data(quint8 object_type_code) : type(object_type_code) {}
+
+    quint8 type;                        // object_type code
+    quint8 selected = 0;                // change only through set_object_selected
+    component_data* owner = nullptr;    // none for a free object
+    qint32 number = 0;                  // pin or pad number
+    qint32 net = 0;                     // net of copper objects (not stored)
+    qint32 island = 0;                  // copper island, -1 when not assigned (not stored)
+    quint8 layerfrom = 0;               // layer, or first layer of a pad/via span
+    quint8 layerto = 0;                 // last layer of the span; = layerfrom otherwise
+    node_data* node1 = nullptr;         // wire start; node of pins, pads, vias, ports, powers
+    node_data* node2 = nullptr;         // wire end
+    QPoint point1;                      // box corner / text anchor / wire start
+    QPoint point2;                      // wire end
+    QVector<QPoint> points;             // polyline and polygon vertices
+    quint8 moving = 0;                  // drawn displaced by drag_offset
+    qint8 text_height = 0;              // 8..100
+    quint8 bold = 0;
+    quint8 italic = 0;
+    double penwidth = 0.0;
+    quint8 shape = 0;                   // pad_shape, pin_shape, port_shape or power_shape
+    qint32 width = 0;                   // box width, pad width, via diameter
+    qint32 height = 0;                  // box height, pad height; via: = width
+    qint32 drill = 0;
+    quint8 fill = 0;                    // filled; power symbol: name shown
+    QRect bbox;                         // null box until update_object_geometry
+    QPoint text_anchor;
+    QPoint number_anchor;
+    QString text;                       // text; pin/port/power name; ident/value copy
+    char textposition = 0;              // orientation letter
+    quint8 highlighted = 0;
+    quint8 textmirror = 0;
+};
+
+// A connection point where wires end and terminals sit.
+struct node_data {
+    qint32 net = 0;                     // 0 none
+    QPoint point;
+    object_data* terminal = nullptr;    // pin, pad, via, port or power on the node
+    QList<object_data*> wires;          // wires ending here, in attach order
+    quint8 highlighted = 0;
+    quint8 moving = 0;
+    node_data* copy = nullptr;          // the node's copy while a selection is cloned
+};
+
+// A placed symbol or footprint.  It lists its member objects; the scene owns
+// them.
+struct component_data {
+    QList<object_data*> objects;
+    QString ungatedpins;                // "number;net;number;net..."
+    QString devices;
+    quint8 selected = 0;                // change only through set_component_selected
+    QRect bbox;                         // union of the members' boxes
+    QString alias;                      // designator prefix, e.g. "U"
+    QString name;                       // reference designator
+    QString value;
+    QString footprintlink;
+    quint8 pinnumbervisible = 1;
+    quint8 pinnamevisible = 1;
+    qint32 idstamp = 0;
+    component_data* counterpart = nullptr;
+    QPoint anchorpoint;
+};
+
+// ---------------------------------------------------------------------------
+// Component operations
+
+// The component's stored box.
+QRect component_rect(const component_data* component);
+// Appends the object to the component's members and makes it the owner.
+void add_to_component(component_data* component, object_data* object);
+// Recomputes the component's box from its members' stored boxes (the
+// drag offset plays no part).
+void update_component_rect(component_data* component);
+// First member pin / pad with that number, or none.
+object_data* find_component_pin(const component_data* component, int number);
+object_data* find_component_pad(const component_data* component, int number);
+// Number of member pads; highest pad number, at least 0.
+int count_pads(const component_data* component);
+int max_pad_number(const component_data* component);
+// Member pins plus the ungated pins (half the non-empty parts of
+// ungatedpins, rounded down); highest pin or ungated pin number, at least 0.
+int count_pins(const component_data* component);
+int max_pin_number(const component_data* component);
+// Whether the footprint can carry the symbol: equal pin and pad counts and
+// maxima, a pad for every numbered pin and for every ungated pin.
+bool footprint_fits_symbol(const component_data* symbol, const component_data* footprint);
+
+// ---------------------------------------------------------------------------
+// Selection (on the lists of current_view)
+
+// Sets the object's selected flag.  A free object is also listed in (or
+// taken out of) current_view->selected_objects; a component member is not.
+void set_object_selected(object_data* object, bool on);
+// Sets the component's flag, lists or unlists it in
+// current_view->selected_components, and sets the flags of all members.
+void set_component_selected(component_data* component, bool on);

@@ -1,0 +1,100 @@
+// The program's fixed vocabulary: layers, workspace colours, length units and
+// page sizes, the input patterns shared by the entry fields, and the one pen
+// and brush through which every object is drawn.
+//
+// The tables are plain global arrays indexed by row number.  Colours are
+// rewritten only by settings_to_style; names and flags only by
+// fill_table_names() (called once by the main-window constructor); units and
+// pages never change.
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QImage>
+#include <QPageSize>
+#include <QPen>
+#include <QRegularExpression>
+#include <QString>
+
+constexpr int layer_count = 13;
+constexpr int workspace_colour_count = 14;
+constexpr int unit_count = 6;
+constexpr int page_size_count = 24;
+
+struct layer_entry {
+    QColor colour;         // from settings rows 14-26
+    QString display_name;  // translated
+    QString key;           // name in files, status bar and output files; never translated
+    quint8 schematic = 0;  // belongs to sheets and symbols
+    quint8 conductive = 0; // carries copper connections
+};
+
+struct colour_entry {
+    QColor colour;         // from settings rows 0-13
+    QString display_name;  // translated
+    QString key;           // not translated; not unique (sheet and board rows)
+    quint8 schematic = 0;  // 1 for the sheet rows
+};
+
+struct unit_entry {
+    QString name;
+    float factor;          // internal units per unit (mm counts exactly 3937)
+    int decimals;          // decimals shown
+};
+
+struct page_size_entry {
+    qint32 long_side;                    // internal units
+    qint32 short_side;
+    QPageSize::PageSizeId printer_code;  // paper to print on
+    QString name;
+    qint32 inch;                         // 1 when the sizes are given in inches
+};
+
+// Row = layer number: 0 Normal, 1 Frame, 2 Wire (sheets); 3 Board,
+// 4-6 top paste/silk/mask, 7 CopperTop, 8 CopperBottom, 9-11 bottom
+// mask/silk/paste, 12 Help.
+extern layer_entry layer_table[layer_count];
+// Rows 0-3 sheet Background, Page, Grid, Selection; rows 4-13 board
+// Background, Grid, PadThrough, PadTop, PadBottom, Via, ViaBuried, Ratsnest,
+// Dynamic Ratsnest, Selection.  Address rows by index: keys repeat.
+extern colour_entry workspace_colour_table[workspace_colour_count];
+// mm, inch, thou, metre, cm, micron.
+extern const unit_entry unit_table[unit_count];
+// "A1" .. "Custom (inch)".
+extern const page_size_entry page_size_table[page_size_count];
+// Row of unit_table in which lengths are shown and typed.
+extern int current_unit;
+
+// Fills in the keys, translated display names and flags of layer_table and
+// workspace_colour_table.  Until it runs those rows hold empty texts, invalid
+// colours and zero flags.  Colours are left to settings_to_style.
+void fill_table_names();
+
+// The key of layer_table row `layer`; empty for a number outside 0..12.
+QString layer_key(int layer);
+
+// Input patterns of the entry fields (case-sensitive).  Give them as they are
+// to a QRegularExpressionValidator, which matches the whole text by itself.
+// To test a text elsewhere use whole_text_matches(): a plain match() would
+// also accept a text that merely contains a match.
+extern const QRegularExpression pattern_signed_length;  // (-?\d{0,6})[.,](\d{0,6})
+extern const QRegularExpression pattern_length;         // (\d{0,6})[.,](\d{0,6})
+extern const QRegularExpression pattern_percent;        // (\d{1,7})  zoom box
+extern const QRegularExpression pattern_converter;      // (\d{0,10})[.,](\d{0,10})
+extern const QRegularExpression pattern_number;         // [1-9]\d{0,3}  pin/pad numbers
+extern const QRegularExpression pattern_net_name;       // [^;]+
+
+// True when the pattern matches the whole text (not just a part of it).
+bool whole_text_matches(const QRegularExpression& pattern, const QString& text);
+
+// The pen (solid black brush, cosmetic width 0, solid line, round cap and
+// join) and brush (solid black) through which every object is drawn; the
+// painters set colour and width before each use.
+extern QPen paint_pen;
+extern QBrush paint_brush;
+// Off-screen image of the board painter; starts 1 x 1, ARGB32 premultiplied.
+extern QImage copper_image;
+// Selection colours, invalid until the first background paint.
+extern QColor selection_colour;
+extern QColor selection_colour_inverse;
+extern QColor selection_colour_translucent;

@@ -1,0 +1,262 @@
+#include "model/vector_font.h"
+
+#include "canvas/canvas_state.h"
+#include "mainwindow/documents.h"
+#include "mainwindow/prompt.h"
+#include "model/records.h"
+#include "model/rounding.h"
+#include "model/tables.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSaveFile>
+#include <QStringList>
+#include <QTextStream>
+#include <QTransform>
+
+QHash<int, char_glyph*> vector_font;
+QVector<QPoint> stroke_dots;
+QVector<QPoint> stroke_segments;
+
+namespace {
+
+// "Cannot write file %1:\n%2." or "Cannot open file %1:\n%2." about path.
+void warn_file(QWidget* parent, const QString& text, const QString& path, const QString& error)
+{
+    prompt::message_box(parent, QMessageBox::Warning, "Tarnix",
+                        text.arg(QDir::toNativeSeparators(path), error));
+}
+
+QString cannot_write()
+{
+    return QCoreApplication::translate("vector_font", "Cannot write file %1:\n%2.");
+}
+
+// The glyph a character is drawn with: its own, else '?', else none.
+const char_glyph* glyph_for(QChar c)
+{
+    const char_glyph* glyph = vector_font.value(c.unicode(), nullptr);
+    if (!glyph)
+        glyph = vector_font.value('?', nullptr);
+    return glyph;
+}
+
+int advance_of(QChar c)
+{
+    const char_glyph* glyph = glyph_for(c);
+    return glyph ? glyph->advance : 0;
+}
+
+// Offset of the glyph-grid offset (a, b) in the scene for the orientation
+// letter and mirror flag.  Sheets draw 'L' and 'B' readable, like 'R' and 'T'.
+QPoint orient(char letter, bool mirrored, bool schematic, int a, int b)
+{
+    if (schematic) {
+        if (letter == orientation::left)
+            letter = orientation::right;
+        else if (letter == orientation::bottom)
+            letter = orientation::top;
+    }
+    switch (letter) {
+    case orientation::right:
+        return mirrored ? QPoint(-a, b) : QPoint(a, b);
+    case orientation::left:
+        return mirrored ? QPoint(a, -b) : QPoint(-a, -b);
+    case orientation::top:
+        return mirrored ? QPoint(b, a) : QPoint(b, -a);
+    case orientation::bottom:
+        return mirrored ? QPoint(-b, -a) : QPoint(-b, a);
+    default:
+        return QPoint(0, 0);
+    }
+}
+
+// Nearest device pixel of a scene point (halves upward).
+QPoint to_pixel(const QTransform& matrix, const QPoint& p)
+{
+    const QPointF mapped = matrix.map(QPointF(p));
+    return QPoint(round_half_up(mapped.x()), round_half_up(mapped.y()));
+}
+
+} // namespace
+
+bool write_char_file(QWidget* parent, const QString& path, const char_glyph& glyph)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        warn_file(parent, cannot_write(), path, file.errorString());
+        return false;
+    }
+    QTextStream out(&file);
+    out.setEncoding(QStringConverter::Utf8);
+    out << int(glyph.advance) << '\n';
+    for (const glyph_point& p : glyph.points)
+        out << int(p.x) << ';' << -int(p.y) << ';' << int(p.x) << ';' << -int(p.y) << '\n';
+    for (const glyph_line& l : glyph.lines)
+        out << int(l.x1) << ';' << -int(l.y1) << ';' << int(l.x2) << ';' << -int(l.y2) << '\n';
+    out.flush();
+    // A write that fails part way (full disk, lost medium) leaves the old
+    // file in place and is reported like a file that cannot be opened.
+    if (out.status() != QTextStream::Ok || file.error() != QFileDevice::NoError) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        warn_file(parent, cannot_write(), path, error);
+        return false;
+    }
+    if (!file.commit()) {
+        warn_file(parent, cannot_write(), path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool read_char_file(QWidget* parent, const QString& path, char_glyph& glyph, bool warn)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (warn)
+            warn_file(parent,
+                      QCoreApplication::translate("vector_font", "Cannot open file %1:\n%2."),
+                      path, file.errorString());
+        return false;
+    }
+    glyph.lines.clear();
+    glyph.points.clear();
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    glyph.advance = static_cast<qint8>(in.readLine().left(2).toInt());
+    while (!in.atEnd()) {
+        const QStringList fields = in.readLine().split(';');
+        int v[4] = {0, 0, 0, 0};
+        for (int i = 0; i < 4 && i < fields.size(); ++i)
+            v[i] = fields.at(i).toInt();
+        if (v[2] == v[0] && v[3] == v[1]) {
+            glyph_point p;
+            p.x = static_cast<qint8>(v[0]);
+            p.y = static_cast<qint8>(-v[1]);
+            glyph.points.append(p);
+        } else {
+            glyph_line l;
+            l.x1 = static_cast<qint8>(v[0]);
+            l.y1 = static_cast<qint8>(-v[1]);
+            l.x2 = static_cast<qint8>(v[2]);
+            l.y2 = static_cast<qint8>(-v[3]);
+            glyph.lines.append(l);
+        }
+    }
+    return true;
+}
+
+void load_vector_font(const QString& directory)
+{
+    // Only glyph files: an editor's backup "0041.chr~" or any other file
+    // lying in the folder must not take the place of a glyph.
+    const QFileInfoList files = QDir(directory).entryInfoList(
+        QStringList() << "*.chr", QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& info : files) {
+        char_glyph* glyph = new char_glyph;
+        bool is_number = false;
+        glyph->code = info.completeBaseName().toInt(&is_number, 16);
+        if (!is_number)
+            glyph->code = 0;
+        if (!read_char_file(nullptr, info.filePath(), *glyph, false)) {
+            delete glyph;
+            continue;
+        }
+        delete vector_font.value(glyph->code, nullptr);
+        vector_font.insert(glyph->code, glyph);
+    }
+}
+
+void clear_vector_font()
+{
+    qDeleteAll(vector_font);
+    vector_font.clear();
+}
+
+int text_width(const object_data* object, const QString& text)
+{
+    double sum = 0;
+    for (const QChar c : text)
+        sum += advance_of(c);
+    return truncate_to_int(60.0 * object->text_height * sum);
+}
+
+void text_strokes(const object_data* object, const QString& text, int x, int y,
+                  QVector<QPoint>& dots, QVector<QPoint>& segments)
+{
+    const double s = 60.0 * object->text_height;
+    const char letter = object->textposition;
+    const bool mirrored = object->textmirror != 0;
+    const bool schematic = current_view_is_schematic();
+    dots.clear();
+    segments.clear();
+
+    // Grid offset (gx, gy) of a glyph to scene offset from the pen origin.
+    auto place = [&](int gx, int gy) {
+        int a = truncate_to_int(s * gx);
+        const int b = truncate_to_int(s * gy);
+        if (object->italic)
+            a -= b / 4;
+        return orient(letter, mirrored, schematic, a, b);
+    };
+
+    double advance_sum = 0;  // summed before scaling, so truncation does not accumulate
+    for (const QChar c : text) {
+        const char_glyph* glyph = glyph_for(c);
+        if (!glyph)
+            continue;
+        const QPoint origin =
+            QPoint(x, y) + orient(letter, mirrored, schematic, truncate_to_int(s * advance_sum), 0);
+        for (const glyph_point& p : glyph->points)
+            dots.append(origin + place(p.x, p.y));
+        for (const glyph_line& l : glyph->lines) {
+            segments.append(origin + place(l.x1, l.y1));
+            segments.append(origin + place(l.x2, l.y2));
+        }
+        advance_sum += glyph->advance;
+    }
+}
+
+QRect text_extent(const object_data* object, const QString& text)
+{
+    text_strokes(object, text, 0, 0, stroke_dots, stroke_segments);
+    if (stroke_dots.isEmpty() && stroke_segments.isEmpty())
+        return null_box();  // a blank text covers nothing
+    int left = 10000, top = 0, right = 0, bottom = 0;
+    auto widen = [&](const QPoint& p) {
+        left = qMin(left, p.x());
+        top = qMin(top, p.y());
+        right = qMax(right, p.x());
+        bottom = qMax(bottom, p.y());
+    };
+    for (const QPoint& p : stroke_dots)
+        widen(p);
+    for (const QPoint& p : stroke_segments)
+        widen(p);
+    QRect box;
+    box.setCoords(left, top, right, bottom);
+    return box;
+}
+
+void draw_object_text(const object_data* object, QPainter* painter, const QTransform& matrix,
+                      const QString& text, int x, int y)
+{
+    if (object->moving) {
+        x += drag_offset.x();
+        y += drag_offset.y();
+    }
+    text_strokes(object, text, x, y, stroke_dots, stroke_segments);
+    const int w = truncate_to_int(60.0 * object->text_height * matrix.m11() *
+                                  (object->bold ? 2.6 : 1.8));
+    paint_pen.setWidth(w > 2 ? w : 0);
+    painter->setPen(paint_pen);
+    for (const QPoint& p : stroke_dots)
+        painter->drawPoint(to_pixel(matrix, p));
+    for (int i = 0; i + 1 < stroke_segments.size(); i += 2)
+        painter->drawLine(to_pixel(matrix, stroke_segments.at(i)),
+                          to_pixel(matrix, stroke_segments.at(i + 1)));
+}

@@ -1,0 +1,99 @@
+// The program's stroke font: glyphs of dots and straight strokes on a grid,
+// one glyph file per character, and the one text layout every text of a
+// drawing goes through (screen, paper, clearance checks, Gerber output).
+//
+// Grid: one cell of a text measures 60 x object_data::text_height length
+// units.  In memory glyph y grows downward like the scene (capitals span rows
+// 0 to -12, descenders reach row 5); in glyph files y grows upward.
+//
+// Glyph file ("<hex code>.chr"): UTF-8 lines ended by "\n".  Line 1 is the
+// advance width; every further line is x1;y1;x2;y2 with y negated, a dot
+// having both ends equal.  Dots come first, then strokes.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QVector>
+
+class QPainter;
+class QTransform;
+class QWidget;
+struct object_data;
+
+// A stroke between two grid cells (memory coordinates, y down).
+struct glyph_line {
+    qint8 x1 = 0;
+    qint8 y1 = 0;
+    qint8 x2 = 0;
+    qint8 y2 = 0;
+};
+
+// A dot on one grid cell (memory coordinates, y down).
+struct glyph_point {
+    qint8 x = 0;
+    qint8 y = 0;
+};
+
+// One character of the font.
+struct char_glyph {
+    qint32 code = 0;            // UTF-16 code unit, from the glyph file's name
+    qint8 advance = 0;          // cells the pen moves on after the character
+    QList<glyph_line> lines;
+    QList<glyph_point> points;
+};
+
+// The live font: character code -> glyph.  Filled by load_vector_font and
+// owned here (the glyphs are deleted by clear_vector_font or when an entry is
+// replaced); the main window's vector_font member refers to it, and the glyph
+// editor puts saved glyphs into it.
+extern QHash<int, char_glyph*> vector_font;
+
+// The last layout made for text_extent, draw_object_text and the Gerber
+// writer: one point per dot, two consecutive points per stroke.  Every
+// text_strokes call on them overwrites them.
+extern QVector<QPoint> stroke_dots;
+extern QVector<QPoint> stroke_segments;
+
+// Writes the glyph to the file at path (replacing it).  On any failure shows
+// the warning "Cannot write file %1:\n%2." and returns false; the file is then
+// left as it was.
+bool write_char_file(QWidget* parent, const QString& path, const char_glyph& glyph);
+
+// Reads the glyph file into glyph (its code is the caller's business).  When
+// the file cannot be opened, returns false and leaves glyph unchanged, showing
+// "Cannot open file %1:\n%2." only when warn is set.
+bool read_char_file(QWidget* parent, const QString& path, char_glyph& glyph, bool warn);
+
+// Reads every "*.chr" file of the directory into vector_font, each under the
+// code its base name gives in hexadecimal (0 when it is not a number),
+// replacing a glyph of the same code.  Files that cannot be read are skipped
+// without a word.
+void load_vector_font(const QString& directory);
+
+// Deletes every glyph of vector_font and empties it.
+void clear_vector_font();
+
+// In the layout, a character without a glyph uses the glyph of '?'; when
+// there is none either, the character contributes nothing.
+
+// Width of the text laid out at the object's text height, in length units.
+int text_width(const object_data* object, const QString& text);
+
+// Lays the text out with the object's height, italic flag, orientation letter
+// and mirror flag, starting at (x, y), into the two vectors (replacing their
+// contents).  'L' and 'B' texts read like 'R' and 'T' on schematic views.
+void text_strokes(const object_data* object, const QString& text, int x, int y,
+                  QVector<QPoint>& dots, QVector<QPoint>& segments);
+
+// Box of the text laid out at (0, 0), widened from left 10000, top 0, right 0,
+// bottom 0; the null box when the text lays out no dots and no strokes.
+QRect text_extent(const object_data* object, const QString& text);
+
+// Draws the object's text at (x, y) (displaced by drag_offset while the object
+// moves) in device pixels through matrix, with paint_pen at the stroke width
+// of the text (whose colour the caller has set).
+void draw_object_text(const object_data* object, QPainter* painter, const QTransform& matrix,
+                      const QString& text, int x, int y);

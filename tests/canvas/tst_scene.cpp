@@ -1,0 +1,455 @@
+// The scene's object store: layer order, the per-layer index, removal and
+// deletion of objects, and the dropping of orphan nodes from a view.
+#include "test_registry.h"
+
+#include "canvas/myGraphicsScene.h"
+#include "canvas/myGraphicsView.h"
+#include "model/records.h"
+
+#include <QTest>
+#include <memory>
+
+namespace {
+
+constexpr int wire_type = object_type::wire;
+constexpr int text_type = object_type::text;
+constexpr int pad_type = object_type::pad;
+constexpr int via_type = object_type::via;
+
+object_data* make_object(int type, int layer)
+{
+    auto* object = new object_data(static_cast<quint8>(type));
+    object->layerfrom = static_cast<quint8>(layer);
+    object->layerto = static_cast<quint8>(layer);
+    return object;
+}
+
+// A text whose data is shared with every object given it, so that the
+// probe sees when the last such object has been deleted.
+QString shared_probe()
+{
+    return QString(40, QChar('p'));
+}
+
+bool probe_still_shared(const QString& probe)
+{
+    return !probe.isDetached();
+}
+
+QList<int> layers_of(const myGraphicsScene& scene)
+{
+    QList<int> layers;
+    for (const object_data* object : scene.objects)
+        layers.append(object->layerfrom);
+    return layers;
+}
+
+// "7:0-1 5:2-2" -> the index arrays with those entries and -1/-2 elsewhere.
+void expected_index(const QString& text, QList<int>& first, QList<int>& last)
+{
+    first = QList<int>(layer_count, -1);
+    last = QList<int>(layer_count, -2);
+    const QStringList entries = text.split(' ', Qt::SkipEmptyParts);
+    for (const QString& entry : entries) {
+        const int colon = entry.indexOf(':');
+        const int dash = entry.indexOf('-', colon);
+        const int layer = entry.left(colon).toInt();
+        first[layer] = entry.mid(colon + 1, dash - colon - 1).toInt();
+        last[layer] = entry.mid(dash + 1).toInt();
+    }
+}
+
+void compare_index(const myGraphicsScene& scene, const QString& expected)
+{
+    QList<int> first, last;
+    expected_index(expected, first, last);
+    for (int l = 0; l < layer_count; ++l) {
+        QVERIFY2(scene.layer_first[l] == first[l] && scene.layer_last[l] == last[l],
+                 qPrintable(QString("layer %1: got %2..%3, expected %4..%5")
+                                .arg(l)
+                                .arg(scene.layer_first[l])
+                                .arg(scene.layer_last[l])
+                                .arg(first[l])
+                                .arg(last[l])));
+    }
+}
+
+} // namespace
+
+class tst_scene : public QObject {
+    Q_OBJECT
+private slots:
+    void new_scene_has_no_items_index();
+
+    void insert_object_by_layer_data();
+    void insert_object_by_layer();
+    void insert_keeps_order_of_equal_layers();
+
+    void rebuild_layer_index_data();
+    void rebuild_layer_index();
+    void rebuild_after_layer_change_in_place_data();
+    void rebuild_after_layer_change_in_place();
+
+    void remove_object_data();
+    void remove_object();
+
+    void scene_deletes_its_objects_data();
+    void scene_deletes_its_objects();
+    void delete_all_objects_on_empty_scene();
+    void delete_all_objects_leaves_view_alone();
+
+    void remove_orphan_nodes_data();
+    void remove_orphan_nodes();
+};
+
+void tst_scene::new_scene_has_no_items_index()
+{
+    myGraphicsScene scene;
+    QCOMPARE(scene.itemIndexMethod(), QGraphicsScene::NoIndex);
+    QVERIFY(scene.objects.isEmpty());
+    QVERIFY(scene.parent() == nullptr);
+}
+
+void tst_scene::insert_object_by_layer_data()
+{
+    QTest::addColumn<QList<int>>("listed");
+    QTest::addColumn<int>("layer");
+    QTest::addColumn<int>("expected_index");
+
+    QTest::newRow("empty list") << QList<int>{} << 5 << 0;
+    QTest::newRow("equal layer goes after its equals") << QList<int>{7, 7, 5, 5, 3} << 5 << 4;
+    QTest::newRow("highest layer goes first") << QList<int>{7, 7, 5, 5, 3} << 12 << 0;
+    QTest::newRow("lowest layer is appended") << QList<int>{7, 7, 5, 5, 3} << 0 << 5;
+    QTest::newRow("equal to the first layer") << QList<int>{7, 7, 5, 5, 3} << 7 << 2;
+    QTest::newRow("equal to the last layer") << QList<int>{7, 7, 5, 5, 3} << 3 << 5;
+    QTest::newRow("between two layers") << QList<int>{7, 7, 5, 5, 3} << 6 << 2;
+    QTest::newRow("gap above the last layer") << QList<int>{7, 7, 5, 5, 3} << 4 << 4;
+    QTest::newRow("all of one layer, equal") << QList<int>{0, 0, 0} << 0 << 3;
+    QTest::newRow("all of one layer, higher") << QList<int>{0, 0, 0} << 1 << 0;
+}
+
+void tst_scene::insert_object_by_layer()
+{
+    QFETCH(QList<int>, listed);
+    QFETCH(int, layer);
+    QFETCH(int, expected_index);
+
+    myGraphicsScene scene;
+    for (int l : listed)
+        scene.objects.append(make_object(text_type, l));
+    const QList<object_data*> before = scene.objects;
+
+    object_data* object = make_object(text_type, layer);
+    scene.insert_object_by_layer(object);
+
+    QCOMPARE(scene.objects.size(), listed.size() + 1);
+    QCOMPARE(scene.objects.indexOf(object), expected_index);
+    QCOMPARE(scene.objects.lastIndexOf(object), expected_index);
+    // Everything else keeps its relative order.
+    QList<object_data*> others = scene.objects;
+    others.removeAt(expected_index);
+    QCOMPARE(others, before);
+}
+
+void tst_scene::insert_keeps_order_of_equal_layers()
+{
+    // Inserted in a mixed order, the objects end up sorted from the highest
+    // layer down, each layer's objects in the order they came.
+    myGraphicsScene scene;
+    const QList<int> layers{3, 7, 5, 12, 7, 0, 5, 3, 12};
+    QList<object_data*> made;
+    for (int l : layers) {
+        made.append(make_object(l == 7 ? wire_type : text_type, l));
+        scene.insert_object_by_layer(made.last());
+    }
+    const QList<object_data*> expected{made[3], made[8], made[1], made[4], made[2],
+                                       made[6], made[0], made[7], made[5]};
+    QCOMPARE(scene.objects, expected);
+    QCOMPARE(layers_of(scene), (QList<int>{12, 12, 7, 7, 5, 5, 3, 3, 0}));
+}
+
+void tst_scene::rebuild_layer_index_data()
+{
+    QTest::addColumn<QList<int>>("types");
+    QTest::addColumn<QList<int>>("layers");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty scene") << QList<int>{} << QList<int>{} << QString();
+    QTest::newRow("sorted layers")
+        << QList<int>{wire_type, wire_type, text_type, text_type}
+        << QList<int>{7, 7, 5, 3} << QString("7:0-1 5:2-2 3:3-3");
+    QTest::newRow("layer with only pads and vias")
+        << QList<int>{pad_type, via_type, pad_type, text_type}
+        << QList<int>{8, 8, 7, 4} << QString("4:3-3");
+    QTest::newRow("pads and vias amid a layer's objects")
+        << QList<int>{pad_type, wire_type, via_type, pad_type, wire_type, via_type}
+        << QList<int>{7, 7, 7, 7, 7, 7} << QString("7:1-4");
+    QTest::newRow("layer 0 and layer 12")
+        << QList<int>{text_type, text_type, text_type}
+        << QList<int>{12, 0, 0} << QString("12:0-0 0:1-2");
+    // A layer number past the table (a damaged record) must not spill into
+    // the neighbouring array.
+    QTest::newRow("layer past the table")
+        << QList<int>{text_type, text_type}
+        << QList<int>{13, 5} << QString("5:1-1");
+}
+
+void tst_scene::rebuild_layer_index()
+{
+    QFETCH(QList<int>, types);
+    QFETCH(QList<int>, layers);
+    QFETCH(QString, expected);
+
+    myGraphicsScene scene;
+    for (int i = 0; i < types.size(); ++i)
+        scene.objects.append(make_object(types[i], layers[i]));
+    scene.rebuild_layer_index();
+    compare_index(scene, expected);
+
+    // A second rebuild gives the same, whatever the arrays held before.
+    for (int l = 0; l < layer_count; ++l) {
+        scene.layer_first[l] = 99;
+        scene.layer_last[l] = 99;
+    }
+    scene.rebuild_layer_index();
+    compare_index(scene, expected);
+}
+
+void tst_scene::rebuild_after_layer_change_in_place_data()
+{
+    QTest::addColumn<QList<int>>("inserted");
+    QTest::addColumn<int>("changed_index");
+    QTest::addColumn<int>("new_layer");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("to a layer of its own")
+        << QList<int>{7, 7, 5, 3} << 2 << 8 << QString("7:0-1 5:2-2 3:3-3")
+        << QString("8:2-2 7:0-1 3:3-3");
+    QTest::newRow("to a lower listed layer")
+        << QList<int>{7, 7, 5, 3} << 0 << 3 << QString("7:0-1 5:2-2 3:3-3")
+        << QString("7:1-1 5:2-2 3:0-3");
+    QTest::newRow("to a higher listed layer")
+        << QList<int>{7, 7, 5, 3} << 3 << 7 << QString("7:0-1 5:2-2 3:3-3")
+        << QString("7:0-3 5:2-2");
+}
+
+void tst_scene::rebuild_after_layer_change_in_place()
+{
+    QFETCH(QList<int>, inserted);
+    QFETCH(int, changed_index);
+    QFETCH(int, new_layer);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    myGraphicsScene scene;
+    for (int l : inserted)
+        scene.insert_object_by_layer(make_object(text_type, l));
+    scene.rebuild_layer_index();
+    compare_index(scene, before);
+
+    object_data* changed = scene.objects[changed_index];
+    changed->layerfrom = static_cast<quint8>(new_layer);
+    changed->layerto = static_cast<quint8>(new_layer);
+    const QList<object_data*> order = scene.objects;
+    scene.rebuild_layer_index();
+    compare_index(scene, after);
+    // The object stays where it was.
+    QCOMPARE(scene.objects, order);
+}
+
+void tst_scene::remove_object_data()
+{
+    QTest::addColumn<QList<int>>("listed"); // indices into five made objects
+    QTest::addColumn<int>("removed");       // index of the object removed
+    QTest::addColumn<QList<int>>("remaining");
+
+    QTest::newRow("listed once") << QList<int>{0, 1, 2} << 1 << QList<int>{0, 2};
+    QTest::newRow("first entry") << QList<int>{0, 1, 2} << 0 << QList<int>{1, 2};
+    QTest::newRow("last entry") << QList<int>{0, 1, 2} << 2 << QList<int>{0, 1};
+    QTest::newRow("not listed") << QList<int>{0, 1, 2} << 4 << QList<int>{0, 1, 2};
+    QTest::newRow("empty list") << QList<int>{} << 0 << QList<int>{};
+    QTest::newRow("listed twice") << QList<int>{3, 0, 3, 1} << 3 << QList<int>{0, 1};
+    QTest::newRow("the only object") << QList<int>{2} << 2 << QList<int>{};
+}
+
+void tst_scene::remove_object()
+{
+    QFETCH(QList<int>, listed);
+    QFETCH(int, removed);
+    QFETCH(QList<int>, remaining);
+
+    // The records outlive the scene: a removed record stays with its remover.
+    std::vector<std::unique_ptr<object_data>> made;
+    for (int i = 0; i < 5; ++i) {
+        made.emplace_back(make_object(text_type, 5));
+        made.back()->text = QString("object %1").arg(i, 40);
+        made.back()->points = {{1, 2}, {3, 4}};
+    }
+    {
+        myGraphicsScene scene;
+        for (int i : listed)
+            scene.objects.append(made[i].get());
+        scene.remove_object(made[removed].get());
+
+        QList<object_data*> expected;
+        for (int i : remaining)
+            expected.append(made[i].get());
+        QCOMPARE(scene.objects, expected);
+        // Not deleted: its text and points are still there.
+        QCOMPARE(made[removed]->text, QString("object %1").arg(removed, 40));
+        QCOMPARE(made[removed]->points.size(), 2);
+        // Hand the rest back so that the scene does not delete records owned here.
+        scene.objects.clear();
+    }
+}
+
+void tst_scene::scene_deletes_its_objects_data()
+{
+    QTest::addColumn<bool>("by_destructor");
+    QTest::newRow("delete_all_objects") << false;
+    QTest::newRow("destructor") << true;
+}
+
+void tst_scene::scene_deletes_its_objects()
+{
+    QFETCH(bool, by_destructor);
+
+    const QString probe = shared_probe();
+    auto scene = std::make_unique<myGraphicsScene>();
+    for (int l : {3, 7, 0}) {
+        object_data* object = make_object(text_type, l);
+        object->text = probe;
+        scene->insert_object_by_layer(object);
+    }
+    scene->objects.insert(1, nullptr); // null entries are skipped
+    QVERIFY(probe_still_shared(probe));
+
+    if (by_destructor) {
+        scene.reset();
+    } else {
+        scene->delete_all_objects();
+        QVERIFY(scene->objects.isEmpty());
+    }
+    QVERIFY(!probe_still_shared(probe));
+}
+
+void tst_scene::delete_all_objects_on_empty_scene()
+{
+    myGraphicsScene scene;
+    scene.delete_all_objects();
+    QVERIFY(scene.objects.isEmpty());
+    // The scene stays usable afterwards.
+    scene.insert_object_by_layer(make_object(text_type, 2));
+    QCOMPARE(scene.objects.size(), 1);
+}
+
+void tst_scene::delete_all_objects_leaves_view_alone()
+{
+    myGraphicsScene scene;
+    myGraphicsView view("Sheet1", true, &scene);
+
+    auto* component = new component_data;
+    object_data* ident = make_object(object_type::ident, 0);
+    object_data* pin = make_object(object_type::pin, 0);
+    for (object_data* member : {ident, pin}) {
+        component->objects.append(member);
+        member->owner = component;
+    }
+    view.components.append(component);
+
+    auto* node = new node_data;
+    node->terminal = pin;
+    pin->node1 = node;
+    view.nodes.append(node);
+
+    object_data* free_text = make_object(text_type, 0);
+    free_text->text = "note";
+    free_text->points = {{0, 0}, {10, 10}};
+    scene.insert_object_by_layer(ident);
+    scene.insert_object_by_layer(pin);
+    scene.insert_object_by_layer(free_text);
+    scene.objects.insert(1, nullptr); // null entries are skipped
+
+    scene.delete_all_objects();
+
+    QVERIFY(scene.objects.isEmpty());
+    QCOMPARE(view.components.size(), 1);
+    QCOMPARE(view.components.first(), component);
+    QCOMPARE(view.nodes.size(), 1);
+    QCOMPARE(view.nodes.first(), node);
+
+    // What the library loader does next: the view lets go of the records
+    // that named the deleted objects.
+    component->objects.clear();
+    node->terminal = nullptr;
+    view.nodes.clear();
+    delete node;
+}
+
+void tst_scene::remove_orphan_nodes_data()
+{
+    // Node kinds: 't' has a terminal, 'w' has wires, 'b' has both, 'o' is an
+    // orphan.  The view lists them in the order given by "listed".
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<QList<int>>("listed");
+    QTest::addColumn<QList<int>>("kept");
+
+    QTest::newRow("terminal, wires, both and an orphan")
+        << QString("twbo") << QList<int>{0, 1, 2, 3} << QList<int>{0, 1, 2};
+    QTest::newRow("orphan listed twice goes from both places")
+        << QString("otw") << QList<int>{0, 1, 0, 2, 0} << QList<int>{1, 2};
+    QTest::newRow("kept node listed twice stays twice")
+        << QString("to") << QList<int>{0, 1, 0} << QList<int>{0, 0};
+    QTest::newRow("only orphans") << QString("oo") << QList<int>{0, 1, 1} << QList<int>{};
+    QTest::newRow("no orphans") << QString("wt") << QList<int>{1, 0} << QList<int>{1, 0};
+    QTest::newRow("no nodes") << QString() << QList<int>{} << QList<int>{};
+}
+
+void tst_scene::remove_orphan_nodes()
+{
+    QFETCH(QString, kinds);
+    QFETCH(QList<int>, listed);
+    QFETCH(QList<int>, kept);
+
+    myGraphicsScene scene;
+    myGraphicsView view("Board", false, &scene);
+
+    std::vector<std::unique_ptr<node_data>> made;
+    std::vector<std::unique_ptr<object_data>> attached;
+    for (QChar kind : kinds) {
+        made.emplace_back(new node_data);
+        node_data* node = made.back().get();
+        if (kind == 't' || kind == 'b') {
+            attached.emplace_back(make_object(pad_type, 7));
+            node->terminal = attached.back().get();
+        }
+        if (kind == 'w' || kind == 'b') {
+            attached.emplace_back(make_object(wire_type, 7));
+            node->wires.append(attached.back().get());
+        }
+    }
+    for (int i : listed)
+        view.nodes.append(made[i].get());
+    // Whatever the moving-node list held is gone afterwards.
+    node_data stray;
+    view.moving_nodes = {&stray, &stray};
+
+    ::remove_orphan_nodes(&view);
+
+    QList<node_data*> expected;
+    for (int i : kept)
+        expected.append(made[i].get());
+    QCOMPARE(view.nodes, expected);
+    QVERIFY(view.moving_nodes.isEmpty());
+    // The nodes' own fields are untouched.
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const QChar kind = kinds[static_cast<int>(i)];
+        QCOMPARE(made[i]->terminal != nullptr, kind == 't' || kind == 'b');
+        QCOMPARE(made[i]->wires.size(), (kind == 'w' || kind == 'b') ? 1 : 0);
+    }
+    view.nodes.clear();
+}
+
+TARNIX_TEST(tst_scene)
+#include "tst_scene.moc"
