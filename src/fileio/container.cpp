@@ -1,0 +1,232 @@
+#include "fileio/container.h"
+
+#include "mainwindow/prompt.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include <algorithm>
+#include <climits>
+#include <zlib.h>
+
+namespace container {
+
+QByteArray compress_block(const QByteArray& xml)
+{
+    // qCompress writes exactly this form: the big-endian count, then a zlib
+    // stream at the default level; an empty text gives the count alone.
+    return qCompress(xml, -1);
+}
+
+bool is_container(const QByteArray& block)
+{
+    return block.size() >= 6 && static_cast<uchar>(block.at(4)) == 0x78
+        && static_cast<uchar>(block.at(5)) == 0x9C;
+}
+
+bool uncompress_block(const QByteArray& block, QByteArray& xml)
+{
+    xml.clear();
+    if (!is_container(block))
+        return false;
+    const uchar* data = reinterpret_cast<const uchar*>(block.constData());
+    const quint32 expected = qFromBigEndian<quint32>(data);
+    if (expected == 0 || expected > max_xml_size)
+        return false;
+
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+
+    // The claimed count is only an upper bound here: the output grows with
+    // what the stream yields, and a stream that yields more or less than the
+    // count is refused.
+    const uchar* input = data + 4;
+    qsizetype input_left = block.size() - 4;
+    QByteArray out;
+    char chunk[64 * 1024];
+    bool ok = false;
+    for (;;) {
+        if (stream.avail_in == 0 && input_left > 0) {
+            const qsizetype take = std::min<qsizetype>(input_left, INT_MAX / 2);
+            stream.next_in = const_cast<Bytef*>(input);
+            stream.avail_in = static_cast<uInt>(take);
+            input += take;
+            input_left -= take;
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof chunk;
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END)
+            break;  // damaged, truncated (Z_BUF_ERROR) or needs a dictionary
+        const qsizetype produced = static_cast<qsizetype>(sizeof chunk - stream.avail_out);
+        if (out.size() + produced > static_cast<qsizetype>(expected))
+            break;
+        out.append(chunk, produced);
+        if (status == Z_STREAM_END) {
+            // Bytes after the end of the stream are ignored.
+            ok = out.size() == static_cast<qsizetype>(expected);
+            break;
+        }
+    }
+    inflateEnd(&stream);
+    if (ok)
+        xml = out;
+    return ok;
+}
+
+QByteArray stored_from_block(const QByteArray& block)
+{
+    QByteArray stored;
+    stored.reserve(block.size() + block.size() / 4);
+    for (char c : block) {
+        const uchar b = static_cast<uchar>(c);
+        if (b < 0x80) {
+            stored.append(c);
+        } else {
+            stored.append(static_cast<char>(0xC0 | (b >> 6)));
+            stored.append(static_cast<char>(0x80 | (b & 0x3F)));
+        }
+    }
+    return stored;
+}
+
+QByteArray block_from_stored(const QByteArray& stored)
+{
+    // Decoded as a UTF-8 text stream would decode it: an initial byte-order
+    // mark is skipped and a malformed sequence becomes the replacement
+    // character, which then turns into "?" like every code above 255.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(stored);
+    QByteArray block(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        block[i] = u < 256 ? static_cast<char>(u) : '?';
+    }
+    return block;
+}
+
+read_result read_file(QFile& file, QByteArray& xml)
+{
+    xml.clear();
+    if (!file.open(QIODevice::ReadOnly))
+        return read_result::cannot_open;
+    QByteArray raw = block_from_stored(file.readAll());
+    const bool ok = uncompress_block(raw, xml);
+    return ok ? read_result::ok : read_result::not_container;
+}
+
+bool load_file(QFile& file, QByteArray& xml, QWidget* parent, bool silent_when_foreign)
+{
+    switch (read_file(file, xml)) {
+    case read_result::ok:
+        return true;
+    case read_result::cannot_open:
+        prompt::message_box(parent, QMessageBox::Warning,
+                            QCoreApplication::translate("xml_sax_handler", "Error"),
+                            QCoreApplication::translate("xml_sax_handler",
+                                                        "Cannot read file %1:\n%2.")
+                                .arg(file.fileName(), file.errorString()));
+        return false;
+    case read_result::not_container:
+        if (!silent_when_foreign) {
+            prompt::message_box(parent, QMessageBox::Warning,
+                                QCoreApplication::translate("xml_sax_handler", "Error"),
+                                QCoreApplication::translate("xml_sax_handler",
+                                                            "The file %1 is not an Tarnix file.")
+                                    .arg(file.fileName()));
+        }
+        return false;
+    }
+    return false;
+}
+
+bool open_for_write(QFile& file, QWidget* parent)
+{
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return true;
+    prompt::message_box(parent, QMessageBox::Warning, QStringLiteral("Tarnix"),
+                        QCoreApplication::translate("xml_writer", "Cannot write file %1:\n%2.")
+                            .arg(file.fileName(), file.errorString()));
+    return false;
+}
+
+bool store(QFile& file, QByteArray& xml)
+{
+    bool ok = false;
+    if (xml.size() <= static_cast<qsizetype>(max_xml_size)) {
+        const QByteArray stored = stored_from_block(compress_block(xml));
+        ok = file.write(stored) == stored.size();
+        ok = file.flush() && ok;
+    }
+    xml.clear();
+    file.close();
+    return ok && file.error() == QFileDevice::NoError;
+}
+
+} // namespace container
+
+namespace xml_form {
+
+QString declaration_body()
+{
+    return QStringLiteral("?xml version=\"1.0\" encoding=\"UTF-8\"?");
+}
+
+QString doctype_body(const QString& root_element)
+{
+    return QStringLiteral("!DOCTYPE ") + root_element;
+}
+
+void append_line(QByteArray& output, int depth, const QString& body)
+{
+    output.append(QByteArray(2 * std::max(depth, 0), ' '));
+    output.append('<');
+    output.append(body.toUtf8());
+    output.append(">\n");
+}
+
+QString quote_attribute(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        switch (u) {
+        case '&': out += QLatin1String("&amp;"); continue;
+        case '<': out += QLatin1String("&lt;"); continue;
+        case '>': out += QLatin1String("&gt;"); continue;
+        case '"': out += QLatin1String("&quot;"); continue;
+        case '\t': out += QLatin1String("&#9;"); continue;
+        case '\n': out += QLatin1String("&#10;"); continue;
+        case '\r': out += QLatin1String("&#13;"); continue;
+        default: break;
+        }
+        if (u < 0x20 || u == 0xFFFE || u == 0xFFFF)
+            continue;  // not an XML character; a file holding it could not be read
+        if (c.isHighSurrogate()) {
+            if (i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+                out += c;
+                out += text.at(++i);
+            }
+            continue;
+        }
+        if (c.isLowSurrogate())
+            continue;  // unpaired
+        out += c;
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString quote_int(qint64 value)
+{
+    return QLatin1Char('"') + QString::number(value) + QLatin1Char('"');
+}
+
+} // namespace xml_form

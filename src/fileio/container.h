@@ -1,0 +1,95 @@
+// The on-disk container shared by projects (.tnx), symbol files (.ssf) and
+// footprint files (.pff), and the textual layout of the XML inside it.
+//
+// A file has three layers, from the inside out:
+//   1. the XML text as UTF-8 bytes, without byte-order mark;
+//   2. the compressed block: a 4-byte big-endian count of the XML bytes and a
+//      zlib stream of them at the default level (so bytes 4 and 5 are 0x78 0x9C);
+//      an empty text is the count 0 alone;
+//   3. the stored file: each block byte taken as a Latin-1 character and the
+//      resulting text written as UTF-8 (bytes from 0x80 up cost two bytes).
+// Reading undoes the layers in reverse; a character of code 256 or more (a
+// malformed UTF-8 sequence included) comes back as "?".
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QFile;
+class QWidget;
+
+namespace container {
+
+// Largest XML text a file may claim to hold.  The count in front of the zlib
+// stream comes from the file, so it is never trusted beyond this.
+constexpr quint32 max_xml_size = 256u * 1024u * 1024u;
+
+// Layer 2: the compressed block of an XML text (the count 0 alone for an
+// empty text).
+QByteArray compress_block(const QByteArray& xml);
+
+// The recognition test: at least six bytes, byte 4 is 0x78 and byte 5 is 0x9C.
+bool is_container(const QByteArray& block);
+
+// Inflates a block that passes the recognition test into xml.  False, with
+// xml empty, when the block fails the test, claims no bytes or more than
+// max_xml_size, or its stream is damaged or does not inflate to exactly the
+// claimed count.  Memory grows only with what the stream really yields.
+bool uncompress_block(const QByteArray& block, QByteArray& xml);
+
+// Layer 3 in both directions.
+QByteArray stored_from_block(const QByteArray& block);
+QByteArray block_from_stored(const QByteArray& stored);
+
+enum class read_result { ok, cannot_open, not_container };
+
+// Opens the file (its name set beforehand) read-only, converts and tests it
+// and inflates it into xml.  Shows nothing.  The file stays open on return
+// when it could be opened; the caller closes it.
+read_result read_file(QFile& file, QByteArray& xml);
+
+// read_file with the messages of a load: a file that cannot be opened gives
+// "Cannot read file %1:\n%2.", a file that is no container gives "The file %1
+// is not an Tarnix file." unless silent_when_foreign is set (the device list
+// reader).  Both are warning boxes titled "Error" with the given parent (the
+// main window).  True when xml was filled.
+bool load_file(QFile& file, QByteArray& xml, QWidget* parent, bool silent_when_foreign = false);
+
+// Opens the file (its name set beforehand) for writing, creating or replacing
+// it; on failure shows "Cannot write file %1:\n%2." titled "Tarnix" and
+// returns false.
+bool open_for_write(QFile& file, QWidget* parent);
+
+// Compresses xml, writes the stored form into the open file, empties xml and
+// closes the file.  False when the text is larger than max_xml_size (nothing
+// is written then, since such a file could not be read back) or when the
+// system refused the bytes; no message is shown.
+bool store(QFile& file, QByteArray& xml);
+
+} // namespace container
+
+// The textual form of the XML the writer produces: one tag per line, each
+// line indented by two spaces per depth and ended by a single line feed.
+namespace xml_form {
+
+// Body of the declaration line: ?xml version="1.0" encoding="UTF-8"?
+QString declaration_body();
+
+// Body of the document type line: !DOCTYPE followed by the root element name.
+QString doctype_body(const QString& root_element);
+
+// Appends one line: two spaces per depth, "<", the body, ">" and a line feed,
+// all as UTF-8.
+void append_line(QByteArray& output, int depth, const QString& body);
+
+// A text value in double quotes.  "&", "<", ">" and the double quote become
+// entity references; tab, line feed and carriage return become character
+// references so that the XML parser gives them back instead of turning them
+// into spaces; characters XML cannot carry (other control characters, U+FFFE,
+// U+FFFF, unpaired surrogates) are dropped.  Apostrophes stay as they are.
+QString quote_attribute(const QString& text);
+
+// An integer in double quotes ("-" for negative values).
+QString quote_int(qint64 value);
+
+} // namespace xml_form
