@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12, as root), builds into build/, then
 #   setup.sh run   starts the program from the repository root;
-#   setup.sh test  runs the whole test suite.
+#   setup.sh test  runs the whole test suite, and the file-format tests again
+#                  in a sanitizer build (build-asan/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +24,13 @@ cmake --build build -j"$jobs"
 
 case "$mode" in
   run)  exec ./build/tarnix ;;
-  test) ctest --test-dir build --output-on-failure -j"$jobs" ;;
+  test)
+    ctest --test-dir build --output-on-failure -j"$jobs"
+    # The file-format tests read damaged input: run them once more under
+    # AddressSanitizer and UndefinedBehaviorSanitizer.
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNIX_SANITIZE=ON >/dev/null
+    cmake --build build-asan -j"$jobs" --target tst_fileio
+    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -R '^fileio$' --output-on-failure
+    ;;
   *)    echo "usage: $0 run|test" >&2; exit 2 ;;
 esac

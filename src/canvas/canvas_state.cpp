@@ -1,3 +1,3 @@
 #include "canvas/canvas_state.h"
 
-QPoint drag_offset;
+canvas_state_data canvas_state;

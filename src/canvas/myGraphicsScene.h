@@ -13,6 +13,8 @@
 
 struct object_data;
 class myGraphicsView;
+class QPainter;
+class QTransform;
 
 class myGraphicsScene : public QGraphicsScene {
     Q_OBJECT
@@ -32,6 +34,22 @@ public:
     // Recomputes layer_first and layer_last from the list.  Pads and vias are
     // left out (they are drawn from the view's nodes).
     void rebuild_layer_index();
+
+    // ---- document_paint.cpp: painting, with current_view's layer flags,
+    // kind, nodes and tool.  matrix maps scene units to device pixels.
+
+    // The document on screen: shown layers, pads, junctions, title block,
+    // the selection in the selection colour.  Leaves the painter's own
+    // transformation on.
+    void draw_document(QPainter* painter, const QTransform* matrix);
+    // The document on paper: printed layers with filled pads and white
+    // holes, no selection.  Leaves the painter's own transformation off.
+    void render_for_print(QPainter* painter, const QTransform* matrix);
+    // One layer's objects (pads and vias only through draw_layer_pads) whose
+    // boxes meet clip (scene units); skip_selected leaves out the selection
+    // and lets net highlighting lighten.
+    void draw_layer(QPainter* painter, const QTransform* matrix, QRect clip, bool skip_selected,
+                    uchar layer);
 
     // Every object of the document; the scene owns them.  Ordered by
     // non-increasing layerfrom; objects of equal layer keep their insertion

@@ -1,20 +1,150 @@
 #include "canvas/myGraphicsView.h"
 
+#include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
+#include "connectivity/connectivity.h"
+#include "mainwindow/documents.h"
+#include "mainwindow/program.h"
+#include "mainwindow/win_main.h"
 #include "model/records.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPalette>
+
+const char* const tool_action_texts[tool_code::count] = {
+    "Select",           "Node Edit",      "Zoom",          "Hand",
+    "Insert Wire",      "Insert Polyline", "Insert Polygon", "Insert Circle",
+    "Insert Rectangle", "Insert Text",    "Insert Pin",    "Insert Pad/Via",
+    "Insert Module Port", nullptr,        "Set Origin",    "Ruler",
+    "Insert Power",     "Component Edit",
+};
+
+namespace {
+
+// A title-block text: a plain text on the frame layer at 0, 0.
+object_data* new_title_text(const QString& text)
+{
+    object_data* object = new object_data(object_type::text);
+    object->layerfrom = 1;
+    object->layerto = 1;
+    object->text_height = 10;
+    object->bold = 0;
+    object->italic = 0;
+    object->textposition = orientation::right;
+    object->text = text;
+    return object;
+}
+
+} // namespace
 
 myGraphicsView::myGraphicsView(const QString& name_, bool is_schematic_, myGraphicsScene* scene,
                                QWidget* parent)
-    : QGraphicsView(scene, parent), name(name_), is_schematic(is_schematic_ ? 1 : 0),
-      doc_scene(scene)
+    : QGraphicsView(scene, parent), doc_scene(scene)
 {
+    if (main_window) {
+        connect(&undo_stack, &QUndoStack::canUndoChanged, main_window,
+                &win_main::edit_can_undo_changed);
+        connect(&undo_stack, &QUndoStack::canRedoChanged, main_window,
+                &win_main::edit_can_redo_changed);
+    }
+
+    panning = 0;
+    setRenderHint(QPainter::Antialiasing, false);
+    setRenderHint(QPainter::TextAntialiasing, false);
+    setRenderHint(QPainter::SmoothPixmapTransform, false);
+
+    setSceneRect(-2000000.0, -2000000.0, 4000000.0, 4000000.0);
+
+    make_zoom_cursor();
+
+    name = name_;
+    is_schematic = is_schematic_ ? 1 : 0;
+    preview_only = 0;
+    page_width = 1169289;
+    page_height = 826770;
+
+    if (is_schematic) {
+        current_layer = 0;
+    } else {
+        current_layer = 7;
+        drc_settings.clearance_line_line = 5000;
+        drc_settings.clearance_line_via = 5000;
+        drc_settings.clearance_via_via = 5000;
+        drc_settings.check_line_line = 5000;
+        drc_settings.check_line_via = 5000;
+        drc_settings.check_via_via = 5000;
+        drc_settings.drc_realtime = 1;
+        drc_settings.drc_low_insulation = 1;
+    }
+
+    if (file_type != 1) {
+        edited_component = new component_data;
+        edited_component->alias = "U";
+        edited_component->name = "U***";
+        edited_component->value = "Value";
+    }
+
+    for (layer_flag_row& row : layer_flags) {
+        row.shown = 1;
+        row.printed = 1;
+    }
+
+    drag_offset = QPoint(0, 0);
+    dynamic_ratsnest_on = 0;
+    ratsnest_dirty = 1;
+    drc_prompt_open = 0;
+    origin = QPoint(0, 0);
+
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+
+    if (is_schematic) {
+        title_organization = new_title_text(tr("Organization"));
+        title_title = new_title_text(tr("Title"));
+        title_doc_number = new_title_text(tr("Doc. Num."));
+        title_revision = new_title_text(tr("Rev."));
+        title_date = new_title_text(QString());
+        title_page = new_title_text(QString());
+    }
+
+    measure_label = new QLabel(this);
+    measure_label->hide();
+    measure_label->setMargin(5);
+    measure_label->setAutoFillBackground(true);
+    measure_label->setBackgroundRole(QPalette::ToolTipBase);
+    measure_label->setFrameShape(QFrame::Box);
 }
 
 myGraphicsView::~myGraphicsView()
 {
-    // The view owns its components; the scene owns the objects.
-    qDeleteAll(components);
-    components.clear();
+    free_document_items();
+    // Nothing else holds the template and the title texts once the view is
+    // gone.  The node records are left alone: undo commands of the stack
+    // (destroyed after this body) may own the ones they took out.
     delete edited_component;
     edited_component = nullptr;
+    for (object_data** text : {&title_organization, &title_title, &title_doc_number,
+                               &title_revision, &title_date, &title_page}) {
+        delete *text;
+        *text = nullptr;
+    }
+}
+
+void myGraphicsView::free_document_items()
+{
+    selected_objects.clear();
+    selected_components.clear();
+    moving_nodes.clear();
+    // A component record holds its strings and its member list; the member
+    // objects belong to the scene.
+    qDeleteAll(components);
+    components.clear();
+    nodes.clear();
+}
+
+void myGraphicsView::remove_orphan_nodes()
+{
+    ::remove_orphan_nodes(this);
 }

@@ -1,35 +1,289 @@
 // The canvas of one drawing document and the container of its state apart
 // from its drawing objects (which live in the document's myGraphicsScene).
 //
-// This is the document-holding core of the view; the tools, painting, zoom
-// and selection live in the other canvas files.
+// The view draws nothing through scene items: its background and foreground
+// overrides paint the document, its wheel override zooms.  The member
+// functions are implemented across the canvas files; each group below names
+// its file.
 #pragma once
 
+#include <QCursor>
 #include <QGraphicsView>
+#include <QIcon>
 #include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QString>
+#include <QUndoStack>
 
 #include "model/tables.h"
 
 class myGraphicsScene;
+class QLabel;
+class QPainter;
+class QTransform;
+class QWheelEvent;
 struct object_data;
 struct node_data;
 struct component_data;
 
+// The value of myGraphicsView::tool.
+namespace tool_code {
+enum code : quint8 {
+    select = 0,
+    node_edit = 1,
+    zoom = 2,
+    hand = 3,           // pan by dragging
+    wire = 4,           // schematic wire, board track
+    polyline = 5,
+    polygon = 6,
+    circle = 7,         // ellipse
+    rectangle = 8,
+    text = 9,
+    pin = 10,
+    pad_via = 11,       // pad in a footprint file, via in a project
+    port = 12,
+    place_floating = 13, // paste, duplicate, insert component
+    set_origin = 14,
+    ruler = 15,
+    power = 16,
+    component_edit = 17, // move ident and value texts, pad menu
+};
+constexpr int count = 18;
+} // namespace tool_code
+
+// Text of the main-window action that selects each tool, by tool code
+// (untranslated; null for the placing tool, which has no action).  Several
+// tools name their undo macro after it.
+extern const char* const tool_action_texts[tool_code::count];
+
 class myGraphicsView : public QGraphicsView {
     Q_OBJECT
 public:
+    // ---- myGraphicsView.cpp ------------------------------------------------
+
+    // Builds the view of one document on its scene.  The caller makes the
+    // pair current and applies the first zoom (initial_zoom).
     myGraphicsView(const QString& name, bool is_schematic, myGraphicsScene* scene,
                    QWidget* parent = nullptr);
+    // Frees the document items (free_document_items) and the view's own
+    // records; the scene is not touched.
     ~myGraphicsView() override;
 
+    // Empties the selection lists and the moving nodes, deletes every
+    // component record (not its member objects, which the scene owns) and
+    // empties the component and node lists (the node records stay alive).
+    void free_document_items();
+    // Drops the nodes without terminal and without wires from the node list.
+    void remove_orphan_nodes();
     // A new node with the default field values, in no list.
     node_data* new_node();
     // A new node at the source's point; source->copy is set to it.
     node_data* copy_node(node_data* source);
 
+    // ---- mouse tools (not built yet; nothing may call these until then) ----
+
+    // Switches the view's tool.
+    void set_tool(quint8 code);
+    // set_tool with the last tool of the view's kind, then checks its action.
+    void restore_tool();
+    // Ends the operation in progress of the current tool.
+    void abort_operation();
+    // Sets ('S') or clears the moving flags of the selection for a move or drag.
+    void set_moving_flags(char mode);
+    // Pushes the moved selection as undo commands ('D' drag, 'M' move).
+    void commit_drag_move(char mode);
+    // Pushes the floating items as new document items and selects them.
+    void commit_floating();
+    // Gives the floating items fresh idents or pin and pad numbers.
+    void renumber_floating();
+
+    // ---- view_zoom.cpp -----------------------------------------------------
+
+    // Multiplies the scale by the factor; false (scale unchanged) when the
+    // result leaves the zoom limits or the scene rectangle guard.
+    bool scale_view(double factor);
+    // Fits the rectangle (corners inclusive) with a 5% margin.
+    void fit_rect(int x1, int y1, int x2, int y2);
+    // Fits the rectangle (corners inclusive) without margin.
+    void zoom_to_rect(int x1, int y1, int x2, int y2);
+    // Fits the whole page centred on 0, 0.
+    void fit_page();
+    // Fits the page width centred on 0, 0.
+    void fit_page_width();
+    // Fits the page height centred on 0, 0.
+    void fit_page_height();
+    // First zoom of a new document.
+    void initial_zoom();
+    // One zoom step in (1.25) about the given anchor.
+    void zoom_in(QGraphicsView::ViewportAnchor anchor);
+    // One zoom step out (0.8) about the given anchor.
+    void zoom_out(QGraphicsView::ViewportAnchor anchor);
+    // One pan step to the right.
+    void pan_right();
+    // One pan step to the left.
+    void pan_left();
+    // One pan step down.
+    void pan_down();
+    // One pan step up.
+    void pan_up();
+    // Builds zoom_cursor, the magnifier of the zoom tool.
+    void make_zoom_cursor();
+
+protected:
+    // Zooms under the mouse; never scrolls.
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // Fits the scene rectangle keeping the aspect ratio, then applies the
+    // zoom limit and the scene-rectangle guard and refreshes the zoom box.
+    void fit_scene_rect(const QRectF& rect);
+    // Delivers a move event at the cursor's position to the move handler,
+    // so that the tracked point and the hover state follow a zoom or pan.
+    void follow_cursor();
+
+public:
+
+    // ---- document_paint.cpp ------------------------------------------------
+
+    // Pads and vias reaching copper layer 7 or 8, in that layer's colour.
+    void draw_layer_pads(QPainter* painter, const QTransform* matrix, bool skip_selected,
+                         uchar layer);
+    // Every pad and via in its pad or via colour (draft mode).
+    void draw_pads(QPainter* painter, const QTransform* matrix, bool skip_selected);
+    // The holes of multi-layer pads and vias.
+    void draw_drill_holes(QPainter* painter, const QTransform* matrix);
+    // Junction dots and dangling-end crosses of a sheet.
+    void draw_junctions(QPainter* painter, const QTransform* matrix);
+    // Frame and title block of a project sheet.
+    void draw_title_block(QPainter* painter, const QTransform* matrix);
+
+    // ---- view_snap.cpp -----------------------------------------------------
+
+    // Grid step of the current tool, scene units.
+    double grid_step();
+    // Snap letter of the current tool: 'G', 'I' or 'N'.
+    char snap_mode();
+    // Point rounded to multiples of the grid step (points and offsets).
+    QPoint snap_to_grid(int x, int y);
+    // Nearest grid point, exact halves away from zero.
+    QPoint nearest_grid_point(int x, int y);
+    // Snapped point and the node found there (or none), written to the
+    // caller's places; an unknown snap letter leaves them unchanged.
+    void snap_point(int x, int y, QPoint* point, node_data** node);
+    // Left press: updates click_count, the previous and the current press point.
+    void snap_press_point(int x, int y);
+    // Mouse move: updates the tracked point and node (and wire_leg_end on sheets).
+    void track_point(int x, int y);
+    // End point on a 0, 45 or 90 degree line from (x0, y0).
+    QPoint constrain_45(int x0, int y0, int x1, int y1);
+    // Corner of the two orthogonal wire legs; updates route_leg.
+    QPoint orthogonal_corner(int x0, int y0, int x1, int y1);
+    // Opposite corner of a square from (x0, y0) toward (x1, y1).
+    QPoint constrain_square(int x0, int y0, int x1, int y1);
+    // True when the node has no terminal object and no wires.
+    bool node_is_free(node_data* node);
+    // Pushes split_node for a node with a terminal or more than two wires.
+    void push_split_node(node_data* node);
+    // Row 0-23 of page_size_table matching the page.
+    int page_size_index();
+    // Default pen width of the current layer, scene units.
+    int layer_pen_width();
+    // Square icon of (size - 4) x (size - 4) pixels in the layer's colour.
+    QIcon layer_icon(int layer, int size);
+
+    // ---- view_selection.cpp ------------------------------------------------
+
+    // Unselects everything of the view.
+    void clear_selection();
+    // Selects every free object and component; every node moves with them.
+    void select_all();
+    // Toggles what lies wholly inside the band from press_point to release_point.
+    void toggle_in_band();
+    // The cached selection rectangle, recomputed first when the flag is set.
+    QRect selection_rect(bool recompute);
+    // The grab frame of a selection rectangle, in viewport pixels.
+    QRect pick_rect(const QRect& scene_rect);
+    // Rebuilds moving_nodes from the selection lists.
+    void collect_moving_nodes();
+    // Centre for rotating and mirroring the selection.
+    QPoint transform_centre();
+    // Fits the view to all objects of the document.
+    void zoom_to_all();
+    // Fits the view to the selection, or to all objects when none.
+    void zoom_to_selection();
+    // Net of the first object hit at the point on the current layer, 0 when none.
+    int net_at_point(const QPoint& point);
+    // Fills the click candidates with what lies under the point.
+    void collect_click_candidates(const QPoint& point);
+    // Toggles every click candidate, then recomputes the selection rectangle.
+    void toggle_candidates();
+    // Brings the derived selection state up to date and returns the
+    // selection rectangle: recomputed when the selection changed (or the
+    // shared cache was computed for another view), moving nodes rebuilt
+    // when marked stale.  The paints call it, and so does every reader of
+    // the cached rectangle or the moving nodes, so nothing depends on
+    // whether a paint came first.
+    QRect refresh_selection();
+
+    // ---- view_floating.cpp: the floating items and the internal clipboard
+    // (the lists themselves are in clipboard_lists.h) -----------------------
+
+    // The floating lists become fresh copies of this view's selection: its
+    // moving nodes (rebuilt first), selected free objects and selected
+    // components.  The records they named before are not freed.
+    void float_selection();
+    // A copy of the object owned by owner (none for a free object), its end
+    // nodes resolved through the nodes' copy links; the copy is in no list.
+    object_data* clone_object(object_data* source, component_data* owner);
+    // A copy of the component with copies of its member objects, in order.
+    component_data* clone_component(component_data* source);
+    // The clipboard lists take the floating lists.
+    static void store_clipboard();
+    // The floating lists take the clipboard lists (a paste).
+    static void load_clipboard();
+    // Moves every floating item by (x, y) minus the last floating position,
+    // which restart first sets to (0, 0); the point becomes the new last one.
+    void move_floating(int x, int y, bool restart);
+    // Centre of the boxes of the floating objects and components; (0, 0)
+    // when there are none.
+    static QPoint floating_centre();
+    // First floating free pad / pin with the number, first floating
+    // component whose name is the text (exact); none when there is none.
+    static object_data* float_find_pad(int number);
+    static object_data* float_find_pin(int number);
+    static component_data* float_find_component(const QString& ident);
+    // First component of this view whose name is the text (exact).
+    component_data* find_component(const QString& ident);
+    // First pad / pin of this view's scene with the number, free or member.
+    object_data* find_pad_by_number(int number);
+    object_data* find_pin_by_number(int number);
+    // Smallest number from 1 up that no pad (pin) of current_view has and,
+    // with also_floating, no floating free pad (pin) has.
+    static int first_free_pad_number(bool also_floating);
+    static int first_free_pin_number(bool also_floating);
+
+    // ---- view_paint.cpp ----------------------------------------------------
+    // The overrides drawBackground (page, origin, grid dots) and
+    // drawForeground (document, ratsnest, tool previews, handles, ruler,
+    // selection handles) are declared here together with their definitions:
+    // a declared virtual must be defined for the view to link.
+
+public:
+    // ---- fields ------------------------------------------------------------
+
+    // Document name shown on its tab.
     QString name;
+    // 1 sheet (project or symbol file), 0 board (project or footprint file).
     quint8 is_schematic = 0;
+    // Hidden view of the library loader: page, grid, cross-hair, ratsnest
+    // and tool drawing are skipped, the zoom box never follows it.
+    quint8 preview_only = 0;
+    // User origin set by the Set Origin tool, scene units.
+    QPoint origin;
+    // Page size, scene units (A4 landscape).
+    qint32 page_width = 1169289;
+    qint32 page_height = 826770;
     // One row per layer of layer_table: shown (drawn and hit-tested), printed
     // (printing and PDF), gerber (written by the Gerber output, set by the
     // Gerber dialog's layer table).
@@ -39,14 +293,79 @@ public:
         quint8 gerber = 0;
     };
     layer_flag_row layer_flags[layer_count];
+    // Layer of new objects and of routing: 0 on sheets, 7 on boards.
+    quint8 current_layer = 0;
+    // Floating label near the cursor with the ruler measurement (child widget).
+    QLabel* measure_label = nullptr;
+    // Magnifier cursor of the zoom tool.
+    QCursor zoom_cursor;
+    // Current tool, a tool_code.
+    quint8 tool = tool_code::select;
+    // Set by the mouse moves of a drawing operation; the foreground draws
+    // the object being drawn only while it is set.
+    quint8 show_preview = 0;
+    // Set while the routing clearance check asks its question.
+    quint8 drc_prompt_open = 0;
+    // The board ratsnest is rebuilt at the next paint.
+    quint8 ratsnest_dirty = 1;
+    // The cached selection rectangle is recomputed at its next use.
+    quint8 selection_dirty = 0;
+    // moving_nodes is rebuilt at the next background paint.
+    quint8 moving_nodes_dirty = 0;
+    // The last press had exactly Shift / the last press or move exactly
+    // Control / the last press exactly Alt.
+    quint8 shift_down = 0;
+    quint8 ctrl_down = 0;
+    quint8 alt_down = 0;
+    // Middle-button panning in progress, with its viewport press position
+    // and the scroll-bar values at that press.
+    quint8 panning = 0;
+    QPoint pan_start;
+    qint32 pan_scroll_v = 0;
+    qint32 pan_scroll_h = 0;
+    // The document's undo history; every edit of the document is pushed here.
+    QUndoStack undo_stack;
     // Outside projects: the template component of the symbol or footprint
     // being edited.  None in a project.
     component_data* edited_component = nullptr;
+    // Every component and every node of the document (owned by the view).
     QList<component_data*> components;
     QList<node_data*> nodes;
+    // Selected free objects, selected components, and the nodes that move
+    // with the selection.
     QList<object_data*> selected_objects;
     QList<component_data*> selected_components;
     QList<node_data*> moving_nodes;
+    // The document's object store; never changes.
     myGraphicsScene* doc_scene = nullptr;
-    quint8 selection_dirty = 0;
+    // Hover state of node edit and component edit.
+    object_data* hover_wire = nullptr;
+    node_data* hover_wire_end = nullptr;
+    object_data* hover_ident = nullptr;
+    object_data* hover_value = nullptr;
+    object_data* hover_pad = nullptr;
+    object_data* hover_shape = nullptr;
+    quint8 hover_on_vertex = 0;
+    qint32 hover_index = 0;
+    // Global screen position at which the node-edit context menu opened.
+    QPoint popup_pos;
+    // Net of the track being routed (-1 start node without net, 0 none).
+    qint32 route_net = 0;
+    // Objects being drawn.
+    object_data* new_wire = nullptr;
+    object_data* new_polyline = nullptr;
+    object_data* new_polygon = nullptr;
+    object_data* new_shape = nullptr;
+    // Title-block texts (sheets only; none on boards).  Not in the scene and
+    // in no list; the date and page texts are filled when the block is drawn.
+    object_data* title_organization = nullptr;
+    object_data* title_title = nullptr;
+    object_data* title_doc_number = nullptr;
+    object_data* title_revision = nullptr;
+    object_data* title_date = nullptr;
+    object_data* title_page = nullptr;
 };
+
+// (view_snap.cpp) Clears the highlight byte of every object of current_scene
+// and the mark byte of every node of current_view.
+void clear_marks();

@@ -1,6 +1,7 @@
 #include "mainwindow/prompt.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QPushButton>
 #include <vector>
 
@@ -61,6 +62,26 @@ int message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
     m.default_button = default_button;
     m.escape_button = escape_button;
     return message_box(parent, m);
+}
+
+static dialog_responder& installed_dialog_responder()
+{
+    static dialog_responder r;
+    return r;
+}
+
+dialog_responder set_dialog_responder(dialog_responder r)
+{
+    dialog_responder previous = installed_dialog_responder();
+    installed_dialog_responder() = std::move(r);
+    return previous;
+}
+
+int exec_dialog(QDialog* dialog)
+{
+    if (installed_dialog_responder())
+        return installed_dialog_responder()(dialog);
+    return dialog->exec();
 }
 
 } // namespace prompt

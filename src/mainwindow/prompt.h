@@ -4,6 +4,10 @@
 // box is a QMessageBox with the given icon, title, text and buttons, run
 // modally.  A test installs a responder that records the question and answers
 // it without showing anything.
+//
+// Every modal dialog of the program runs through prompt::exec_dialog in the
+// same way: it calls exec() on the dialog, or hands the dialog to a test's
+// dialog responder instead.
 #pragma once
 
 #include <QMessageBox>
@@ -11,6 +15,7 @@
 #include <QStringList>
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace prompt {
@@ -41,5 +46,19 @@ int message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
 // Installs a responder for tests (an empty function restores the real boxes).
 // Returns the one that was installed before.
 responder set_responder(responder r);
+
+// Plays the user of a modal dialog: receives the built dialog, may set its
+// values and returns the dialog's result code.  To press "Ok" the way the
+// user would, it calls dialog->accept() (which runs the dialog's own
+// acceptance) and returns dialog->result(); to cancel it returns 0.
+using dialog_responder = std::function<int(QDialog*)>;
+
+// Runs the dialog modally and returns its result code (1 after "Ok", 0 after
+// "Cancel"), or, while a dialog responder is installed, what that returns.
+int exec_dialog(QDialog* dialog);
+
+// Installs a dialog responder for tests (an empty function restores real
+// dialogs).  Returns the one that was installed before.
+dialog_responder set_dialog_responder(dialog_responder r);
 
 } // namespace prompt

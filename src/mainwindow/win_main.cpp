@@ -64,16 +64,3 @@ win_main::~win_main()
     // The store is a child of the window; nothing may reach it afterwards.
     settings_store = nullptr;
 }
-
-void win_main::change_file_type(int type)
-{
-    file_type = type;
-    if (type == 0) {
-        setWindowTitle("Tarnix");
-        setWindowModified(false);
-        document_tabs = nullptr;
-        current_view = nullptr;
-        current_scene = nullptr;
-        current_text_edit = nullptr;
-    }
-}

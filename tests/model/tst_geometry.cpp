@@ -53,15 +53,21 @@ QRect box(int left, int top, int right, int bottom)
 
 // A throw-away drawing document made current for the time of one test; the
 // program-wide document state is put back to "no document" afterwards.
+// The file kind is set before the view is built: a view outside a project
+// makes its own template component.
+struct file_kind_setter {
+    explicit file_kind_setter(int kind) { file_type = kind; }
+};
+
 struct document_context {
+    file_kind_setter kind_first;
     myGraphicsScene scene;
     myGraphicsView view;
 
-    document_context(bool schematic, int kind) : view("doc", schematic, &scene)
+    document_context(bool schematic, int kind) : kind_first(kind), view("doc", schematic, &scene)
     {
         current_view = &view;
         current_scene = &scene;
-        file_type = kind;
     }
     ~document_context()
     {
@@ -413,7 +419,7 @@ void tst_geometry::ident_value_text()
     owner.name = name;
     owner.value = value;
     if (source == "edited") {
-        doc->view.edited_component = new component_data;  // the view deletes it
+        QVERIFY(doc->view.edited_component != nullptr);
         doc->view.edited_component->name = name;
         doc->view.edited_component->value = value;
     }
@@ -502,7 +508,7 @@ void tst_geometry::pin_boxes()
     component_data owner;
     component_data* flags = &owner;
     if (ruling == "symbol") {
-        doc.view.edited_component = new component_data;  // the view deletes it
+        QVERIFY(doc.view.edited_component != nullptr);
         flags = doc.view.edited_component;
     }
     flags->pinnumbervisible = numbers;

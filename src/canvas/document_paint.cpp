@@ -1,0 +1,404 @@
+// Painting of a whole document, for the screen and for paper: the layers in
+// their fixed order, pads and drill holes of boards, junction marks and the
+// title block of sheets, the selection and the floating items.
+//
+// The objects come from the scene painted; everything else (layer flags,
+// kind of document, nodes, tool) from current_view, which the foreground
+// paint always pairs with current_scene.
+#include "canvas/canvas_state.h"
+#include "canvas/myGraphicsScene.h"
+#include "canvas/myGraphicsView.h"
+#include "canvas/painter.h"
+#include "mainwindow/documents.h"
+#include "mainwindow/win_main.h"
+#include "model/geometry.h"
+#include "model/records.h"
+#include "model/rounding.h"
+#include "model/settings.h"
+#include "model/tables.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTransform>
+
+namespace {
+
+constexpr int project_file = 1;
+
+constexpr int frame_layer = 1;
+constexpr int copper_top = 7;
+constexpr int copper_bottom = 8;
+constexpr int first_board_layer = 3;
+constexpr int last_board_layer = 12;
+// Sheets draw wires under frames under everything else.
+constexpr int sheet_layer_order[] = {2, 1, 0};
+
+constexpr int board_background_row = 4;
+constexpr int pad_through_row = 6;
+constexpr int pad_top_row = 7;
+constexpr int pad_bottom_row = 8;
+constexpr int via_row = 9;
+
+// The frame lies 10 mm inside the page edges.
+constexpr int frame_inset = 39370;
+// The junction dot is 4000 units across, the dangling-end cross 1000.
+constexpr int junction_dot = 4000;
+constexpr int dangling_half = 500;
+
+bool pads_filled()
+{
+    return document_style.PCB_pad_via_filled != 0;
+}
+
+void set_paint_colour(const QColor& colour)
+{
+    paint_pen.setColor(colour);
+    paint_brush.setColor(colour);
+}
+
+void render_hints_off(QPainter* painter)
+{
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setRenderHint(QPainter::TextAntialiasing, false);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+// The painter's viewport in device-independent pixels: widgets report it so,
+// images and pixmaps in their own pixels.
+QRect logical_viewport(const QPainter* painter)
+{
+    const QRect viewport = painter->viewport();
+    const QPaintDevice* device = painter->device();
+    if (!device)
+        return viewport;
+    const int type = device->devType();
+    const qreal ratio = device->devicePixelRatioF();
+    if ((type != QInternal::Image && type != QInternal::Pixmap) || ratio == 1.0)
+        return viewport;
+    return QRectF(viewport.x() / ratio, viewport.y() / ratio, viewport.width() / ratio,
+                  viewport.height() / ratio)
+        .toAlignedRect();
+}
+
+// The painter's viewport in scene units.
+QRect visible_rect(const QPainter* painter, const QTransform& matrix)
+{
+    return matrix.inverted().mapRect(QRectF(logical_viewport(painter))).toAlignedRect();
+}
+
+// Net highlighting lightens what it marks, on screen only.
+bool lightened(const object_data* object, bool skip_selected)
+{
+    return skip_selected && net_highlight && object->highlighted;
+}
+
+// Draws one layer onto the screen painter through copper_image, so that the
+// two copper layers mix where they cross while the tracks of one layer still
+// merge into one shape.
+void draw_copper_through_image(myGraphicsScene* scene, QPainter* painter,
+                               const QTransform* matrix, const QRect& visible, int layer)
+{
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QRect viewport = logical_viewport(painter);
+    const QSize size(round_half_up(viewport.width() * ratio),
+                     round_half_up(viewport.height() * ratio));
+    if (size.isEmpty())
+        return;
+    if (copper_image.size() != size || copper_image.devicePixelRatio() != ratio) {
+        copper_image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        copper_image.setDevicePixelRatio(ratio);
+    }
+    copper_image.fill(0);
+    {
+        QPainter layer_painter(&copper_image);
+        render_hints_off(&layer_painter);
+        scene->draw_layer(&layer_painter, matrix, visible, true, static_cast<uchar>(layer));
+    }
+    painter->setCompositionMode(QPainter::CompositionMode_Exclusion);
+    painter->drawImage(QPoint(0, 0), copper_image);
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+} // namespace
+
+void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
+{
+    myGraphicsView* view = current_view;
+    if (!view)
+        return;
+    rebuild_layer_index();
+    render_hints_off(painter);
+    if (view->is_schematic && file_type == project_file)
+        view->draw_title_block(painter, matrix);
+    const QRect visible = visible_rect(painter, *matrix);
+    painter->setWorldMatrixEnabled(false);
+
+    if (view->is_schematic) {
+        for (const int layer : sheet_layer_order) {
+            if (view->layer_flags[layer].shown)
+                draw_layer(painter, matrix, visible, true, static_cast<uchar>(layer));
+        }
+        view->draw_junctions(painter, matrix);
+    } else {
+        const bool draft = !pads_filled();
+        for (int layer = last_board_layer; layer >= first_board_layer; --layer) {
+            if (!view->layer_flags[layer].shown)
+                continue;
+            if (draft && layer_table[layer].conductive)
+                draw_copper_through_image(this, painter, matrix, visible, layer);
+            else
+                draw_layer(painter, matrix, visible, true, static_cast<uchar>(layer));
+        }
+        if (draft)
+            view->draw_pads(painter, matrix, true);
+        view->draw_drill_holes(painter, matrix);
+    }
+
+    // The selection in the selection colour, on top of everything and
+    // whatever layer it lies on.
+    set_paint_colour(selection_colour);
+    for (object_data* object : objects) {
+        if (object->selected && object_rect(object).intersects(visible))
+            paint_object(object, painter, matrix);
+    }
+
+    // The floating items of the placing tool (paste, duplicate, insert
+    // component) follow here, in the selection colour, once the floating
+    // lists exist.
+
+    painter->setWorldMatrixEnabled(true);
+}
+
+void myGraphicsScene::render_for_print(QPainter* painter, const QTransform* matrix)
+{
+    myGraphicsView* view = current_view;
+    if (!view)
+        return;
+    rebuild_layer_index();
+    // Paper always shows pads filled and drilled.
+    const quint8 saved_filled = document_style.PCB_pad_via_filled;
+    document_style.PCB_pad_via_filled = 1;
+
+    render_hints_off(painter);
+    if (view->is_schematic && file_type == project_file)
+        view->draw_title_block(painter, matrix);
+    const QRect visible = visible_rect(painter, *matrix);
+    painter->setWorldMatrixEnabled(false);
+
+    if (view->is_schematic) {
+        for (const int layer : sheet_layer_order) {
+            if (view->layer_flags[layer].printed)
+                draw_layer(painter, matrix, visible, false, static_cast<uchar>(layer));
+        }
+        view->draw_junctions(painter, matrix);
+    } else {
+        for (int layer = last_board_layer; layer >= first_board_layer; --layer) {
+            if (view->layer_flags[layer].printed)
+                draw_layer(painter, matrix, visible, false, static_cast<uchar>(layer));
+        }
+        QColor& background = workspace_colour_table[board_background_row].colour;
+        const QColor saved_background = background;
+        background = QColor(255, 255, 255);
+        view->draw_drill_holes(painter, matrix);
+        background = saved_background;
+    }
+
+    document_style.PCB_pad_via_filled = saved_filled;
+}
+
+void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QRect clip,
+                                 bool skip_selected, uchar layer)
+{
+    myGraphicsView* view = current_view;
+    if (!view || layer >= layer_count)
+        return;
+    // Pads and vias lie under the layer's other objects.
+    if (pads_filled())
+        view->draw_layer_pads(painter, matrix, skip_selected, layer);
+
+    const QColor colour = layer_table[layer].colour;
+    set_paint_colour(colour);
+    const bool board = !view->is_schematic;
+    const int last = qMin(layer_last[layer], static_cast<int>(objects.size()) - 1);
+    for (int i = qMax(layer_first[layer], 0); i <= last; ++i) {
+        object_data* object = objects.at(i);
+        if (object->type == object_type::pad || object->type == object_type::via)
+            continue;
+        if (object->layerfrom != layer)
+            continue;
+        if (skip_selected && object->selected)
+            continue;
+        if (!object_rect(object).intersects(clip))
+            continue;
+        if (board && lightened(object, skip_selected)) {
+            set_paint_colour(colour.lighter(150));
+            paint_object(object, painter, matrix);
+            set_paint_colour(colour);
+        } else {
+            paint_object(object, painter, matrix);
+        }
+    }
+}
+
+void myGraphicsView::draw_layer_pads(QPainter* painter, const QTransform* matrix,
+                                     bool skip_selected, uchar layer)
+{
+    if (layer != copper_top && layer != copper_bottom)
+        return;
+    const QColor colour = layer_table[layer].colour;
+    for (node_data* node : nodes) {
+        object_data* terminal = node->terminal;
+        if (!terminal || (skip_selected && terminal->selected))
+            continue;
+        if (!object_on_layers(terminal, layer, layer))
+            continue;
+        set_paint_colour(lightened(terminal, skip_selected) ? colour.lighter(150) : colour);
+        paint_object(terminal, painter, matrix);
+    }
+}
+
+void myGraphicsView::draw_pads(QPainter* painter, const QTransform* matrix, bool skip_selected)
+{
+    for (node_data* node : nodes) {
+        object_data* terminal = node->terminal;
+        if (!terminal || (skip_selected && terminal->selected))
+            continue;
+        int row = via_row;
+        if (terminal->type == object_type::pad) {
+            if (terminal->layerfrom != terminal->layerto)
+                row = pad_through_row;
+            else if (terminal->layerfrom == copper_top)
+                row = pad_top_row;
+            else if (terminal->layerfrom == copper_bottom)
+                row = pad_bottom_row;
+        }
+        const QColor colour = workspace_colour_table[row].colour;
+        set_paint_colour(lightened(terminal, skip_selected) ? colour.lighter(150) : colour);
+        paint_object(terminal, painter, matrix);
+    }
+}
+
+void myGraphicsView::draw_drill_holes(QPainter* painter, const QTransform* matrix)
+{
+    if (!pads_filled())
+        return;
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QBrush(workspace_colour_table[board_background_row].colour, Qt::SolidPattern));
+    for (node_data* node : nodes) {
+        const object_data* terminal = node->terminal;
+        if (!terminal || terminal->layerfrom == terminal->layerto)
+            continue;
+        const QPoint at = terminal->moving ? node->point + drag_offset : node->point;
+        const QPoint centre = device_point(*matrix, at);
+        const int r = truncate_to_int(terminal->drill * matrix->m11() * 0.5);
+        painter->drawEllipse(QRect(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
+    }
+}
+
+void myGraphicsView::draw_junctions(QPainter* painter, const QTransform* matrix)
+{
+    const double s = dangling_half * matrix->m11();
+    for (const node_data* node : nodes) {
+        if (node->moving)
+            continue;
+        const int wires = node->wires.size();
+        const QPoint c = device_point(*matrix, node->point);
+        if (!node->terminal && wires == 1) {
+            paint_pen.setWidth(0);
+            painter->setPen(paint_pen);
+            painter->drawLine(QPoint(truncate_to_int(c.x() - s), truncate_to_int(c.y() - s)),
+                              QPoint(truncate_to_int(c.x() + s), truncate_to_int(c.y() + s)));
+            painter->drawLine(QPoint(truncate_to_int(c.x() + s), truncate_to_int(c.y() - s)),
+                              QPoint(truncate_to_int(c.x() - s), truncate_to_int(c.y() + s)));
+        } else if ((!node->terminal && wires >= 3) || (node->terminal && wires >= 2)) {
+            paint_pen.setWidth(device_length(*matrix, junction_dot));
+            painter->setPen(paint_pen);
+            painter->drawPoint(c);
+        }
+    }
+}
+
+void myGraphicsView::draw_title_block(QPainter* painter, const QTransform* matrix)
+{
+    painter->setWorldMatrixEnabled(false);
+    const QColor frame_colour = layer_table[frame_layer].colour;
+    auto frame_pen = [&] {
+        paint_pen.setWidth(device_length(*matrix, document_style.SCH_pen_width_frame));
+        paint_pen.setColor(frame_colour);
+        painter->setPen(paint_pen);
+        painter->setBrush(Qt::NoBrush);
+    };
+    auto map = [&](int x, int y) { return device_point(*matrix, QPoint(x, y)); };
+    auto line = [&](int x1, int y1, int x2, int y2) {
+        painter->drawLine(map(x1, y1), map(x2, y2));
+    };
+
+    const int half_w = page_width / 2;
+    const int half_h = page_height / 2;
+    const int xr = half_w - frame_inset;
+    const int yb = half_h - frame_inset;
+    frame_pen();
+    painter->drawRect(QRect(map(frame_inset - half_w, frame_inset - half_h), map(xr, yb)));
+
+    win_main::update_title_blocks();
+
+    object_data* const texts[] = {title_organization, title_title, title_doc_number,
+                                  title_revision,     title_date,  title_page};
+    for (object_data* text : texts) {
+        if (!text) {
+            painter->setWorldMatrixEnabled(true);
+            return;
+        }
+        update_object_geometry(text);
+    }
+    auto width = [](const object_data* text) { return object_rect(text).width(); };
+    const int h = title_organization->text_height;
+    const int u = 2400 * h;
+    const int inset_x = 1200 * h;
+    const int inset_y = 1500 * h;
+    const int a = u + qMax(width(title_doc_number), width(title_date));
+    const int b = u + qMax(width(title_revision), width(title_page));
+    const int c = u + qMax(width(title_organization), width(title_title));
+    const int k = qMax(c, a + b);
+    const int left = xr - k;
+    const int separator = xr - b;
+
+    auto place_text = [&](object_data* text, int x, int y) {
+        text->point1 = QPoint(x, y);
+        update_object_geometry(text);
+        paint_pen.setColor(frame_colour);
+        paint_brush.setColor(frame_colour);
+        paint_object(text, painter, matrix);
+    };
+    // A row of the block: its top line across the block and its left edge,
+    // optionally the column separator.
+    auto row_lines = [&](int top, int bottom, bool split) {
+        frame_pen();
+        line(left, top, xr, top);
+        line(left, top, left, bottom);
+        if (split)
+            line(separator, top, separator, bottom);
+    };
+
+    int top = yb - u;
+    row_lines(top, yb, true);
+    place_text(title_date, left + inset_x, top + inset_y);
+    place_text(title_page, separator + inset_x, top + inset_y);
+
+    if (!title_doc_number->text.isEmpty() || !title_revision->text.isEmpty()) {
+        const int bottom = top;
+        top -= u;
+        row_lines(top, bottom, true);
+        place_text(title_doc_number, left + inset_x, top + inset_y);
+        place_text(title_revision, separator + inset_x, top + inset_y);
+    }
+    for (object_data* text : {title_title, title_organization}) {
+        if (text->text.isEmpty())
+            continue;
+        const int bottom = top;
+        top -= u;
+        row_lines(top, bottom, false);
+        place_text(text, left + inset_x, top + inset_y);
+    }
+    painter->setWorldMatrixEnabled(true);
+}

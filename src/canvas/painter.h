@@ -1,0 +1,47 @@
+// The one drawing routine of every object type, and the pixel hit test built
+// on it.
+//
+// Everything is drawn in device pixels: the painter handed in has its own
+// transformation switched off, and each scene point is mapped through the
+// matrix given and rounded to the nearest pixel (halves upward, like the
+// stroke font).  Sizes that are not points (pen widths, box sizes, radii) are
+// scaled by the matrix's horizontal scale factor and truncated toward zero.
+// Colours come from paint_pen and paint_brush, which the caller sets; the
+// painter sets only the pen width and chooses between pen and brush.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+
+class QPainter;
+class QTransform;
+struct object_data;
+
+// Scratch image of hit_object: 7 x 7 pixels, 32-bit RGB.  Null until the
+// first hit test, then kept for the program's life.
+extern QImage hit_image;
+
+// The scene point mapped through the matrix to the nearest device pixel.
+QPoint device_point(const QTransform& matrix, const QPoint& point);
+// A length in scene units as whole device pixels at the matrix's scale,
+// truncated toward zero.
+int device_length(const QTransform& matrix, double length);
+
+// Draws the object.  Afterwards the painter holds paint_pen (with the width
+// this object used) or no pen, and paint_brush or no brush.  The object is
+// not changed.
+void paint_object(object_data* object, QPainter* painter, const QTransform* matrix);
+
+// Draws the segment of a polyline or polygon that ends at current_view's
+// hover_index (the closing segment for index 0), with the object's pen width.
+void paint_segment(object_data* object, QPainter* painter, const QTransform* matrix);
+
+// True when the object, drawn at current_view's zoom, covers a pixel of the
+// 7 x 7 window around the scene point (x, y): the point sits on pixel (4, 4),
+// so the window reaches 4 pixels left and above it and 2 right and below.
+// Objects whose layers are all hidden in current_view are never hit.  In a
+// project, component bodies, pads, vias and ports count as filled.
+bool hit_object(object_data* object, int x, int y);
+
+// The same test for the segment paint_segment would draw.
+bool hit_segment(object_data* object, int x, int y);

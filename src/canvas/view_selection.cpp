@@ -1,0 +1,298 @@
+// Selection of a document as a whole: clearing, selecting all, the rubber
+// band, the selection rectangle with its grab frame, the nodes that move
+// with the selection, the rotation centre, the fits to all objects or to the
+// selection, the net under a point and the view's side of the click
+// candidates.
+//
+// What is selected is held twice, as the records' selected flags and as the
+// view's lists.  The per-record operations (set_object_selected,
+// set_component_selected) act on current_view's lists, so every function
+// here that selects or unselects makes its own view current for the time of
+// the call and restores the previous pair afterwards.  For the view that is
+// already current this changes nothing.
+#include "canvas/myGraphicsView.h"
+
+#include "canvas/canvas_state.h"
+#include "canvas/myGraphicsScene.h"
+#include "canvas/painter.h"
+#include "mainwindow/documents.h"
+#include "mainwindow/program.h"
+#include "mainwindow/win_main.h"
+#include "model/geometry.h"
+#include "model/records.h"
+#include "model/rounding.h"
+#include "model/settings.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QTransform>
+
+namespace {
+
+// Makes a view and its scene current until the end of the scope.
+class current_pair_scope {
+public:
+    explicit current_pair_scope(myGraphicsView* view)
+        : saved_view(current_view), saved_scene(current_scene)
+    {
+        current_view = view;
+        current_scene = view->doc_scene;
+    }
+    ~current_pair_scope()
+    {
+        current_view = saved_view;
+        current_scene = saved_scene;
+    }
+    current_pair_scope(const current_pair_scope&) = delete;
+    current_pair_scope& operator=(const current_pair_scope&) = delete;
+
+private:
+    myGraphicsView* saved_view;
+    myGraphicsScene* saved_scene;
+};
+
+// The view whose selection the shared rectangle (selection_box) was last
+// computed for.  Cleared by itself when that view is destroyed.
+QPointer<myGraphicsView> selection_box_view;
+
+// Whether the band holds the whole box; edges may touch.  No band holds a
+// box that covers nothing, so a band of no size toggles nothing.
+bool band_holds(const QRect& band, const QRect& box)
+{
+    if (box_is_null(box))
+        return false;
+    return band.left() <= box.left() && box.right() <= band.right() && band.top() <= box.top()
+           && box.bottom() <= band.bottom();
+}
+
+} // namespace
+
+void myGraphicsView::clear_selection()
+{
+    current_pair_scope scope(this);
+    const QList<object_data*> objects = selected_objects;
+    for (object_data* object : objects)
+        set_object_selected(object, false);
+    selected_objects.clear();
+    const QList<component_data*> selected = selected_components;
+    for (component_data* component : selected)
+        set_component_selected(component, false);
+    selected_components.clear();
+    moving_nodes.clear();
+    selection_dirty = 1;
+}
+
+void myGraphicsView::select_all()
+{
+    current_pair_scope scope(this);
+    for (object_data* object : doc_scene->objects) {
+        if (object->owner == nullptr)
+            set_object_selected(object, true);
+    }
+    for (component_data* component : components)
+        set_component_selected(component, true);
+    moving_nodes = nodes;
+    selection_dirty = 1;
+}
+
+void myGraphicsView::toggle_in_band()
+{
+    current_pair_scope scope(this);
+    selection_dirty = 1;
+    const QRect band =
+        rect_from_points(press_point.x(), press_point.y(), release_point.x(), release_point.y());
+    for (object_data* object : doc_scene->objects) {
+        if (object->owner != nullptr || !object_visible(object))
+            continue;
+        if (band_holds(band, object_rect(object)))
+            set_object_selected(object, !object->selected);
+    }
+    for (component_data* component : components) {
+        if (component_visible(component) && band_holds(band, component_rect(component)))
+            set_component_selected(component, !component->selected);
+    }
+}
+
+QRect myGraphicsView::selection_rect(bool recompute)
+{
+    if (!recompute)
+        return selection_box;
+    QRect box = null_box();
+    for (const object_data* object : selected_objects)
+        box = box_union(box, object_rect(object));
+    for (const component_data* component : selected_components)
+        box = box_union(box, component_rect(component));
+    selection_box = box;
+    selection_box_view = this;
+    collect_moving_nodes();
+    selection_dirty = 0;
+    if (main_window)
+        main_window->change_selection();
+    return selection_box;
+}
+
+QRect myGraphicsView::refresh_selection()
+{
+    if (selection_dirty || selection_box_view != this)
+        selection_rect(true);
+    if (moving_nodes_dirty) {
+        collect_moving_nodes();
+        moving_nodes_dirty = 0;
+    }
+    return selection_box;
+}
+
+QRect myGraphicsView::pick_rect(const QRect& scene_rect)
+{
+    if (box_is_null(scene_rect))
+        return QRect();
+    const int left = scene_rect.left();
+    const int top = scene_rect.top();
+    const int right = scene_rect.right();
+    const int bottom = scene_rect.bottom();
+    const QPoint centre = mapFromScene(QPointF((left + right) / 2, (top + bottom) / 2));
+    const double scale = transform().m11();
+    // Never less than 7 pixels from the centre, so that a single small or
+    // zero-size object still has a frame to grab.
+    int w = truncate_to_int((right - left + 1) / 2 * scale);
+    if (w <= 6)
+        w = 7;
+    int h = truncate_to_int((bottom - top + 1) / 2 * scale);
+    if (h < 7)
+        h = 7;
+    QRect frame;
+    frame.setCoords(centre.x() - w, centre.y() - h, centre.x() + w, centre.y() + h);
+    return frame;
+}
+
+void myGraphicsView::collect_moving_nodes()
+{
+    moving_nodes.clear();
+    QSet<node_data*> listed;
+    auto add = [&](node_data* node) {
+        if (node == nullptr || listed.contains(node))
+            return;
+        listed.insert(node);
+        moving_nodes.append(node);
+    };
+    auto add_nodes_of = [&](const object_data* object) {
+        switch (object->type) {
+        case object_type::wire:
+            add(object->node1);
+            add(object->node2);
+            break;
+        case object_type::pin:
+        case object_type::pad:
+        case object_type::via:
+        case object_type::port:
+        case object_type::power:
+            add(object->node1);
+            break;
+        default:
+            break;
+        }
+    };
+    for (const object_data* object : selected_objects)
+        add_nodes_of(object);
+    for (const component_data* component : selected_components) {
+        for (const object_data* object : component->objects)
+            add_nodes_of(object);
+    }
+}
+
+QPoint myGraphicsView::transform_centre()
+{
+    if (selected_objects.isEmpty() && selected_components.size() == 1)
+        return selected_components.first()->anchorpoint;
+    const QRect box = refresh_selection();
+    const QPoint centre((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2);
+    // A rotated or mirrored selection stays on the grid, except on a board
+    // that snaps to nothing.
+    if (!is_schematic && document_style.grid_snap_mode == grid_snap_mode::none)
+        return centre;
+    return nearest_grid_point(centre.x(), centre.y());
+}
+
+void myGraphicsView::zoom_to_all()
+{
+    QRect box = null_box();
+    for (const object_data* object : doc_scene->objects)
+        box = box_union(box, object_rect(object));
+    if (box_is_null(box))
+        initial_zoom();
+    else
+        fit_rect(box.left(), box.top(), box.right(), box.bottom());
+}
+
+void myGraphicsView::zoom_to_selection()
+{
+    const QRect box = refresh_selection();
+    if (box_is_null(box))
+        zoom_to_all();
+    else
+        fit_rect(box.left(), box.top(), box.right(), box.bottom());
+}
+
+int myGraphicsView::net_at_point(const QPoint& point)
+{
+    // The pixel hit test draws at the current view's zoom and layers.
+    current_pair_scope scope(this);
+    for (object_data* object : doc_scene->objects) {
+        if (object->layerfrom > current_layer || current_layer > object->layerto)
+            continue;
+        if (object_rect(object).contains(point) && hit_object(object, point.x(), point.y()))
+            return object->net;
+    }
+    return 0;
+}
+
+void myGraphicsView::collect_click_candidates(const QPoint& point)
+{
+    if (main_window == nullptr)
+        return;
+    current_pair_scope scope(this);
+    // Pads and vias are hit anywhere inside their outline, even where the
+    // document sketches them.
+    const quint8 saved_fill = document_style.PCB_pad_via_filled;
+    document_style.PCB_pad_via_filled = 1;
+    selection_dirty = 1;
+
+    // Four viewport pixels in scene units.
+    const double tolerance = 4.0 / transform().m11();
+    main_window->click_objects.clear();
+
+    for (object_data* object : doc_scene->objects)
+        object->highlighted = 0;
+    for (node_data* node : nodes)
+        node->highlighted = 0;
+
+    const int x = point.x();
+    const int y = point.y();
+    for (object_data* object : doc_scene->objects) {
+        if (object->layerfrom >= layer_count || !layer_flags[object->layerfrom].shown)
+            continue;
+        const QRect box = object_rect(object);
+        if (x < box.left() - tolerance || x > box.right() + tolerance)
+            continue;
+        if (y < box.top() - tolerance || y > box.bottom() + tolerance)
+            continue;
+        if (hit_object(object, x, y))
+            main_window->add_click_candidate(object);
+    }
+
+    document_style.PCB_pad_via_filled = saved_fill;
+}
+
+void myGraphicsView::toggle_candidates()
+{
+    if (main_window != nullptr) {
+        current_pair_scope scope(this);
+        const QList<object_data*> objects = main_window->click_objects;
+        for (object_data* object : objects)
+            set_object_selected(object, !object->selected);
+        const QList<component_data*> candidates = main_window->click_components;
+        for (component_data* component : candidates)
+            set_component_selected(component, !component->selected);
+    }
+    selection_rect(true);
+}

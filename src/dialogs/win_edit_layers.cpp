@@ -1,0 +1,7 @@
+#include "dialogs/win_edit_layers.h"
+
+win_edit_layers::win_edit_layers(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
+    setWindowTitle(tr("Layers"));
+    setModal(true);
+}

@@ -1,0 +1,43 @@
+#include "dialogs/win_page.h"
+
+#include "canvas/myGraphicsView.h"
+#include "mainwindow/documents.h"
+#include "model/records.h"
+
+// Text of a title-block object; empty when the view has none.
+static QString block_text(const object_data* object)
+{
+    return object != nullptr ? object->text : QString();
+}
+
+win_page::win_page(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
+    setWindowTitle(tr("Page Format and Labelling"));
+    setModal(true);
+    if (current_view != nullptr) {
+        page_width = current_view->page_width;
+        page_height = current_view->page_height;
+        organization = block_text(current_view->title_organization);
+        title = block_text(current_view->title_title);
+        document_number = block_text(current_view->title_doc_number);
+        revision = block_text(current_view->title_revision);
+    }
+}
+
+bool win_page::is_changed()
+{
+    if (current_view == nullptr)
+        return false;
+    return page_width != current_view->page_width || page_height != current_view->page_height
+        || organization != block_text(current_view->title_organization)
+        || title != block_text(current_view->title_title)
+        || document_number != block_text(current_view->title_doc_number)
+        || revision != block_text(current_view->title_revision);
+}
+
+void win_page::accept()
+{
+    // The page and labelling change is pushed on the sheet's undo stack here
+    // once that command exists.
+    QDialog::accept();
+}

@@ -1,0 +1,7 @@
+#include "dialogs/win_settings.h"
+
+win_settings::win_settings(QWidget* parent, Qt::WindowFlags flags, int settings_dialog_mode)
+    : QDialog(parent, flags), mode(settings_dialog_mode)
+{
+    setModal(true);
+}

@@ -1,0 +1,498 @@
+#include "fileio/reader.h"
+
+#include "canvas/myGraphicsScene.h"
+#include "canvas/myGraphicsView.h"
+#include "fileio/codecs.h"
+#include "fileio/container.h"
+#include "fileio/format.h"
+#include "mainwindow/documents.h"
+#include "mainwindow/program.h"
+#include "mainwindow/prompt.h"
+#include "mainwindow/win_main.h"
+#include "model/geometry.h"
+#include "model/records.h"
+#include "model/settings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextEdit>
+
+#include <cstring>
+
+read_target_state read_target;
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("xml_sax_handler", text);
+}
+
+// object_type code of an element name, -1 for a name that is no object.
+int object_type_of_element(const QString& name)
+{
+    for (int type = 0; type < object_type::count; ++type) {
+        if (name == object_element_name(type))
+            return type;
+    }
+    return -1;
+}
+
+QString attribute_text(const QXmlStreamAttributes& attributes, const char* name)
+{
+    return attributes.value(QLatin1String(name)).toString();
+}
+
+} // namespace
+
+QString alias_to_name(const QString& alias)
+{
+    return alias + QLatin1String("***");
+}
+
+xml_sax_handler::xml_sax_handler() = default;
+
+xml_sax_handler::~xml_sax_handler()
+{
+    file.close();
+}
+
+bool xml_sax_handler::load_compressed_file()
+{
+    return container::load_file(file, xml_buffer, main_window);
+}
+
+bool xml_sax_handler::load_into_editor(const QString& file_name, QTextEdit* editor)
+{
+    file.setFileName(file_name);
+    if (!load_compressed_file()) {
+        file.close();
+        return false;
+    }
+    editor->clear();
+    editor->setPlainText(QString::fromUtf8(xml_buffer));
+    xml_buffer.clear();
+    file.close();
+    return true;
+}
+
+bool xml_sax_handler::parse_file(const QString& file_name, int read_mode)
+{
+    mode = read_mode == 0 ? 0 : 1;
+    file.setFileName(file_name);
+    if (!load_compressed_file()) {
+        file.close();
+        return false;
+    }
+
+    root_seen = 0;
+    root_closed = false;
+    stopped = false;
+    root_file_type = 0;
+    parts_read = 0;
+    board_read = false;
+    open_elements.clear();
+    error_text.clear();
+    parser.clear();
+    // Elements are known by their qualified names; a colon in a name is no
+    // namespace prefix here.
+    parser.setNamespaceProcessing(false);
+
+    attribute_error.clear();
+    line_counter = 0;
+
+    // One line at a time, without its line feed, so that an error is met
+    // while its own line is being fed.  A text that ends before its root
+    // element does is a parse error: the end of the input is announced below.
+    const char* data = xml_buffer.constData();
+    const qsizetype size = xml_buffer.size();
+    qsizetype start = 0;
+    while (start < size) {
+        const char* feed = static_cast<const char*>(memchr(data + start, '\n', size - start));
+        const qsizetype end = feed ? feed - data : size;
+        ++line_counter;
+        if (!stopped && !root_closed) {
+            current_line = QString::fromUtf8(data + start, end - start);
+            parser.addData(current_line);
+            pump();
+        }
+        start = end + 1;
+    }
+    current_line.clear();
+    file.close();
+
+    if (!stopped && !root_closed) {
+        const QString message = parser.error() == QXmlStreamReader::NoError
+                                    ? tr("Premature end of document.")
+                                    : parser.errorString();
+        fatalError(message);
+    }
+    xml_buffer.clear();
+    parser.clear();
+
+    if (error_text.isEmpty())
+        return true;
+    if (mode == 0 && main_window != nullptr)
+        main_window->close_all_documents();
+    return false;
+}
+
+bool xml_sax_handler::pump()
+{
+    for (;;) {
+        switch (parser.readNext()) {
+        case QXmlStreamReader::Invalid:
+            if (parser.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+                return true;  // the rest of the text comes with the next line
+            return fatalError(parser.errorString());
+        case QXmlStreamReader::StartElement:
+            if (!startElement(parser.namespaceUri().toString(), parser.name().toString(),
+                              parser.qualifiedName().toString(), parser.attributes()))
+                return fatalError(QString());
+            break;
+        case QXmlStreamReader::EndElement:
+            if (!endElement(parser.namespaceUri().toString(), parser.name().toString(),
+                            parser.qualifiedName().toString()))
+                return fatalError(QString());
+            break;
+        case QXmlStreamReader::Characters:
+            characters(parser.text().toString());
+            break;
+        case QXmlStreamReader::EndDocument:
+            return true;
+        default:
+            break;
+        }
+        if (root_closed)
+            return true;  // whatever follows the root element is not read
+    }
+}
+
+bool xml_sax_handler::characters(const QString&)
+{
+    return true;
+}
+
+QString xml_sax_handler::errorString() const
+{
+    return error_text;
+}
+
+bool xml_sax_handler::fatalError(const QString& parser_message)
+{
+    stopped = true;
+    if (error_text.isEmpty())
+        error_text = parser_message.isEmpty() ? tr("Unknown error") : parser_message;
+    prompt::message_box(main_window, QMessageBox::Warning, tr("Error"),
+                        tr("File %1\nParse error at line %2 in XML data:\n%3")
+                            .arg(file.fileName())
+                            .arg(line_counter)
+                            .arg(error_text));
+    return false;
+}
+
+bool xml_sax_handler::error_unexpected(const QString& name)
+{
+    error_text = tr("Unexpected %1").arg(name);
+    return false;
+}
+
+bool xml_sax_handler::error_wrong_value(const QString& text)
+{
+    error_text = tr("Wrong attribute value (%1).").arg(text);
+    return false;
+}
+
+bool xml_sax_handler::check_attribute_error()
+{
+    if (attribute_error.flag)
+        return error_wrong_value(attribute_error.text);
+    return true;
+}
+
+bool xml_sax_handler::startElement(const QString&, const QString&, const QString& qualified_name,
+                                   const QXmlStreamAttributes& attributes)
+{
+    if (!root_seen)
+        return start_root(qualified_name, attributes);
+    if (open_elements.isEmpty())
+        return error_unexpected(qualified_name);
+
+    // Each element only where the format puts it.
+    const place parent = open_elements.last();
+    if (qualified_name == QLatin1String(file_format::document_element)) {
+        if (parent != place::project_root)
+            return error_unexpected(qualified_name);
+        return start_document(attributes);
+    }
+    if (qualified_name == QLatin1String(file_format::symbol_element)
+        || qualified_name == QLatin1String(file_format::footprint_element)) {
+        const bool allowed = parent == place::drawing_document
+                             || (parent == place::library_root && parts_read == 0);
+        if (!allowed)
+            return error_unexpected(qualified_name);
+        return start_part(qualified_name, attributes);
+    }
+    if (qualified_name == QLatin1String(file_format::node_element)) {
+        if (parent != place::drawing_document && parent != place::library_part)
+            return error_unexpected(qualified_name);
+        return start_node(attributes);
+    }
+    const int type = object_type_of_element(qualified_name);
+    if (type < 0)
+        return error_unexpected(qualified_name);
+    if (parent != place::drawing_document && parent != place::project_part
+        && parent != place::library_part)
+        return error_unexpected(qualified_name);
+    return start_object(type, attributes);
+}
+
+bool xml_sax_handler::start_root(const QString& name, const QXmlStreamAttributes& attributes)
+{
+    read_target.clear();
+    const int type = file_format::file_type_of_root(name);
+    // A library load reads symbol and footprint files only: the documents of
+    // a project would land in the main window in the middle of a preview.
+    if (type == 0 || (mode == 1 && type == file_format::project_file))
+        return error_unexpected(name);
+    attribute_text(attributes, file_format::attr_name::version);  // not compared
+    root_seen = 1;
+    root_file_type = type;
+    open_elements.append(type == file_format::project_file ? place::project_root
+                                                           : place::library_root);
+    if (mode == 1)
+        return true;
+
+    if (type == file_format::project_file) {
+        file_type = file_format::project_file;
+        for (int row = 0; row < settings_count; ++row) {
+            file_format::settings_from_attribute(
+                row, attributes.value(settings_table[row].key).toString());
+        }
+        settings_to_style();
+    } else {
+        file_type = type;
+        settings_load();
+        settings_to_style();
+    }
+    return check_attribute_error();
+}
+
+bool xml_sax_handler::start_document(const QXmlStreamAttributes& attributes)
+{
+    using namespace file_format;
+    const QString name = attribute_text(attributes, attr_name::name);
+    const QString type = attribute_text(attributes, attr_name::type);
+    const int kind = document_kind_of_type(type);
+    if (kind < 0)
+        return error_wrong_value(QLatin1String("type=") + type);
+    // A project has at most one board.
+    if (kind == board_document && board_read)
+        return error_unexpected(QLatin1String(document_element));
+    if (main_window == nullptr)
+        return error_unexpected(QLatin1String(document_element));
+
+    main_window->add_document(kind, name);
+
+    if (kind == text_document) {
+        if (current_text_edit == nullptr)
+            return error_unexpected(QLatin1String(document_element));
+        current_text_edit->setHtml(attribute_text(attributes, attr_name::html));
+        open_elements.append(place::text_document);
+        return check_attribute_error();
+    }
+
+    if (current_view == nullptr || current_scene == nullptr)
+        return error_unexpected(QLatin1String(document_element));
+    read_target.view = current_view;
+    read_target.scene = current_scene;
+    open_elements.append(place::drawing_document);
+    if (kind == board_document)
+        board_read = true;
+
+    myGraphicsView* view = current_view;
+    if (file_type == project_file) {
+        if (kind == sheet_document) {
+            auto size_of = [&attributes](const char* key) {
+                const QString attribute = QLatin1String(key);
+                return attributes.hasAttribute(attribute)
+                           ? parse_size(attributes.value(attribute).toString(), attribute)
+                           : 0;
+            };
+            view->page_width = size_of(attr_name::pagewidth);
+            view->page_height = size_of(attr_name::pageheight);
+            const std::pair<object_data*, const char*> titles[] = {
+                {view->title_organization, attr_name::organization},
+                {view->title_title, attr_name::title},
+                {view->title_doc_number, attr_name::docnum},
+                {view->title_revision, attr_name::rev},
+                {view->title_date, attr_name::date},
+            };
+            for (const auto& [title, key] : titles) {
+                if (title == nullptr)
+                    continue;
+                title->text = attribute_text(attributes, key);
+                update_object_geometry(title);
+            }
+        } else {
+            view->origin = parse_point(attribute_text(attributes, attr_name::origin),
+                                       QLatin1String(attr_name::origin));
+        }
+    }
+    return check_attribute_error();
+}
+
+bool xml_sax_handler::start_part(const QString& name, const QXmlStreamAttributes& attributes)
+{
+    using namespace file_format;
+    const bool in_project = open_elements.last() == place::drawing_document;
+    component_data* component = nullptr;
+
+    if (mode == 1) {
+        if (current_view == nullptr || current_scene == nullptr)
+            return error_unexpected(name);
+        read_target.view = current_view;
+        read_target.scene = current_scene;
+        component = new component_data;
+        read_target.view->components.append(component);
+    } else if (in_project) {
+        component = new component_data;
+        read_target.view->components.append(component);
+    } else {
+        // The part of a symbol or footprint file opened: its document.
+        if (main_window == nullptr)
+            return error_unexpected(name);
+        main_window->add_document(root_file_type == symbol_file ? sheet_document : board_document,
+                                  attribute_text(attributes, attr_name::name));
+        if (current_view == nullptr || current_scene == nullptr
+            || current_view->edited_component == nullptr)
+            return error_unexpected(name);
+        read_target.view = current_view;
+        read_target.scene = current_scene;
+        component = current_view->edited_component;
+    }
+    read_target.component = component;
+    ++parts_read;
+    open_elements.append(in_project ? place::project_part : place::library_part);
+
+    const bool schematic = read_target.view->is_schematic != 0;
+    for (const part_attribute_entry& entry : part_attributes(schematic)) {
+        switch (entry.attribute) {
+        case part_attribute::name:
+        case part_attribute::value:
+        case part_attribute::anchorpoint:
+            continue;  // below, by the kind of read
+        default:
+            break;
+        }
+        if (presence_holds(entry.when, schematic, file_type)) {
+            decode_part_attribute(component, entry.attribute,
+                                  attributes.value(part_attribute_name(entry.attribute)).toString());
+        }
+    }
+
+    if (mode == 1) {
+        component->name = alias_to_name(component->alias);
+        component->value = QFileInfo(file.fileName()).completeBaseName();
+    } else if (in_project) {
+        for (part_attribute attribute :
+             {part_attribute::name, part_attribute::value, part_attribute::anchorpoint}) {
+            decode_part_attribute(component, attribute,
+                                  attributes.value(part_attribute_name(attribute)).toString());
+        }
+    } else {
+        component->name = alias_to_name(component->alias);
+        if (schematic)
+            component->value = QStringLiteral("Value");
+    }
+    return check_attribute_error();
+}
+
+bool xml_sax_handler::start_node(const QXmlStreamAttributes& attributes)
+{
+    using namespace file_format;
+    node_data* node = read_target.view->new_node();
+    node->point = parse_point(attribute_text(attributes, attr_name::point),
+                              QLatin1String(attr_name::point));
+    read_target.view->nodes.append(node);
+    open_elements.append(place::leaf);
+    return check_attribute_error();
+}
+
+bool xml_sax_handler::start_object(int type, const QXmlStreamAttributes& attributes)
+{
+    using namespace file_format;
+    myGraphicsView* view = read_target.view;
+    object_context context;
+    context.schematic = view->is_schematic != 0;
+    context.file_type = file_type;
+    context.nodes = &view->nodes;
+
+    auto* object = new object_data(static_cast<quint8>(type));
+    for (const object_attribute_entry& entry : object_attributes(type)) {
+        if (!attribute_present_in(entry.when, context))
+            continue;
+        const QString name = attribute_name(entry.attribute);
+        decode_object_attribute(object, entry.attribute, attributes.value(name).toString(),
+                                attributes.hasAttribute(name), context);
+    }
+    if (!object_nodes_complete(object)) {
+        // Nothing can be drawn or connected without its nodes; the bad node
+        // number is the error.
+        delete object;
+        if (!attribute_error.flag)
+            attribute_error.record(object_element_name(type));
+        return check_attribute_error();
+    }
+    read_target.object = object;
+    link_object_nodes(object);
+    finish_read_object(object, context);
+    read_target.scene->insert_object_by_layer(object);
+    if (file_type == project_file && read_target.component != nullptr)
+        add_to_component(read_target.component, object);
+    update_object_geometry(object);
+    open_elements.append(place::leaf);
+    return check_attribute_error();
+}
+
+bool xml_sax_handler::endElement(const QString&, const QString&, const QString& qualified_name)
+{
+    if (open_elements.isEmpty())
+        return true;
+    switch (open_elements.takeLast()) {
+    case place::drawing_document:
+        if (current_view != nullptr)
+            current_view->zoom_to_all();
+        break;
+    case place::text_document:
+        break;
+    case place::project_part:
+        read_target.component = nullptr;
+        break;
+    case place::library_part:
+        read_target.component = nullptr;
+        if (current_view != nullptr)
+            current_view->zoom_to_all();
+        break;
+    case place::project_root:
+    case place::library_root:
+        root_closed = true;
+        // A symbol or footprint file holds exactly one part.
+        if (root_file_type != file_format::project_file && parts_read == 0)
+            return error_unexpected(QLatin1Char('/') + qualified_name);
+        end_root(qualified_name);
+        break;
+    case place::leaf:
+        read_target.object = nullptr;
+        break;
+    }
+    return true;
+}
+
+void xml_sax_handler::end_root(const QString&)
+{
+    if (mode != 0 || main_window == nullptr)
+        return;
+    main_window->change_file_type(root_file_type);
+    main_window->change_document(0);
+}

@@ -1,0 +1,120 @@
+// The reader of projects, symbol files and footprint files.
+//
+// xml_sax_handler is built on the caller's stack for one file.  It undoes
+// the container, then feeds the XML text to an incremental parser one line
+// at a time, so that every error names the line of the file it was met on,
+// and builds the documents from the parser's start and end callbacks.
+//
+// Mode 0 opens the file as the program's current file: the documents are
+// created through win_main::add_document, the style of the file is applied
+// and file_type is set; a failed read closes every document again.  Mode 1
+// reads a symbol or footprint file into whatever view and scene are current
+// (the library preview) and never touches the main window.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QVector>
+#include <QXmlStreamAttributes>
+#include <QXmlStreamReader>
+
+class myGraphicsView;
+class myGraphicsScene;
+class QTextEdit;
+struct object_data;
+struct component_data;
+
+// Where the elements being read go: the view and scene that receive nodes
+// and objects, the object being read and the part being read.  Cleared when
+// the root element starts.
+struct read_target_state {
+    myGraphicsView* view = nullptr;
+    myGraphicsScene* scene = nullptr;
+    object_data* object = nullptr;
+    component_data* component = nullptr;
+
+    void clear() { *this = read_target_state(); }
+};
+
+extern read_target_state read_target;
+
+// The name a part gets when it comes from a library file: its alias and "***".
+QString alias_to_name(const QString& alias);
+
+class xml_sax_handler {
+public:
+    xml_sax_handler();
+    ~xml_sax_handler();
+    xml_sax_handler(const xml_sax_handler&) = delete;
+    xml_sax_handler& operator=(const xml_sax_handler&) = delete;
+
+    // Reads the file in mode 0 or 1; true when it was read without error.
+    // Every error is shown in one box, "File %1\nParse error at line %2 in
+    // XML data:\n%3", after which no document of a mode 0 read is left open.
+    bool parse_file(const QString& file_name, int mode);
+
+    // Opens the handler's file (its name set beforehand), checks and inflates
+    // the container into the XML buffer; false after a message.  The file
+    // stays open.
+    bool load_compressed_file();
+
+    // For the XML editor: the file's XML text, declaration included, as the
+    // editor's plain text.  False after a message, the editor untouched.
+    bool load_into_editor(const QString& file_name, QTextEdit* editor);
+
+    // Parser callbacks.  A false result stops the parse; the error is then
+    // reported through fatalError.
+    bool startElement(const QString& namespace_uri, const QString& local_name,
+                      const QString& qualified_name, const QXmlStreamAttributes& attributes);
+    bool endElement(const QString& namespace_uri, const QString& local_name,
+                    const QString& qualified_name);
+    bool characters(const QString& text);
+    QString errorString() const;
+    // Reports the error (the handler's own text, or else the parser's message)
+    // at the current line; always false.
+    bool fatalError(const QString& parser_message);
+
+    // Set the error text; both return false.
+    bool error_unexpected(const QString& name);
+    bool error_wrong_value(const QString& text);
+
+private:
+    // Where an open element stands; decides what may come inside it.
+    enum class place : quint8 {
+        project_root,
+        library_root,
+        drawing_document,
+        text_document,
+        project_part,
+        library_part,
+        leaf,  // node and object elements
+    };
+
+    bool start_root(const QString& name, const QXmlStreamAttributes& attributes);
+    bool start_document(const QXmlStreamAttributes& attributes);
+    bool start_part(const QString& name, const QXmlStreamAttributes& attributes);
+    bool start_node(const QXmlStreamAttributes& attributes);
+    bool start_object(int type, const QXmlStreamAttributes& attributes);
+    bool check_attribute_error();
+    void end_root(const QString& name);
+    // Hands the parser everything it can take of the data fed so far; false
+    // once the parse has stopped.
+    bool pump();
+
+    quint8 mode = 0;
+    QFile file;
+    qint32 line_counter = 0;
+    quint8 root_seen = 0;
+    QXmlStreamReader parser;
+    QString current_line;
+    QString error_text;
+    QByteArray xml_buffer;
+
+    QVector<place> open_elements;
+    int root_file_type = 0;
+    bool root_closed = false;
+    bool stopped = false;
+    int parts_read = 0;
+    bool board_read = false;
+};

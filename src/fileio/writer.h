@@ -1,0 +1,88 @@
+// The writer of projects, symbol files and footprint files.
+//
+// xml_writer is built on the caller's stack for one save.  It builds the
+// whole XML text of the open file in memory, compresses it into the file
+// container and replaces the file in one step: the text goes to a temporary
+// file beside the target, which takes the target's place only when every
+// byte was written.  A save that fails for any reason leaves the old file as
+// it was and says so in "Cannot write file %1:\n%2.".
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSaveFile>
+#include <QString>
+
+class myGraphicsView;
+class myGraphicsScene;
+class QTextEdit;
+struct object_data;
+struct node_data;
+struct component_data;
+
+// The document being written: its view decides the board-only attributes
+// and numbers the nodes, its scene gives the object order.
+struct write_target_state {
+    myGraphicsView* view = nullptr;
+    myGraphicsScene* scene = nullptr;
+};
+
+extern write_target_state write_target;
+
+// Position of the node in the list, -1 when it is not in it.
+int node_index(const QList<node_data*>& list, const node_data* node);
+
+class xml_writer {
+public:
+    xml_writer() = default;
+    xml_writer(const xml_writer&) = delete;
+    xml_writer& operator=(const xml_writer&) = delete;
+
+    // Writes the open file of the given file type (1 project, 2 symbol file,
+    // 3 footprint file; any other type writes the declaration alone) with the
+    // version text on its root.  True when the file was written.
+    bool write_file(const QString& file_name, int file_type, const QString& version);
+    // For the XML editor: stores the editor's plain text, unchanged, in the
+    // container.
+    bool write_editor_text(const QString& file_name, QTextEdit* editor);
+
+    // The root element and everything under it.
+    void write_project();
+    void write_symbol_file();
+    void write_footprint_file();
+    // One document element for the main window's tab of that index.
+    void write_document(int tab_index);
+    // One node element per node of the target view.
+    void write_nodes();
+    void write_object(const object_data* object);
+    // One symbol or footprint element with its children.
+    void write_component(const component_data* component);
+    // Appends the current line with its indentation, "<", ">" and a line feed.
+    void emit_line();
+
+    static QString quote_attribute(const QString& text);
+    static QString quote_int(qint64 number);
+
+    // Opens the file (its name set beforehand) for writing; false after a
+    // message.
+    bool open_for_write();
+
+private:
+    void begin_line(const QString& element);
+    void add_attribute(const char* name, const QString& quoted_value);
+    void add_attribute(const QString& name, const QString& quoted_value);
+    // Compresses and writes the output buffer and commits the file; false
+    // after a message.
+    bool store();
+    bool fail(const QString& reason);
+
+    QString version;
+    qint8 depth = 0;
+    QString current_line;
+    QSaveFile file;
+    QByteArray output_buffer;
+    QByteArray compressed_buffer;
+    int type = 0;
+    // Why the text cannot be written (empty while it can).
+    QString refusal;
+};

@@ -1,0 +1,358 @@
+#include "model/commands_basic.h"
+
+#include "canvas/myGraphicsScene.h"
+#include "canvas/myGraphicsView.h"
+#include "mainwindow/documents.h"
+#include "model/geometry.h"
+#include "model/records.h"
+
+namespace {
+
+// Marks what the next paints of current_view must recompute.
+void mark_view(bool selection, bool ratsnest, bool moving_nodes)
+{
+    if (current_view == nullptr)
+        return;
+    if (selection)
+        current_view->selection_dirty = 1;
+    if (ratsnest)
+        current_view->ratsnest_dirty = 1;
+    if (moving_nodes)
+        current_view->moving_nodes_dirty = 1;
+}
+
+// Pins, pads, vias, ports and powers sit on their first node.
+bool is_terminal_type(quint8 type)
+{
+    return type >= object_type::pin && type <= object_type::power;
+}
+
+// The objects whose geometry depends on the node: its wires and terminal.
+void update_wires(node_data* node)
+{
+    for (object_data* wire : node->wires)
+        update_object_geometry(wire);
+}
+void update_terminal(node_data* node)
+{
+    if (node->terminal != nullptr)
+        update_object_geometry(node->terminal);
+}
+
+} // namespace
+
+// ---- add_object --------------------------------------------------------------
+
+add_object::add_object(object_data* object_) : object(object_) {}
+
+void add_object::redo()
+{
+    if (object->type == object_type::wire) {
+        for (node_data* node : {object->node1, object->node2}) {
+            if (node != nullptr && !node->wires.contains(object))
+                node->wires.append(object);
+        }
+    } else if (is_terminal_type(object->type) && object->node1 != nullptr) {
+        // A terminal placed on an existing node is attached here, so that
+        // undo can detach it again.
+        node_data* node = object->node1;
+        displaced_terminal = node->terminal != object ? node->terminal : nullptr;
+        node->terminal = object;
+    }
+    set_object_selected(object, true);
+    update_object_geometry(object);
+    current_scene->insert_object_by_layer(object);
+    mark_view(true, true, false);
+}
+
+void add_object::undo()
+{
+    if (object->type == object_type::wire) {
+        for (node_data* node : {object->node1, object->node2}) {
+            if (node != nullptr)
+                node->wires.removeAll(object);
+        }
+    } else if (is_terminal_type(object->type) && object->node1 != nullptr) {
+        node_data* node = object->node1;
+        if (node->terminal == object)
+            node->terminal = displaced_terminal;
+        displaced_terminal = nullptr;
+    }
+    current_scene->remove_object(object);
+    mark_view(true, true, false);
+}
+
+// ---- add_node ------------------------------------------------------------------
+
+add_node::add_node(node_data* node_) : node(node_) {}
+
+void add_node::redo()
+{
+    current_view->nodes.append(node);
+    current_view->moving_nodes.append(node);
+    mark_view(true, false, false);
+}
+
+void add_node::undo()
+{
+    current_view->nodes.removeAll(node);
+    current_view->moving_nodes.removeAll(node);
+    mark_view(true, false, false);
+}
+
+// ---- add_component -------------------------------------------------------------
+
+add_component::add_component(component_data* component_) : component(component_) {}
+
+void add_component::redo()
+{
+    current_view->components.append(component);
+    for (object_data* member : component->objects)
+        current_scene->insert_object_by_layer(member);
+    mark_view(true, true, false);
+}
+
+void add_component::undo()
+{
+    current_view->components.removeAll(component);
+    for (object_data* member : component->objects)
+        current_scene->remove_object(member);
+    mark_view(true, true, false);
+}
+
+// ---- translations: undo is redo with the offsets negated ------------------------
+
+move_obj::move_obj(int dx_, int dy_, object_data* object_) : object(object_), dx(dx_), dy(dy_) {}
+
+void move_obj::redo()
+{
+    translate_object(object, dx, dy);
+    set_object_selected(object, true);
+    update_object_geometry(object);
+    // Moving a member alone (an ident or value text) selects its component
+    // without selecting the component's other members.
+    component_data* owner = object->owner;
+    if (owner != nullptr && !current_view->selected_components.contains(owner)) {
+        owner->selected = 1;
+        current_view->selected_components.append(owner);
+    }
+    // A moved object may now touch other copper.
+    mark_view(true, true, false);
+}
+
+void move_obj::undo()
+{
+    dx = -dx;
+    dy = -dy;
+    redo();
+    dx = -dx;
+    dy = -dy;
+}
+
+move_comp::move_comp(int dx_, int dy_, component_data* component_)
+    : component(component_), dx(dx_), dy(dy_)
+{
+}
+
+void move_comp::redo()
+{
+    component->anchorpoint += QPoint(dx, dy);
+    for (object_data* member : component->objects) {
+        translate_object(member, dx, dy);
+        set_object_selected(member, true);
+        update_object_geometry(member);
+    }
+    set_component_selected(component, true);
+    mark_view(true, true, false);
+}
+
+void move_comp::undo()
+{
+    dx = -dx;
+    dy = -dy;
+    redo();
+    dx = -dx;
+    dy = -dy;
+}
+
+connection_move_node::connection_move_node(int dx_, int dy_, node_data* node_)
+    : node(node_), dx(dx_), dy(dy_)
+{
+}
+
+void connection_move_node::redo()
+{
+    node->point += QPoint(dx, dy);
+    update_terminal(node);
+    update_wires(node);
+    // Pads, vias and track ends move: what copper touches may change.
+    mark_view(true, true, false);
+}
+
+void connection_move_node::undo()
+{
+    dx = -dx;
+    dy = -dy;
+    redo();
+    dx = -dx;
+    dy = -dy;
+}
+
+pol_move_node::pol_move_node(int dx_, int dy_, object_data* object_, int index_)
+    : object(object_), index(index_), dx(dx_), dy(dy_)
+{
+}
+
+void pol_move_node::redo()
+{
+    object->points[index] += QPoint(dx, dy);
+    update_object_geometry(object);
+}
+
+void pol_move_node::undo()
+{
+    dx = -dx;
+    dy = -dy;
+    redo();
+    dx = -dx;
+    dy = -dy;
+}
+
+// ---- rotations: undo is redo turning the other way -------------------------------
+
+rotate_obj::rotate_obj(int cx_, int cy_, object_data* object_, quint8 direction_)
+    : object(object_), cx(cx_), cy(cy_), direction(direction_)
+{
+}
+
+void rotate_obj::redo()
+{
+    rotate_object(object, cx, cy, direction == 1);
+    set_object_selected(object, true);
+    update_object_geometry(object);
+    mark_view(true, true, false);
+}
+
+void rotate_obj::undo()
+{
+    direction ^= 1;
+    redo();
+    direction ^= 1;
+}
+
+rotate_comp::rotate_comp(int cx_, int cy_, component_data* component_, quint8 direction_)
+    : component(component_), cx(cx_), cy(cy_), direction(direction_)
+{
+}
+
+void rotate_comp::redo()
+{
+    component->anchorpoint = rotate_point(component->anchorpoint, cx, cy, direction == 1);
+    for (object_data* member : component->objects) {
+        rotate_object(member, cx, cy, direction == 1);
+        set_object_selected(member, true);
+        update_object_geometry(member);
+    }
+    set_component_selected(component, true);
+    mark_view(true, true, false);
+}
+
+void rotate_comp::undo()
+{
+    direction ^= 1;
+    redo();
+    direction ^= 1;
+}
+
+rotate_node::rotate_node(int cx_, int cy_, node_data* node_, quint8 direction_)
+    : node(node_), cx(cx_), cy(cy_), direction(direction_)
+{
+}
+
+void rotate_node::redo()
+{
+    node->point = rotate_point(node->point, cx, cy, direction == 1);
+    update_wires(node);
+    update_terminal(node);
+}
+
+void rotate_node::undo()
+{
+    direction ^= 1;
+    redo();
+    direction ^= 1;
+}
+
+// ---- mirrors: their own inverse ----------------------------------------------------
+
+mirror_obj::mirror_obj(int cx_, int cy_, object_data* object_, quint8 axis_)
+    : object(object_), cx(cx_), cy(cy_), axis(axis_)
+{
+}
+
+void mirror_obj::redo()
+{
+    mirror_object(object, cx, cy, axis == 1);
+    set_object_selected(object, true);
+    update_object_geometry(object);
+    mark_view(true, true, false);
+}
+
+void mirror_obj::undo()
+{
+    redo();
+}
+
+mirror_comp::mirror_comp(int cx_, int cy_, component_data* component_, quint8 axis_)
+    : component(component_), cx(cx_), cy(cy_), axis(axis_)
+{
+}
+
+void mirror_comp::redo()
+{
+    component->anchorpoint = mirror_point(component->anchorpoint, cx, cy, axis == 1);
+    for (object_data* member : component->objects) {
+        mirror_object(member, cx, cy, axis == 1);
+        set_object_selected(member, true);
+        update_object_geometry(member);
+    }
+    set_component_selected(component, true);
+    mark_view(true, true, false);
+}
+
+void mirror_comp::undo()
+{
+    redo();
+}
+
+mirror_node::mirror_node(int cx_, int cy_, node_data* node_, quint8 axis_)
+    : node(node_), cx(cx_), cy(cy_), axis(axis_)
+{
+}
+
+void mirror_node::redo()
+{
+    node->point = mirror_point(node->point, cx, cy, axis == 1);
+    update_wires(node);
+    update_terminal(node);
+}
+
+void mirror_node::undo()
+{
+    redo();
+}
+
+// ---- select_obj ------------------------------------------------------------------
+
+select_obj::select_obj(object_data* object_) : object(object_) {}
+
+void select_obj::redo()
+{
+    set_object_selected(object, true);
+    mark_view(false, false, true);
+}
+
+void select_obj::undo()
+{
+    redo();
+}

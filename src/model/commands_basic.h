@@ -1,0 +1,228 @@
+// Undo commands that add records to a document, translate, rotate and mirror
+// them, and select them again.
+//
+// Every command class of the program has the same form: a QUndoCommand built
+// without a parent, overriding only undo() and redo(), never merging, and
+// holding plain pointers to the records it changes.  A command never owns,
+// copies or frees those records.  Its constructor only stores its arguments;
+// the records are first read by redo().  Redo and undo act on current_view
+// and current_scene as they are when they run, so a command is pushed only
+// while its document is current, and that document is current again for
+// every later undo and redo of it (the main window steps only the current
+// document's stack).
+//
+// The commands set the view flags that make the next paint catch up:
+// selection_dirty (selection rectangle, moving nodes, action states),
+// ratsnest_dirty (board ratsnest) and moving_nodes_dirty.
+//
+// Callers create a command on the heap and push it on current_view's
+// undo_stack, which owns it from then on; push() runs redo() at once, also
+// inside an open macro.
+//
+// Directions: 1 turns a quarter turn clockwise as seen on screen, 0
+// anticlockwise.  Axes: 1 mirrors across the vertical line through the
+// centre (x changes), 0 across the horizontal line (y changes).
+#pragma once
+
+#include <QUndoCommand>
+#include <QtGlobal>
+
+struct object_data;
+struct node_data;
+struct component_data;
+
+// Puts an object into the document: a wire is listed at both its end nodes
+// (once each), a pin, pad, via, port or power becomes the terminal of its
+// node; the object is selected, measured and inserted by layer.  Undo takes
+// all of it back (the terminal the node had before is restored) and leaves
+// the selected flag alone.
+class add_object : public QUndoCommand {
+public:
+    explicit add_object(object_data* object);
+    void undo() override;
+    void redo() override;
+
+private:
+    object_data* object;
+    // The terminal that redo found on the object's node (none normally).
+    object_data* displaced_terminal = nullptr;
+};
+
+// Appends a node to the view's nodes and to its moving nodes, so that a
+// placement that follows the mouse moves it at once.
+class add_node : public QUndoCommand {
+public:
+    explicit add_node(node_data* node);
+    void undo() override;
+    void redo() override;
+
+private:
+    node_data* node;
+};
+
+// Appends a component to the view's components and inserts its members into
+// the scene by layer.
+class add_component : public QUndoCommand {
+public:
+    explicit add_component(component_data* component);
+    void undo() override;
+    void redo() override;
+
+private:
+    component_data* component;
+};
+
+// Moves an object's reference points and vertices and selects it; a member
+// of an unselected component lists that component as selected (without
+// touching its other members).
+class move_obj : public QUndoCommand {
+public:
+    move_obj(int dx, int dy, object_data* object);
+    void undo() override;
+    void redo() override;
+
+private:
+    object_data* object;
+    qint32 dx;
+    qint32 dy;
+};
+
+// Moves a component's anchor and every member, and selects it.
+class move_comp : public QUndoCommand {
+public:
+    move_comp(int dx, int dy, component_data* component);
+    void undo() override;
+    void redo() override;
+
+private:
+    component_data* component;
+    qint32 dx;
+    qint32 dy;
+};
+
+// Moves a node; its terminal and its wires follow.
+class connection_move_node : public QUndoCommand {
+public:
+    connection_move_node(int dx, int dy, node_data* node);
+    void undo() override;
+    void redo() override;
+
+private:
+    node_data* node;
+    qint32 dx;
+    qint32 dy;
+};
+
+// Moves one vertex of a polyline or polygon.  The index must lie inside the
+// point list.  Sets no view flag.
+class pol_move_node : public QUndoCommand {
+public:
+    pol_move_node(int dx, int dy, object_data* object, int index);
+    void undo() override;
+    void redo() override;
+
+private:
+    object_data* object;
+    qint32 index;
+    qint32 dx;
+    qint32 dy;
+};
+
+// Turns an object a quarter turn about the centre and selects it.
+class rotate_obj : public QUndoCommand {
+public:
+    rotate_obj(int cx, int cy, object_data* object, quint8 direction);
+    void undo() override;
+    void redo() override;
+
+private:
+    object_data* object;
+    qint32 cx;
+    qint32 cy;
+    quint8 direction;
+};
+
+// Turns a component's anchor and members a quarter turn and selects it.
+class rotate_comp : public QUndoCommand {
+public:
+    rotate_comp(int cx, int cy, component_data* component, quint8 direction);
+    void undo() override;
+    void redo() override;
+
+private:
+    component_data* component;
+    qint32 cx;
+    qint32 cy;
+    quint8 direction;
+};
+
+// Turns a node's position a quarter turn; its wires and terminal follow.
+// Sets no view flag (the object commands of the same macro do).
+class rotate_node : public QUndoCommand {
+public:
+    rotate_node(int cx, int cy, node_data* node, quint8 direction);
+    void undo() override;
+    void redo() override;
+
+private:
+    node_data* node;
+    qint32 cx;
+    qint32 cy;
+    quint8 direction;
+};
+
+// Mirrors an object about the line through the centre and selects it.
+class mirror_obj : public QUndoCommand {
+public:
+    mirror_obj(int cx, int cy, object_data* object, quint8 axis);
+    void undo() override;
+    void redo() override;
+
+private:
+    object_data* object;
+    qint32 cx;
+    qint32 cy;
+    quint8 axis;
+};
+
+// Mirrors a component's anchor and members and selects it.
+class mirror_comp : public QUndoCommand {
+public:
+    mirror_comp(int cx, int cy, component_data* component, quint8 axis);
+    void undo() override;
+    void redo() override;
+
+private:
+    component_data* component;
+    qint32 cx;
+    qint32 cy;
+    quint8 axis;
+};
+
+// Mirrors a node's position; its wires and terminal follow.  Sets no view
+// flag.
+class mirror_node : public QUndoCommand {
+public:
+    mirror_node(int cx, int cy, node_data* node, quint8 axis);
+    void undo() override;
+    void redo() override;
+
+private:
+    node_data* node;
+    qint32 cx;
+    qint32 cy;
+    quint8 axis;
+};
+
+// Selects an object that a move carries along without moving it itself (a
+// wire, whose ends follow its nodes), and has the moving nodes rebuilt, on
+// every undo and redo of the move.
+class select_obj : public QUndoCommand {
+public:
+    explicit select_obj(object_data* object);
+    void undo() override;
+    void redo() override;
+
+private:
+    object_data* object;
+};

@@ -1,0 +1,305 @@
+#include "model/commands_property.h"
+
+#include "canvas/myGraphicsScene.h"
+#include "canvas/myGraphicsView.h"
+#include "dialogs/win_component_prop.h"
+#include "dialogs/win_object_prop.h"
+#include "dialogs/win_page.h"
+#include "mainwindow/documents.h"
+#include "model/geometry.h"
+#include "model/records.h"
+
+#include <QObject>
+#include <utility>
+
+namespace {
+
+constexpr int project_file = 1;
+
+void mark_view(bool selection, bool ratsnest)
+{
+    if (current_view == nullptr)
+        return;
+    if (selection)
+        current_view->selection_dirty = 1;
+    if (ratsnest)
+        current_view->ratsnest_dirty = 1;
+}
+
+// Idents and values take their text from their component.
+void update_ident_and_value(component_data* component)
+{
+    for (object_data* member : component->objects) {
+        if (member->type == object_type::ident || member->type == object_type::value)
+            update_object_geometry(member);
+    }
+}
+
+} // namespace
+
+// ---- change_obj_prop ---------------------------------------------------------------
+
+change_obj_prop::change_obj_prop(object_data* object_, const win_object_prop* dialog)
+    : object(object_), penwidth(dialog->penwidth), fill(dialog->fill), text(dialog->text),
+      text_height(dialog->text_height), bold(dialog->bold), italic(dialog->italic),
+      textposition(dialog->textposition), shape(dialog->shape), width(dialog->width),
+      height(dialog->height), drill(dialog->drill), layerfrom(dialog->layerfrom),
+      layerto(dialog->layerto), number(dialog->number), textmirror(dialog->textmirror)
+{
+}
+
+void change_obj_prop::redo()
+{
+    std::swap(penwidth, object->penwidth);
+    std::swap(fill, object->fill);
+    std::swap(text, object->text);
+    std::swap(text_height, object->text_height);
+    std::swap(bold, object->bold);
+    std::swap(italic, object->italic);
+    std::swap(textposition, object->textposition);
+    std::swap(shape, object->shape);
+    std::swap(width, object->width);
+    std::swap(height, object->height);
+    std::swap(drill, object->drill);
+    // A layer change leaves the object where it stands in the scene list;
+    // the painters check each object's own layer.
+    std::swap(layerfrom, object->layerfrom);
+    std::swap(layerto, object->layerto);
+    std::swap(number, object->number);
+    std::swap(textmirror, object->textmirror);
+    set_object_selected(object, true);
+    update_object_geometry(object);
+    mark_view(true, true);
+}
+
+void change_obj_prop::undo()
+{
+    redo();
+}
+
+// ---- change_component_prop -----------------------------------------------------------
+
+change_component_prop::change_component_prop(const win_component_prop* dialog)
+    : component(dialog->component), alias(dialog->alias), name(dialog->name),
+      value(dialog->value), pinnumbervisible(dialog->pinnumbervisible),
+      pinnamevisible(dialog->pinnamevisible), ungatedpins(dialog->ungatedpins),
+      devices(dialog->devices), footprintlink(dialog->footprintlink)
+{
+    setText(QObject::tr("Change Component Properties"));
+}
+
+void change_component_prop::redo()
+{
+    const bool in_project = file_type == project_file;
+    std::swap(alias, component->alias);
+    std::swap(value, component->value);
+    if (in_project) {
+        std::swap(name, component->name);
+    } else {
+        // The part being edited in a library file is named after its prefix,
+        // so that placed copies are numbered from it.
+        component->name = component->alias + "***";
+    }
+    std::swap(pinnumbervisible, component->pinnumbervisible);
+    std::swap(pinnamevisible, component->pinnamevisible);
+    if (in_project) {
+        for (object_data* member : component->objects)
+            update_object_geometry(member);
+    } else {
+        // Every text of a library file may show the part's name or value.
+        for (object_data* object : current_scene->objects)
+            update_object_geometry(object);
+    }
+    std::swap(ungatedpins, component->ungatedpins);
+    std::swap(devices, component->devices);
+    std::swap(footprintlink, component->footprintlink);
+    // The part of a library file is a template outside the document's
+    // components: selecting it would put it into the selection, from which a
+    // delete and its undo would add it to the components.
+    if (current_view->components.contains(component))
+        set_component_selected(component, true);
+    update_component_rect(component);
+    mark_view(true, false);
+}
+
+void change_component_prop::undo()
+{
+    redo();
+}
+
+// ---- change_page_and_labelling ---------------------------------------------------------
+
+change_page_and_labelling::change_page_and_labelling(const win_page* dialog)
+    : view(current_view), page_width(dialog->page_width), page_height(dialog->page_height),
+      organization(dialog->organization), title(dialog->title),
+      document_number(dialog->document_number), revision(dialog->revision)
+{
+    setText(QObject::tr("Change Page and Labelling Properties"));
+}
+
+void change_page_and_labelling::redo()
+{
+    std::swap(page_width, view->page_width);
+    std::swap(page_height, view->page_height);
+    const std::pair<object_data*, QString*> texts[] = {
+        {view->title_organization, &organization},
+        {view->title_title, &title},
+        {view->title_doc_number, &document_number},
+        {view->title_revision, &revision},
+    };
+    for (const auto& [object, stored] : texts) {
+        if (object == nullptr)
+            continue;
+        std::swap(*stored, object->text);
+        update_object_geometry(object);
+    }
+}
+
+void change_page_and_labelling::undo()
+{
+    redo();
+}
+
+// ---- change_wire_width ------------------------------------------------------------------
+
+change_wire_width::change_wire_width(object_data* object_, double width_)
+    : object(object_), width(width_)
+{
+}
+
+void change_wire_width::redo()
+{
+    std::swap(width, object->penwidth);
+    set_object_selected(object, true);
+    update_object_geometry(object);
+    mark_view(true, true);
+}
+
+void change_wire_width::undo()
+{
+    redo();
+}
+
+// ---- change_pad_net_id --------------------------------------------------------------------
+
+change_pad_net_id::change_pad_net_id(int net_, node_data* node_) : node(node_), net(net_) {}
+
+void change_pad_net_id::redo()
+{
+    std::swap(net, node->net);
+}
+
+void change_pad_net_id::undo()
+{
+    redo();
+}
+
+// ---- change_component_ident_and_value -------------------------------------------------------
+
+change_component_ident_and_value::change_component_ident_and_value(component_data* component_,
+                                                                   const QString& ident_,
+                                                                   const QString& value_)
+    : component(component_), ident(ident_), value(value_)
+{
+}
+
+void change_component_ident_and_value::redo()
+{
+    std::swap(ident, component->name);
+    std::swap(value, component->value);
+    update_ident_and_value(component);
+}
+
+void change_component_ident_and_value::undo()
+{
+    redo();
+}
+
+// ---- change_footprint_side ------------------------------------------------------------------
+
+change_footprint_side::change_footprint_side(component_data* footprint_) : footprint(footprint_) {}
+
+quint8 change_footprint_side::opposite_layer(quint8 layer)
+{
+    // PasteTop 4 / PasteBottom 11, SilkTop 5 / SilkBottom 10, MaskTop 6 /
+    // MaskBottom 9, CopperTop 7 / CopperBottom 8.
+    if (layer >= 4 && layer <= 11)
+        return static_cast<quint8>(15 - layer);
+    return layer;
+}
+
+void change_footprint_side::redo()
+{
+    const int cx = footprint->anchorpoint.x();
+    const int cy = footprint->anchorpoint.y();
+    for (object_data* member : footprint->objects) {
+        // Out of the list and in again, so that it stays sorted by layer.
+        current_scene->remove_object(member);
+        const bool span = member->type == object_type::pad || member->type == object_type::via;
+        // A through-hole pad keeps its span; a single-sided one changes side.
+        if (!span || member->layerfrom == member->layerto) {
+            member->layerfrom = opposite_layer(member->layerfrom);
+            member->layerto = opposite_layer(member->layerto);
+        }
+        mirror_object(member, cx, cy, true);
+        for (node_data* node : {member->node1, member->node2}) {
+            if (node != nullptr)
+                node->point = mirror_point(node->point, cx, cy, true);
+        }
+        update_object_geometry(member);
+        current_scene->insert_object_by_layer(member);
+    }
+    update_component_rect(footprint);
+    // Pads change place and side: what the copper touches changes.
+    mark_view(false, true);
+}
+
+void change_footprint_side::undo()
+{
+    redo();
+}
+
+// ---- add_footprint ---------------------------------------------------------------------
+
+add_footprint::add_footprint(component_data* schematic_component_, myGraphicsView* preview)
+    : footprint(preview->components.first()), schematic_component(schematic_component_),
+      nodes(preview->nodes)
+{
+    footprint->name = schematic_component->name;
+    footprint->value = schematic_component->value;
+    footprint->footprintlink = schematic_component->footprintlink;
+    footprint->idstamp = schematic_component->idstamp;
+    footprint->counterpart = schematic_component;
+    schematic_component->counterpart = footprint;
+    // The footprint, its objects and the nodes are the command's now: the
+    // preview forgets them without freeing anything.
+    preview->components.clear();
+    preview->nodes.clear();
+    preview->selected_objects.clear();
+    preview->selected_components.clear();
+    preview->moving_nodes.clear();
+    preview->doc_scene->objects.clear();
+}
+
+void add_footprint::redo()
+{
+    current_view->components.append(footprint);
+    for (object_data* member : footprint->objects)
+        current_scene->insert_object_by_layer(member);
+    for (node_data* node : nodes)
+        current_view->nodes.append(node);
+    // The ident and value texts were laid out with the name and value the
+    // footprint had in its file.
+    update_ident_and_value(footprint);
+    mark_view(false, true);
+}
+
+void add_footprint::undo()
+{
+    current_view->components.removeAll(footprint);
+    for (object_data* member : footprint->objects)
+        current_scene->remove_object(member);
+    for (node_data* node : nodes)
+        current_view->nodes.removeAll(node);
+    mark_view(false, true);
+}

@@ -1,0 +1,468 @@
+#include "model/commands_structural.h"
+
+#include "canvas/clipboard_lists.h"
+#include "canvas/myGraphicsScene.h"
+#include "canvas/myGraphicsView.h"
+#include "mainwindow/documents.h"
+#include "model/geometry.h"
+#include "model/records.h"
+
+#include <utility>
+
+namespace {
+
+// Marks what the next paints of current_view must recompute.
+void mark_view(bool selection, bool ratsnest, bool moving_nodes)
+{
+    if (current_view == nullptr)
+        return;
+    if (selection)
+        current_view->selection_dirty = 1;
+    if (ratsnest)
+        current_view->ratsnest_dirty = 1;
+    if (moving_nodes)
+        current_view->moving_nodes_dirty = 1;
+}
+
+bool is_terminal_type(quint8 type)
+{
+    return type >= object_type::pin && type <= object_type::power;
+}
+
+// Rebuilds the node from current_scene and drops it from current_view's
+// nodes when nothing is left on it.
+void rebuild_or_drop(node_data* node)
+{
+    if (node == nullptr)
+        return;
+    rebuild_node_links(current_view, node);
+    if (current_view->node_is_free(node))
+        current_view->nodes.removeAll(node);
+}
+
+// Lists the node in current_view's nodes (once) and rebuilds it.
+void restore_node(node_data* node)
+{
+    if (node == nullptr)
+        return;
+    if (!current_view->nodes.contains(node))
+        current_view->nodes.append(node);
+    rebuild_node_links(current_view, node);
+}
+
+// Takes out the last occurrence of the wire (the one a redo appended).
+void remove_last(QList<object_data*>& list, object_data* wire)
+{
+    const int at = list.lastIndexOf(wire);
+    if (at >= 0)
+        list.removeAt(at);
+}
+
+// A new straight wire from a to b with the layer and pen of the model.
+object_data* make_half(const object_data* model, node_data* a, node_data* b)
+{
+    auto* half = new object_data(object_type::wire);
+    half->layerfrom = model->layerfrom;
+    half->layerto = model->layerto;
+    half->penwidth = model->penwidth;
+    half->net = 0;
+    half->island = -1;
+    half->highlighted = 0;
+    half->node1 = a;
+    half->node2 = b;
+    return half;
+}
+
+} // namespace
+
+// ---- node operations -------------------------------------------------------------
+
+void rebuild_node_links(myGraphicsView* view, node_data* node)
+{
+    node->terminal = nullptr;
+    node->wires.clear();
+    for (object_data* object : view->doc_scene->objects) {
+        if (is_terminal_type(object->type)) {
+            if (object->node1 == node)
+                node->terminal = object;
+        } else if (object->type == object_type::wire) {
+            if (object->node1 == node || object->node2 == node)
+                node->wires.append(object);
+        }
+    }
+}
+
+void join_coincident_node(myGraphicsView* view, node_data* node)
+{
+    // A node with neither terminal nor wire lies on no layer.
+    if (node->terminal == nullptr && node->wires.isEmpty())
+        return;
+    const int first_layer = node_first_layer(node);
+    const int last_layer = node_last_layer(node);
+    const QList<node_data*> candidates = view->nodes;
+    for (node_data* other : candidates) {
+        if (other == node || other->point != node->point)
+            continue;
+        // Two terminals are never merged.
+        if (node->terminal != nullptr && other->terminal != nullptr)
+            continue;
+        if (other->terminal == nullptr && other->wires.isEmpty())
+            continue;
+        if (!node_on_layers(other, first_layer, last_layer))
+            continue;
+        view->undo_stack.push(new join_node(node, other));
+        return;
+    }
+}
+
+// ---- delete_selection --------------------------------------------------------------
+
+delete_selection::delete_selection()
+    : objects(current_view->selected_objects),
+      components(current_view->selected_components),
+      nodes(current_view->moving_nodes)
+{
+}
+
+void delete_selection::redo()
+{
+    for (object_data* object : std::as_const(objects)) {
+        current_scene->remove_object(object);
+        set_object_selected(object, false);
+    }
+    for (component_data* component : std::as_const(components)) {
+        current_view->components.removeAll(component);
+        for (object_data* member : std::as_const(component->objects))
+            current_scene->remove_object(member);
+        set_component_selected(component, false);
+    }
+    for (node_data* node : std::as_const(nodes))
+        rebuild_or_drop(node);
+    mark_view(true, true, false);
+}
+
+void delete_selection::undo()
+{
+    for (object_data* object : std::as_const(objects)) {
+        current_scene->insert_object_by_layer(object);
+        set_object_selected(object, true);
+    }
+    for (component_data* component : std::as_const(components)) {
+        current_view->components.append(component);
+        for (object_data* member : std::as_const(component->objects))
+            current_scene->insert_object_by_layer(member);
+        set_component_selected(component, true);
+    }
+    for (node_data* node : std::as_const(nodes))
+        restore_node(node);
+    mark_view(true, true, true);
+}
+
+// ---- delete_clean_up ---------------------------------------------------------------
+
+delete_clean_up::delete_clean_up()
+{
+    for (object_data* object : std::as_const(current_scene->objects)) {
+        if (object->type == object_type::wire && object->highlighted)
+            wires.append(object);
+    }
+}
+
+void delete_clean_up::redo()
+{
+    for (object_data* wire : std::as_const(wires)) {
+        current_scene->remove_object(wire);
+        set_object_selected(wire, false);
+        rebuild_or_drop(wire->node1);
+        rebuild_or_drop(wire->node2);
+    }
+    mark_view(true, true, false);
+}
+
+void delete_clean_up::undo()
+{
+    for (object_data* wire : std::as_const(wires)) {
+        current_scene->insert_object_by_layer(wire);
+        set_object_selected(wire, true);
+        restore_node(wire->node1);
+        restore_node(wire->node2);
+    }
+    mark_view(true, true, false);
+}
+
+// ---- split_node --------------------------------------------------------------------
+
+split_node::split_node(node_data* node)
+    : new_node(current_view->new_node()), old_node(node), move_terminal(0)
+{
+    new_node->point = old_node->point;
+    new_node->net = old_node->net;
+    for (object_data* wire : std::as_const(old_node->wires)) {
+        if (!wire->moving)
+            static_wires.append(wire);
+    }
+    if (old_node->terminal != nullptr && !old_node->terminal->moving)
+        move_terminal = 1;
+}
+
+void split_node::redo()
+{
+    for (object_data* wire : std::as_const(static_wires)) {
+        old_node->wires.removeAll(wire);
+        new_node->wires.append(wire);
+        if (wire->node1 == old_node)
+            wire->node1 = new_node;
+        if (wire->node2 == old_node)
+            wire->node2 = new_node;
+    }
+    if (move_terminal) {
+        object_data* terminal = old_node->terminal;
+        new_node->terminal = terminal;
+        old_node->terminal = nullptr;
+        if (terminal != nullptr)
+            terminal->node1 = new_node;
+    }
+    current_view->nodes.append(new_node);
+    mark_view(true, true, false);
+}
+
+void split_node::undo()
+{
+    for (object_data* wire : std::as_const(static_wires)) {
+        new_node->wires.removeAll(wire);
+        old_node->wires.append(wire);
+        if (wire->node1 == new_node)
+            wire->node1 = old_node;
+        if (wire->node2 == new_node)
+            wire->node2 = old_node;
+    }
+    if (move_terminal) {
+        object_data* terminal = new_node->terminal;
+        old_node->terminal = terminal;
+        new_node->terminal = nullptr;
+        if (terminal != nullptr)
+            terminal->node1 = old_node;
+    }
+    current_view->nodes.removeAll(new_node);
+    mark_view(true, true, false);
+}
+
+// ---- join_node ---------------------------------------------------------------------
+
+join_node::join_node(node_data* a, node_data* b)
+    : kept(a->terminal != nullptr ? a : b), absorbed(a->terminal != nullptr ? b : a)
+{
+    for (object_data* wire : std::as_const(absorbed->wires)) {
+        if ((wire->node1 == kept && wire->node2 == absorbed)
+            || (wire->node1 == absorbed && wire->node2 == kept))
+            joining_wire = wire;
+    }
+}
+
+void join_node::redo()
+{
+    if (joining_wire != nullptr) {
+        current_scene->remove_object(joining_wire);
+        // A wire out of the document must not stay in the selection lists.
+        set_object_selected(joining_wire, false);
+        absorbed->wires.removeAll(joining_wire);
+        kept->wires.removeAll(joining_wire);
+    }
+    turned_ends.clear();
+    for (object_data* wire : std::as_const(absorbed->wires)) {
+        kept->wires.append(wire);
+        quint8 end = 0;
+        if (wire->node1 == absorbed) {
+            wire->node1 = kept;
+            end = 1;
+        } else if (wire->node2 == absorbed) {
+            wire->node2 = kept;
+            end = 2;
+        }
+        turned_ends.append(end);
+        update_object_geometry(wire);
+    }
+    current_view->nodes.removeAll(absorbed);
+    mark_view(true, true, false);
+}
+
+void join_node::undo()
+{
+    current_view->nodes.append(absorbed);
+    for (int i = 0; i < absorbed->wires.size(); ++i) {
+        object_data* wire = absorbed->wires.at(i);
+        // Only the entry redo appended: a second wire between the two nodes
+        // was listed at the kept node before the join and stays there.
+        remove_last(kept->wires, wire);
+        const quint8 end = i < turned_ends.size() ? turned_ends.at(i) : 0;
+        if (end == 1)
+            wire->node1 = absorbed;
+        else if (end == 2)
+            wire->node2 = absorbed;
+        update_object_geometry(wire);
+    }
+    if (joining_wire != nullptr) {
+        current_scene->insert_object_by_layer(joining_wire);
+        absorbed->wires.append(joining_wire);
+        kept->wires.append(joining_wire);
+        update_object_geometry(joining_wire);
+    }
+    mark_view(true, true, false);
+}
+
+// ---- connection_insert_node ----------------------------------------------------------
+
+connection_insert_node::connection_insert_node(object_data* wire, node_data* node_)
+    : old_wire(wire),
+      first_half(make_half(wire, wire->node1, node_)),
+      second_half(make_half(wire, node_, wire->node2)),
+      node(node_)
+{
+    node->wires.append(first_half);
+    node->wires.append(second_half);
+    first_half_added = second_half_added = true;
+    update_object_geometry(first_half);
+    update_object_geometry(second_half);
+}
+
+void connection_insert_node::redo()
+{
+    current_scene->insert_object_by_layer(first_half);
+    set_object_selected(first_half, false);
+    current_scene->insert_object_by_layer(second_half);
+    set_object_selected(second_half, false);
+    // The caller may have listed the node already (a route's new end node,
+    // an inserted node pushed with add_node).
+    node_added = !current_view->nodes.contains(node);
+    if (node_added)
+        current_view->nodes.append(node);
+    // The constructor attached the halves to the node; after an undo they
+    // are attached again here.
+    if (!first_half_added && !node->wires.contains(first_half)) {
+        node->wires.append(first_half);
+        first_half_added = true;
+    }
+    if (!second_half_added && !node->wires.contains(second_half)) {
+        node->wires.append(second_half);
+        second_half_added = true;
+    }
+    current_scene->remove_object(old_wire);
+    // A wire out of the document must not stay in the selection lists.
+    set_object_selected(old_wire, false);
+    old_wire->node1->wires.removeAll(old_wire);
+    old_wire->node1->wires.append(first_half);
+    old_wire->node2->wires.removeAll(old_wire);
+    old_wire->node2->wires.append(second_half);
+    current_view->hover_wire = nullptr;
+    mark_view(true, true, false);
+}
+
+void connection_insert_node::undo()
+{
+    current_scene->insert_object_by_layer(old_wire);
+    set_object_selected(old_wire, false);
+    current_scene->remove_object(first_half);
+    current_scene->remove_object(second_half);
+    if (node_added)
+        current_view->nodes.removeAll(node);
+    node_added = false;
+    // Detach the halves from the node, which may stay in the document.
+    if (first_half_added)
+        remove_last(node->wires, first_half);
+    if (second_half_added)
+        remove_last(node->wires, second_half);
+    first_half_added = second_half_added = false;
+    old_wire->node1->wires.append(old_wire);
+    old_wire->node1->wires.removeAll(first_half);
+    old_wire->node2->wires.append(old_wire);
+    old_wire->node2->wires.removeAll(second_half);
+    current_view->hover_wire = nullptr;
+    mark_view(true, true, false);
+}
+
+// ---- disconnect_pin ------------------------------------------------------------------
+
+disconnect_pin::disconnect_pin(object_data* pin_) : pin(pin_), free_node(current_view->new_node())
+{
+    free_node->point = pin->node1->point;
+    for (object_data* wire : std::as_const(pin->node1->wires))
+        free_node->wires.append(wire);
+}
+
+void disconnect_pin::redo()
+{
+    node_data* pin_node = pin->node1;
+    current_view->nodes.append(free_node);
+    for (object_data* wire : std::as_const(free_node->wires)) {
+        if (wire->node1 == pin_node)
+            wire->node1 = free_node;
+        if (wire->node2 == pin_node)
+            wire->node2 = free_node;
+        pin_node->wires.removeAll(wire);
+    }
+    mark_view(false, true, false);
+}
+
+void disconnect_pin::undo()
+{
+    node_data* pin_node = pin->node1;
+    current_view->nodes.removeAll(free_node);
+    for (object_data* wire : std::as_const(free_node->wires)) {
+        if (wire->node1 == free_node)
+            wire->node1 = pin_node;
+        if (wire->node2 == free_node)
+            wire->node2 = pin_node;
+        pin_node->wires.append(wire);
+    }
+    mark_view(false, true, false);
+}
+
+// ---- vertex commands -----------------------------------------------------------------
+
+pol_insert_node::pol_insert_node(object_data* object_, int index_, int x_, int y_)
+    : object(object_), index(index_), x(x_), y(y_)
+{
+}
+
+void pol_insert_node::redo()
+{
+    object->points.insert(index, QPoint(x, y));
+    update_object_geometry(object);
+}
+
+void pol_insert_node::undo()
+{
+    object->points.remove(index);
+    update_object_geometry(object);
+}
+
+pol_del_node::pol_del_node(object_data* object_, int index_)
+    : object(object_), index(index_), saved_x(object_->points.at(index_).x()),
+      saved_y(object_->points.at(index_).y())
+{
+}
+
+void pol_del_node::redo()
+{
+    object->points.remove(index);
+    update_object_geometry(object);
+}
+
+void pol_del_node::undo()
+{
+    object->points.insert(index, QPoint(saved_x, saved_y));
+    update_object_geometry(object);
+}
+
+// ---- clipboard_clear -----------------------------------------------------------------
+
+clipboard_clear::clipboard_clear() = default;
+
+void clipboard_clear::redo() {}
+
+void clipboard_clear::undo()
+{
+    clipboard_objects.clear();
+    clipboard_components.clear();
+    clipboard_nodes.clear();
+}

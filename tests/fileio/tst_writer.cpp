@@ -1,0 +1,443 @@
+// The writer: the exact text of projects, symbol files and footprint files,
+// and what it does when a file cannot or must not be written.
+#include "test_registry.h"
+
+#include "fixtures.h"
+
+#include "canvas/myGraphicsView.h"
+#include "fileio/reader.h"
+#include "fileio/writer.h"
+#include "mainwindow/documents.h"
+#include "mainwindow/program.h"
+#include "mainwindow/prompt.h"
+#include "mainwindow/win_main.h"
+#include "model/records.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextEdit>
+#include <QUndoCommand>
+#include <QXmlStreamReader>
+
+namespace {
+
+QList<QByteArray> lines_of(const QByteArray& xml)
+{
+    QList<QByteArray> lines = xml.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The html of text documents depends on the toolkit's rich-text export; the
+// checked-in texts hold a placeholder for it.
+QByteArray without_html(const QByteArray& xml)
+{
+    QString text = QString::fromUtf8(xml);
+    text.replace(QRegularExpression(" html=\"[^\"]*\""), " html=\"...\"");
+    return text.toUtf8();
+}
+
+QByteArray read_bytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+const char* const factory_root =
+    "<tarnixproject version=\"1.2.0\" SCH_colour_background=\"#646464\" "
+    "SCH_colour_page=\"#ffffff\" SCH_colour_grid=\"#000000\" SCH_colour_selection=\"#ff0000\" "
+    "PCB_colour_background=\"#000000\" PCB_colour_grid=\"#ffffff\" "
+    "PCB_colour_pad_through=\"#00ff00\" PCB_colour_pad_top=\"#00ff00\" "
+    "PCB_colour_pad_bottom=\"#ff0000\" PCB_colour_via=\"#0000ff\" "
+    "PCB_colour_buried_via=\"#0000ff\" PCB_colour_ratsnest=\"#ffffff\" "
+    "PCB_colour_dynamic_ratsnest=\"#ff0000\" PCB_colour_selection=\"#ffffff\" "
+    "SCH_colour_normal=\"#000000\" SCH_colour_frame=\"#000000\" SCH_colour_wire=\"#0000ff\" "
+    "PCB_colour_board=\"#0000ff\" PCB_colour_pastetop=\"#ff0000\" "
+    "PCB_colour_silktop=\"#ffff00\" PCB_colour_masktop=\"#ff0000\" "
+    "PCB_colour_copper1=\"#00ff00\" PCB_colour_copper16=\"#ff0000\" "
+    "PCB_colour_maskbottom=\"#ff0000\" PCB_colour_silkbottom=\"#ff0000\" "
+    "PCB_colour_pastebottom=\"#ff0000\" PCB_colour_help=\"#000000\" "
+    "SCH_pen_width_normal=\"1000\" SCH_pen_width_frame=\"1000\" SCH_pen_width_wire=\"1000\" "
+    "SCH_fill_polygon=\"N\" SCH_font_height=\"10\" SCH_font_bold=\"N\" SCH_font_italic=\"N\" "
+    "PCB_pen_width_copper=\"1500\" PCB_pen_width_silk=\"500\" PCB_pen_width_paste=\"500\" "
+    "PCB_pen_width_mask=\"500\" PCB_pen_width_board=\"500\" PCB_pen_width_help=\"500\" "
+    "PCB_fill_polygon=\"N\" PCB_font_height=\"10\" PCB_font_bold=\"N\" PCB_font_italic=\"N\" "
+    "PCB_pad_shape=\"0\" PCB_pad_width=\"5511\" PCB_pad_height=\"5511\" "
+    "PCB_pad_layer_from=\"CopperTop\" PCB_pad_layer_to=\"CopperBottom\" PCB_pad_drill=\"3149\" "
+    "PCB_via_width=\"5511\" PCB_via_layer_from=\"CopperTop\" PCB_via_layer_to=\"CopperBottom\" "
+    "PCB_via_drill=\"3149\" SCH_artistic_grid=\"2500\" PCB_grid_visible=\"Y\" "
+    "PCB_grid_size=\"50\" PCB_grid_thou=\"Y\" PCB_grid_snap=\"73\" PCB_pad_via_filled=\"N\">";
+
+class NoOp : public QUndoCommand {
+public:
+    NoOp() : QUndoCommand("Edit") {}
+    void undo() override {}
+    void redo() override {}
+};
+
+} // namespace
+
+class WriterTest : public QObject {
+    Q_OBJECT
+
+    QList<prompt::message> shown;
+
+    QString path(const QString& name) const { return tarnix_test::scratch_dir() + "/" + name; }
+
+    QByteArray written(const QString& fixture)
+    {
+        const int type = fixtures::build(fixture);
+        const QString file = path("w_" + fixture);
+        if (!fixtures::write_open_file(file, type))
+            return QByteArray();
+        return fixtures::xml_of(file);
+    }
+
+private slots:
+    void initTestCase() { fixtures::window(); }
+    void cleanupTestCase()
+    {
+        fixtures::reset();
+        fixtures::drop_window();
+    }
+
+    void init()
+    {
+        shown.clear();
+        prompt::set_responder([this](const prompt::message& m) {
+            shown.append(m);
+            return 0;
+        });
+    }
+
+    void cleanup()
+    {
+        prompt::set_responder({});
+        fixtures::reset();
+    }
+
+    void first_three_lines()
+    {
+        const QList<QByteArray> lines = lines_of(written("project"));
+        QVERIFY(lines.size() > 3);
+        QCOMPARE(lines[0], QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+        QCOMPARE(lines[1], QByteArray("<!DOCTYPE tarnixproject>"));
+        QVERIFY(lines[2].startsWith("<tarnixproject version=\"1.2.0\" SCH_colour_background="));
+        QVERIFY(lines[2].endsWith("\">"));
+        int documents = 0;
+        for (const QByteArray& line : lines) {
+            if (line.contains("<document ")) {
+                QVERIFY2(line.startsWith("  <document name="), line.constData());
+                ++documents;
+            }
+        }
+        QCOMPARE(documents, 4);
+        QCOMPARE(lines.last(), QByteArray("</tarnixproject>"));
+    }
+
+    void factory_project_root()
+    {
+        fixtures::reset();
+        fixtures::window()->change_file_type(1);
+        fixtures::window()->add_document(0, "Schematic 1");
+        const QString file = path("factory.tnx");
+        QVERIFY(fixtures::write_open_file(file, 1));
+        const QByteArray xml = fixtures::xml_of(file);
+        const QList<QByteArray> lines = lines_of(xml);
+        QVERIFY(lines.size() > 3);
+        QCOMPARE(QString::fromUtf8(lines[2]), QString::fromLatin1(factory_root));
+
+        QXmlStreamReader reader(xml);
+        while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+        }
+        QCOMPARE(reader.name().toString(), QString("tarnixproject"));
+        QCOMPARE(reader.attributes().size(), 61);
+        QCOMPARE(reader.attributes().at(0).name().toString(), QString("version"));
+    }
+
+    // The fixtures as they are checked in under data/: the whole text of
+    // each file kind.  Set TARNIX_WRITE_FIXTURES=1 to write them anew after
+    // a deliberate change of the format, and read the difference.
+    void matches_the_checked_in_text_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        for (const QString& name : fixtures::names())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void matches_the_checked_in_text()
+    {
+        QFETCH(QString, fixture);
+        const QByteArray xml = written(fixture);
+        QVERIFY(!xml.isEmpty());
+        const QString data = fixtures::data_dir() + "/" + fixture + ".xml";
+        if (qEnvironmentVariableIsSet("TARNIX_WRITE_FIXTURES")) {
+            QFile out(data);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(xml);
+            QSKIP("fixture written");
+        }
+        const QByteArray expected = read_bytes(data);
+        QVERIFY2(!expected.isEmpty(), qPrintable(data));
+        QCOMPARE(QString::fromUtf8(without_html(xml)), QString::fromUtf8(without_html(expected)));
+    }
+
+    // Lines that the written files hold (or do not hold) exactly.
+    void written_lines_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("present");
+        // Symbols and footprints: two spaces after the element name; project
+        // parts carry footprintlink and anchorpoint, library parts devices.
+        QTest::newRow("project symbol")
+            << "project"
+            << QByteArray("    <symbol  idstamp=\"1\" alias=\"R\" name=\"R1\" value=\"10k\" "
+                          "pinnumbervisible=\"Y\" pinnamevisible=\"Y\" ungatedpins=\"\" "
+                          "footprintlink=\"SMD/0805.pff\" anchorpoint=\"100000,100000\">")
+            << true;
+        QTest::newRow("project footprint")
+            << "project"
+            << QByteArray("    <footprint  idstamp=\"2\" alias=\"R\" name=\"R2\" "
+                          "value=\"4k7 \xc2\xb1" "1%\" footprintlink=\"SMD/0805.pff\" "
+                          "anchorpoint=\"100000,150000\">")
+            << true;
+        QTest::newRow("symbol file part")
+            << "symbol"
+            << QByteArray("  <symbol  idstamp=\"7\" alias=\"Q\" name=\"Q***\" value=\"Value\" "
+                          "pinnumbervisible=\"N\" pinnamevisible=\"Y\" "
+                          "ungatedpins=\"4;GND;5;VCC\" "
+                          "devices=\"BC547;TH/TO-92.pff;BC847;SMD/SOT-23.pff\">")
+            << true;
+        QTest::newRow("footprint file part")
+            << "footprint"
+            << QByteArray("  <footprint  idstamp=\"0\" alias=\"U\" name=\"U***\" value=\"Value\" "
+                          "footprintlink=\"SMD/SOIC-8.pff\">")
+            << true;
+        // Sheet documents carry page and title block, the board its origin.
+        QTest::newRow("sheet document")
+            << "project"
+            << QByteArray("  <document name=\"Schematic 1\" type=\"sch\" pagewidth=\"1169289\" "
+                          "pageheight=\"826770\" organization=\"Gr\xc3\xbcn &amp; S\xc3\xb6hne "
+                          "&lt;Werk 2&gt;\" title=\"Power &quot;supply&quot;\" docnum=\"D-42\" "
+                          "rev=\"B\" date=\"3 March 2021\">")
+            << true;
+        QTest::newRow("board document")
+            << "project"
+            << QByteArray("  <document name=\"Board 1\" type=\"pcb\" origin=\"-5000,7500\">")
+            << true;
+        // Markup characters as entities, tab, line feed and carriage return
+        // as character references; the apostrophe as it is.
+        QTest::newRow("text with markup")
+            << "project"
+            << QByteArray("    <text layer=\"Normal\" point1=\"300000,50000\" "
+                          "text=\"a&amp;b&lt;c&gt;&quot;d'e&#9;f&#10;g&#13;&#10;h \xe2\x82\xac\" "
+                          "height=\"12\" bold=\"Y\" italic=\"N\" textposition=\"R\" />")
+            << true;
+        // Pen weights: words on sheets (1300 is none of them: Bold), numbers
+        // on boards, truncated toward zero; sheet wires carry none.
+        QTest::newRow("semibold polyline")
+            << "project"
+            << QByteArray("    <polyline layer=\"Normal\" points=\"0,0,10000,0,10000,5000\" "
+                          "penwidth=\"SemiBold\" />")
+            << true;
+        QTest::newRow("odd weight is bold")
+            << "project"
+            << QByteArray("    <polyline layer=\"Normal\" points=\"0,10000,10000,10000\" "
+                          "penwidth=\"Bold\" />")
+            << true;
+        QTest::newRow("sheet wire")
+            << "project" << QByteArray("    <wire layer=\"Wire\" node1=\"0\" node2=\"4\" />")
+            << true;
+        QTest::newRow("board track truncated")
+            << "project"
+            << QByteArray("    <wire layer=\"CopperTop\" node1=\"1\" node2=\"4\" penwidth=\"1500\" />")
+            << true;
+        // Vias have neither height nor shape; pads carry their nets.
+        QTest::newRow("via")
+            << "project"
+            << QByteArray("    <via layerfrom=\"CopperTop\" layerto=\"CopperBottom\" node1=\"4\" "
+                          "net=\"2\" width=\"5511\" drill=\"3149\" />")
+            << true;
+        QTest::newRow("project pad")
+            << "project"
+            << QByteArray("      <pad layerfrom=\"CopperTop\" layerto=\"CopperTop\" node1=\"0\" "
+                          "number=\"1\" net=\"1\" shape=\"R\" width=\"5118\" height=\"5512\" "
+                          "drill=\"0\" />")
+            << true;
+        QTest::newRow("library pad has no net")
+            << "footprint"
+            << QByteArray("    <pad layerfrom=\"CopperTop\" layerto=\"CopperTop\" node1=\"0\" "
+                          "number=\"1\" shape=\"R\" width=\"6000\" height=\"2400\" drill=\"0\" />")
+            << true;
+        // Idents: text style on boards only; values never.
+        QTest::newRow("board ident")
+            << "project"
+            << QByteArray("      <ident layer=\"SilkTop\" point1=\"96000,91000\" height=\"10\" "
+                          "bold=\"Y\" italic=\"N\" textposition=\"R\" />")
+            << true;
+        QTest::newRow("sheet ident")
+            << "project"
+            << QByteArray("      <ident layer=\"Normal\" point1=\"95000,95000\" textposition=\"R\" />")
+            << true;
+        QTest::newRow("value")
+            << "symbol"
+            << QByteArray("    <value layer=\"Normal\" point1=\"15000,3000\" textposition=\"R\" />")
+            << true;
+        QTest::newRow("board text mirrored")
+            << "project"
+            << QByteArray("    <text layer=\"SilkBottom\" point1=\"50000,200000\" "
+                          "text=\"Bottom &amp; &lt;side&gt;\" height=\"20\" bold=\"N\" "
+                          "italic=\"Y\" textposition=\"L\" textmirror=\"Y\" />")
+            << true;
+        QTest::newRow("power")
+            << "project"
+            << QByteArray("    <power layer=\"Wire\" node1=\"6\" name=\"GND\" textposition=\"B\" "
+                          "shape=\"S\" showname=\"Y\" />")
+            << true;
+        QTest::newRow("node")
+            << "project" << QByteArray("    <node index=\"0\" point=\"80000,100000\" />") << true;
+        QTest::newRow("no meta charset")
+            << "project" << QByteArray("meta charset") << false;
+        QTest::newRow("no devices in a project") << "project" << QByteArray("devices=") << false;
+        QTest::newRow("no footprintlink in a symbol file")
+            << "symbol" << QByteArray("footprintlink=") << false;
+        QTest::newRow("no anchorpoint in a footprint file")
+            << "footprint" << QByteArray("anchorpoint=") << false;
+    }
+
+    void written_lines()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QByteArray, line);
+        QFETCH(bool, present);
+        const QByteArray xml = written(fixture);
+        QVERIFY(!xml.isEmpty());
+        if (present)
+            QVERIFY2(lines_of(xml).contains(line), line.constData());
+        else
+            QVERIFY2(!xml.contains(line), line.constData());
+    }
+
+    void text_document_has_no_children()
+    {
+        const QList<QByteArray> lines = lines_of(written("project"));
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].startsWith("  <document name=\"Info 1\" type=\"txt\" html=\""))
+                at = i;
+        }
+        QVERIFY(at > 0);
+        QVERIFY(lines[at].endsWith("\">"));
+        QVERIFY(!lines[at].endsWith(" />"));
+        QCOMPARE(lines[at + 1], QByteArray("  </document>"));
+        QCOMPARE(lines[at + 2], QByteArray("</tarnixproject>"));
+        // The documents follow the tab order.
+        QStringList order;
+        for (const QByteArray& line : lines) {
+            const QRegularExpressionMatch m =
+                QRegularExpression("^  <document name=\"([^\"]*)\" type=\"(\\w+)\"")
+                    .match(QString::fromUtf8(line));
+            if (m.hasMatch())
+                order << m.captured(1) + ":" + m.captured(2);
+        }
+        QCOMPARE(order, QStringList({"Schematic 1:sch", "Schematic 2:sch", "Board 1:pcb", "Info 1:txt"}));
+    }
+
+    void date_follows_unsaved_changes()
+    {
+        fixtures::build_project();
+        myGraphicsView* edited = sheet_views.at(0);
+        myGraphicsView* untouched = sheet_views.at(1);
+        untouched->title_date->text = "1 May 2020";
+        edited->undo_stack.push(new NoOp);
+        const QString file = path("dated.tnx");
+        QVERIFY(fixtures::write_open_file(file, 1));
+        const QString today =
+            QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
+        QCOMPARE(edited->title_date->text, today);
+        QVERIFY(!edited->title_date->bbox.isNull());
+        QCOMPARE(untouched->title_date->text, QString("1 May 2020"));
+        const QByteArray xml = fixtures::xml_of(file);
+        QVERIFY(xml.contains(" rev=\"B\" date=\"" + today.toUtf8() + "\">"));
+        QVERIFY(xml.contains(" date=\"1 May 2020\">"));
+        // Nothing was recorded for the undo history.
+        QCOMPARE(edited->undo_stack.count(), 1);
+    }
+
+    void refuses_a_node_missing_from_the_list()
+    {
+        fixtures::build_project();
+        const QString file = path("kept.tnx");
+        QVERIFY(fixtures::write_open_file(file, 1));
+        const QByteArray before = read_bytes(file);
+        // The via's node leaves the board's node list.
+        node_data* node = nullptr;
+        for (node_data* n : board_view->nodes) {
+            if (n->terminal && n->terminal->type == object_type::via)
+                node = n;
+        }
+        QVERIFY(node);
+        board_view->nodes.removeAll(node);
+        QVERIFY(!fixtures::write_open_file(file, 1));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QString("Tarnix"));
+        QCOMPARE(shown[0].icon, QMessageBox::Warning);
+        QVERIFY2(shown[0].text.startsWith("Cannot write file " + file + ":\n"),
+                 qPrintable(shown[0].text));
+        QVERIFY(shown[0].text.contains("Board 1"));
+        QVERIFY(shown[0].text.endsWith("."));
+        QCOMPARE(read_bytes(file), before);
+        QCOMPARE(QDir(tarnix_test::scratch_dir()).entryList({"kept.tnx*"}, QDir::Files),
+                 QStringList{"kept.tnx"});
+        board_view->nodes.append(node);
+    }
+
+    void reports_a_file_that_cannot_be_written_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder missing") << "no/such/folder/x.tnx" << "";
+        QTest::newRow("target is a folder") << "a_folder" << "";
+    }
+
+    void reports_a_file_that_cannot_be_written()
+    {
+        QFETCH(QString, target);
+        QDir(tarnix_test::scratch_dir()).mkpath("a_folder");
+        fixtures::build_project();
+        const QString file = path(target);
+        QVERIFY(!fixtures::write_open_file(file, 1));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QString("Tarnix"));
+        QVERIFY2(shown[0].text.startsWith("Cannot write file " + file + ":\n"),
+                 qPrintable(shown[0].text));
+        QVERIFY(shown[0].text.endsWith("."));
+        QVERIFY(shown[0].text.size() > QString("Cannot write file " + file + ":\n.").size());
+        QVERIFY(QFileInfo(path("a_folder")).isDir());
+    }
+
+    void editor_text_is_stored_unchanged()
+    {
+        QTextEdit editor;
+        const QString file = path("editor.tnx");
+        QVERIFY(xml_writer().write_editor_text(file, &editor));
+        QCOMPARE(read_bytes(file), QByteArray(4, '\0'));
+        editor.setPlainText("<not really=\"xml\">\n\xc3\xa4");
+        QVERIFY(xml_writer().write_editor_text(file, &editor));
+        QCOMPARE(fixtures::xml_of(file), editor.toPlainText().toUtf8());
+        QTextEdit back;
+        QVERIFY(xml_sax_handler().load_into_editor(file, &back));
+        QCOMPARE(back.toPlainText(), editor.toPlainText());
+    }
+};
+
+TARNIX_TEST(WriterTest)
+#include "tst_writer.moc"

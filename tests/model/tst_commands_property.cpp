@@ -1,0 +1,539 @@
+// The property commands: each round trip through redo and undo with the
+// flags it sets, the values the exchanges carry, the library-file naming of
+// the edited part, the page change that stays with its sheet, the side
+// change of a footprint and the footprint brought in from a preview.
+#include "command_snapshot.h"
+#include "test_registry.h"
+
+#include "dialogs/win_component_prop.h"
+#include "dialogs/win_object_prop.h"
+#include "dialogs/win_page.h"
+#include "model/commands_property.h"
+
+#include <QTest>
+#include <functional>
+
+using namespace command_test;
+
+namespace {
+
+constexpr int normal = 0;
+constexpr int wire_layer = 2;
+constexpr int board_layer = 3;
+constexpr int silk_top = 5;
+constexpr int copper_top = 7;
+constexpr int copper_bottom = 8;
+constexpr int silk_bottom = 10;
+constexpr int help_layer = 12;
+
+// A footprint at (x, y): a single-sided pad left of the anchor, a
+// through-hole pad right of it, a silk line, an outline on the Board layer,
+// a Help-layer circle and the ident.
+component_data* make_footprint(command_document& doc, int x, int y)
+{
+    object_data* smd =
+        doc.terminal(object_type::pad, doc.node(x - 10000, y), copper_top, copper_top, 4000);
+    smd->shape = pad_shape::rectangle;
+    smd->height = 2000;
+    object_data* tht =
+        doc.terminal(object_type::pad, doc.node(x + 10000, y + 3000), copper_top, copper_bottom);
+    object_data* silk =
+        doc.chain(object_type::polyline, {{x - 15000, y - 5000}, {x + 12000, y - 5000}}, silk_top);
+    object_data* outline = doc.chain(object_type::polygon,
+                                     {{x - 20000, y - 8000}, {x + 20000, y - 8000}, {x, y + 8000}},
+                                     board_layer);
+    object_data* help = doc.box(object_type::ellipse, x + 2000, y + 1000, 3000, 3000, help_layer);
+    object_data* ident = doc.text(object_type::ident, x, y - 12000, silk_top);
+    component_data* c = doc.component({smd, tht, silk, outline, help, ident}, QPoint(x, y));
+    c->alias = "R";
+    c->name = "R1";
+    c->value = "10k";
+    update_object_geometry(ident);
+    return c;
+}
+
+using scenario = std::function<QUndoCommand*(command_document&, command_snapshot&)>;
+
+struct scenario_row {
+    const char* name;
+    bool schematic;
+    int file;
+    scenario build;
+    const char* flags;
+};
+
+const QList<scenario_row>& scenarios()
+{
+    static const QList<scenario_row> rows = {
+        {"change_obj_prop rectangle", true, project_file,
+         [](command_document& doc, command_snapshot&) -> QUndoCommand* {
+             object_data* r = doc.box(object_type::rectangle, 0, 0, 10000, 5000, normal);
+             win_object_prop dialog(nullptr, Qt::Dialog, r);
+             dialog.penwidth = 1500;
+             dialog.width = 20000;
+             dialog.fill = 1;
+             return new change_obj_prop(r, &dialog);
+         },
+         "SR"},
+        {"change_obj_prop pad layers", false, footprint_file,
+         [](command_document& doc, command_snapshot&) -> QUndoCommand* {
+             object_data* pad = doc.terminal(object_type::pad, doc.node(0, 0), copper_top,
+                                             copper_top);
+             win_object_prop dialog(nullptr, Qt::Dialog, pad);
+             dialog.layerfrom = copper_bottom;
+             dialog.layerto = copper_bottom;
+             dialog.number = 7;
+             dialog.shape = pad_shape::rounded_rectangle;
+             return new change_obj_prop(pad, &dialog);
+         },
+         "SR"},
+        {"change_component_prop in a project", true, project_file,
+         [](command_document& doc, command_snapshot&) -> QUndoCommand* {
+             object_data* ident = doc.text(object_type::ident, 0, 0, normal);
+             component_data* c = doc.component({ident});
+             c->alias = "U";
+             c->name = "U1";
+             update_object_geometry(ident);
+             win_component_prop dialog(nullptr, Qt::Dialog, c, 0);
+             dialog.name = "U7";
+             dialog.value = "74HC00";
+             dialog.pinnamevisible = 0;
+             dialog.ungatedpins = "14;VCC;7;GND";
+             dialog.footprintlink = "dil14.fpt";
+             return new change_component_prop(&dialog);
+         },
+         "S"},
+        {"change_component_prop in a symbol file", true, symbol_file,
+         [](command_document& doc, command_snapshot&) -> QUndoCommand* {
+             doc.text(object_type::ident, 0, 0, normal);
+             win_component_prop dialog(nullptr, Qt::Dialog, doc.view->edited_component, 1);
+             dialog.alias = "IC";
+             dialog.devices = "a.dev";
+             return new change_component_prop(&dialog);
+         },
+         "S"},
+        {"change_page_and_labelling", true, project_file,
+         [](command_document&, command_snapshot&) -> QUndoCommand* {
+             win_page dialog(nullptr, Qt::Dialog);
+             dialog.page_width = 1000;
+             dialog.page_height = 2000;
+             dialog.title = "Power supply";
+             dialog.revision = "B";
+             return new change_page_and_labelling(&dialog);
+         },
+         ""},
+        {"change_wire_width", true, project_file,
+         [](command_document& doc, command_snapshot&) -> QUndoCommand* {
+             object_data* w = doc.wire(doc.node(0, 0), doc.node(10000, 0), wire_layer, 1000);
+             return new change_wire_width(w, 3000);
+         },
+         "SR"},
+        {"change_pad_net_id", false, project_file,
+         [](command_document& doc, command_snapshot&) -> QUndoCommand* {
+             node_data* n = doc.node(0, 0);
+             doc.terminal(object_type::pad, n, copper_top, copper_bottom);
+             n->net = 3;
+             return new change_pad_net_id(5, n);
+         },
+         ""},
+        {"change_component_ident_and_value", false, project_file,
+         [](command_document& doc, command_snapshot&) -> QUndoCommand* {
+             component_data* c = make_footprint(doc, 0, 0);
+             return new change_component_ident_and_value(c, "R9", "22k");
+         },
+         ""},
+        {"change_footprint_side", false, project_file,
+         [](command_document& doc, command_snapshot&) -> QUndoCommand* {
+             doc.wire(doc.node(-50000, 0), doc.node(50000, 0), copper_bottom);
+             component_data* c = make_footprint(doc, 7000, 3000);
+             return new change_footprint_side(c);
+         },
+         "R"},
+    };
+    return rows;
+}
+
+const scenario_row* find_scenario(const QString& name)
+{
+    for (const scenario_row& row : scenarios()) {
+        if (name == row.name)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class tst_commands_property : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        canvas_state.reset();
+        current_view = nullptr;
+        current_scene = nullptr;
+    }
+    void cleanup()
+    {
+        current_view = nullptr;
+        current_scene = nullptr;
+    }
+
+    // ---- every command: redo, undo, redo and its flags ----------------------
+
+    void round_trip_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const scenario_row& row : scenarios())
+            QTest::newRow(row.name) << QString(row.name);
+        QTest::newRow("add_footprint") << QString("add_footprint");
+    }
+    void round_trip()
+    {
+        QFETCH(QString, name);
+        if (name == "add_footprint") {
+            round_trip_add_footprint();
+            return;
+        }
+        const scenario_row* row = find_scenario(name);
+        QVERIFY(row != nullptr);
+        command_document doc(row->schematic, row->file);
+        command_snapshot snap(doc.view.get());
+        QUndoCommand* command = row->build(doc, snap);
+        const round_trip_result result = check_round_trip(snap, command);
+        QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
+        QVERIFY(result.after_redo != result.before);
+        QCOMPARE(result.redo_flags, QString(row->flags));
+        QCOMPARE(result.undo_flags, QString(row->flags));
+        QCOMPARE(command->id(), -1);
+    }
+
+    // ---- change_obj_prop ---------------------------------------------------------
+
+    void object_properties_exchange_all_fifteen()
+    {
+        command_document doc(false);
+        object_data* t = doc.text(object_type::text, 1000, 2000, silk_top, "old");
+        t->penwidth = 100;
+        t->number = 4;
+        t->width = 11;
+        t->height = 12;
+        t->drill = 13;
+        win_object_prop dialog(nullptr, Qt::Dialog, t);
+        dialog.penwidth = 250.5;
+        dialog.fill = 1;
+        dialog.text = "new";
+        dialog.text_height = 20;
+        dialog.bold = 1;
+        dialog.italic = 1;
+        dialog.textposition = 'T';
+        dialog.shape = 2;
+        dialog.width = 21;
+        // height left as the object's own
+        dialog.drill = 23;
+        dialog.layerfrom = silk_bottom;
+        dialog.layerto = silk_bottom;
+        dialog.number = 24;
+        dialog.textmirror = 1;
+        auto fields = [](const object_data* o) {
+            return QStringList{QString::number(o->penwidth), QString::number(o->fill), o->text,
+                               QString::number(o->text_height), QString::number(o->bold),
+                               QString::number(o->italic), QString(QChar(o->textposition)),
+                               QString::number(o->shape), QString::number(o->width),
+                               QString::number(o->height), QString::number(o->drill),
+                               QString::number(o->layerfrom), QString::number(o->layerto),
+                               QString::number(o->number), QString::number(o->textmirror)};
+        };
+        const QStringList old_values = fields(t);
+        const QStringList new_values = {"250.5", "1", "new", "20", "1", "1", "T", "2", "21",
+                                        "12", "23", "10", "10", "24", "1"};
+        doc.view->undo_stack.push(new change_obj_prop(t, &dialog));
+        QCOMPARE(fields(t), new_values);
+        QCOMPARE(t->selected, quint8(1));
+        // The object stays where it stood in the scene list.
+        QCOMPARE(doc.scene->objects, QList<object_data*>{t});
+        doc.view->undo_stack.undo();
+        QCOMPARE(fields(t), old_values);
+        doc.view->undo_stack.redo();
+        QCOMPARE(fields(t), new_values);
+    }
+
+    // ---- change_component_prop -------------------------------------------------------
+
+    void project_ident_change_updates_ident_text()
+    {
+        command_document doc(true);
+        object_data* ident = doc.text(object_type::ident, 0, 0, normal);
+        component_data* c = doc.component({ident});
+        c->name = "U1";
+        update_object_geometry(ident);
+        QCOMPARE(ident->text, QString("U1"));
+        win_component_prop dialog(nullptr, Qt::Dialog, c, 0);
+        dialog.name = "U12";
+        auto* command = new change_component_prop(&dialog);
+        QCOMPARE(command->text(), QString("Change Component Properties"));
+        doc.view->undo_stack.push(command);
+        QCOMPARE(c->name, QString("U12"));
+        QCOMPARE(ident->text, QString("U12"));
+        QCOMPARE(c->selected, quint8(1));
+        QCOMPARE(doc.view->selected_components, QList<component_data*>{c});
+        doc.view->undo_stack.undo();
+        QCOMPARE(ident->text, QString("U1"));
+    }
+
+    void library_part_is_named_after_its_alias_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::addColumn<bool>("schematic");
+        QTest::newRow("symbol file") << symbol_file << true;
+        QTest::newRow("footprint file") << footprint_file << false;
+    }
+    // The part being edited takes the name alias + "***" whatever ident the
+    // dialog holds, and the free ident text of the file follows.  The part is
+    // no component of the document, so it is not put into the selection.
+    void library_part_is_named_after_its_alias()
+    {
+        QFETCH(int, file);
+        QFETCH(bool, schematic);
+        command_document doc(schematic, file);
+        component_data* part = doc.view->edited_component;
+        QVERIFY(part != nullptr);
+        object_data* ident = doc.text(object_type::ident, 0, 0, schematic ? normal : silk_top);
+        QCOMPARE(ident->text, QString("U***"));
+        win_component_prop dialog(nullptr, Qt::Dialog, part, 1);
+        dialog.alias = "IC";
+        dialog.name = "typed";
+        doc.view->undo_stack.push(new change_component_prop(&dialog));
+        QCOMPARE(part->alias, QString("IC"));
+        QCOMPARE(part->name, QString("IC***"));
+        QCOMPARE(ident->text, QString("IC***"));
+        QVERIFY(doc.view->selected_components.isEmpty());
+        QCOMPARE(part->selected, quint8(0));
+        doc.view->undo_stack.undo();
+        QCOMPARE(part->alias, QString("U"));
+        QCOMPARE(part->name, QString("U***"));
+        QCOMPARE(ident->text, QString("U***"));
+    }
+
+    // ---- change_page_and_labelling ------------------------------------------------------
+
+    void page_change_stays_with_its_sheet()
+    {
+        command_document first(true);
+        win_page dialog(nullptr, Qt::Dialog);
+        dialog.page_width = 500000;
+        dialog.organization = "Works";
+        auto* command = new change_page_and_labelling(&dialog);
+        QCOMPARE(command->text(), QString("Change Page and Labelling Properties"));
+        first.view->undo_stack.push(command);
+        QCOMPARE(first.view->page_width, 500000);
+        QCOMPARE(first.view->title_organization->text, QString("Works"));
+
+        command_document second(true);   // now current
+        QCOMPARE(current_view, second.view.get());
+        first.view->undo_stack.undo();
+        QCOMPARE(first.view->page_width, 1169289);
+        QCOMPARE(first.view->title_organization->text, QString("Organization"));
+        QCOMPARE(second.view->title_organization->text, QString("Organization"));
+        first.view->undo_stack.redo();
+        QCOMPARE(first.view->title_organization->text, QString("Works"));
+        QCOMPARE(second.view->page_width, 1169289);
+    }
+
+    // ---- small exchanges ---------------------------------------------------------------
+
+    void small_exchanges()
+    {
+        command_document doc(false);
+        component_data* c = make_footprint(doc, 0, 0);
+        object_data* ident = c->objects.at(5);
+        node_data* pad_node = c->objects.at(0)->node1;
+        object_data* w = doc.wire(doc.node(0, 0), doc.node(10000, 0), copper_top, 1000);
+        QUndoStack& stack = doc.view->undo_stack;
+
+        stack.push(new change_component_ident_and_value(c, "R9", "22k"));
+        QCOMPARE(c->name, QString("R9"));
+        QCOMPARE(c->value, QString("22k"));
+        QCOMPARE(ident->text, QString("R9"));
+        stack.undo();
+        QCOMPARE(ident->text, QString("R1"));
+        QCOMPARE(c->value, QString("10k"));
+
+        stack.push(new change_pad_net_id(5, pad_node));
+        QCOMPARE(pad_node->net, 5);
+        stack.undo();
+        QCOMPARE(pad_node->net, 0);
+
+        stack.push(new change_wire_width(w, 3000));
+        QCOMPARE(w->penwidth, 3000.0);
+        QCOMPARE(w->bbox.top(), -1500);
+        QCOMPARE(w->selected, quint8(1));
+        stack.undo();
+        QCOMPARE(w->penwidth, 1000.0);
+        QCOMPARE(w->bbox.top(), -500);
+    }
+
+    // ---- change_footprint_side -------------------------------------------------------
+
+    void opposite_layer_data()
+    {
+        QTest::addColumn<int>("layer");
+        QTest::addColumn<int>("expected");
+        const int expected[13] = {0, 1, 2, 3, 11, 10, 9, 8, 7, 6, 5, 4, 12};
+        for (int layer = 0; layer < 13; ++layer)
+            QTest::addRow("layer %d", layer) << layer << expected[layer];
+    }
+    void opposite_layer()
+    {
+        QFETCH(int, layer);
+        QFETCH(int, expected);
+        QCOMPARE(int(change_footprint_side::opposite_layer(quint8(layer))), expected);
+        QCOMPARE(int(change_footprint_side::opposite_layer(quint8(expected))), layer);
+    }
+
+    void side_change_mirrors_and_swaps_layers()
+    {
+        command_document doc(false);
+        component_data* c = make_footprint(doc, 7000, 3000);
+        object_data* smd = c->objects.at(0);
+        object_data* tht = c->objects.at(1);
+        object_data* silk = c->objects.at(2);
+        object_data* outline = c->objects.at(3);
+        object_data* help = c->objects.at(4);
+        object_data* ident = c->objects.at(5);
+
+        doc.view->undo_stack.push(new change_footprint_side(c));
+        // Mirrored across x = 7000.
+        QCOMPARE(smd->layerfrom, quint8(copper_bottom));
+        QCOMPARE(smd->layerto, quint8(copper_bottom));
+        QCOMPARE(smd->node1->point, QPoint(17000, 3000));
+        QCOMPARE(smd->bbox.left(), 17000 - 2000);
+        QCOMPARE(tht->layerfrom, quint8(copper_top));
+        QCOMPARE(tht->layerto, quint8(copper_bottom));
+        QCOMPARE(tht->node1->point, QPoint(-3000, 6000));
+        QCOMPARE(silk->layerfrom, quint8(silk_bottom));
+        QCOMPARE(silk->points, (QVector<QPoint>{{22000, -2000}, {-5000, -2000}}));
+        QCOMPARE(outline->layerfrom, quint8(board_layer));
+        QCOMPARE(outline->points.at(0), QPoint(27000, -5000));
+        QCOMPARE(help->layerfrom, quint8(help_layer));
+        QCOMPARE(help->point1, QPoint(2 * 7000 - 9000 - 3000, 4000));
+        QCOMPARE(ident->layerfrom, quint8(silk_bottom));
+        QCOMPARE(ident->textmirror, quint8(1));
+        QCOMPARE(c->anchorpoint, QPoint(7000, 3000));
+        // The scene list stays sorted by layer.
+        const QList<object_data*>& list = doc.scene->objects;
+        for (int i = 1; i < list.size(); ++i)
+            QVERIFY(list.at(i - 1)->layerfrom >= list.at(i)->layerfrom);
+        QVERIFY(c->bbox.contains(silk->bbox));
+    }
+
+    // The scene list stays sorted by layer, but objects of one layer may
+    // change their order among themselves when they re-enter it.
+    void side_change_twice_is_identity()
+    {
+        auto unordered_scene = [](QStringList lines) {
+            for (QString& line : lines) {
+                if (!line.startsWith("scene.objects = ["))
+                    continue;
+                QStringList names = line.mid(17, line.size() - 18).split(", ");
+                names.sort();
+                line = "scene.objects = {" + names.join(", ") + "}";
+            }
+            return lines;
+        };
+        command_document doc(false);
+        component_data* c = make_footprint(doc, 7000, 3000);
+        doc.wire(doc.node(0, -30000), doc.node(9000, -30000), copper_top);
+        command_snapshot snap(doc.view.get());
+        const QStringList start = snap.take();
+        doc.view->undo_stack.push(new change_footprint_side(c));
+        const QStringList flipped = snap.take();
+        QVERIFY(flipped != start);
+        doc.view->undo_stack.push(new change_footprint_side(c));
+        QCOMPARE(unordered_scene(snap.take()), unordered_scene(start));
+        doc.view->undo_stack.undo();
+        QCOMPARE(unordered_scene(snap.take()), unordered_scene(flipped));
+        const QList<object_data*>& list = doc.scene->objects;
+        for (int i = 1; i < list.size(); ++i)
+            QVERIFY(list.at(i - 1)->layerfrom >= list.at(i)->layerfrom);
+    }
+
+    // ---- add_footprint ------------------------------------------------------------------
+
+    void footprint_taken_from_preview()
+    {
+        command_document sheet(true);
+        object_data* sheet_ident = sheet.text(object_type::ident, 0, 0, normal);
+        component_data* symbol = sheet.component({sheet_ident});
+        symbol->name = "R5";
+        symbol->value = "4k7";
+        symbol->footprintlink = "r0805.fpt";
+        symbol->idstamp = 42;
+
+        command_document preview(false);
+        component_data* part = make_footprint(preview, 0, 0);
+        part->name = "R***";
+        const QList<node_data*> part_nodes = preview.view->nodes;
+        const QList<object_data*> part_objects = part->objects;
+
+        command_document board(false);
+        node_data* other = board.node(90000, 0);
+        board.wire(other, board.node(95000, 0), copper_top);
+        board.make_current();
+        auto* command = new add_footprint(symbol, preview.view.get());
+        preview.hand_over(board);
+        QVERIFY(preview.view->components.isEmpty());
+        QVERIFY(preview.view->nodes.isEmpty());
+        QVERIFY(preview.scene->objects.isEmpty());
+        QCOMPARE(part->name, QString("R5"));
+        QCOMPARE(part->value, QString("4k7"));
+        QCOMPARE(part->footprintlink, QString("r0805.fpt"));
+        QCOMPARE(part->idstamp, 42);
+        QCOMPARE(part->counterpart, symbol);
+        QCOMPARE(symbol->counterpart, part);
+
+        clear_view_flags(board.view.get());
+        board.view->undo_stack.push(command);
+        QCOMPARE(view_flags(board.view.get()), QString("R"));
+        QCOMPARE(board.view->components, QList<component_data*>{part});
+        QCOMPARE(board.view->nodes.mid(2), part_nodes);
+        for (object_data* object : part_objects)
+            QVERIFY(board.scene->objects.contains(object));
+        QCOMPARE(part->objects.at(5)->text, QString("R5"));
+
+        clear_view_flags(board.view.get());
+        board.view->undo_stack.undo();
+        QCOMPARE(view_flags(board.view.get()), QString("R"));
+        QVERIFY(board.view->components.isEmpty());
+        QCOMPARE(board.view->nodes.size(), 2);
+        QCOMPARE(board.scene->objects.size(), 1);
+        board.view->undo_stack.redo();
+        QCOMPARE(board.view->components, QList<component_data*>{part});
+        QCOMPARE(board.view->nodes.mid(2), part_nodes);
+    }
+
+private:
+    void round_trip_add_footprint()
+    {
+        command_document sheet(true);
+        component_data* symbol = sheet.component({sheet.text(object_type::ident, 0, 0, normal)});
+        symbol->name = "C3";
+        command_document preview(false);
+        make_footprint(preview, 0, 0);
+        command_document board(false);
+        board.wire(board.node(0, 0), board.node(5000, 0), copper_top);
+        board.make_current();
+        command_snapshot snap(board.view.get());
+        auto* command = new add_footprint(symbol, preview.view.get());
+        preview.hand_over(board);
+        const round_trip_result result = check_round_trip(snap, command);
+        QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
+        QVERIFY(result.after_redo != result.before);
+        QCOMPARE(result.redo_flags, QString("R"));
+        QCOMPARE(result.undo_flags, QString("R"));
+    }
+};
+
+TARNIX_TEST(tst_commands_property)
+#include "tst_commands_property.moc"
