@@ -1,5 +1,7 @@
 #include "canvas/myGraphicsScene.h"
 
+#include <algorithm>
+
 #include "canvas/myGraphicsView.h"
 #include "model/records.h"
 
@@ -21,6 +23,16 @@ myGraphicsScene::~myGraphicsScene()
 void myGraphicsScene::insert_object_by_layer(object_data* object)
 {
     const quint8 layer = object->layerfrom;
+    if (layer_order_intact) {
+        // In an ordered list the first object of a lower layer is found by
+        // bisection; a file of many objects then opens in n log n.
+        const auto place = std::partition_point(objects.begin(), objects.end(),
+                                                [layer](const object_data* listed) {
+                                                    return listed == nullptr || listed->layerfrom >= layer;
+                                                });
+        objects.insert(place, object);
+        return;
+    }
     for (int i = 0; i < objects.size(); ++i) {
         object_data* listed = objects.at(i);
         if (listed != nullptr && listed->layerfrom < layer) {
@@ -49,8 +61,12 @@ void myGraphicsScene::rebuild_layer_index()
         layer_first[l] = -1;
         layer_last[l] = -2;
     }
+    layer_order_intact = true;
     for (int i = 0; i < objects.size(); ++i) {
         const object_data* object = objects.at(i);
+        if (i > 0 && object != nullptr && objects.at(i - 1) != nullptr
+            && objects.at(i - 1)->layerfrom < object->layerfrom)
+            layer_order_intact = false;
         if (object == nullptr || object->type == object_type::pad || object->type == object_type::via)
             continue;
         const int l = object->layerfrom;

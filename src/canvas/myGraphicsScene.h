@@ -63,6 +63,11 @@ public:
     // layers: readers check each object's own layer.
     int layer_first[layer_count];
     int layer_last[layer_count];
+    // True while objects is known to be in non-increasing layer order, so
+    // that an insert can find its place by bisection.  Cleared by whoever
+    // changes a listed object's layer in place; rebuild_layer_index sets it
+    // again when it finds the order intact.
+    bool layer_order_intact = true;
 };
 
 // Drops from view->nodes every node without a terminal and without wires.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QEvent>
 #include <QGraphicsView>
 #include <QIcon>
 #include <QList>
@@ -20,6 +21,7 @@
 
 class myGraphicsScene;
 class QLabel;
+class QMouseEvent;
 class QPainter;
 class QTransform;
 class QWheelEvent;
@@ -52,6 +54,27 @@ enum code : quint8 {
 constexpr int count = 18;
 } // namespace tool_code
 
+// A mouse event as the tools read it.  The view's overrides build it from
+// the toolkit's event; tests build it from a scene point
+// (myGraphicsView::input_at).
+struct mouse_input {
+    // The button pressed or released (for a move, the one held, if any).
+    Qt::MouseButton button = Qt::NoButton;
+    // The buttons held at the event.
+    Qt::MouseButtons buttons = Qt::NoButton;
+    // Exactly Shift, exactly Control, exactly Alt: a modifier counts only
+    // when it is the only one held.
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    // Viewport pixels, and screen pixels (where menus pop up).
+    QPoint viewport_pos;
+    QPoint global_pos;
+    // The scene position, each coordinate rounded to the nearest integer,
+    // exact halves upward.
+    QPoint scene_point;
+};
+
 // Text of the main-window action that selects each tool, by tool code
 // (untranslated; null for the placing tool, which has no action).  Several
 // tools name their undo macro after it.
@@ -81,22 +104,117 @@ public:
     // A new node at the source's point; source->copy is set to it.
     node_data* copy_node(node_data* source);
 
-    // ---- mouse tools (not built yet; nothing may call these until then) ----
+    // ---- view_mouse.cpp: the mouse frame, tool switching, moving the
+    // selection, and the select, zoom and hand tools.  The overrides only
+    // turn the toolkit's event into a mouse_input and call mouse_press,
+    // mouse_move or mouse_release, which the tests drive directly.
 
     // Switches the view's tool.
     void set_tool(quint8 code);
+    // Records the tool as the last one of the view's kind and sets the base
+    // view's drag mode and the cursor for it.
+    void set_tool_cursor();
     // set_tool with the last tool of the view's kind, then checks its action.
     void restore_tool();
-    // Ends the operation in progress of the current tool.
+    // Ends the operation in progress of the current tool (a "Move" macro
+    // still open is taken back); always clears the status-bar message.
     void abort_operation();
-    // Sets ('S') or clears the moving flags of the selection for a move or drag.
+    // Moving flags: 'M' move and 'D' drag mark the selection (a drag also
+    // the wires hanging from it), 'R' clears every flag and drag_offset.
     void set_moving_flags(char mode);
     // Pushes the moved selection as undo commands ('D' drag, 'M' move).
     void commit_drag_move(char mode);
+
+    // The input of a mouse at a scene point: the viewport and screen
+    // positions it maps to, the button (also held) and the modifiers.
+    mouse_input input_at(const QPoint& scene_point, Qt::MouseButton button = Qt::LeftButton,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The common frames of a press, a move and a release, with the
+    // dispatch to the current tool.
+    void mouse_press(const mouse_input& input);
+    void mouse_move(const mouse_input& input);
+    void mouse_release(const mouse_input& input);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    // The toolkit's event as the tools read it.
+    mouse_input input_of(const QMouseEvent* event);
+    // The base view's handling of the input (rubber band, hand drag).
+    void base_mouse_event(QEvent::Type type, const mouse_input& input);
+    // Select tool (0).
+    void select_press(const mouse_input& input);
+    void select_move(const mouse_input& input);
+    void select_release(const mouse_input& input);
+    // Zoom tool (2).
+    void zoom_press(const mouse_input& input);
+    void zoom_release(const mouse_input& input);
+    // The right press of the current tool (context menus).
+    void right_press(const mouse_input& input);
+    // The coordinate labels of the status bar.
+    void show_coordinates(const QPoint& mouse);
+    // Ends the "Move" macro the running move opened on this view, taking
+    // back what it holds when asked; nothing when none is open.
+    void end_move_macro(bool take_back);
+
+public:
+    // ---- drawing tools (view_tools.cpp) ------------------------------------
+    // Called by the mouse frame for the current tool with the left press,
+    // every move and the left release; each decides by
+    // win_main::operation_active whether an operation runs.
+
+    // Wire (4): schematic wires and board tracks.
+    void wire_press(const mouse_input& input);
+    void wire_move(const mouse_input& input);
+    void wire_release(const mouse_input& input);
+    // Polyline (5) and polygon (6).
+    void line_shape_press(const mouse_input& input);
+    void line_shape_move(const mouse_input& input);
+    void line_shape_release(const mouse_input& input);
+    // Circle (7) and rectangle (8).
+    void box_shape_press(const mouse_input& input);
+    void box_shape_move(const mouse_input& input);
+    void box_shape_release(const mouse_input& input);
+    // The objects placed through their property dialog: text (9), pin (10),
+    // pad or via (11), port (12), power (16).
+    void dialog_object_press(const mouse_input& input);
+    void dialog_object_move(const mouse_input& input);
+    void dialog_object_release(const mouse_input& input);
+    // Placing the floating items (13).
+    void place_press(const mouse_input& input);
+    void place_move(const mouse_input& input);
+    void place_release(const mouse_input& input);
+    // Set origin (14).
+    void set_origin_press(const mouse_input& input);
+    void set_origin_move(const mouse_input& input);
+    void set_origin_release(const mouse_input& input);
+    // Ruler (15).
+    void ruler_press(const mouse_input& input);
+    void ruler_move(const mouse_input& input);
+    void ruler_release(const mouse_input& input);
     // Pushes the floating items as new document items and selects them.
     void commit_floating();
     // Gives the floating items fresh idents or pin and pad numbers.
     void renumber_floating();
+
+    // ---- node and component edit (view_node_edit.cpp) ----------------------
+    // Called like the drawing tools; the moves also keep the hover state.
+    // The right presses open the node-edit and component-edit menus by the
+    // hover state.
+
+    // Node edit (1).
+    void node_edit_press(const mouse_input& input);
+    void node_edit_move(const mouse_input& input);
+    void node_edit_release(const mouse_input& input);
+    void node_edit_right_press(const mouse_input& input);
+    // Component edit (17).
+    void component_edit_press(const mouse_input& input);
+    void component_edit_move(const mouse_input& input);
+    void component_edit_release(const mouse_input& input);
+    void component_edit_right_press(const mouse_input& input);
 
     // ---- view_zoom.cpp -----------------------------------------------------
 
@@ -240,7 +358,8 @@ public:
     component_data* clone_component(component_data* source);
     // The clipboard lists take the floating lists.
     static void store_clipboard();
-    // The floating lists take the clipboard lists (a paste).
+    // The floating lists take the clipboard lists; placement_kind := 'P',
+    // since placing them is a paste whatever was placed since the copy.
     static void load_clipboard();
     // Moves every floating item by (x, y) minus the last floating position,
     // which restart first sets to (0, 0); the point becomes the new last one.
@@ -264,10 +383,24 @@ public:
     static int first_free_pin_number(bool also_floating);
 
     // ---- view_paint.cpp ----------------------------------------------------
-    // The overrides drawBackground (page, origin, grid dots) and
-    // drawForeground (document, ratsnest, tool previews, handles, ruler,
-    // selection handles) are declared here together with their definitions:
-    // a declared virtual must be defined for the view to link.
+
+    // On the board of a project whose ratsnest is marked stale: clears the
+    // mark and rebuilds ratsnest_lines (needs the main window).  The
+    // foreground paint calls it; so may anything that reads the ratsnest.
+    void refresh_ratsnest();
+    // While an operation of a drawing tool shows its preview: writes the
+    // tracked point into the object being drawn (the wire's end, the last
+    // vertex of a polyline or polygon, the normalized box of a circle or
+    // rectangle from press_point).  The foreground paint calls it.
+    void refresh_preview();
+
+protected:
+    // Workspace and page colours, origin cross-hair, grid dots; renews the
+    // three selection colours.
+    void drawBackground(QPainter* painter, const QRectF& exposed) override;
+    // The document, the board ratsnest, the current tool's drawing and the
+    // selection handles (in device pixels).
+    void drawForeground(QPainter* painter, const QRectF& exposed) override;
 
 public:
     // ---- fields ------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "canvas/myGraphicsView.h"
 #include "mainwindow/documents.h"
+#include "model/commands_property.h"
 #include "model/records.h"
 
 // Text of a title-block object; empty when the view has none.
@@ -37,7 +38,7 @@ bool win_page::is_changed()
 
 void win_page::accept()
 {
-    // The page and labelling change is pushed on the sheet's undo stack here
-    // once that command exists.
+    if (current_view != nullptr && is_changed())
+        current_view->undo_stack.push(new change_page_and_labelling(this));
     QDialog::accept();
 }

@@ -338,8 +338,9 @@ QString encode_object_attribute(const object_data* object, object_attribute attr
     case oa::layerto: return layer_key(object->layerto);
     case oa::node1:
     case oa::node2: {
-        const int index =
-            node_number(context.nodes, attribute == oa::node1 ? object->node1 : object->node2);
+        const node_data* node = attribute == oa::node1 ? object->node1 : object->node2;
+        const int index = context.node_numbers ? context.node_numbers->value(node, -1)
+                                               : node_number(context.nodes, node);
         if (index < 0)
             context.node_missing = true;
         return QString::number(index);

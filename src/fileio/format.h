@@ -22,6 +22,7 @@
 //       <object> ...                every object of the document
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -145,6 +146,9 @@ struct object_context {
     bool schematic = false;                  // the document is a sheet or symbol
     int file_type = 0;
     const QList<node_data*>* nodes = nullptr;  // the document's node list
+    // Writing: the position of each node of the list, when the writer has
+    // made it (a large document would otherwise search the list per node).
+    const QHash<const node_data*, int>* node_numbers = nullptr;
     // Writing: set when a node attribute found its node missing from the list.
     bool node_missing = false;
 };

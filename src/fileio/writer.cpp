@@ -144,6 +144,22 @@ bool xml_writer::write_editor_text(const QString& file_name, QTextEdit* editor)
     return store();
 }
 
+void xml_writer::set_target(myGraphicsView* view, myGraphicsScene* scene)
+{
+    write_target.view = view;
+    write_target.scene = scene;
+    node_numbers.clear();
+    if (view == nullptr)
+        return;
+    node_numbers.reserve(view->nodes.size());
+    for (qsizetype i = 0; i < view->nodes.size(); ++i) {
+        // A node listed twice keeps its first position, as a search would.
+        const node_data* node = view->nodes.at(i);
+        if (!node_numbers.contains(node))
+            node_numbers.insert(node, static_cast<int>(i));
+    }
+}
+
 void xml_writer::emit_line()
 {
     xml_form::append_line(output_buffer, depth, current_line);
@@ -216,8 +232,7 @@ void xml_writer::write_document(int tab_index)
     auto* view = qobject_cast<myGraphicsView*>(widget);
     if (view == nullptr)
         return;
-    write_target.view = view;
-    write_target.scene = view->doc_scene;
+    set_target(view, view->doc_scene);
 
     begin_line(element);
     add_attribute(attr_name::name, quote_attribute(view->name));
@@ -263,8 +278,7 @@ void xml_writer::write_document(int tab_index)
 
 void xml_writer::write_symbol_file()
 {
-    write_target.view = current_view;
-    write_target.scene = current_scene;
+    set_target(current_view, current_scene);
     const QString root = file_format::root_element(file_format::symbol_file);
     begin_line(root);
     add_attribute(file_format::attr_name::version, quote_attribute(version));
@@ -281,8 +295,7 @@ void xml_writer::write_symbol_file()
 
 void xml_writer::write_footprint_file()
 {
-    write_target.view = current_view;
-    write_target.scene = current_scene;
+    set_target(current_view, current_scene);
     const QString root = file_format::root_element(file_format::footprint_file);
     begin_line(root);
     add_attribute(file_format::attr_name::version, quote_attribute(version));
@@ -317,6 +330,7 @@ void xml_writer::write_object(const object_data* object)
     context.schematic = write_target.view->is_schematic != 0;
     context.file_type = type;
     context.nodes = &write_target.view->nodes;
+    context.node_numbers = &node_numbers;
 
     const QString element = object_element_name(object->type);
     begin_line(element);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSaveFile>
 #include <QString>
@@ -68,6 +69,8 @@ public:
     bool open_for_write();
 
 private:
+    // Sets write_target and numbers its nodes.
+    void set_target(myGraphicsView* view, myGraphicsScene* scene);
     void begin_line(const QString& element);
     void add_attribute(const char* name, const QString& quoted_value);
     void add_attribute(const QString& name, const QString& quoted_value);
@@ -83,6 +86,8 @@ private:
     QByteArray output_buffer;
     QByteArray compressed_buffer;
     int type = 0;
+    // Position of every node of write_target's view in its node list.
+    QHash<const node_data*, int> node_numbers;
     // Why the text cannot be written (empty while it can).
     QString refusal;
 };

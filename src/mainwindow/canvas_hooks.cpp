@@ -6,15 +6,3 @@
 void win_main::change_selection()
 {
 }
-
-// The Undo and Redo actions follow the current undo stack here once they
-// exist.
-void win_main::edit_can_undo_changed(bool can_undo)
-{
-    Q_UNUSED(can_undo);
-}
-
-void win_main::edit_can_redo_changed(bool can_redo)
-{
-    Q_UNUSED(can_redo);
-}

@@ -13,15 +13,22 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "dialogs/win_style.h"
+#include "mainwindow/program.h"
 #include "mainwindow/prompt.h"
 #include "mainwindow/win_main.h"
 #include "model/settings.h"
 
+#include <QAction>
 #include <QFont>
 #include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSize>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
 
 myGraphicsView* current_view = nullptr;
 myGraphicsScene* current_scene = nullptr;
@@ -116,8 +123,8 @@ void win_main::add_document(doc_kind kind, const QString& name)
             const QFont font("Arial", 12, QFont::Normal, false);
             editor->setFont(font);
             editor->setCurrentFont(font);
-            // The context menu goes to the window's text popup once it exists.
             editor->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(editor, &QTextEdit::customContextMenuRequested, this, &win_main::TE_popup_menu);
             connect(editor, &QTextEdit::undoAvailable, this, &win_main::edit_can_undo_changed);
             connect(editor, &QTextEdit::redoAvailable, this, &win_main::edit_can_redo_changed);
             editor->setObjectName(name);
@@ -150,6 +157,36 @@ void win_main::add_document(doc_kind kind, const QString& name)
     view->initial_zoom();
 }
 
+// The actions and the Node Edit button that follow the kind of drawing
+// document: a sheet (of a project or a symbol file) or a board (of a project
+// or a footprint file).
+static void set_document_actions(win_main* w, bool sheet)
+{
+    const bool project = file_type == 1;
+    w->tool_action[tool_code::pin]->setEnabled(sheet && file_type == 2);
+    w->tool_action[tool_code::port]->setEnabled(sheet && project);
+    w->tool_action[tool_code::power]->setEnabled(sheet && project);
+    w->tool_action[tool_code::component_edit]->setEnabled(project);
+    w->tool_action[tool_code::set_origin]->setEnabled(!sheet);
+    w->tool_action[tool_code::pad_via]->setEnabled(!sheet);
+    w->clean_up_action->setEnabled(!sheet && project);
+    w->update_netlist_action->setEnabled(!sheet && project);
+    w->realtime_drc_action->setEnabled(!sheet && project);
+    w->insulation_check_action->setEnabled(!sheet && project);
+    w->bom_action->setEnabled(sheet);
+    w->gerber_action->setEnabled(!sheet);
+    w->drill_action->setEnabled(!sheet);
+    w->board_and_drills_action->setEnabled(!sheet);
+
+    // Node edit has layer modes on boards only.
+    QAction* node_edit = w->tool_action[tool_code::node_edit];
+    QToolButton* button = qobject_cast<QToolButton*>(w->drawing_toolbar->widgetForAction(node_edit));
+    if (button != nullptr)
+        button->setMenu(sheet ? nullptr : w->node_edit_mode_menu);
+    node_edit->setIcon(QIcon(sheet || edit_node_all_layers ? ":/Resources/chart_line.png"
+                                                           : ":/Resources/chart_line2.png"));
+}
+
 void win_main::change_document(int doc)
 {
     net_highlight = 0;
@@ -160,9 +197,10 @@ void win_main::change_document(int doc)
     delete find_text_dialog;
     find_text_dialog = nullptr;
 
-    // The steps below that touch menus, toolbars, actions and the status
-    // bar wait for the window to have them; each is named where it belongs.
-    // Menu bar: cleared, then File.
+    // Adding a menu that is already in the bar moves it to the end, so a
+    // nested call leaves each menu once, in the order of a single run.
+    menuBar()->clear();
+    menuBar()->addMenu(file_menu);
 
     QWidget* widget = nullptr;
     doc_kind kind = doc_kinds::none;
@@ -177,7 +215,11 @@ void win_main::change_document(int doc)
     }
 
     if (kind == doc_kinds::schematic || kind == doc_kinds::board) {
-        // Zoom and Drawing toolbars: enabled and shown; "Ruler" enabled.
+        zoom_toolbar->setEnabled(true);
+        zoom_toolbar->show();
+        drawing_toolbar->setEnabled(true);
+        drawing_toolbar->show();
+        tool_action[tool_code::ruler]->setEnabled(true);
         if (file_type == 1) {
             // Making another tab current runs a nested change_document for it
             // first; it sets the same pointers.
@@ -185,15 +227,26 @@ void win_main::change_document(int doc)
             current_view = qobject_cast<myGraphicsView*>(widget);
             current_scene = current_view->doc_scene;
         }
-        // Document-dependent actions: from is_schematic and file_type.
+        set_document_actions(this, current_view->is_schematic != 0);
         project_menu_stale = true;
         current_view->selection_dirty = 1;
-        // Status bar refreshed; the view's last tool restored; Undo and Redo
-        // enabled from the stack.
-        if (zoom_box != nullptr)
-            zoom_box->show_zoom_factor();
-        // Menus: Edit, then Project, Document, Output, Tools in a project,
-        // Document, Tools in a library file.
+        sb_refresh();
+        sb_grid_tooltip();
+        sb_style_tooltip();
+        zoom_box->show_zoom_factor();
+        current_view->restore_tool();
+        undo_action->setEnabled(current_view->undo_stack.canUndo());
+        redo_action->setEnabled(current_view->undo_stack.canRedo());
+        menuBar()->addMenu(edit_menu);
+        if (file_type == 1) {
+            menuBar()->addMenu(project_menu);
+            menuBar()->addMenu(document_menu);
+            menuBar()->addMenu(output_menu);
+            menuBar()->addMenu(tools_menu);
+        } else {
+            menuBar()->addMenu(document_menu);
+            menuBar()->addMenu(tools_menu);
+        }
         edit_can_undo_changed(current_view->undo_stack.canUndo());
         edit_can_redo_changed(current_view->undo_stack.canRedo());
     } else if (kind == doc_kinds::text) {
@@ -202,14 +255,27 @@ void win_main::change_document(int doc)
         // while another one is shown.
         document_tabs->setCurrentIndex(doc);
         current_text_edit = qobject_cast<QTextEdit*>(widget);
-        // Zoom and Drawing toolbars: disabled and hidden; "Realtime DRC" and
-        // "Insulation Check" disabled.
+        // The other drawing actions stay as the last drawing document left
+        // them.
+        zoom_toolbar->setEnabled(false);
+        zoom_toolbar->hide();
+        drawing_toolbar->setEnabled(false);
+        drawing_toolbar->hide();
+        realtime_drc_action->setEnabled(false);
+        insulation_check_action->setEnabled(false);
         project_menu_stale = true;
-        // Menus: text Edit, Project, Tools; status bar refreshed; Undo and
-        // Redo titled plainly and enabled from the editor.
+        menuBar()->addMenu(text_edit_menu);
+        menuBar()->addMenu(project_menu);
+        menuBar()->addMenu(tools_menu);
+        sb_refresh();
+        undo_action->setText(tr("Undo"));
+        undo_action->setEnabled(current_text_edit->document()->isUndoAvailable());
+        redo_action->setText(tr("Redo"));
+        redo_action->setEnabled(current_text_edit->document()->isRedoAvailable());
     }
 
-    // Menu bar: Help last; then the layer-dependent tools are updated.
+    menuBar()->addMenu(help_menu);
+    update_layer_tools();
 }
 
 void win_main::change_file_type(int new_file_type)
@@ -217,16 +283,48 @@ void win_main::change_file_type(int new_file_type)
     file_type = new_file_type;
     if (new_file_type == 0) {
         setWindowTitle("Tarnix");
+        documents_changed = false;
         setWindowModified(false);
-        // Close, save, print, netlist and tool actions and the status-bar
-        // controls disabled; menu bar File, Tools, Help (with the actions).
+        for (QAction* action : {close_action, save_action, save_as_action, print_action,
+                                print_to_pdf_action, update_netlist_action, realtime_drc_action,
+                                insulation_check_action, zoom_to_all_action})
+            action->setEnabled(false);
+        for (QAction* tool : tool_action)
+            tool->setEnabled(false);
+        grid_button->setEnabled(false);
+        style_button->setEnabled(false);
+        unit_combo->setEnabled(false);
+        zoom_box->setEnabled(false);
+        menuBar()->clear();
+        menuBar()->addMenu(file_menu);
+        menuBar()->addMenu(tools_menu);
+        menuBar()->addMenu(help_menu);
         document_tabs = nullptr;
         current_view = nullptr;
         current_scene = nullptr;
         current_text_edit = nullptr;
     }
-    // For 1, 2 and 3 the file and drawing actions, the Document menu's title
-    // and the status-bar controls follow the file kind (with the actions).
+    if (new_file_type < 1 || new_file_type > 3)
+        return;
+    // "&Save" waits for a change; "Insert Wire" and the other tools are left
+    // to the document switch and the current layer.
+    for (QAction* action : {close_action, save_as_action, print_action, print_to_pdf_action,
+                            zoom_to_all_action})
+        action->setEnabled(true);
+    for (quint8 code : {tool_code::zoom, tool_code::select, tool_code::hand, tool_code::node_edit,
+                        tool_code::polyline, tool_code::circle, tool_code::rectangle,
+                        tool_code::polygon, tool_code::text})
+        tool_action[code]->setEnabled(true);
+    const bool project = new_file_type == 1;
+    tool_action[tool_code::place_floating]->setEnabled(project);
+    find_component_action->setEnabled(project);
+    document_menu->setTitle(new_file_type == 1   ? tr("&Document")
+                            : new_file_type == 2 ? tr("&Symbol")
+                                                 : tr("&Footprint"));
+    grid_button->setEnabled(true);
+    style_button->setEnabled(true);
+    unit_combo->setEnabled(true);
+    zoom_box->setEnabled(true);
 }
 
 // Deletes a drawing document that is out of every tab and list: its scene
@@ -333,6 +431,40 @@ void win_main::remove_document(int index)
             current_text_edit = nullptr;
         delete editor;
     }
+}
+
+// The marks follow the documents' undo state, never the tab texts, so
+// rewriting a text (a rename, a tab move) cannot lose a "*".
+static bool document_can_undo(QWidget* widget)
+{
+    if (auto* view = qobject_cast<myGraphicsView*>(widget))
+        return view->undo_stack.canUndo();
+    if (auto* editor = qobject_cast<QTextEdit*>(widget))
+        return editor->document()->isUndoAvailable();
+    return false;
+}
+
+void win_main::update_tab_mark(int index)
+{
+    bool modified = documents_changed;
+    if (file_type == 1 && document_tabs != nullptr) {
+        if (index >= 0 && index < document_tabs->count()) {
+            QWidget* widget = document_tabs->widget(index);
+            const doc_kind kind = document_kind(widget);
+            QString name;
+            if (kind == doc_kinds::schematic || kind == doc_kinds::board)
+                name = static_cast<myGraphicsView*>(widget)->name;
+            else if (kind == doc_kinds::text)
+                name = widget->objectName();
+            if (kind != doc_kinds::none)
+                document_tabs->setTabText(index, document_can_undo(widget) ? name + "*" : name);
+        }
+        for (int i = 0; i < document_tabs->count() && !modified; ++i)
+            modified = document_can_undo(document_tabs->widget(i));
+    } else if (file_type == 2 || file_type == 3) {
+        modified = modified || (current_view != nullptr && current_view->undo_stack.canUndo());
+    }
+    setWindowModified(modified);
 }
 
 bool win_main::check_document_name(const QString& name, QWidget* exempt)

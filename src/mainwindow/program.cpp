@@ -1,6 +1,7 @@
 #include "mainwindow/program.h"
 
 #include "mainwindow/prompt.h"
+#include "mainwindow/win_help_about.h"
 #include "mainwindow/win_main.h"
 
 #include <QApplication>
@@ -57,7 +58,13 @@ int run_program(const QString& working_directory)
     if (!font_directory_present())
         return 0;
 
+    // The splash runs its own modal loop before the main window exists.
     main_window = nullptr;
+    {
+        win_help_about splash(nullptr, Qt::SplashScreen);
+        prompt::exec_dialog(&splash);
+    }
+
     auto window = std::make_unique<win_main>();
     main_window = window.get();
     window->show();

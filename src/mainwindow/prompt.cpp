@@ -1,8 +1,11 @@
 #include "mainwindow/prompt.h"
 
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
 #include <QPushButton>
+#include <QUrl>
 #include <vector>
 
 namespace prompt {
@@ -82,6 +85,59 @@ int exec_dialog(QDialog* dialog)
     if (installed_dialog_responder())
         return installed_dialog_responder()(dialog);
     return dialog->exec();
+}
+
+static url_responder& installed_url_responder()
+{
+    static url_responder r;
+    return r;
+}
+
+url_responder set_url_responder(url_responder r)
+{
+    url_responder previous = installed_url_responder();
+    installed_url_responder() = std::move(r);
+    return previous;
+}
+
+bool open_url(const QUrl& url)
+{
+    if (installed_url_responder())
+        return installed_url_responder()(url);
+    return QDesktopServices::openUrl(url);
+}
+
+static file_responder& installed_file_responder()
+{
+    static file_responder r;
+    return r;
+}
+
+file_responder set_file_responder(file_responder r)
+{
+    file_responder previous = installed_file_responder();
+    installed_file_responder() = std::move(r);
+    return previous;
+}
+
+QString file_dialog(QWidget* parent, const file_request& r)
+{
+    if (installed_file_responder())
+        return installed_file_responder()(r);
+    const QFileDialog::Options options = QFileDialog::DontResolveSymlinks | QFileDialog::DontUseNativeDialog;
+    switch (r.kind) {
+    case file_request::open_file:
+        return QFileDialog::getOpenFileName(parent, r.title, r.start, r.filter, nullptr, options);
+    case file_request::save_file:
+        // The caller completes the extension first and asks about
+        // overwriting the completed path itself.
+        return QFileDialog::getSaveFileName(parent, r.title, r.start, r.filter, nullptr,
+                                            options | QFileDialog::DontConfirmOverwrite);
+    case file_request::directory:
+        return QFileDialog::getExistingDirectory(parent, r.title, r.start,
+                                                 options | QFileDialog::ShowDirsOnly);
+    }
+    return QString();
 }
 
 } // namespace prompt

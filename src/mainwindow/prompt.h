@@ -16,6 +16,7 @@
 #include <functional>
 
 class QDialog;
+class QUrl;
 class QWidget;
 
 namespace prompt {
@@ -60,5 +61,36 @@ int exec_dialog(QDialog* dialog);
 // Installs a dialog responder for tests (an empty function restores real
 // dialogs).  Returns the one that was installed before.
 dialog_responder set_dialog_responder(dialog_responder r);
+
+// The desktop's URL handler, which the Help menu's web and mail entries call;
+// a test installs a recorder so that no browser or mail program starts.
+using url_responder = std::function<bool(const QUrl&)>;
+
+// Opens the address with the desktop's URL handler (or hands it to the
+// installed recorder); true when it was opened.
+bool open_url(const QUrl& url);
+
+// Installs a URL recorder for tests (an empty function restores the desktop's
+// handler).  Returns the one that was installed before.
+url_responder set_url_responder(url_responder r);
+
+// A file or directory chooser as the user would see it.
+struct file_request {
+    enum kind_t { open_file, save_file, directory } kind = open_file;
+    QString title;
+    QString start;   // start directory or proposed path
+    QString filter;  // empty for the directory chooser
+};
+
+// Answers a chooser with the chosen path ("" for Cancel).
+using file_responder = std::function<QString(const file_request&)>;
+
+// Shows the toolkit's own (non-native) file dialog, or hands the request to
+// the installed responder; returns the path as the dialog gives it.
+QString file_dialog(QWidget* parent, const file_request& r);
+
+// Installs a file-dialog responder for tests (an empty function restores the
+// real dialogs).  Returns the one that was installed before.
+file_responder set_file_responder(file_responder r);
 
 } // namespace prompt

@@ -1,5 +1,7 @@
 #include "mainwindow/win_main.h"
 
+#include "fileio/library_preview.h"
+
 #include "mainwindow/documents.h"
 #include "mainwindow/program.h"
 #include "model/settings.h"
@@ -32,6 +34,11 @@ win_main::win_main()
 
     current_unit = unit_index(settings_store->value("measure_unit", "mm").toString());
 
+    build_actions();
+    build_menus();
+    build_toolbars();
+    build_status_bar();
+
     restoreState(settings_store->value("win_state", QByteArray()).toByteArray(), window_state_version);
 
     prj_directory = QDir::toNativeSeparators(
@@ -41,6 +48,7 @@ win_main::win_main()
     y_axis_up = settings_store->value("y_axis_is_up", true).toBool();
     for (int i = 0; i < 4; ++i)
         recent_files[i] = settings_store->value(QString("recent_file_%1").arg(i + 1), "").toString();
+    update_recent_actions();
 
     fill_table_names();
     settings_restore_defaults();
@@ -52,6 +60,10 @@ win_main::win_main()
 
     drag_mode = true;
     edit_node_all_layers = true;
+
+    // The hidden document into which library files are read.
+    create_library_preview();
+
     assistant_process = nullptr;
 }
 
@@ -63,4 +75,6 @@ win_main::~win_main()
     settings_store->sync();
     // The store is a child of the window; nothing may reach it afterwards.
     settings_store = nullptr;
+    // The window loaded the font; it goes with it.
+    clear_vector_font();
 }

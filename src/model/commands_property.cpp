@@ -63,6 +63,8 @@ void change_obj_prop::redo()
     std::swap(drill, object->drill);
     // A layer change leaves the object where it stands in the scene list;
     // the painters check each object's own layer.
+    if (layerfrom != object->layerfrom && current_scene != nullptr)
+        current_scene->layer_order_intact = false;
     std::swap(layerfrom, object->layerfrom);
     std::swap(layerto, object->layerto);
     std::swap(number, object->number);

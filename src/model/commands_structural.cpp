@@ -94,7 +94,8 @@ void rebuild_node_links(myGraphicsView* view, node_data* node)
 
 void join_coincident_node(myGraphicsView* view, node_data* node)
 {
-    // A node with neither terminal nor wire lies on no layer.
+    // A node with neither terminal nor wire lies on no layer (and such a
+    // candidate lies on none of this node's layers).
     if (node->terminal == nullptr && node->wires.isEmpty())
         return;
     const int first_layer = node_first_layer(node);
@@ -105,8 +106,6 @@ void join_coincident_node(myGraphicsView* view, node_data* node)
             continue;
         // Two terminals are never merged.
         if (node->terminal != nullptr && other->terminal != nullptr)
-            continue;
-        if (other->terminal == nullptr && other->wires.isEmpty())
             continue;
         if (!node_on_layers(other, first_layer, last_layer))
             continue;
@@ -318,9 +317,6 @@ connection_insert_node::connection_insert_node(object_data* wire, node_data* nod
       second_half(make_half(wire, node_, wire->node2)),
       node(node_)
 {
-    node->wires.append(first_half);
-    node->wires.append(second_half);
-    first_half_added = second_half_added = true;
     update_object_geometry(first_half);
     update_object_geometry(second_half);
 }
@@ -332,20 +328,20 @@ void connection_insert_node::redo()
     current_scene->insert_object_by_layer(second_half);
     set_object_selected(second_half, false);
     // The caller may have listed the node already (a route's new end node,
-    // an inserted node pushed with add_node).
+    // a node inserted with add_node): it is listed once, and undo leaves it
+    // where the caller put it.
     node_added = !current_view->nodes.contains(node);
     if (node_added)
         current_view->nodes.append(node);
-    // The constructor attached the halves to the node; after an undo they
-    // are attached again here.
-    if (!first_half_added && !node->wires.contains(first_half)) {
+    // The halves are attached to the node here rather than when the command
+    // is made, so that a node that stays in the document after an undo
+    // lists no wire that has left it.
+    first_half_added = !node->wires.contains(first_half);
+    if (first_half_added)
         node->wires.append(first_half);
-        first_half_added = true;
-    }
-    if (!second_half_added && !node->wires.contains(second_half)) {
+    second_half_added = !node->wires.contains(second_half);
+    if (second_half_added)
         node->wires.append(second_half);
-        second_half_added = true;
-    }
     current_scene->remove_object(old_wire);
     // A wire out of the document must not stay in the selection lists.
     set_object_selected(old_wire, false);
@@ -365,13 +361,11 @@ void connection_insert_node::undo()
     current_scene->remove_object(second_half);
     if (node_added)
         current_view->nodes.removeAll(node);
-    node_added = false;
-    // Detach the halves from the node, which may stay in the document.
     if (first_half_added)
         remove_last(node->wires, first_half);
     if (second_half_added)
         remove_last(node->wires, second_half);
-    first_half_added = second_half_added = false;
+    node_added = first_half_added = second_half_added = false;
     old_wire->node1->wires.append(old_wire);
     old_wire->node1->wires.removeAll(first_half);
     old_wire->node2->wires.append(old_wire);

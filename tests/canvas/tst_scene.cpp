@@ -222,16 +222,19 @@ void tst_scene::rebuild_after_layer_change_in_place_data()
     QTest::addColumn<int>("new_layer");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
+    // Where a layer-6 object goes afterwards: before the first listed object
+    // of a lower layer, even though the list is no longer in order.
+    QTest::addColumn<int>("layer_6_goes_to");
 
     QTest::newRow("to a layer of its own")
         << QList<int>{7, 7, 5, 3} << 2 << 8 << QString("7:0-1 5:2-2 3:3-3")
-        << QString("8:2-2 7:0-1 3:3-3");
+        << QString("8:2-2 7:0-1 3:3-3") << 3;
     QTest::newRow("to a lower listed layer")
         << QList<int>{7, 7, 5, 3} << 0 << 3 << QString("7:0-1 5:2-2 3:3-3")
-        << QString("7:1-1 5:2-2 3:0-3");
+        << QString("7:1-1 5:2-2 3:0-3") << 0;
     QTest::newRow("to a higher listed layer")
         << QList<int>{7, 7, 5, 3} << 3 << 7 << QString("7:0-1 5:2-2 3:3-3")
-        << QString("7:0-3 5:2-2");
+        << QString("7:0-3 5:2-2") << 2;
 }
 
 void tst_scene::rebuild_after_layer_change_in_place()
@@ -256,6 +259,11 @@ void tst_scene::rebuild_after_layer_change_in_place()
     compare_index(scene, after);
     // The object stays where it was.
     QCOMPARE(scene.objects, order);
+
+    QFETCH(int, layer_6_goes_to);
+    object_data* added = make_object(text_type, 6);
+    scene.insert_object_by_layer(added);
+    QCOMPARE(scene.objects.indexOf(added), layer_6_goes_to);
 }
 
 void tst_scene::remove_object_data()

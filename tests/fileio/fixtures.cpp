@@ -14,7 +14,6 @@
 
 #include <QFile>
 #include <QTextEdit>
-#include <QtTest>
 
 namespace fixtures {
 
@@ -167,7 +166,8 @@ void fill_sheet_1()
     // shapes of the three pen weights and one weight that is none of them.
     object_data* text = make(object_type::text, normal);
     text->point1 = QPoint(300000, 50000);
-    text->text = "a&b<c>\"d'e\tf\ng\r\nh €";
+    // \x01 and \x1f cannot be in an XML file: they are left out.
+    text->text = QString("a&b<c>\"d'e\tf\ng\r\nh\x01 €\x1f");
     text->text_height = 12;
     text->bold = 1;
     text->textposition = 'R';

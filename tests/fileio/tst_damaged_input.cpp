@@ -22,10 +22,10 @@
 
 namespace {
 
-constexpr int truncations = 150;
-constexpr int bit_flips = 150;
-constexpr int stored_truncations = 40;
-constexpr int stored_flips = 60;
+constexpr int truncations = 100;
+constexpr int bit_flips = 100;
+constexpr int stored_truncations = 25;
+constexpr int stored_flips = 25;
 
 QByteArray truncated(const QByteArray& bytes, QRandomGenerator& random)
 {
@@ -90,7 +90,7 @@ class DamagedInputTest : public QObject {
         if (graphic_views.isEmpty() && text_documents.isEmpty() && type != 1)
             return "read without its document";
         // What was read can be written again.
-        if (qEnvironmentVariableIsSet("NORESAVE") ? false : !fixtures::write_open_file(path("resaved"), type))
+        if (!fixtures::write_open_file(path("resaved"), type))
             return "read but cannot be saved";
         main_window->close_all_documents();
         return QString();

@@ -255,7 +255,8 @@ private slots:
         QVERIFY(!s1->title_title->bbox.isNull());
         QCOMPARE(s1->nodes.size(), 9);
         QCOMPARE(s1->components.size(), 2);
-        // Tab, line feed and carriage return come back as they were.
+        // Tab, line feed and carriage return come back as they were; the
+        // control characters XML cannot carry were left out.
         bool found = false;
         for (object_data* object : s1->doc_scene->objects) {
             if (object->type == object_type::text && object->layerfrom == 0) {

@@ -4,6 +4,7 @@
 
 #include "fixtures.h"
 
+#include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "fileio/reader.h"
 #include "fileio/writer.h"
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QUndoCommand>
 #include <QXmlStreamReader>
 
@@ -75,6 +77,17 @@ const char* const factory_root =
     "PCB_via_drill=\"3149\" SCH_artistic_grid=\"2500\" PCB_grid_visible=\"Y\" "
     "PCB_grid_size=\"50\" PCB_grid_thou=\"Y\" PCB_grid_snap=\"73\" PCB_pad_via_filled=\"N\">";
 
+// Translates every text as an interface in another language would.
+class every_word_translator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char* = nullptr,
+                      int = -1) const override
+    {
+        return QString::fromUtf8(source) + " (xx)";
+    }
+};
+
 class NoOp : public QUndoCommand {
 public:
     NoOp() : QUndoCommand("Edit") {}
@@ -90,6 +103,15 @@ class WriterTest : public QObject {
     QList<prompt::message> shown;
 
     QString path(const QString& name) const { return tarnix_test::scratch_dir() + "/" + name; }
+
+    static int first_weight(myGraphicsView* view, int type)
+    {
+        for (object_data* object : view->doc_scene->objects) {
+            if (object->type == type && object->layerfrom == 0)
+                return static_cast<int>(object->penwidth);
+        }
+        return -1;
+    }
 
     QByteArray written(const QString& fixture)
     {
@@ -422,6 +444,23 @@ private slots:
         QVERIFY(shown[0].text.endsWith("."));
         QVERIFY(shown[0].text.size() > QString("Cannot write file " + file + ":\n.").size());
         QVERIFY(QFileInfo(path("a_folder")).isDir());
+    }
+
+    // The file words never depend on the interface language.
+    void pen_weights_ignore_the_interface_language()
+    {
+        every_word_translator translator;
+        QCoreApplication::installTranslator(&translator);
+        const QByteArray xml = written("project");
+        const QString file = path("w_project");
+        fixtures::reset();
+        const bool read = fixtures::open(file);
+        const int weight = read ? first_weight(sheet_views.at(0), object_type::polyline) : -1;
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY(xml.contains(" penwidth=\"SemiBold\" />"));
+        QVERIFY(!QString::fromUtf8(xml).contains(QRegularExpression("penwidth=\"[^\"]*\\(xx\\)")));
+        QVERIFY(read);
+        QCOMPARE(weight, 1600);
     }
 
     void editor_text_is_stored_unchanged()

@@ -860,8 +860,13 @@ private slots:
         if (view.title_title != nullptr)
             QCOMPARE(dialog.title, view.title_title->text);
         QVERIFY(!dialog.is_changed());
+        dialog.accept();
+        QCOMPARE(view.undo_stack.count(), 0);  // nothing changed, nothing pushed
         dialog.revision = "B";
         QVERIFY(dialog.is_changed());
+        dialog.accept();
+        QCOMPARE(view.undo_stack.count(), 1);
+        QCOMPARE(view.undo_stack.text(0), QString("Change Page and Labelling Properties"));
         current_view = saved;
         file_type = 0;
     }

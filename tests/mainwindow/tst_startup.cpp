@@ -5,6 +5,7 @@
 #include "mainwindow/documents.h"
 #include "mainwindow/program.h"
 #include "mainwindow/prompt.h"
+#include "mainwindow/win_help_about.h"
 #include "mainwindow/win_main.h"
 
 #include <QDir>
@@ -37,6 +38,7 @@ private slots:
     void cleanup()
     {
         prompt::set_responder({});
+        prompt::set_dialog_responder({});
         clear_store();
     }
 
@@ -130,17 +132,32 @@ private slots:
         QCOMPARE(y_axis_up, false);
         QCOMPARE(recent_files[0], QString());
         QCOMPARE(recent_files[1], QString("/tmp/b.tnx"));
+        // The recent-file entries show the stored names from the start.
+        QCOMPARE(window.recent_actions[1]->text(), QString("b.tnx"));
     }
 
     void runs_until_the_window_closes()
     {
-        // The whole start-up road: the window is shown, the loop runs, and
-        // closing the last window quits and writes the window keys.
+        // The whole start-up road: the splash runs (stepped here until it
+        // accepts itself), the window is shown, the loop runs, and closing
+        // the last window quits and writes the window keys.
+        int splashes = 0;
+        prompt::set_dialog_responder([&splashes](QDialog* dialog) {
+            auto* splash = qobject_cast<win_help_about*>(dialog);
+            if (!splash || main_window != nullptr || dialog->parentWidget() != nullptr ||
+                dialog->windowType() != Qt::SplashScreen)
+                return 0;
+            ++splashes;
+            while (splash->result() != QDialog::Accepted && splash->tick_count() < 100)
+                splash->tick();
+            return splash->result();
+        });
         QTimer::singleShot(100, [] {
             if (main_window)
                 main_window->close();
         });
         QCOMPARE(run_program(TARNIX_SOURCE_DIR), 0);
+        QCOMPARE(splashes, 1);
         QVERIFY(main_window == nullptr);
         QVERIFY(asked.isEmpty());
         QVERIFY(QSettings("Helvo", "Tarnix").contains("win_size"));

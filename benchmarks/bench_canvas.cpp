@@ -1,0 +1,325 @@
+// Canvas performance on a large board: about 20,000 tracks, 1,000 pads,
+// 1,000 vias and 500 texts, generated from a fixed seed.  Measures a full
+// paint of a 1920 x 1080 view at fit zoom (pads filled and draft), a paint
+// of a zoomed-in window, and one click-candidate search.
+//
+// The editor stays interactive while a paint takes well under 100 ms and a
+// click well under 10 ms.
+//
+// Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise)
+// and never touches the user's settings.
+#include "canvas/canvas_state.h"
+#include "canvas/myGraphicsScene.h"
+#include "canvas/myGraphicsView.h"
+#include "connectivity/connectivity.h"
+#include "mainwindow/documents.h"
+#include "mainwindow/program.h"
+#include "mainwindow/win_main.h"
+#include "model/geometry.h"
+#include "model/records.h"
+#include "model/settings.h"
+#include "model/tables.h"
+#include "model/vector_font.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QImage>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTransform>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int project_file = 1;
+constexpr int copper_top = 7;
+constexpr int copper_bottom = 8;
+constexpr int silk_top = 5;
+
+constexpr int track_count = 20000;
+constexpr int pad_count = 1000;
+constexpr int via_count = 1000;
+constexpr int text_count = 500;
+constexpr int segments_per_track_chain = 10;
+
+// Board outline: 250 x 200 mm around the origin.
+constexpr int half_width = 492000;
+constexpr int half_height = 394000;
+
+constexpr int view_width = 1920;
+constexpr int view_height = 1080;
+// A window of about 25 x 14 mm.
+constexpr double zoomed_scale = 0.02;
+
+struct board {
+    myGraphicsScene scene;
+    std::unique_ptr<myGraphicsView> view;
+    QRect extent;
+    QPoint click_point;
+    double fit_scale = 0.0;
+    std::vector<node_data*> node_records;
+
+    ~board()
+    {
+        board_view = nullptr;
+        current_view = nullptr;
+        current_scene = nullptr;
+        view.reset();
+        for (node_data* node : node_records)
+            delete node;
+    }
+
+    node_data* node(const QPoint& at)
+    {
+        auto* n = new node_data;
+        n->point = at;
+        node_records.push_back(n);
+        view->nodes.append(n);
+        return n;
+    }
+    void insert(object_data* object)
+    {
+        update_object_geometry(object);
+        scene.insert_object_by_layer(object);
+    }
+    object_data* terminal(quint8 type, const QPoint& at, int from, int to, int size, int drill,
+                          quint8 shape)
+    {
+        node_data* n = node(at);
+        auto* t = new object_data(type);
+        t->layerfrom = static_cast<quint8>(from);
+        t->layerto = static_cast<quint8>(to);
+        t->node1 = n;
+        t->width = size;
+        t->height = size;
+        t->drill = drill;
+        t->shape = shape;
+        n->terminal = t;
+        insert(t);
+        return t;
+    }
+    object_data* track(node_data* a, node_data* b, int layer, double pen)
+    {
+        auto* w = new object_data(object_type::wire);
+        w->layerfrom = w->layerto = static_cast<quint8>(layer);
+        w->node1 = a;
+        w->node2 = b;
+        w->point1 = a->point;
+        w->point2 = b->point;
+        w->penwidth = pen;
+        a->wires.append(w);
+        b->wires.append(w);
+        insert(w);
+        return w;
+    }
+};
+
+board* the_board = nullptr;
+
+QPoint clamped(QPoint p)
+{
+    p.setX(std::clamp(p.x(), -half_width, half_width));
+    p.setY(std::clamp(p.y(), -half_height, half_height));
+    return p;
+}
+
+// Pads and vias scattered over the board; from each of them a chain of
+// tracks in 45-degree steps; texts on the top silk.
+void generate(board& b)
+{
+    std::mt19937 random(20240611);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto somewhere = [&] {
+        return QPoint(uniform(-half_width, half_width), uniform(-half_height, half_height));
+    };
+
+    std::vector<node_data*> starts;
+    for (int i = 0; i < pad_count; ++i) {
+        object_data* pad;
+        if (i % 2 == 0)
+            pad = b.terminal(object_type::pad, somewhere(), copper_top, copper_bottom,
+                             uniform(5000, 8000), 3200, pad_shape::round);
+        else
+            pad = b.terminal(object_type::pad, somewhere(), copper_top, copper_top,
+                             uniform(3000, 6000), 0, pad_shape::rectangle);
+        pad->height = pad->width * 3 / 2;
+        update_object_geometry(pad);
+        starts.push_back(pad->node1);
+    }
+    for (int i = 0; i < via_count; ++i) {
+        object_data* via = b.terminal(object_type::via, somewhere(), copper_top, copper_bottom,
+                                      2400, 1200, pad_shape::round);
+        starts.push_back(via->node1);
+    }
+
+    static const int directions[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1},
+                                         {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    int tracks = 0;
+    int chain = 0;
+    while (tracks < track_count) {
+        node_data* from = starts[chain % starts.size()];
+        const int layer = chain % 3 == 0 ? copper_bottom : copper_top;
+        const double pen = uniform(800, 2500);
+        for (int s = 0; s < segments_per_track_chain && tracks < track_count; ++s) {
+            const int* d = directions[uniform(0, 7)];
+            const int length = uniform(5000, 40000);
+            const QPoint to = clamped(from->point + QPoint(d[0] * length, d[1] * length));
+            node_data* end = b.node(to);
+            object_data* wire = b.track(from, end, layer, pen);
+            if (tracks == track_count / 2)
+                b.click_point = (wire->point1 + wire->point2) / 2;
+            from = end;
+            ++tracks;
+        }
+        ++chain;
+    }
+
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int i = 0; i < text_count; ++i) {
+        auto* text = new object_data(object_type::text);
+        text->layerfrom = text->layerto = silk_top;
+        text->point1 = somewhere();
+        text->textposition = orientation::right;
+        text->text_height = static_cast<qint8>(uniform(10, 20));
+        QString content;
+        const int length = uniform(4, 12);
+        for (int c = 0; c < length; ++c)
+            content += QChar(letters[uniform(0, int(sizeof letters) - 2)]);
+        text->text = content;
+        b.insert(text);
+    }
+
+    b.extent = QRect();
+    for (const object_data* object : b.scene.objects)
+        b.extent = box_union(b.extent, object_rect(object));
+}
+
+// A full paint of the viewport, as the window system would ask for it.
+QImage paint(board& b)
+{
+    QImage image(b.view->viewport()->size(), QImage::Format_RGB32);
+    b.view->viewport()->render(&image);
+    return image;
+}
+
+void set_scale(board& b, double scale)
+{
+    b.view->setTransform(QTransform::fromScale(scale, scale));
+    b.view->centerOn(0, 0);
+}
+
+void paint_at(benchmark::State& state, double scale, bool filled)
+{
+    board& b = *the_board;
+    document_style.PCB_pad_via_filled = filled ? 1 : 0;
+    set_scale(b, scale);
+    paint(b);  // the first paint also rebuilds the ratsnest
+    for (auto _ : state) {
+        QImage image = paint(b);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["scale"] = scale;
+}
+
+void BM_paint_fit_filled(benchmark::State& state)
+{
+    paint_at(state, the_board->fit_scale, true);
+}
+void BM_paint_fit_draft(benchmark::State& state)
+{
+    paint_at(state, the_board->fit_scale, false);
+}
+void BM_paint_zoomed_filled(benchmark::State& state)
+{
+    paint_at(state, zoomed_scale, true);
+}
+void BM_paint_zoomed_draft(benchmark::State& state)
+{
+    paint_at(state, zoomed_scale, false);
+}
+
+// One click of the select tool: every object under the point at fit zoom.
+void BM_click_candidates(benchmark::State& state)
+{
+    board& b = *the_board;
+    set_scale(b, b.fit_scale);
+    int found = 0;
+    for (auto _ : state) {
+        b.view->collect_click_candidates(b.click_point);
+        found = main_window->click_candidate_count();
+    }
+    state.counters["candidates"] = found;
+}
+
+BENCHMARK(BM_paint_fit_filled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_paint_fit_draft)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_paint_zoomed_filled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_paint_zoomed_draft)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_click_candidates)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Keep away from the user's settings, as the tests do.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    QTemporaryDir scratch;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.path() + "/settings");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path() + "/settings");
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    auto window = std::make_unique<win_main>();
+    main_window = window.get();
+    load_vector_font(QString(TARNIX_SOURCE_DIR) + "/Internal_Vector_Font");
+    file_type = project_file;
+
+    QElapsedTimer timer;
+    timer.start();
+    {
+        board b;
+        b.view = std::make_unique<myGraphicsView>("Board 1", false, &b.scene);
+        b.view->setFrameShape(QFrame::NoFrame);
+        b.view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        b.view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        b.view->resize(view_width, view_height);
+        b.view->show();
+        board_view = b.view.get();
+        current_view = b.view.get();
+        current_scene = &b.scene;
+        generate(b);
+        const qint64 generated_ms = timer.elapsed();
+        b.view->fit_rect(b.extent.left(), b.extent.top(), b.extent.right(), b.extent.bottom());
+        b.fit_scale = b.view->transform().m11();
+        std::printf("Board: %lld objects (%d tracks, %d pads, %d vias, %d texts), %lld nodes, "
+                    "generated in %lld ms; view %d x %d, fit scale %.6f\n",
+                    static_cast<long long>(b.scene.objects.size()), track_count, pad_count,
+                    via_count, text_count, static_cast<long long>(b.view->nodes.size()),
+                    static_cast<long long>(generated_ms), b.view->viewport()->width(),
+                    b.view->viewport()->height(), b.fit_scale);
+        std::fflush(stdout);
+
+        the_board = &b;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        the_board = nullptr;
+    }
+    main_window = nullptr;
+    window.reset();
+    clear_vector_font();
+    return 0;
+}

@@ -1,0 +1,817 @@
+// The mouse frame of a graphic view: the three mouse overrides turn the
+// toolkit's event into a mouse_input and hand it to mouse_press, mouse_move
+// and mouse_release, which capture the modifiers, keep the press and
+// tracked points, pan with the middle button, show the coordinates in the
+// status bar and dispatch to the current tool.  Also here: switching tools,
+// ending an operation, the moving flags and the commit of a move or drag,
+// and the select, zoom and hand tools with the right-press menus.
+//
+// A canvas operation changes nothing in the model until it is committed,
+// with one exception: a move in Move mode opens the "Move" macro as soon as
+// the selection leaves its place, and parts the selection from what stays
+// behind inside it.  Whatever ends such a move closes that macro: the
+// commit puts the move into it, and a release on the starting point or an
+// abort takes back what it holds, so that the stack is as before the press.
+#include "canvas/myGraphicsView.h"
+
+#include "canvas/canvas_state.h"
+#include "canvas/myGraphicsScene.h"
+#include "connectivity/connectivity.h"
+#include "mainwindow/documents.h"
+#include "mainwindow/program.h"
+#include "mainwindow/win_main.h"
+#include "model/commands_basic.h"
+#include "model/records.h"
+#include "model/rounding.h"
+#include "model/tables.h"
+#include "model/units.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <cmath>
+
+namespace {
+
+// The view whose running move opened the "Move" macro, while that macro is
+// open.
+QPointer<myGraphicsView> move_macro_view;
+
+// Whether a macro is being composed on the stack: while one is, the stack
+// lists the macro but neither undo nor redo is available.
+bool undo_macro_open(const QUndoStack& stack)
+{
+    return stack.count() > stack.index() && !stack.canRedo();
+}
+
+bool operation_running()
+{
+    return main_window != nullptr && main_window->operation_active;
+}
+
+void clear_status_message()
+{
+    if (main_window != nullptr && main_window->status_bar != nullptr)
+        main_window->status_bar->clearMessage();
+}
+
+void pop_up(QMenu* menu, const QPoint& global_pos)
+{
+    if (menu != nullptr)
+        menu->popup(global_pos);
+}
+
+// Index of the view's kind in win_main::last_tool.
+int kind_index(const myGraphicsView* view)
+{
+    return view->is_schematic ? 0 : 1;
+}
+
+// Whether a node follows the selection in a drag: its terminal moves, or it
+// has no terminal and every one of its wires is selected (a node without
+// wires counts as all selected).
+bool node_follows_selection(const node_data* node)
+{
+    if (node->terminal != nullptr)
+        return node->terminal->moving != 0;
+    for (const object_data* wire : node->wires)
+        if (!wire->selected)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ---- the overrides ---------------------------------------------------------
+
+void myGraphicsView::mousePressEvent(QMouseEvent* event)
+{
+    mouse_press(input_of(event));
+}
+
+void myGraphicsView::mouseReleaseEvent(QMouseEvent* event)
+{
+    mouse_release(input_of(event));
+}
+
+void myGraphicsView::mouseMoveEvent(QMouseEvent* event)
+{
+    mouse_move(input_of(event));
+}
+
+mouse_input myGraphicsView::input_of(const QMouseEvent* event)
+{
+    mouse_input input;
+    input.button = event->button();
+    input.buttons = event->buttons();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    input.shift = modifiers == Qt::ShiftModifier;
+    input.ctrl = modifiers == Qt::ControlModifier;
+    input.alt = modifiers == Qt::AltModifier;
+    input.viewport_pos = event->position().toPoint();
+    input.global_pos = event->globalPosition().toPoint();
+    const QPointF scene = mapToScene(input.viewport_pos);
+    input.scene_point = QPoint(round_half_up(scene.x()), round_half_up(scene.y()));
+    return input;
+}
+
+mouse_input myGraphicsView::input_at(const QPoint& scene_point, Qt::MouseButton button,
+                                     Qt::KeyboardModifiers modifiers)
+{
+    mouse_input input;
+    input.button = button;
+    input.buttons = button;
+    input.shift = modifiers == Qt::ShiftModifier;
+    input.ctrl = modifiers == Qt::ControlModifier;
+    input.alt = modifiers == Qt::AltModifier;
+    input.scene_point = scene_point;
+    input.viewport_pos = mapFromScene(QPointF(scene_point));
+    input.global_pos = viewport()->mapToGlobal(input.viewport_pos);
+    return input;
+}
+
+void myGraphicsView::base_mouse_event(QEvent::Type type, const mouse_input& input)
+{
+    Qt::MouseButtons held = input.buttons;
+    if (type == QEvent::MouseButtonRelease)
+        held &= ~Qt::MouseButtons(input.button);
+    const Qt::KeyboardModifiers modifiers = input.shift ? Qt::ShiftModifier
+                                            : input.ctrl ? Qt::ControlModifier
+                                            : input.alt  ? Qt::AltModifier
+                                                         : Qt::NoModifier;
+    QMouseEvent event(type, QPointF(input.viewport_pos), QPointF(input.global_pos),
+                      type == QEvent::MouseMove ? Qt::NoButton : input.button, held, modifiers);
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        QGraphicsView::mousePressEvent(&event);
+        break;
+    case QEvent::MouseButtonRelease:
+        QGraphicsView::mouseReleaseEvent(&event);
+        break;
+    case QEvent::MouseMove:
+        QGraphicsView::mouseMoveEvent(&event);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- the common frames -----------------------------------------------------
+
+void myGraphicsView::mouse_press(const mouse_input& input)
+{
+    shift_down = input.shift ? 1 : 0;
+    ctrl_down = input.ctrl ? 1 : 0;
+    alt_down = input.alt ? 1 : 0;
+    clear_status_message();
+
+    switch (input.button) {
+    case Qt::LeftButton: {
+        const QPoint mouse = input.scene_point;
+        if (tool <= tool_code::hand) {
+            // Select, node edit, zoom and hand track the mouse itself, not a
+            // grid point, and press where they track: a click or a zoom box
+            // must not land a grid step away from the mouse.
+            ++click_count;
+            prev_press_point = press_point;
+            prev_press_node = press_node;
+            press_point = mouse;
+            press_node = nullptr;
+        } else {
+            snap_press_point(mouse.x(), mouse.y());
+        }
+        switch (tool) {
+        case tool_code::select:
+            select_press(input);
+            break;
+        case tool_code::node_edit:
+            node_edit_press(input);
+            break;
+        case tool_code::zoom:
+            zoom_press(input);
+            break;
+        case tool_code::hand:
+            base_mouse_event(QEvent::MouseButtonPress, input);
+            break;
+        case tool_code::wire:
+            wire_press(input);
+            break;
+        case tool_code::polyline:
+        case tool_code::polygon:
+            line_shape_press(input);
+            break;
+        case tool_code::circle:
+        case tool_code::rectangle:
+            box_shape_press(input);
+            break;
+        case tool_code::text:
+        case tool_code::pin:
+        case tool_code::pad_via:
+        case tool_code::port:
+        case tool_code::power:
+            dialog_object_press(input);
+            break;
+        case tool_code::place_floating:
+            place_press(input);
+            break;
+        case tool_code::set_origin:
+            set_origin_press(input);
+            break;
+        case tool_code::ruler:
+            ruler_press(input);
+            break;
+        case tool_code::component_edit:
+            component_edit_press(input);
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case Qt::RightButton:
+        popup_point = input.scene_point;
+        right_press(input);
+        break;
+    case Qt::MiddleButton:
+        panning = 1;
+        pan_start = input.viewport_pos;
+        pan_scroll_v = verticalScrollBar()->value();
+        pan_scroll_h = horizontalScrollBar()->value();
+        break;
+    default:
+        break;
+    }
+}
+
+void myGraphicsView::mouse_move(const mouse_input& input)
+{
+    // The base view first: the rubber band and the hand drag follow.
+    base_mouse_event(QEvent::MouseMove, input);
+    ctrl_down = input.ctrl ? 1 : 0;
+
+    if (panning) {
+        verticalScrollBar()->setValue(pan_scroll_v + pan_start.y() - input.viewport_pos.y());
+        horizontalScrollBar()->setValue(pan_scroll_h + pan_start.x() - input.viewport_pos.x());
+        return;
+    }
+
+    const QPoint mouse = input.scene_point;
+    track_point(mouse.x(), mouse.y());
+    switch (tool) {
+    case tool_code::select:
+        select_move(input);
+        break;
+    case tool_code::node_edit:
+        node_edit_move(input);
+        break;
+    case tool_code::wire:
+        wire_move(input);
+        break;
+    case tool_code::polyline:
+    case tool_code::polygon:
+        line_shape_move(input);
+        break;
+    case tool_code::circle:
+    case tool_code::rectangle:
+        box_shape_move(input);
+        break;
+    case tool_code::text:
+    case tool_code::pin:
+    case tool_code::pad_via:
+    case tool_code::port:
+    case tool_code::power:
+        dialog_object_move(input);
+        break;
+    case tool_code::place_floating:
+        place_move(input);
+        break;
+    case tool_code::set_origin:
+        set_origin_move(input);
+        break;
+    case tool_code::ruler:
+        ruler_move(input);
+        break;
+    case tool_code::component_edit:
+        component_edit_move(input);
+        break;
+    default:
+        // Zoom and hand: the base view did all of it.
+        break;
+    }
+    show_coordinates(mouse);
+}
+
+void myGraphicsView::mouse_release(const mouse_input& input)
+{
+    if (input.button == Qt::MiddleButton) {
+        panning = 0;
+        return;
+    }
+    if (input.button != Qt::LeftButton)
+        return;
+
+    release_point = tracked_point;
+    release_node = tracked_node;
+    switch (tool) {
+    case tool_code::select:
+        select_release(input);
+        break;
+    case tool_code::node_edit:
+        node_edit_release(input);
+        break;
+    case tool_code::zoom:
+        zoom_release(input);
+        break;
+    case tool_code::hand:
+        base_mouse_event(QEvent::MouseButtonRelease, input);
+        break;
+    case tool_code::wire:
+        wire_release(input);
+        break;
+    case tool_code::polyline:
+    case tool_code::polygon:
+        line_shape_release(input);
+        break;
+    case tool_code::circle:
+    case tool_code::rectangle:
+        box_shape_release(input);
+        break;
+    case tool_code::text:
+    case tool_code::pin:
+    case tool_code::pad_via:
+    case tool_code::port:
+    case tool_code::power:
+        dialog_object_release(input);
+        break;
+    case tool_code::place_floating:
+        place_release(input);
+        break;
+    case tool_code::set_origin:
+        set_origin_release(input);
+        break;
+    case tool_code::ruler:
+        ruler_release(input);
+        break;
+    case tool_code::component_edit:
+        component_edit_release(input);
+        break;
+    default:
+        break;
+    }
+}
+
+void myGraphicsView::show_coordinates(const QPoint& mouse)
+{
+    if (main_window == nullptr)
+        return;
+    QLabel* const* labels = main_window->coordinate_labels;
+    const int y = y_axis_up ? origin.y() - mouse.y() : mouse.y() - origin.y();
+    if (labels[0] != nullptr)
+        labels[0]->setText(tr("X = %1").arg(length_text(mouse.x() - origin.x(), current_unit)));
+    if (labels[1] != nullptr)
+        labels[1]->setText(tr("Y = %1").arg(length_text(y, current_unit)));
+
+    if (!main_window->operation_active) {
+        if (labels[2] != nullptr)
+            labels[2]->clear();
+        if (labels[3] != nullptr)
+            labels[3]->clear();
+        return;
+    }
+    // Wire, polyline, polygon, circle and rectangle show how far the point
+    // being placed lies from the last press; other operations leave the
+    // labels as they are.
+    if (tool < tool_code::wire || tool > tool_code::rectangle)
+        return;
+    const int dx = tracked_point.x() - press_point.x();
+    int dy = tracked_point.y() - press_point.y();
+    if (y_axis_up)
+        dy = -dy;
+    if (labels[2] != nullptr)
+        labels[2]->setText(tr("DX = %1").arg(length_text(dx, current_unit)));
+    if (labels[3] != nullptr)
+        labels[3]->setText(tr("DY = %1").arg(length_text(dy, current_unit)));
+}
+
+// ---- switching tools -------------------------------------------------------
+
+void myGraphicsView::set_tool(quint8 code)
+{
+    if (code == tool)
+        return;
+
+    // The grid dots of a fractional grid step and the origin mark of the
+    // set-origin tool depend on the tool.
+    const double step = grid_step();
+    if (step != std::floor(step) || tool == tool_code::set_origin
+        || code == tool_code::set_origin) {
+        setUpdatesEnabled(false);
+        viewport()->update();
+        setUpdatesEnabled(true);
+    }
+
+    const bool edit_tool = tool == tool_code::node_edit || tool == tool_code::component_edit
+                           || code == tool_code::node_edit || code == tool_code::component_edit;
+    if (edit_tool && (hover_wire || hover_ident || hover_value || hover_shape)) {
+        setUpdatesEnabled(false);
+        hover_wire = nullptr;
+        hover_wire_end = nullptr;
+        hover_ident = nullptr;
+        hover_value = nullptr;
+        hover_pad = nullptr;
+        hover_shape = nullptr;
+        clear_selection();
+        setUpdatesEnabled(true);
+    }
+
+    abort_operation();
+    tool = code;
+    click_count = 0;
+    set_tool_cursor();
+}
+
+void myGraphicsView::set_tool_cursor()
+{
+    if (main_window != nullptr)
+        main_window->last_tool[kind_index(this)] = tool;
+    setDragMode(tool == tool_code::hand ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag);
+
+    // The zoom and hand tools let the base view settle its cursor state with
+    // a plain move first.
+    const auto settle = [this]() {
+        const QPointF at(100, 100);
+        QMouseEvent move(QEvent::MouseMove, at, viewport()->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QGraphicsView::mouseMoveEvent(&move);
+    };
+    switch (tool) {
+    case tool_code::select:
+        viewport()->setCursor(Qt::ArrowCursor);
+        break;
+    case tool_code::zoom:
+        settle();
+        viewport()->setCursor(zoom_cursor);
+        break;
+    case tool_code::hand:
+        settle();
+        break;
+    default:
+        viewport()->setCursor(Qt::CrossCursor);
+        break;
+    }
+}
+
+void myGraphicsView::restore_tool()
+{
+    if (main_window == nullptr)
+        return;
+    set_tool(main_window->last_tool[kind_index(this)]);
+    if (tool < tool_code::count && tool != tool_code::place_floating
+        && main_window->tool_action[tool] != nullptr)
+        main_window->tool_action[tool]->setChecked(true);
+}
+
+void myGraphicsView::abort_operation()
+{
+    // A move's macro never outlives its operation.
+    end_move_macro(true);
+
+    if (operation_running()) {
+        main_window->operation_active = false;
+        click_count = 0;
+        setUpdatesEnabled(false);
+        switch (tool) {
+        case tool_code::select:
+            set_moving_flags('R');
+            break;
+        case tool_code::wire: {
+            dynamic_ratsnest_on = 0;
+            ratsnest_dirty = 1;
+            myGraphicsView* view = current_view != nullptr ? current_view : this;
+            if (undo_macro_open(view->undo_stack))
+                view->undo_stack.endMacro();
+            net_highlight = 0;
+            break;
+        }
+        case tool_code::polyline:
+        case tool_code::polygon:
+            main_window->line_exit();
+            break;
+        case tool_code::place_floating:
+            set_moving_flags('R');
+            main_window->last_tool[kind_index(this)] = tool_code::select;
+            restore_tool();
+            break;
+        case tool_code::ruler:
+            if (measure_label != nullptr)
+                measure_label->hide();
+            break;
+        default:
+            break;
+        }
+        setUpdatesEnabled(true);
+    }
+    clear_status_message();
+}
+
+// ---- moving the selection --------------------------------------------------
+
+void myGraphicsView::set_moving_flags(char mode)
+{
+    for (node_data* node : nodes)
+        node->moving = 0;
+    switch (mode) {
+    case 'M':
+        refresh_selection();
+        for (object_data* object : doc_scene->objects)
+            object->moving = object->selected;
+        for (node_data* node : moving_nodes)
+            node->moving = 1;
+        break;
+    case 'D':
+        refresh_selection();
+        for (object_data* object : doc_scene->objects)
+            object->moving = object->selected;
+        // A wire with one moving end is drawn stretched from its fixed end.
+        for (node_data* node : moving_nodes) {
+            if (!node_follows_selection(node))
+                continue;
+            node->moving = 1;
+            for (object_data* wire : node->wires)
+                wire->moving = 1;
+        }
+        break;
+    case 'R':
+        drag_offset = QPoint(0, 0);
+        for (object_data* object : doc_scene->objects)
+            object->moving = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void myGraphicsView::commit_drag_move(char mode)
+{
+    // A move in Move mode has its macro open already once the selection
+    // left its place (with the preparation inside it).
+    const bool macro_held = mode == 'M' && main_window != nullptr
+                            && main_window->move_macro_open && move_macro_view == this
+                            && undo_macro_open(undo_stack);
+    if (!macro_held)
+        undo_stack.beginMacro(mode == 'D' ? tr("Drag") : tr("Move"));
+
+    refresh_selection();
+    const int dx = drag_offset.x();
+    const int dy = drag_offset.y();
+    const QList<object_data*> objects = selected_objects;
+    for (object_data* object : objects) {
+        if (object->type == object_type::wire) {
+            // Its ends follow its nodes.
+            undo_stack.push(new select_obj(object));
+        } else if (object->type == object_type::via) {
+            // It follows its node, and so do the wires there.
+            if (object->node1 != nullptr) {
+                const QList<object_data*> wires = object->node1->wires;
+                for (object_data* wire : wires)
+                    undo_stack.push(new select_obj(wire));
+            }
+        } else if (object->moving) {
+            undo_stack.push(new move_obj(dx, dy, object));
+        }
+    }
+    const QList<component_data*> components_moved = selected_components;
+    for (component_data* component : components_moved)
+        undo_stack.push(new move_comp(dx, dy, component));
+    const QList<node_data*> moving = moving_nodes;
+    for (node_data* node : moving) {
+        if (node_follows_selection(node))
+            undo_stack.push(new connection_move_node(dx, dy, node));
+    }
+    if (is_schematic && main_window != nullptr)
+        main_window->join_selected_nodes();
+
+    if (macro_held) {
+        end_move_macro(false);
+    } else {
+        undo_stack.endMacro();
+        // Should a "Move" macro of this view still be open, it ends here too.
+        end_move_macro(false);
+    }
+    // What copper touches has changed.
+    ratsnest_dirty = 1;
+}
+
+void myGraphicsView::end_move_macro(bool take_back)
+{
+    if (move_macro_view != this)
+        return;
+    move_macro_view = nullptr;
+    if (main_window != nullptr)
+        main_window->move_macro_open = false;
+    if (!undo_macro_open(undo_stack))
+        return;
+    if (!take_back) {
+        undo_stack.endMacro();
+        return;
+    }
+    // While it is composed the macro is the stack's last command.  Its
+    // commands are undone here; marked obsolete, the closed macro is then
+    // dropped by the stack's undo without being undone a second time, so
+    // that neither an undo nor a redo step remains of it.
+    QUndoCommand* macro = const_cast<QUndoCommand*>(undo_stack.command(undo_stack.count() - 1));
+    macro->undo();
+    macro->setObsolete(true);
+    undo_stack.endMacro();
+    undo_stack.undo();
+    collect_moving_nodes();
+    selection_dirty = 1;
+}
+
+// ---- select tool -----------------------------------------------------------
+
+void myGraphicsView::select_press(const mouse_input& input)
+{
+    net_highlight = 0;
+    // A move whose release never came ends here.
+    end_move_macro(true);
+    if (main_window == nullptr)
+        return;
+    if (main_window->operation_active)
+        set_moving_flags('R');
+    win_main* window = main_window;
+    window->move_macro_open = false;
+    setUpdatesEnabled(false);
+    window->operation_active = false;
+
+    window->clear_click_candidates();
+    collect_click_candidates(press_point);
+    const int candidates = window->click_candidate_count();
+
+    if (input.alt) {
+        clear_selection();
+        if (candidates > 0)
+            window->cycle_click_candidates();
+        setUpdatesEnabled(true);
+        return;
+    }
+
+    bool move = false;
+    if (pick_rect(refresh_selection()).contains(input.viewport_pos)) {
+        if (input.shift) {
+            window->toggle_first_candidate();
+            setUpdatesEnabled(true);
+            return;
+        }
+        // The whole selection moves, also when nothing lies under the mouse.
+        move = true;
+    } else if (candidates > 0) {
+        if (input.shift) {
+            window->toggle_first_candidate();
+            setUpdatesEnabled(true);
+            return;
+        }
+        clear_selection();
+        if (candidates == 1) {
+            toggle_candidates();
+            move = true;
+        } else {
+            window->toggle_first_candidate();
+        }
+    }
+
+    if (move) {
+        window->operation_active = true;
+        set_moving_flags(drag_mode ? 'D' : 'M');
+        drag_offset = QPoint(0, 0);
+        viewport()->setCursor(Qt::SizeAllCursor);
+    } else {
+        if (!input.shift && candidates == 0)
+            clear_selection();
+        setDragMode(QGraphicsView::RubberBandDrag);
+        base_mouse_event(QEvent::MouseButtonPress, input);
+        viewport()->setCursor(Qt::ArrowCursor);
+    }
+    setUpdatesEnabled(true);
+}
+
+void myGraphicsView::select_move(const mouse_input& input)
+{
+    if (!operation_running()) {
+        const bool inside = pick_rect(refresh_selection()).contains(input.viewport_pos);
+        viewport()->setCursor(inside ? Qt::SizeAllCursor : Qt::ArrowCursor);
+        return;
+    }
+    drag_offset = snap_to_grid(tracked_point.x() - press_point.x(),
+                               tracked_point.y() - press_point.y());
+    if (drag_offset != QPoint(0, 0) && !drag_mode && !main_window->move_macro_open) {
+        // Leaving its place in Move mode, the selection is first parted from
+        // what stays behind, inside the move's own macro.
+        undo_stack.beginMacro(tr("Move"));
+        move_macro_view = this;
+        if (is_schematic)
+            main_window->disconnect_moved_pins();
+        else
+            main_window->remove_pad_tracks();
+        main_window->move_macro_open = true;
+        // The preparation may have changed which nodes move.
+        set_moving_flags('M');
+    }
+    viewport()->update();
+    viewport()->setCursor(Qt::SizeAllCursor);
+}
+
+void myGraphicsView::select_release(const mouse_input& input)
+{
+    if (operation_running()) {
+        setUpdatesEnabled(false);
+        if (drag_offset != QPoint(0, 0))
+            commit_drag_move(drag_mode ? 'D' : 'M');
+        else
+            end_move_macro(true);  // back at the start: nothing moved
+        set_moving_flags('R');
+        setUpdatesEnabled(true);
+        main_window->operation_active = false;
+    } else {
+        base_mouse_event(QEvent::MouseButtonRelease, input);
+        setDragMode(QGraphicsView::NoDrag);
+        if (release_point != press_point) {
+            setUpdatesEnabled(false);
+            toggle_in_band();
+            setUpdatesEnabled(true);
+        }
+    }
+    viewport()->setCursor(refresh_selection().contains(press_point) ? Qt::SizeAllCursor
+                                                                    : Qt::ArrowCursor);
+}
+
+// ---- zoom tool -------------------------------------------------------------
+
+void myGraphicsView::zoom_press(const mouse_input& input)
+{
+    setDragMode(QGraphicsView::RubberBandDrag);
+    base_mouse_event(QEvent::MouseButtonPress, input);
+}
+
+void myGraphicsView::zoom_release(const mouse_input& input)
+{
+    base_mouse_event(QEvent::MouseButtonRelease, input);
+    setDragMode(QGraphicsView::NoDrag);
+    if (release_point == press_point) {
+        zoom_in(QGraphicsView::AnchorUnderMouse);
+        return;
+    }
+    zoom_to_rect(qMin(press_point.x(), release_point.x()), qMin(press_point.y(), release_point.y()),
+                 qMax(press_point.x(), release_point.x()), qMax(press_point.y(), release_point.y()));
+}
+
+// ---- right press -----------------------------------------------------------
+
+void myGraphicsView::right_press(const mouse_input& input)
+{
+    switch (tool) {
+    case tool_code::select: {
+        if (main_window == nullptr)
+            return;
+        main_window->clear_click_candidates();
+        collect_click_candidates(popup_point);
+        const bool inside = pick_rect(refresh_selection()).contains(input.viewport_pos);
+        if (main_window->click_candidate_count() == 0 && !inside)
+            return;
+        pop_up(is_schematic ? main_window->schematic_edit_menu : main_window->board_edit_menu,
+               input.global_pos);
+        break;
+    }
+    case tool_code::node_edit:
+        node_edit_right_press(input);
+        break;
+    case tool_code::zoom:
+        zoom_out(QGraphicsView::AnchorUnderMouse);
+        break;
+    case tool_code::wire:
+        if (operation_running())
+            pop_up(net_highlight ? main_window->track_menu : main_window->wire_menu,
+                   input.global_pos);
+        break;
+    case tool_code::polyline:
+    case tool_code::polygon:
+        // Finishes the shape being drawn.
+        if (operation_running())
+            abort_operation();
+        break;
+    case tool_code::ruler:
+        if (main_window != nullptr)
+            main_window->operation_active = false;
+        viewport()->update();
+        break;
+    case tool_code::component_edit:
+        component_edit_right_press(input);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,8 @@
+#include "outputs/win_bill_of_materials.h"
+
+win_bill_of_materials::win_bill_of_materials(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setWindowTitle(tr("Bill of Materials"));
+    setModal(true);
+}

@@ -1,0 +1,142 @@
+// File commands and file dialogs: extension completion, the recent list,
+// the save question and what happens after its answers.
+#include "test_registry.h"
+
+#include "canvas/myGraphicsView.h"
+#include "mainwindow/documents.h"
+#include "mainwindow/file_dialogs.h"
+#include "mainwindow/program.h"
+#include "mainwindow/prompt.h"
+#include "mainwindow/win_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+class tst_file_commands : public QObject {
+    Q_OBJECT
+    std::unique_ptr<win_main> window;
+    QList<prompt::message> asked;
+    int answer = 0;
+
+private slots:
+    void init()
+    {
+        asked.clear();
+        answer = 0;
+        prompt::set_responder([this](const prompt::message& m) {
+            asked.append(m);
+            return answer;
+        });
+        window = std::make_unique<win_main>();
+        main_window = window.get();
+    }
+
+    void cleanup()
+    {
+        window->close_all_documents();
+        main_window = nullptr;
+        window.reset();
+        prompt::set_responder({});
+        prompt::set_file_responder({});
+    }
+
+    void with_extension_table_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("bare") << "board" << "board.pff";
+        QTest::newRow("has it") << "board.pff" << "board.pff";
+        QTest::newRow("other case") << "BOARD.PFF" << "BOARD.PFF.pff";
+        QTest::newRow("other extension") << "board.txt" << "board.txt.pff";
+    }
+
+    void with_extension_table()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QCOMPARE(with_extension(path, "pff"), expected);
+    }
+
+    void recent_list_moves_opened_file_first()
+    {
+        const QString dir = tarnix_test::scratch_dir();
+        QStringList paths;
+        for (const char* name : {"a.tnx", "b.tnx", "c.tnx", "d.tnx"}) {
+            paths << QDir::toNativeSeparators(dir + "/" + name);
+            if (QString(name) != "c.tnx") {
+                QFile f(paths.last());
+                QVERIFY(f.open(QIODevice::WriteOnly));
+            }
+        }
+        for (int i = 0; i < 4; ++i)
+            recent_files[i] = paths[i];
+        window->update_recent_files(paths[1]);
+        QCOMPARE(recent_files[0], paths[1]);
+        QCOMPARE(recent_files[1], paths[0]);
+        QCOMPARE(recent_files[2], paths[3]);
+        QCOMPARE(recent_files[3], QString());
+    }
+
+    // Escape on the save question must cancel, never drop the changes.
+    void save_question_texts_and_buttons()
+    {
+        window->file_new_prj();
+        QVERIFY(!window->isWindowModified());
+        window->setWindowModified(true);
+        answer = 2;
+        QVERIFY(!window->maybe_save());
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].title, QString("Tarnix"));
+        QCOMPARE(asked[0].text,
+                 QString("The project New Project.tnx has been modified. Do you want to save it now?"));
+        QCOMPARE(asked[0].buttons, QStringList({"&Yes", "&No", "&Cancel"}));
+        QCOMPARE(asked[0].default_button, 0);
+        QCOMPARE(asked[0].escape_button, 2);
+        answer = 1;
+        QVERIFY(window->maybe_save());
+    }
+
+    void new_project_documents()
+    {
+        window->file_new_prj();
+        QCOMPARE(sheet_views.size(), 1);
+        QVERIFY(board_view != nullptr);
+        QCOMPARE(text_documents.size(), 1);
+        QCOMPARE(window->windowTitle(), QString("New Project.tnx[*] - Tarnix"));
+    }
+
+    // "&Yes" whose save fails (or whose dialog is cancelled) keeps the work.
+    void yes_goes_on_only_when_written()
+    {
+        window->file_new_prj();
+        window->setWindowModified(true);
+        answer = 0;
+        prompt::set_file_responder([](const prompt::file_request&) { return QString(); });
+        QVERIFY(!window->maybe_save());
+        const QString bad = tarnix_test::scratch_dir() + "/missing_dir/x.tnx";
+        prompt::set_file_responder([bad](const prompt::file_request&) { return bad; });
+        QVERIFY(!window->maybe_save());
+        QVERIFY(window->isWindowModified());
+    }
+
+    // Typing "board" where board.pff exists asks about board.pff.
+    void overwrite_asked_about_completed_path()
+    {
+        const QString dir = tarnix_test::scratch_dir();
+        QFile f(dir + "/board.pff");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        prompt::set_file_responder([dir](const prompt::file_request&) { return dir + "/board"; });
+        answer = 0;
+        QCOMPARE(save_footprint_dialog(nullptr, ""), QDir::toNativeSeparators(dir + "/board.pff"));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked[0].text.contains("board.pff"));
+    }
+};
+
+TARNIX_TEST(tst_file_commands)
+#include "tst_file_commands.moc"
