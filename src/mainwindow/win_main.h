@@ -522,4 +522,12 @@ public:
     QToolButton* grid_button = nullptr;
     QToolButton* style_button = nullptr;
     QComboBox* unit_combo = nullptr;
+
+    // ---- edit_clipboard.cpp
+
+    // ---- edit_selection.cpp
+
+    // ---- edit_transform.cpp
+
+    // ---- win_move_to.cpp and win_find.cpp
 };
