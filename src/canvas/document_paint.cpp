@@ -6,10 +6,12 @@
 // kind of document, nodes, tool) from current_view, which the foreground
 // paint always pairs with current_scene.
 #include "canvas/canvas_state.h"
+#include "canvas/clipboard_lists.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "canvas/painter.h"
 #include "mainwindow/documents.h"
+#include "mainwindow/program.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"
 #include "model/records.h"
@@ -162,9 +164,18 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
             paint_object(object, painter, matrix);
     }
 
-    // The floating items of the placing tool (paste, duplicate, insert
-    // component) follow here, in the selection colour, once the floating
-    // lists exist.
+    // The floating items of a paste, duplicate or component placement, still
+    // in the selection colour: the components' members first, then the free
+    // objects.  Not clipped: they follow the mouse and are few.
+    if (view->tool == tool_code::place_floating && main_window != nullptr
+        && main_window->operation_active) {
+        for (component_data* component : float_components) {
+            for (object_data* member : component->objects)
+                paint_object(member, painter, matrix);
+        }
+        for (object_data* object : float_objects)
+            paint_object(object, painter, matrix);
+    }
 
     painter->setWorldMatrixEnabled(true);
 }

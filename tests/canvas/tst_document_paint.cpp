@@ -4,10 +4,12 @@
 #include "test_registry.h"
 
 #include "canvas/canvas_state.h"
+#include "canvas/clipboard_lists.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "canvas/painter.h"
 #include "mainwindow/documents.h"
+#include "mainwindow/program.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"
 #include "model/records.h"
@@ -407,6 +409,64 @@ private slots:
                             : expected == "selection" ? selection
                                                       : black;
         QCOMPARE(c.at(0, 0), want);
+    }
+
+    // Floating items are drawn in the selection colour only while the place
+    // tool runs an operation, members of floating components as well as free
+    // objects; they never reach paper.
+    void floating_items_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<bool>("operation");
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("placing") << int(tool_code::place_floating) << true << false << true;
+        QTest::newRow("place tool, no operation") << int(tool_code::place_floating) << false << false << false;
+        QTest::newRow("other tool") << int(tool_code::wire) << true << false << false;
+        QTest::newRow("paper") << int(tool_code::place_floating) << true << true << false;
+    }
+    void floating_items()
+    {
+        QFETCH(int, tool);
+        QFETCH(bool, operation);
+        QFETCH(bool, print);
+        QFETCH(bool, drawn);
+        // The window loads its own copy of the font and drops it when it
+        // closes; the later tests need the font back.
+        auto window = std::make_unique<win_main>();
+        main_window = window.get();
+        document doc(false);
+        document_style.PCB_pad_via_filled = 1;
+        // Neither record belongs to the scene: floating items are not in it.
+        object_data free_block(object_type::rectangle);
+        free_block.layerfrom = free_block.layerto = 7;
+        free_block.point1 = QPoint(-60000, -10000);
+        free_block.width = free_block.height = 20000;
+        free_block.fill = 1;
+        update_object_geometry(&free_block);
+        object_data member(object_type::rectangle);
+        member.layerfrom = member.layerto = 7;
+        member.point1 = QPoint(40000, -10000);
+        member.width = member.height = 20000;
+        member.fill = 1;
+        update_object_geometry(&member);
+        component_data part;
+        part.objects.append(&member);
+        float_objects = {&free_block};
+        float_components = {&part};
+        doc.view->tool = static_cast<quint8>(tool);
+        window->operation_active = operation;
+        canvas c(300, 300, 0.001);
+        c.draw(print);
+        float_objects.clear();
+        float_components.clear();
+        main_window = nullptr;
+        window.reset();
+        settings_to_style();
+        load_vector_font(QString(TARNIX_SOURCE_DIR) + "/Internal_Vector_Font");
+        const QColor want = drawn ? selection : black;
+        QCOMPARE(c.at(-50000, 0), want);
+        QCOMPARE(c.at(50000, 0), want);
     }
 
     // Paper shows pads filled with white holes; the screen's draft mode and
