@@ -67,15 +67,62 @@ myGraphicsView* key_view(win_main* window)
     return current_view;
 }
 
-// The settings dialog in the mode for the current view's kind.
-void run_settings(win_main* window, int schematic_mode, int board_mode)
+// Runs a modal dialog that needs no drawing document.
+template <typename Dialog, typename... Args>
+void run_dialog(win_main* window, Args... args)
+{
+    Dialog dialog(window, modal_dialog_flags, args...);
+    prompt::exec_dialog(&dialog);
+}
+
+// Runs a modal dialog about the current drawing document: nothing without
+// one, and the canvas operation ends first.  With refocus the current view
+// (the dialog may have switched it) takes the keyboard focus back.
+template <typename Dialog, typename... Args>
+void run_view_dialog(win_main* window, bool refocus, Args... args)
 {
     if (current_view == nullptr)
         return;
     current_view->abort_operation();
-    win_settings dialog(window, modal_dialog_flags,
-                        current_view->is_schematic ? schematic_mode : board_mode);
-    prompt::exec_dialog(&dialog);
+    {
+        run_dialog<Dialog>(window, args...);
+    }
+    if (refocus && current_view != nullptr)
+        current_view->setFocus();
+}
+
+// The settings dialog in the mode for the current view's kind.
+void run_settings(win_main* window, int schematic_mode, int board_mode)
+{
+    if (current_view != nullptr)
+        run_view_dialog<win_settings>(window, false,
+                                      current_view->is_schematic ? schematic_mode : board_mode);
+}
+
+// One step back or forward in the current document's history; a text
+// document uses its editor's own.
+void step_history(win_main* window, bool back)
+{
+    if (window->current_document_kind() == doc_kinds::text) {
+        if (current_text_edit != nullptr) {
+            if (back)
+                current_text_edit->undo();
+            else
+                current_text_edit->redo();
+        }
+        return;
+    }
+    myGraphicsView* view = current_view;
+    if (view == nullptr)
+        return;
+    view->abort_operation();
+    view->setUpdatesEnabled(false);
+    view->clear_selection();
+    if (back)
+        view->undo_stack.undo();
+    else
+        view->undo_stack.redo();
+    view->setUpdatesEnabled(true);
 }
 
 } // namespace
@@ -171,47 +218,13 @@ void win_main::mainwindow_panRight()
 
 // ---- undo and redo ------------------------------------------------------------
 
-void win_main::edit_undo()
-{
-    if (current_document_kind() == doc_kinds::text) {
-        if (current_text_edit != nullptr)
-            current_text_edit->undo();
-        return;
-    }
-    if (current_view == nullptr)
-        return;
-    myGraphicsView* view = current_view;
-    view->abort_operation();
-    view->setUpdatesEnabled(false);
-    view->clear_selection();
-    view->undo_stack.undo();
-    view->setUpdatesEnabled(true);
-}
+void win_main::edit_undo() { step_history(this, true); }
 
-void win_main::edit_redo()
-{
-    if (current_document_kind() == doc_kinds::text) {
-        if (current_text_edit != nullptr)
-            current_text_edit->redo();
-        return;
-    }
-    if (current_view == nullptr)
-        return;
-    myGraphicsView* view = current_view;
-    view->abort_operation();
-    view->setUpdatesEnabled(false);
-    view->clear_selection();
-    view->undo_stack.redo();
-    view->setUpdatesEnabled(true);
-}
+void win_main::edit_redo() { step_history(this, false); }
 
 void win_main::edit_undo_redo_history()
 {
-    if (current_view == nullptr)
-        return;
-    current_view->abort_operation();
-    win_undo_redo_history dialog(this, modal_dialog_flags);
-    prompt::exec_dialog(&dialog);
+    run_view_dialog<win_undo_redo_history>(this, false);
 }
 
 // ---- text documents -------------------------------------------------------------
@@ -240,39 +253,21 @@ void win_main::documents_colours() { run_settings(this, 3, 7); }
 void win_main::documents_workspace() { run_settings(this, 4, 8); }
 void win_main::documents_grid() { run_settings(this, 6, 6); }
 
-void win_main::documents_page()
-{
-    if (current_view == nullptr)
-        return;
-    current_view->abort_operation();
-    win_page dialog(this, modal_dialog_flags);
-    prompt::exec_dialog(&dialog);
-}
+void win_main::documents_page() { run_view_dialog<win_page>(this, false); }
 
-void win_main::documents_layers()
-{
-    if (current_view == nullptr)
-        return;
-    current_view->abort_operation();
-    win_edit_layers dialog(this, modal_dialog_flags);
-    prompt::exec_dialog(&dialog);
-}
+void win_main::documents_layers() { run_view_dialog<win_edit_layers>(this, false); }
 
 // The design rules may be edited while a route is drawn.
 void win_main::documents_realtime_drc()
 {
-    if (current_view == nullptr)
-        return;
-    win_drc dialog(this, modal_dialog_flags, 0);
-    prompt::exec_dialog(&dialog);
+    if (current_view != nullptr)
+        run_dialog<win_drc>(this, 0);
 }
 
 void win_main::documents_insulation_check()
 {
-    if (current_view == nullptr)
-        return;
-    win_drc dialog(this, modal_dialog_flags, 1);
-    prompt::exec_dialog(&dialog);
+    if (current_view != nullptr)
+        run_dialog<win_drc>(this, 1);
 }
 
 // ---- outputs ------------------------------------------------------------------------
@@ -280,88 +275,31 @@ void win_main::documents_insulation_check()
 // They write or list the open project's drawings, so without a drawing
 // document there is nothing for them to work on.
 
-void win_main::output_bom()
-{
-    if (current_view == nullptr)
-        return;
-    current_view->abort_operation();
-    win_bill_of_materials dialog(this, modal_dialog_flags);
-    prompt::exec_dialog(&dialog);
-}
+void win_main::output_bom() { run_view_dialog<win_bill_of_materials>(this, false); }
 
-void win_main::output_gerber()
-{
-    if (current_view == nullptr)
-        return;
-    current_view->abort_operation();
-    {
-        win_gerber dialog(this, modal_dialog_flags, 0);
-        prompt::exec_dialog(&dialog);
-    }
-    if (current_view != nullptr)
-        current_view->setFocus();
-}
+void win_main::output_gerber() { run_view_dialog<win_gerber>(this, true, 0); }
 
-void win_main::output_board_and_drills()
-{
-    if (current_view == nullptr)
-        return;
-    current_view->abort_operation();
-    {
-        win_gerber dialog(this, modal_dialog_flags, 1);
-        prompt::exec_dialog(&dialog);
-    }
-    if (current_view != nullptr)
-        current_view->setFocus();
-}
+void win_main::output_board_and_drills() { run_view_dialog<win_gerber>(this, true, 1); }
 
-void win_main::output_drill()
-{
-    if (current_view == nullptr)
-        return;
-    current_view->abort_operation();
-    {
-        win_drill dialog(this, modal_dialog_flags);
-        prompt::exec_dialog(&dialog);
-    }
-    if (current_view != nullptr)
-        current_view->setFocus();
-}
+void win_main::output_drill() { run_view_dialog<win_drill>(this, true); }
 
 void win_main::output_spice() {}
 
 // ---- tools menu ---------------------------------------------------------------------
 
-void win_main::tools_options()
-{
-    win_options dialog(this, modal_dialog_flags);
-    prompt::exec_dialog(&dialog);
-}
+void win_main::tools_options() { run_dialog<win_options>(this); }
 
 void win_main::tools_general_default_settings()
 {
     end_operation();
-    win_settings dialog(this, modal_dialog_flags, 0);
-    prompt::exec_dialog(&dialog);
+    run_dialog<win_settings>(this, 0);
 }
 
-void win_main::tools_xml_editor()
-{
-    win_xml_editor dialog(this, modal_dialog_flags);
-    prompt::exec_dialog(&dialog);
-}
+void win_main::tools_xml_editor() { run_dialog<win_xml_editor>(this); }
 
-void win_main::tools_char_editor()
-{
-    win_char_editor dialog(this, modal_dialog_flags);
-    prompt::exec_dialog(&dialog);
-}
+void win_main::tools_char_editor() { run_dialog<win_char_editor>(this); }
 
-void win_main::tools_length_unit_converter()
-{
-    win_converter dialog(this, modal_dialog_flags);
-    prompt::exec_dialog(&dialog);
-}
+void win_main::tools_length_unit_converter() { run_dialog<win_converter>(this); }
 
 // ---- help ------------------------------------------------------------------------------
 
