@@ -10,23 +10,30 @@
 
 namespace prompt {
 
-static responder& installed()
+// The answer installed for each kind of question; empty in production.
+// The four responder types are distinct std::function types, so the type
+// alone picks the slot.
+template <typename Responder>
+Responder& installed()
 {
-    static responder r;
+    static Responder r;
     return r;
 }
 
-responder set_responder(responder r)
+template <typename Responder>
+Responder swap_in(Responder r)
 {
-    responder previous = installed();
-    installed() = std::move(r);
+    Responder previous = std::move(installed<Responder>());
+    installed<Responder>() = std::move(r);
     return previous;
 }
 
+responder set_responder(responder r) { return swap_in(std::move(r)); }
+
 int message_box(QWidget* parent, const message& m)
 {
-    if (installed())
-        return installed()(m);
+    if (installed<responder>())
+        return installed<responder>()(m);
 
     QMessageBox box(m.icon, m.title, m.text, QMessageBox::NoButton, parent);
     std::vector<QAbstractButton*> buttons;
@@ -67,63 +74,30 @@ int message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
     return message_box(parent, m);
 }
 
-static dialog_responder& installed_dialog_responder()
-{
-    static dialog_responder r;
-    return r;
-}
-
-dialog_responder set_dialog_responder(dialog_responder r)
-{
-    dialog_responder previous = installed_dialog_responder();
-    installed_dialog_responder() = std::move(r);
-    return previous;
-}
+dialog_responder set_dialog_responder(dialog_responder r) { return swap_in(std::move(r)); }
 
 int exec_dialog(QDialog* dialog)
 {
-    if (installed_dialog_responder())
-        return installed_dialog_responder()(dialog);
+    if (installed<dialog_responder>())
+        return installed<dialog_responder>()(dialog);
     return dialog->exec();
 }
 
-static url_responder& installed_url_responder()
-{
-    static url_responder r;
-    return r;
-}
-
-url_responder set_url_responder(url_responder r)
-{
-    url_responder previous = installed_url_responder();
-    installed_url_responder() = std::move(r);
-    return previous;
-}
+url_responder set_url_responder(url_responder r) { return swap_in(std::move(r)); }
 
 bool open_url(const QUrl& url)
 {
-    if (installed_url_responder())
-        return installed_url_responder()(url);
+    if (installed<url_responder>())
+        return installed<url_responder>()(url);
     return QDesktopServices::openUrl(url);
 }
 
-static file_responder& installed_file_responder()
-{
-    static file_responder r;
-    return r;
-}
-
-file_responder set_file_responder(file_responder r)
-{
-    file_responder previous = installed_file_responder();
-    installed_file_responder() = std::move(r);
-    return previous;
-}
+file_responder set_file_responder(file_responder r) { return swap_in(std::move(r)); }
 
 QString file_dialog(QWidget* parent, const file_request& r)
 {
-    if (installed_file_responder())
-        return installed_file_responder()(r);
+    if (installed<file_responder>())
+        return installed<file_responder>()(r);
     const QFileDialog::Options options = QFileDialog::DontResolveSymlinks | QFileDialog::DontUseNativeDialog;
     switch (r.kind) {
     case file_request::open_file:
