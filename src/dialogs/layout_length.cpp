@@ -50,8 +50,14 @@ layout_length::layout_length(QString caption_text, int value_, int minimum_, int
 void layout_length::set_value(int v)
 {
     value = v;
-    if (edit != nullptr)
-        edit->setText(length_text(v, unit));
+    if (edit == nullptr)
+        return;
+    // Showing the text runs T_changed, which reads the shown digits back; they
+    // may round the value (12345 units show as 3.136 mm, which reads back as
+    // 12346).  Until the user edits the entry it stands for the exact value.
+    edit->setText(length_text(v, unit));
+    if (valid)
+        value = v;
 }
 
 void layout_length::set_weight(int weight)
