@@ -39,8 +39,7 @@
 #include <algorithm>
 #include <cmath>
 
-// The highest idstamp handed out in the open project: a component placed by
-// hand takes the next one, positive on a sheet and negated on the board.
+// Declared in mainwindow/program.h.
 qint32 idstamp_counter = 0;
 
 namespace {
@@ -77,27 +76,6 @@ QString tool_action_text(int code)
 quint8 fill_for(const myGraphicsView* view)
 {
     return view->is_schematic ? document_style.SCH_fill_polygon : document_style.PCB_fill_polygon;
-}
-
-// Whether no component of the file's documents, nor a floating component,
-// is named ident.
-bool ident_is_free(const QString& ident)
-{
-    for (myGraphicsView* view : graphic_views) {
-        if (view->find_component(ident) != nullptr)
-            return false;
-    }
-    return myGraphicsView::float_find_component(ident) == nullptr;
-}
-
-// The prefix followed by the lowest number that makes a free ident.
-QString unique_ident(const QString& prefix)
-{
-    for (int n = 1;; ++n) {
-        const QString candidate = prefix + QString::number(n);
-        if (ident_is_free(candidate))
-            return candidate;
-    }
 }
 
 } // namespace
@@ -479,7 +457,9 @@ void myGraphicsView::place_press(const mouse_input&)
         view->setUpdatesEnabled(true);
         return;
     }
-    clipboard_empty();
+    // A paste placed the clipboard's own records; a duplicate placed copies
+    // of its own and leaves the clipboard for a later paste.
+    clipboard_placement_landed();
     abort_operation();
     view->setUpdatesEnabled(true);
 }
@@ -528,7 +508,7 @@ void myGraphicsView::renumber_floating()
         for (component_data* component : float_components)
             component->name.clear();
         for (component_data* component : float_components)
-            component->name = unique_ident(component->alias);
+            component->name = win_main::make_unique_ident(component->alias, true);
         return;
     }
     for (object_data* object : float_objects) {

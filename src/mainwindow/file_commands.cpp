@@ -30,8 +30,6 @@
 #include "model/settings.h"
 #include "outputs/win_print.h"
 
-extern qint32 idstamp_counter;  // the last "idstamp" handed out (canvas/view_tools.cpp)
-
 QString current_file_path;
 QString current_file_name;
 
@@ -241,7 +239,6 @@ bool win_main::save_file(const QString& path)
     save_action->setEnabled(true);
     setWindowTitle(current_file_name + "[*] - Tarnix");
     update_recent_files(current_file_path);
-    documents_changed = false;
     if (file_type == 1) {
         for (int i = 0; i < document_tabs->count(); ++i) {
             QWidget* widget = document_tabs->widget(i);

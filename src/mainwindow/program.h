@@ -21,6 +21,10 @@ extern bool y_axis_up;               // coordinates shown and typed with y negat
 extern QString recent_files[4];      // most recent first
 extern bool drag_mode;               // select tool drags attached wires
 extern bool edit_node_all_layers;    // node edit acts on both copper layers
+// The highest "idstamp" handed out in the open project: a component placed
+// by hand takes the next one, positive on a sheet and negated on the board.
+// Set when a project is opened or created (canvas/view_tools.cpp defines it).
+extern qint32 idstamp_counter;
 
 // Sets the three library and font directories below the given working folder.
 void set_program_directories(const QString& working_directory);

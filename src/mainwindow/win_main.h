@@ -472,6 +472,9 @@ public:
     QAction* gerber_action = nullptr;
     QAction* drill_action = nullptr;
     QAction* board_and_drills_action = nullptr;
+    // "Spice Netlist File": in no menu, toolbar or key; output_spice does
+    // nothing yet.
+    QAction* spice_action = nullptr;
     QAction* options_action = nullptr;
     QAction* default_settings_action = nullptr;
     QAction* xml_editor_action = nullptr;
@@ -525,7 +528,41 @@ public:
 
     // ---- edit_clipboard.cpp
 
+    // False when the open file is a symbol or footprint file and the
+    // selection of current_view holds an ident or value text: such a
+    // selection may not be cut, copied, deleted, duplicated or edited.
+    bool selection_editable();
+    // True when no component of the file's drawing documents (and, with
+    // include_floating, no floating component) is named ident (exact).
+    static bool ident_is_free(const QString& ident, bool include_floating);
+    // The prefix followed by the lowest number from 1 up that makes a free
+    // ident ("R2" when only R1 and R3 exist).
+    static QString make_unique_ident(const QString& prefix, bool include_floating);
+    // A scene point with each coordinate rounded to the nearest integer,
+    // exact halves upward: the tracked point Paste and Duplicate start from.
+    static QPoint rounded_scene_point(const QPointF& scene);
+
+private:
+    // Shows the "Error" box with the text and returns true when the
+    // selection is not editable.
+    bool refuse_edit(const QString& text);
+    // Cut and Copy: copies of the selection into the floating lists, which
+    // the clipboard lists then name, with where they came from.
+    void put_selection_aside();
+
+public:
     // ---- edit_selection.cpp
+
+    // Selects the wire and walks on over its ends: through free nodes and
+    // vias, and through junctions of three or more wires only when
+    // connected is set; never through a pin, pad, port or power symbol.
+    void select_track_walk(object_data* wire, bool connected);
+    // Select Track (connected false) and Select Connected Tracks (true) from
+    // the first selected object of current_view, when it is a wire.
+    void select_track_command(bool connected);
+    // True while the select tool of current_view moves or drags: the mode
+    // actions then change nothing.
+    bool mode_change_blocked() const;
 
     // ---- edit_transform.cpp
 

@@ -33,8 +33,6 @@
 #include <QUndoCommand>
 #include <memory>
 
-extern qint32 idstamp_counter;
-
 namespace {
 
 constexpr int project_file = 1;
@@ -882,8 +880,8 @@ private slots:
     // ---- place tool -------------------------------------------------------------
 
     // Duplicate and place: the copy takes the next idstamp (positive on a
-    // sheet, negated on the board) and the lowest free ident; the clipboard
-    // is empty and the select tool back.
+    // sheet, negated on the board) and the lowest free ident; the select tool
+    // is back.
     void duplicate_and_place_data()
     {
         QTest::addColumn<bool>("schematic");
@@ -903,7 +901,8 @@ private slots:
         c.part("U3", 100000);
         u1->idstamp = schematic ? 7 : -7;
         idstamp_counter = 7;
-        clipboard_objects.append(new object_data(object_type::text));  // the last copy
+        object_data* last_copy = new object_data(object_type::text);
+        clipboard_objects.append(last_copy);  // what the last cut or copy put aside
 
         // What Duplicate (or Copy and Paste) leaves: copies of the selection
         // floating, renumbered, the place tool running.
@@ -935,8 +934,16 @@ private slots:
             QVERIFY(c.scene.objects.contains(member));
         QVERIFY(c.view->nodes.contains(copy->objects.first()->node1));
         QCOMPARE(steps(c.view->undo_stack), QStringList{macro});
-        QVERIFY(clipboard_objects.isEmpty() && clipboard_components.isEmpty()
-                && clipboard_nodes.isEmpty());
+        // A paste has placed the clipboard's own records, so it is empty; a
+        // duplicate placed copies of its own and keeps the last copy.
+        if (kind == 'P') {
+            QVERIFY(clipboard_objects.isEmpty() && clipboard_components.isEmpty()
+                    && clipboard_nodes.isEmpty());
+        } else {
+            QCOMPARE(clipboard_objects, QList<object_data*>{last_copy});
+            clipboard_objects.clear();
+            delete last_copy;
+        }
         QVERIFY(!window->operation_active);
         QCOMPARE(int(c.view->tool), int(tool_code::select));
         QVERIFY(c.view->selected_components.isEmpty());

@@ -1,0 +1,837 @@
+// Cut, Copy, Paste, Delete and Duplicate: a library file refusing to let its
+// ident or value text go; which selections count as editable; the lowest
+// free ident for pasted and duplicated components; Cut and Delete with their
+// single undo steps, the clipboard after undoing and redoing a cut, and the
+// net highlight; a deleted footprint taking its tracks up to the next pad,
+// via or junction with it while a deleted symbol leaves its wires; the
+// tracked point of a paste and the floating items' centre brought to it;
+// the clipboard surviving a duplicate placed or a paste abandoned between a
+// copy and its paste; and the text-document branches.
+#include "test_registry.h"
+
+#include "../model/command_snapshot.h"
+#include "canvas/canvas_state.h"
+#include "canvas/clipboard_lists.h"
+#include "canvas/myGraphicsScene.h"
+#include "canvas/myGraphicsView.h"
+#include "connectivity/connectivity.h"
+#include "mainwindow/documents.h"
+#include "mainwindow/program.h"
+#include "mainwindow/prompt.h"
+#include "mainwindow/win_main.h"
+#include "model/geometry.h"
+#include "model/records.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+enum class file_kind { project_sheet, project_board, symbol_file, footprint_file };
+
+// What lies between a copy and its paste in the clipboard tests.
+enum class between { nothing, duplicate_placed, paste_abandoned };
+
+QStringList steps(const QUndoStack& stack)
+{
+    QStringList texts;
+    for (int i = 0; i < stack.count(); ++i)
+        texts << stack.text(i);
+    return texts;
+}
+
+// A snapshot with the order of every listed set dropped: undo puts records
+// back by layer and at the ends of the lists, not where they were.  The
+// highlight marks are dropped too: they are the walk's scratch marks, which
+// the removal of a pad's tracks leaves on the tracks it took (and undo
+// brings back), and no document state.
+QStringList unordered(const QStringList& lines)
+{
+    static const QRegularExpression list(QStringLiteral("\\[([^\\]]*)\\]"));
+    static const QRegularExpression mark(QStringLiteral(" highlighted=\\d+"));
+    QStringList out;
+    for (QString line : lines) {
+        line.remove(mark);
+        QString result;
+        qsizetype from = 0;
+        QRegularExpressionMatchIterator it = list.globalMatch(line);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            QStringList items = m.captured(1).split(", ", Qt::SkipEmptyParts);
+            items.sort();
+            result += line.mid(from, m.capturedStart() - from) + "[" + items.join(", ") + "]";
+            from = m.capturedEnd();
+        }
+        out << result + line.mid(from);
+    }
+    return out;
+}
+
+bool clipboard_is_empty()
+{
+    return clipboard_objects.isEmpty() && clipboard_components.isEmpty()
+           && clipboard_nodes.isEmpty();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(file_kind)
+Q_DECLARE_METATYPE(between)
+
+class EditClipboardTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<win_main> window;
+    QList<prompt::message> messages;
+    // A record the clipboard names before the command under test, standing
+    // for an earlier cut or copy; never placed, freed at cleanup.
+    object_data* earlier_copy = nullptr;
+
+    // A new file as the file commands leave it: a project with Schematic 1,
+    // Board 1 and Info 1 (the sheet or the board current), or a library file
+    // with its single view.
+    void open(file_kind kind)
+    {
+        switch (kind) {
+        case file_kind::project_sheet:
+        case file_kind::project_board:
+            window->change_file_type(1);
+            window->add_document(doc_kinds::schematic, "Schematic 1");
+            window->add_document(doc_kinds::board, "Board 1");
+            window->add_document(doc_kinds::text, "Info 1");
+            window->change_document(kind == file_kind::project_sheet ? 0 : 1);
+            break;
+        case file_kind::symbol_file:
+            window->change_file_type(2);
+            window->add_document(doc_kinds::schematic, "Symbol");
+            window->change_document(0);
+            break;
+        case file_kind::footprint_file:
+            window->change_file_type(3);
+            window->add_document(doc_kinds::board, "Footprint");
+            window->change_document(0);
+            break;
+        }
+    }
+
+    // Pretends an earlier cut or copy filled the clipboard.
+    void fill_clipboard_earlier()
+    {
+        earlier_copy = new object_data(object_type::text);
+        clipboard_objects = {earlier_copy};
+        clipboard_components.clear();
+        clipboard_nodes.clear();
+    }
+
+    // ---- records of current_view's document
+
+    node_data* node(int x, int y)
+    {
+        node_data* n = current_view->new_node();
+        n->point = QPoint(x, y);
+        current_view->nodes.append(n);
+        return n;
+    }
+    object_data* insert(object_data* object)
+    {
+        update_object_geometry(object);
+        current_scene->insert_object_by_layer(object);
+        return object;
+    }
+    object_data* rect(int x, int y, int layer = 0)
+    {
+        auto* r = new object_data(object_type::rectangle);
+        r->layerfrom = r->layerto = static_cast<quint8>(layer);
+        r->point1 = QPoint(x, y);
+        r->width = 20000;
+        r->height = 10000;
+        r->penwidth = 500;
+        return insert(r);
+    }
+    object_data* text(int type, int x, int y, int layer = 0)
+    {
+        auto* t = new object_data(static_cast<quint8>(type));
+        t->layerfrom = t->layerto = static_cast<quint8>(layer);
+        t->point1 = QPoint(x, y);
+        t->text = "T";
+        t->text_height = 20;
+        t->textposition = orientation::right;
+        return insert(t);
+    }
+    object_data* wire(node_data* a, node_data* b, int layer)
+    {
+        auto* w = new object_data(object_type::wire);
+        w->layerfrom = w->layerto = static_cast<quint8>(layer);
+        w->node1 = a;
+        w->node2 = b;
+        w->point1 = a->point;
+        w->point2 = b->point;
+        w->penwidth = 1000;
+        a->wires.append(w);
+        b->wires.append(w);
+        return insert(w);
+    }
+    // A pin (sheets) or a pad or via (layers 7 to 8) on the node.
+    object_data* terminal(int type, node_data* n, int number, component_data* owner = nullptr)
+    {
+        auto* t = new object_data(static_cast<quint8>(type));
+        t->node1 = n;
+        t->point1 = n->point;
+        t->number = number;
+        t->text = QString::number(number);
+        t->text_height = 20;
+        t->textposition = orientation::right;
+        if (type == object_type::pad || type == object_type::via) {
+            t->layerfrom = 7;
+            t->layerto = 8;
+            t->width = t->height = 6000;
+            t->drill = 3000;
+        } else {
+            t->shape = 1;
+        }
+        n->terminal = t;
+        if (owner != nullptr)
+            add_to_component(owner, t);
+        return insert(t);
+    }
+    component_data* part(const QString& name, const QList<object_data*>& members = {})
+    {
+        auto* c = new component_data;
+        c->alias = "R";
+        c->name = name;
+        c->value = "10k";
+        for (object_data* member : members) {
+            if (member->owner == nullptr)
+                add_to_component(c, member);
+        }
+        update_component_rect(c);
+        current_view->components.append(c);
+        return c;
+    }
+    // A resistor named name on the current sheet: one rectangle at x.
+    component_data* resistor(const QString& name, int x)
+    {
+        component_data* c = part(name, {rect(x, 0)});
+        c->anchorpoint = QPoint(x, 0);
+        return c;
+    }
+
+    void click(const QPoint& p)
+    {
+        current_view->mouse_move(current_view->input_at(p, Qt::NoButton));
+        current_view->mouse_press(current_view->input_at(p, Qt::LeftButton));
+        current_view->mouse_release(current_view->input_at(p, Qt::LeftButton));
+    }
+
+    void run(const QByteArray& slot)
+    {
+        QVERIFY2(QMetaObject::invokeMethod(window.get(), slot.constData()), slot.constData());
+    }
+
+private slots:
+    void initTestCase() { set_program_directories(TARNIX_SOURCE_DIR); }
+
+    void init()
+    {
+        messages.clear();
+        prompt::set_responder([this](const prompt::message& m) {
+            messages << m;
+            return 0;
+        });
+        prompt::set_dialog_responder([](QDialog*) { return 0; });
+        window = std::make_unique<win_main>();
+        main_window = window.get();
+        window->resize(1000, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup()
+    {
+        if (current_view != nullptr)
+            current_view->abort_operation();
+        window->close_all_documents();
+        main_window = nullptr;
+        window.reset();
+        prompt::set_responder({});
+        prompt::set_dialog_responder({});
+        // The lists may still name records of the documents just closed.
+        clipboard_empty();
+        float_objects.clear();
+        float_components.clear();
+        float_nodes.clear();
+        placement_kind = 0;
+        delete earlier_copy;
+        earlier_copy = nullptr;
+        idstamp_counter = 0;
+        canvas_state.reset();
+        reset_connectivity_state();
+    }
+
+    // ---- the ident and value texts of a library file --------------------------
+
+    // A symbol or footprint file keeps its ident and value texts: the command
+    // shows its "Error" box and changes nothing, neither the document, nor
+    // the clipboard, nor the tool.
+    void refused_in_library_file_data()
+    {
+        QTest::addColumn<file_kind>("kind");
+        QTest::addColumn<int>("text_type");
+        QTest::addColumn<QByteArray>("slot");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("symbol, cut ident")
+            << file_kind::symbol_file << int(object_type::ident) << QByteArray("edit_cut")
+            << "Can't cut Ident or Value";
+        QTest::newRow("symbol, copy value")
+            << file_kind::symbol_file << int(object_type::value) << QByteArray("edit_copy")
+            << "Can't copy Ident or Value";
+        QTest::newRow("symbol, delete ident")
+            << file_kind::symbol_file << int(object_type::ident) << QByteArray("edit_delete")
+            << "Can't delete Ident or Value";
+        QTest::newRow("footprint, duplicate ident")
+            << file_kind::footprint_file << int(object_type::ident)
+            << QByteArray("edit_duplicate") << "Can't duplicate Ident or Value";
+        QTest::newRow("footprint, cut value")
+            << file_kind::footprint_file << int(object_type::value) << QByteArray("edit_cut")
+            << "Can't cut Ident or Value";
+    }
+    void refused_in_library_file()
+    {
+        QFETCH(file_kind, kind);
+        QFETCH(int, text_type);
+        QFETCH(QByteArray, slot);
+        QFETCH(QString, message);
+        open(kind);
+        object_data* shape = rect(50000, 0);
+        object_data* label = text(text_type, 0, 0);
+        set_object_selected(shape, true);
+        set_object_selected(label, true);
+        fill_clipboard_earlier();
+        window->actions_rectangle();
+        const QList<object_data*> objects = current_scene->objects;
+
+        run(slot);
+
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].icon, QMessageBox::Warning);
+        QCOMPARE(messages[0].title, QString("Error"));
+        QCOMPARE(messages[0].text, message);
+        QVERIFY(messages[0].buttons.isEmpty());
+        QCOMPARE(clipboard_objects, QList<object_data*>{earlier_copy});
+        QVERIFY(clipboard_components.isEmpty() && clipboard_nodes.isEmpty());
+        QCOMPARE(current_scene->objects, objects);
+        QCOMPARE(current_view->undo_stack.count(), 0);
+        QCOMPARE(int(current_view->tool), int(tool_code::rectangle));
+        QVERIFY(!window->operation_active);
+        QVERIFY(label->selected && shape->selected);
+    }
+
+    void selection_editable_data()
+    {
+        QTest::addColumn<file_kind>("kind");
+        QTest::addColumn<QList<int>>("selected_types");
+        QTest::addColumn<bool>("editable");
+        const int ident = object_type::ident, value = object_type::value;
+        const int text = object_type::text, rectangle = object_type::rectangle;
+        QTest::newRow("symbol, free text") << file_kind::symbol_file << QList<int>{text} << true;
+        QTest::newRow("symbol, rectangle and value")
+            << file_kind::symbol_file << QList<int>{rectangle, value} << false;
+        QTest::newRow("symbol, nothing") << file_kind::symbol_file << QList<int>{} << true;
+        QTest::newRow("footprint, ident") << file_kind::footprint_file << QList<int>{ident}
+                                          << false;
+        QTest::newRow("footprint, text") << file_kind::footprint_file << QList<int>{text}
+                                         << true;
+        // A project never refuses, whatever text types are selected.
+        QTest::newRow("project sheet, ident and value")
+            << file_kind::project_sheet << QList<int>{ident, value} << true;
+        QTest::newRow("project board, ident") << file_kind::project_board << QList<int>{ident}
+                                              << true;
+    }
+    void selection_editable()
+    {
+        QFETCH(file_kind, kind);
+        QFETCH(QList<int>, selected_types);
+        QFETCH(bool, editable);
+        open(kind);
+        int x = 0;
+        for (int type : selected_types) {
+            object_data* object = type == object_type::rectangle ? rect(x, 0) : text(type, x, 0);
+            set_object_selected(object, true);
+            x += 30000;
+        }
+        // An unselected value text never counts.
+        text(object_type::value, 0, 50000);
+        QCOMPARE(window->selection_editable(), editable);
+    }
+
+    // ---- idents -------------------------------------------------------------
+
+    // The lowest number no component of the file has (every sheet and the
+    // board count) and, when asked, no floating component either.
+    void make_unique_ident_data()
+    {
+        QTest::addColumn<QStringList>("sheet_idents");
+        QTest::addColumn<QStringList>("board_idents");
+        QTest::addColumn<QStringList>("floating_idents");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<bool>("include_floating");
+        QTest::addColumn<QString>("ident");
+        const QStringList r1_r5{"R1", "R2", "R3", "R4", "R5"};
+        QTest::newRow("R1 to R5") << r1_r5 << QStringList{} << QStringList{} << "R" << false
+                                  << "R6";
+        QTest::newRow("R1 to R5, floating R6")
+            << r1_r5 << QStringList{} << QStringList{"R6"} << "R" << true << "R7";
+        QTest::newRow("floating R6 not asked for")
+            << r1_r5 << QStringList{} << QStringList{"R6"} << "R" << false << "R6";
+        QTest::newRow("gap: R1 and R3") << QStringList{"R3", "R1"} << QStringList{}
+                                        << QStringList{} << "R" << false << "R2";
+        QTest::newRow("board counts too") << QStringList{"R1"} << QStringList{"R2"}
+                                          << QStringList{} << "R" << false << "R3";
+        QTest::newRow("R10 does not take R1")
+            << QStringList{"R10"} << QStringList{} << QStringList{} << "R" << false << "R1";
+        QTest::newRow("case matters") << QStringList{"r1"} << QStringList{} << QStringList{}
+                                      << "R" << false << "R1";
+        QTest::newRow("other prefix") << r1_r5 << QStringList{} << QStringList{"U1"} << "U"
+                                      << true << "U2";
+    }
+    void make_unique_ident()
+    {
+        QFETCH(QStringList, sheet_idents);
+        QFETCH(QStringList, board_idents);
+        QFETCH(QStringList, floating_idents);
+        QFETCH(QString, prefix);
+        QFETCH(bool, include_floating);
+        QFETCH(QString, ident);
+        open(file_kind::project_board);
+        for (const QString& name : board_idents)
+            part(name);
+        window->change_document(0);
+        for (const QString& name : sheet_idents)
+            part(name);
+        QList<component_data*> floating;
+        for (const QString& name : floating_idents) {
+            auto* c = new component_data;
+            c->name = name;
+            floating << c;
+        }
+        float_components = floating;
+
+        QCOMPARE(win_main::make_unique_ident(prefix, include_floating), ident);
+        QVERIFY(win_main::ident_is_free(ident, include_floating));
+        float_components.clear();
+        qDeleteAll(floating);
+    }
+
+    // Duplicating on a sheet of a project whose components are R1 to R5 names
+    // the copies from R6 on, in selection order, and places them so named.
+    void duplicate_names_copies_data()
+    {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QStringList>("copies");
+        QTest::newRow("R3") << QStringList{"R3"} << QStringList{"R6"};
+        QTest::newRow("R3 and R4") << QStringList{"R3", "R4"} << QStringList{"R6", "R7"};
+    }
+    void duplicate_names_copies()
+    {
+        QFETCH(QStringList, selected);
+        QFETCH(QStringList, copies);
+        open(file_kind::project_sheet);
+        QHash<QString, component_data*> parts;
+        for (int n = 1; n <= 5; ++n)
+            parts.insert("R" + QString::number(n), resistor("R" + QString::number(n), n * 50000));
+        for (const QString& name : selected)
+            set_component_selected(parts.value(name), true);
+        fill_clipboard_earlier();
+
+        window->edit_duplicate();
+        QVERIFY(window->operation_active);
+        QCOMPARE(int(current_view->tool), int(tool_code::place_floating));
+        QCOMPARE(placement_kind, 'D');
+        QVERIFY(current_view->selected_components.isEmpty());
+        QStringList names;
+        for (component_data* c : float_components) {
+            QVERIFY(!current_view->components.contains(c));
+            names << c->name;
+        }
+        QCOMPARE(names, copies);
+
+        const QList<component_data*> floating = float_components;
+        click(QPoint(0, 200000));
+        QCOMPARE(steps(current_view->undo_stack), QStringList{"Duplicate"});
+        for (int i = 0; i < floating.size(); ++i) {
+            QVERIFY(current_view->components.contains(floating[i]));
+            QCOMPARE(floating[i]->name, copies[i]);
+        }
+        QCOMPARE(clipboard_objects, QList<object_data*>{earlier_copy});
+    }
+
+    // ---- Cut and Delete -------------------------------------------------------
+
+    // Cut and Delete take the selection out in one undo step named after the
+    // command.  Cut fills the clipboard with copies and switches to the select
+    // tool; undoing it brings the items back and empties the clipboard, and
+    // redoing it leaves the clipboard empty.  Delete leaves the clipboard and
+    // the tool alone and clears the net highlight, which Cut keeps.
+    void cut_and_delete_data()
+    {
+        QTest::addColumn<file_kind>("kind");
+        QTest::addColumn<QByteArray>("slot");
+        QTest::newRow("sheet, cut") << file_kind::project_sheet << QByteArray("edit_cut");
+        QTest::newRow("board, cut") << file_kind::project_board << QByteArray("edit_cut");
+        QTest::newRow("symbol file, cut") << file_kind::symbol_file << QByteArray("edit_cut");
+        QTest::newRow("sheet, delete") << file_kind::project_sheet << QByteArray("edit_delete");
+        QTest::newRow("board, delete") << file_kind::project_board << QByteArray("edit_delete");
+    }
+    void cut_and_delete()
+    {
+        QFETCH(file_kind, kind);
+        QFETCH(QByteArray, slot);
+        const bool cut = slot == "edit_cut";
+        open(kind);
+        const int layer = kind == file_kind::project_board ? 7 : 0;
+        object_data* gone = rect(0, 0, layer);
+        object_data* kept = rect(100000, 0, layer);
+        set_object_selected(gone, true);
+        fill_clipboard_earlier();
+        window->actions_rectangle();
+        net_highlight = 1;
+        command_test::command_snapshot snap(current_view);
+        const QStringList before = unordered(snap.take(false));
+
+        run(slot);
+
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(steps(current_view->undo_stack), QStringList{cut ? "Cut" : "Delete"});
+        QVERIFY(!current_scene->objects.contains(gone));
+        QVERIFY(current_scene->objects.contains(kept));
+        QVERIFY(current_view->selected_objects.isEmpty());
+        QCOMPARE(int(net_highlight), cut ? 1 : 0);
+        if (cut) {
+            QCOMPARE(int(current_view->tool), int(tool_code::select));
+            QVERIFY(window->tool_action[tool_code::select]->isChecked());
+            QCOMPARE(placement_kind, 'P');
+            QCOMPARE(clipboard_document_kind, window->current_document_kind());
+            QCOMPARE(int(clipboard_file_type), file_type);
+            // A copy of its own, at the cut item's place.
+            QCOMPARE(clipboard_objects.size(), 1);
+            QVERIFY(clipboard_objects[0] != gone);
+            QCOMPARE(int(clipboard_objects[0]->type), int(object_type::rectangle));
+            QCOMPARE(clipboard_objects[0]->point1, gone->point1);
+        } else {
+            QCOMPARE(int(current_view->tool), int(tool_code::rectangle));
+            QCOMPARE(clipboard_objects, QList<object_data*>{earlier_copy});
+        }
+        const QList<object_data*> clipboard_after = clipboard_objects;
+
+        current_view->undo_stack.undo();
+        QCOMPARE(unordered(snap.take(false)), before);
+        if (cut)
+            QVERIFY(clipboard_is_empty());
+        else
+            QCOMPARE(clipboard_objects, QList<object_data*>{earlier_copy});
+
+        current_view->undo_stack.redo();
+        QVERIFY(!current_scene->objects.contains(gone));
+        if (cut)
+            QVERIFY(clipboard_is_empty());
+        else
+            QCOMPARE(clipboard_objects, clipboard_after);
+    }
+
+    // Deleting a footprint takes with it every unselected track leading from
+    // its pads, each up to the first pad, via or junction, in the one
+    // "Delete" step; deleting a symbol leaves the wires at its pins in place,
+    // on free nodes of their own.  Undo brings everything back as it was.
+    void delete_component_data()
+    {
+        QTest::addColumn<file_kind>("kind");
+        QTest::addColumn<QStringList>("left");
+        // Board: footprint U1 with pads a and b.  From a, the track a-n1-n2-v
+        // ends at via v, which carries the track on to n3; the track a-p ends
+        // at pad p of footprint U2.  From b, the track b-j ends at junction j
+        // with its two further wires.  A free rectangle stays.
+        QTest::newRow("board footprint")
+            << file_kind::project_board
+            << QStringList{"via v", "wire v-n3", "pad p", "wire j-n5", "wire j-n6", "shape"};
+        // Sheet: symbol U1 with pins a and b, wire a-n1 on to a-n2 and wire
+        // b-j on to j's two further wires.
+        QTest::newRow("sheet symbol")
+            << file_kind::project_sheet
+            << QStringList{"wire a-n1", "wire n1-n2", "wire b-j", "wire j-n5", "wire j-n6",
+                           "shape"};
+    }
+    void delete_component()
+    {
+        QFETCH(file_kind, kind);
+        QFETCH(QStringList, left);
+        open(kind);
+        const bool board = kind == file_kind::project_board;
+        const int layer = board ? 7 : 2;
+        const int pin_type = board ? object_type::pad : object_type::pin;
+        QHash<QString, object_data*> named;
+        auto* u1 = new component_data;
+        u1->alias = "U";
+        u1->name = "U1";
+        node_data* a = node(0, 0);
+        node_data* b = node(0, 50000);
+        terminal(pin_type, a, 1, u1);
+        terminal(pin_type, b, 2, u1);
+        update_component_rect(u1);
+        current_view->components.append(u1);
+        node_data* j = node(30000, 50000);
+        node_data* n5 = node(30000, 80000);
+        node_data* n6 = node(60000, 50000);
+        if (board) {
+            node_data* n1 = node(20000, 0);
+            node_data* n2 = node(40000, 0);
+            node_data* v = node(60000, 0);
+            node_data* n3 = node(80000, 0);
+            node_data* p = node(0, -40000);
+            named["wire a-n1"] = wire(a, n1, layer);
+            named["wire n1-n2"] = wire(n1, n2, layer);
+            named["wire n2-v"] = wire(n2, v, layer);
+            named["via v"] = terminal(object_type::via, v, 0);
+            named["wire v-n3"] = wire(v, n3, layer);
+            named["wire a-p"] = wire(a, p, layer);
+            auto* u2 = new component_data;
+            u2->alias = "U";
+            u2->name = "U2";
+            named["pad p"] = terminal(object_type::pad, p, 1, u2);
+            update_component_rect(u2);
+            current_view->components.append(u2);
+        } else {
+            node_data* n1 = node(20000, 0);
+            node_data* n2 = node(40000, 0);
+            named["wire a-n1"] = wire(a, n1, layer);
+            named["wire n1-n2"] = wire(n1, n2, layer);
+        }
+        named["wire b-j"] = wire(b, j, layer);
+        named["wire j-n5"] = wire(j, n5, layer);
+        named["wire j-n6"] = wire(j, n6, layer);
+        named["shape"] = rect(200000, 200000, board ? 7 : 0);
+        set_component_selected(u1, true);
+        command_test::command_snapshot snap(current_view);
+        const QStringList before = unordered(snap.take(false));
+
+        window->edit_delete();
+
+        QCOMPARE(steps(current_view->undo_stack), QStringList{"Delete"});
+        QVERIFY(!current_view->components.contains(u1));
+        for (object_data* member : u1->objects)
+            QVERIFY(!current_scene->objects.contains(member));
+        QStringList found;
+        for (auto it = named.cbegin(); it != named.cend(); ++it) {
+            if (current_scene->objects.contains(it.value()))
+                found << it.key();
+        }
+        found.sort();
+        QStringList expected = left;
+        expected.sort();
+        QCOMPARE(found, expected);
+        // What stays hangs on nothing of the deleted part.
+        for (object_data* object : current_scene->objects) {
+            for (node_data* end : {object->node1, object->node2}) {
+                if (end == nullptr)
+                    continue;
+                QVERIFY(current_view->nodes.contains(end));
+                QVERIFY(end->terminal == nullptr || end->terminal->owner != u1);
+            }
+        }
+        if (!board) {
+            // The wires that ended on the pins end on free nodes at the pins'
+            // places.
+            node_data* end_a = named["wire a-n1"]->node1;
+            QVERIFY(end_a != a && end_a->terminal == nullptr);
+            QCOMPARE(end_a->point, QPoint(0, 0));
+            QVERIFY(named["wire b-j"]->node1->terminal == nullptr);
+        }
+
+        current_view->undo_stack.undo();
+        QCOMPARE(unordered(snap.take(false)), before);
+    }
+
+    // ---- Paste ----------------------------------------------------------------
+
+    void rounded_scene_point_data()
+    {
+        QTest::addColumn<QPointF>("scene");
+        QTest::addColumn<QPoint>("point");
+        QTest::newRow("halves of both signs go up")
+            << QPointF(-12340.5, 5999.5) << QPoint(-12340, 6000);
+        QTest::newRow("mirrored") << QPointF(12340.5, -5999.5) << QPoint(12341, -5999);
+        QTest::newRow("below and above a half")
+            << QPointF(-0.51, 0.49) << QPoint(-1, 0);
+        QTest::newRow("whole") << QPointF(-7, 8) << QPoint(-7, 8);
+    }
+    void rounded_scene_point()
+    {
+        QFETCH(QPointF, scene);
+        QFETCH(QPoint, point);
+        QCOMPARE(win_main::rounded_scene_point(scene), point);
+    }
+
+    // Paste brings the copied items' centre to the grid point nearest the
+    // cursor (each item keeping its place relative to the grid), starts the
+    // place tool, and the press places the clipboard's very records in one
+    // "Paste" step, after which the clipboard is empty.
+    void paste_centres_on_cursor()
+    {
+        open(file_kind::project_sheet);
+        object_data* source = rect(123450, 67890);
+        set_object_selected(source, true);
+        window->edit_copy();
+        QCOMPARE(clipboard_objects.size(), 1);
+        object_data* copy = clipboard_objects[0];
+        const QPoint centre = myGraphicsView::floating_centre();
+        QCOMPARE(centre, QPoint((object_rect(source).left() + object_rect(source).right()) / 2,
+                                (object_rect(source).top() + object_rect(source).bottom()) / 2));
+
+        const QPoint pixel(300, 200);
+        QCursor::setPos(current_view->viewport()->mapToGlobal(pixel));
+        if (current_view->viewport()->mapFromGlobal(QCursor::pos()) != pixel)
+            QSKIP("the platform does not move the cursor");
+        const QPoint cursor =
+            win_main::rounded_scene_point(current_view->mapToScene(pixel));
+
+        window->edit_paste();
+        QVERIFY(window->operation_active);
+        QCOMPARE(int(current_view->tool), int(tool_code::place_floating));
+        QCOMPARE(tracked_point, cursor);
+        QCOMPARE(float_objects, QList<object_data*>{copy});
+        // Moved back by the grid-snapped centre, then on by the grid-snapped
+        // cursor: whole grid steps, so the copy keeps its place relative to
+        // the grid, and its centre ends within half a step of the grid point
+        // nearest the cursor (one more unit for the halving of the box).
+        const QPoint back = current_view->snap_to_grid(-centre.x(), -centre.y());
+        const QPoint to = current_view->snap_to_grid(cursor.x(), cursor.y());
+        QCOMPARE(copy->point1, source->point1 + back + to);
+        const QPoint off = myGraphicsView::floating_centre() - to;
+        const double reach = current_view->grid_step() / 2 + 1;
+        QVERIFY2(std::abs(off.x()) <= reach && std::abs(off.y()) <= reach,
+                 qPrintable(QString("centre %1 units off").arg(off.manhattanLength())));
+        QVERIFY((to - cursor).manhattanLength() <= current_view->grid_step());
+        QVERIFY(copy->point1 != source->point1);
+
+        click(to);
+        QCOMPARE(steps(current_view->undo_stack), QStringList{"Paste"});
+        QVERIFY(current_scene->objects.contains(copy));
+        QVERIFY(current_scene->objects.contains(source));
+        QVERIFY(clipboard_is_empty());
+        QVERIFY(!window->operation_active);
+        QCOMPARE(int(current_view->tool), int(tool_code::select));
+    }
+
+    // A copy stays on the clipboard until its paste lands: neither a
+    // duplicate placed in between nor a paste abandoned with Escape uses it
+    // up.  The paste then places the clipboard's records, named afresh.
+    void clipboard_kept_until_pasted_data()
+    {
+        QTest::addColumn<between>("meanwhile");
+        QTest::addColumn<QStringList>("macros");
+        QTest::addColumn<QString>("pasted_name");
+        QTest::newRow("copy, paste") << between::nothing << QStringList{"Paste"} << "R3";
+        QTest::newRow("copy, duplicate, place, paste")
+            << between::duplicate_placed << QStringList{"Duplicate", "Paste"} << "R4";
+        QTest::newRow("copy, paste, Escape, paste")
+            << between::paste_abandoned << QStringList{"Paste"} << "R3";
+    }
+    void clipboard_kept_until_pasted()
+    {
+        QFETCH(between, meanwhile);
+        QFETCH(QStringList, macros);
+        QFETCH(QString, pasted_name);
+        open(file_kind::project_sheet);
+        component_data* r1 = resistor("R1", 0);
+        component_data* r2 = resistor("R2", 100000);
+        set_component_selected(r1, true);
+        window->edit_copy();
+        QCOMPARE(clipboard_components.size(), 1);
+        const QList<component_data*> copied = clipboard_components;
+        QVERIFY(copied[0] != r1);
+        QCOMPARE(copied[0]->name, QString("R1"));
+        current_view->clear_selection();
+
+        if (meanwhile == between::duplicate_placed) {
+            set_component_selected(r2, true);
+            window->edit_duplicate();
+            QVERIFY(!float_components.contains(copied[0]));
+            click(QPoint(0, 100000));
+            QCOMPARE(current_view->components.size(), 3);
+        } else if (meanwhile == between::paste_abandoned) {
+            window->edit_paste();
+            QVERIFY(window->operation_active);
+            window->actions_escape();
+            QVERIFY(!window->operation_active);
+            QCOMPARE(int(current_view->tool), int(tool_code::select));
+            QCOMPARE(current_view->components.size(), 2);
+        }
+        QCOMPARE(clipboard_components, copied);
+
+        window->edit_paste();
+        QCOMPARE(placement_kind, 'P');
+        QCOMPARE(float_components, copied);
+        QCOMPARE(copied[0]->name, pasted_name);
+        click(QPoint(0, -100000));
+        QCOMPARE(steps(current_view->undo_stack), macros);
+        QVERIFY(current_view->components.contains(copied[0]));
+        QCOMPARE(copied[0]->name, pasted_name);
+        QVERIFY(clipboard_is_empty());
+    }
+
+    // ---- text documents ---------------------------------------------------------
+
+    // In a text document Cut, Copy and Paste are the editor's, whatever the
+    // internal clipboard holds; the drawings are not touched.
+    void text_document_data()
+    {
+        QTest::addColumn<QByteArray>("slot");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("system_clipboard");
+        QTest::newRow("cut") << QByteArray("edit_cut") << "abc " << "def";
+        QTest::newRow("copy") << QByteArray("edit_copy") << "abc def" << "def";
+        QTest::newRow("paste") << QByteArray("edit_paste") << "abc XY" << "XY";
+    }
+    void text_document()
+    {
+        QFETCH(QByteArray, slot);
+        QFETCH(QString, text);
+        QFETCH(QString, system_clipboard);
+        open(file_kind::project_sheet);
+        myGraphicsView* sheet = current_view;
+        set_object_selected(rect(0, 0), true);
+        window->change_document(2);
+        QVERIFY(current_text_edit != nullptr);
+        QCOMPARE(window->current_document_kind(), doc_kinds::text);
+        current_text_edit->setPlainText("abc def");
+        QTextCursor cursor = current_text_edit->textCursor();
+        cursor.setPosition(4);
+        cursor.setPosition(7, QTextCursor::KeepAnchor);
+        current_text_edit->setTextCursor(cursor);
+        QGuiApplication::clipboard()->setText("XY");
+        fill_clipboard_earlier();
+        placement_kind = 'D';
+
+        run(slot);
+
+        QCOMPARE(current_text_edit->toPlainText(), text);
+        QCOMPARE(QGuiApplication::clipboard()->text(), system_clipboard);
+        QCOMPARE(clipboard_objects, QList<object_data*>{earlier_copy});
+        QCOMPARE(placement_kind, 'D');
+        QCOMPARE(sheet->undo_stack.count(), 0);
+        QCOMPARE(sheet->selected_objects.size(), 1);
+        QVERIFY(!window->operation_active);
+        QCOMPARE(int(sheet->tool), int(tool_code::select));
+    }
+};
+
+TARNIX_TEST(EditClipboardTest)
+#include "tst_edit_clipboard.moc"
