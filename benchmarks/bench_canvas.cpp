@@ -1,7 +1,8 @@
 // Canvas performance on a large board: about 20,000 tracks, 1,000 pads,
 // 1,000 vias and 500 texts, generated from a fixed seed.  Measures a full
 // paint of a 1920 x 1080 view at fit zoom (pads filled and draft), a paint
-// of a zoomed-in window, and one click-candidate search.
+// of a zoomed-in window, one click-candidate search, and Select All with
+// the clearing of the selection.
 //
 // The editor stays interactive while a paint takes well under 100 ms and a
 // click well under 10 ms.
@@ -260,11 +261,27 @@ void BM_click_candidates(benchmark::State& state)
     state.counters["candidates"] = found;
 }
 
+// Select All and then clearing the selection: both stay in proportion to
+// the board's size (a search of the selection list per record once made them
+// take seconds).
+void BM_select_all_and_clear(benchmark::State& state)
+{
+    board& b = *the_board;
+    int selected = 0;
+    for (auto _ : state) {
+        b.view->select_all();
+        selected = b.view->selected_objects.size();
+        b.view->clear_selection();
+    }
+    state.counters["selected"] = selected;
+}
+
 BENCHMARK(BM_paint_fit_filled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_fit_draft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_zoomed_filled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_zoomed_draft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_click_candidates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_select_all_and_clear)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

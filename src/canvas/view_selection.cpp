@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTransform>
+#include <utility>
 
 namespace {
 
@@ -70,13 +71,17 @@ bool band_holds(const QRect& band, const QRect& box)
 void myGraphicsView::clear_selection()
 {
     current_pair_scope scope(this);
-    const QList<object_data*> objects = selected_objects;
+    // The lists are emptied before the flags are cleared, so that unselecting
+    // a record finds nothing left to take out of them: searching the full
+    // list for each record would make clearing a large selection take n * n
+    // steps.
+    const QList<object_data*> objects = std::exchange(selected_objects, {});
     for (object_data* object : objects)
         set_object_selected(object, false);
-    selected_objects.clear();
-    const QList<component_data*> selected = selected_components;
+    const QList<component_data*> selected = std::exchange(selected_components, {});
     for (component_data* component : selected)
         set_component_selected(component, false);
+    selected_objects.clear();
     selected_components.clear();
     moving_nodes.clear();
     selection_dirty = 1;

@@ -16,6 +16,8 @@
 #include "model/geometry.h"
 #include "model/records.h"
 
+#include <QAction>
+
 void win_main::disconnect_moved_pins()
 {
     if (current_view == nullptr)
@@ -88,6 +90,9 @@ void win_main::line_exit()
         fixed_minimum = 3;
         text = tr("Insert Polygon");
     }
+    // The macro bears the text of the tool's action as the window shows it.
+    if (shape != nullptr && tool_action[view->tool] != nullptr)
+        text = tool_action[view->tool]->text();
     // The last vertex follows the mouse and is dropped.
     if (shape == nullptr || shape->points.size() <= fixed_minimum)
         return;

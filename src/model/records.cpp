@@ -169,13 +169,14 @@ void set_object_selected(object_data* object, bool on)
     object->selected = flag;
     if (object->owner != nullptr || current_view == nullptr)
         return;
+    // The flag has just changed, and a free object is listed exactly while
+    // its flag is set, so there is no need to search the list before
+    // appending (which would make selecting n objects take n * n steps).
     QList<object_data*>& list = current_view->selected_objects;
-    if (on) {
-        if (!list.contains(object))
-            list.append(object);
-    } else {
+    if (on)
+        list.append(object);
+    else
         list.removeAll(object);
-    }
 }
 
 void set_component_selected(component_data* component, bool on)
@@ -185,13 +186,12 @@ void set_component_selected(component_data* component, bool on)
         return;
     component->selected = flag;
     if (current_view != nullptr) {
+        // Listed exactly while the flag is set, as for objects.
         QList<component_data*>& list = current_view->selected_components;
-        if (on) {
-            if (!list.contains(component))
-                list.append(component);
-        } else {
+        if (on)
+            list.append(component);
+        else
             list.removeAll(component);
-        }
     }
     for (object_data* object : component->objects)
         set_object_selected(object, on);
