@@ -185,6 +185,8 @@ void win_main::build_actions()
     drill_action = make_action(this, tr("Drill"), nullptr, &win_main::output_drill);
     board_and_drills_action = make_action(this, tr("Board and Drills"), nullptr,
                                           &win_main::output_board_and_drills);
+    // Placed nowhere: it stays out of the menus and toolbars and has no key.
+    spice_action = make_action(this, tr("Spice Netlist File"), nullptr, &win_main::output_spice);
     options_action = make_action(this, tr("Options"), "wrench.png", &win_main::tools_options);
     default_settings_action = make_action(this, tr("Default settings"), nullptr,
                                           &win_main::tools_general_default_settings);

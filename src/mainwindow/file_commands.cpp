@@ -239,6 +239,7 @@ bool win_main::save_file(const QString& path)
     save_action->setEnabled(true);
     setWindowTitle(current_file_name + "[*] - Tarnix");
     update_recent_files(current_file_path);
+    documents_changed = false;
     if (file_type == 1) {
         for (int i = 0; i < document_tabs->count(); ++i) {
             QWidget* widget = document_tabs->widget(i);
