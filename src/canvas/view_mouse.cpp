@@ -416,7 +416,12 @@ void myGraphicsView::set_tool(quint8 code)
 
     const bool edit_tool = tool == tool_code::node_edit || tool == tool_code::component_edit
                            || code == tool_code::node_edit || code == tool_code::component_edit;
-    if (edit_tool && (hover_wire || hover_ident || hover_value || hover_shape)) {
+    // A pad or a wire end hovered alone counts too (an undo lets go of the
+    // hovered wire but not of its end): kept past the tool change, either
+    // could outlive its record.
+    if (edit_tool
+        && (hover_wire || hover_wire_end || hover_ident || hover_value || hover_pad
+            || hover_shape)) {
         setUpdatesEnabled(false);
         hover_wire = nullptr;
         hover_wire_end = nullptr;
@@ -486,6 +491,12 @@ void myGraphicsView::abort_operation()
         setUpdatesEnabled(false);
         switch (tool) {
         case tool_code::select:
+            set_moving_flags('R');
+            break;
+        case tool_code::node_edit:
+        case tool_code::component_edit:
+            // A node or text drag ended without its release: nothing may
+            // stay drawn displaced, and the next drag starts from zero.
             set_moving_flags('R');
             break;
         case tool_code::wire: {

@@ -254,19 +254,24 @@ join_node::join_node(node_data* a, node_data* b)
     for (object_data* wire : std::as_const(absorbed->wires)) {
         if ((wire->node1 == kept && wire->node2 == absorbed)
             || (wire->node1 == absorbed && wire->node2 == kept))
-            joining_wire = wire;
+            joining_wires.append(wire);
     }
 }
 
 void join_node::redo()
 {
-    if (joining_wire != nullptr) {
+    for (object_data* joining_wire : std::as_const(joining_wires)) {
         current_scene->remove_object(joining_wire);
         // A wire out of the document must not stay in the selection lists.
         set_object_selected(joining_wire, false);
         absorbed->wires.removeAll(joining_wire);
         kept->wires.removeAll(joining_wire);
+        // The joins of a drag run while the drag's moving flags are set;
+        // clearing them at the end of the drag cannot reach what left the
+        // document, and undo must not bring it back still moving.
+        joining_wire->moving = 0;
     }
+    absorbed->moving = 0;
     turned_ends.clear();
     for (object_data* wire : std::as_const(absorbed->wires)) {
         kept->wires.append(wire);
@@ -290,8 +295,8 @@ void join_node::undo()
     current_view->nodes.append(absorbed);
     for (int i = 0; i < absorbed->wires.size(); ++i) {
         object_data* wire = absorbed->wires.at(i);
-        // Only the entry redo appended: a second wire between the two nodes
-        // was listed at the kept node before the join and stays there.
+        // Only the entry redo appended: a wire listed twice at a node (one
+        // from the node to itself) keeps its earlier entry at the kept node.
         remove_last(kept->wires, wire);
         const quint8 end = i < turned_ends.size() ? turned_ends.at(i) : 0;
         if (end == 1)
@@ -300,7 +305,7 @@ void join_node::undo()
             wire->node2 = absorbed;
         update_object_geometry(wire);
     }
-    if (joining_wire != nullptr) {
+    for (object_data* joining_wire : std::as_const(joining_wires)) {
         current_scene->insert_object_by_layer(joining_wire);
         absorbed->wires.append(joining_wire);
         kept->wires.append(joining_wire);

@@ -88,7 +88,9 @@ public:
 private:
     node_data* kept;
     node_data* absorbed;
-    object_data* joining_wire = nullptr;
+    // Every wire between the two nodes: joined, each would run from the
+    // kept node to itself.
+    QList<object_data*> joining_wires;
     // Which end of each wire of the absorbed node redo turned to the kept
     // node (1 first, 2 second, 0 none), in the absorbed node's list order,
     // so that undo turns back exactly those ends.

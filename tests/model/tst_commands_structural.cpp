@@ -259,9 +259,9 @@ const QList<scenario_row>& scenarios()
              return new join_node(a, b);
          },
          "SR", "SR"},
-        // Only the last of two wires between the nodes is the joining wire;
-        // undo must give the other one back both its end and its entry at
-        // the kept node.
+        // Every wire between the two nodes goes: a join that kept one would
+        // leave a wire from the kept node to itself.  Undo gives both back
+        // their ends and their entries at both nodes.
         {"join_node two wires between the two", false,
          [](command_document& doc, command_snapshot&, scenario_checks& checks) -> QUndoCommand* {
              node_data* b = doc.node(0, 0);
@@ -269,10 +269,9 @@ const QList<scenario_row>& scenarios()
              object_data* w1 = doc.wire(a, b, copper_top);
              object_data* w2 = doc.wire(b, a, copper_top);
              checks.after_redo = [&doc, b, w1, w2] {
+                 QVERIFY(!doc.scene->objects.contains(w1));
                  QVERIFY(!doc.scene->objects.contains(w2));
-                 QVERIFY(doc.scene->objects.contains(w1));
-                 QCOMPARE(w1->node1, b);
-                 QCOMPARE(w1->node2, b);
+                 QVERIFY(b->wires.isEmpty());
              };
              return new join_node(a, b);
          },
