@@ -152,6 +152,12 @@ private:
     // Zoom tool (2).
     void zoom_press(const mouse_input& input);
     void zoom_release(const mouse_input& input);
+    // Hand tool (3).
+    void hand_press(const mouse_input& input);
+    void hand_release(const mouse_input& input);
+    // Hands a left press (MouseButtonPress), a move (MouseMove) or a left
+    // release (MouseButtonRelease) to the current tool's handler for it.
+    void tool_mouse_event(QEvent::Type type, const mouse_input& input);
     // The right press of the current tool (context menus).
     void right_press(const mouse_input& input);
     // The coordinate labels of the status bar.
@@ -163,38 +169,31 @@ private:
 public:
     // ---- drawing tools (view_tools.cpp) ------------------------------------
     // Called by the mouse frame for the current tool with the left press,
-    // every move and the left release; each decides by
-    // win_main::operation_active whether an operation runs.
+    // every move and the left release (a tool ignores the events it has no
+    // handler for); each decides by win_main::operation_active whether an
+    // operation runs.
 
     // Wire (4): schematic wires and board tracks.
     void wire_press(const mouse_input& input);
-    void wire_move(const mouse_input& input);
-    void wire_release(const mouse_input& input);
     // Polyline (5) and polygon (6).
     void line_shape_press(const mouse_input& input);
-    void line_shape_move(const mouse_input& input);
-    void line_shape_release(const mouse_input& input);
     // Circle (7) and rectangle (8).
     void box_shape_press(const mouse_input& input);
-    void box_shape_move(const mouse_input& input);
     void box_shape_release(const mouse_input& input);
+    // The move of wire, polyline, polygon, circle and rectangle: while one
+    // is drawn, the preview follows the tracked point.
+    void preview_move(const mouse_input& input);
     // The objects placed through their property dialog: text (9), pin (10),
     // pad or via (11), port (12), power (16).
     void dialog_object_press(const mouse_input& input);
-    void dialog_object_move(const mouse_input& input);
-    void dialog_object_release(const mouse_input& input);
     // Placing the floating items (13).
     void place_press(const mouse_input& input);
     void place_move(const mouse_input& input);
-    void place_release(const mouse_input& input);
     // Set origin (14).
     void set_origin_press(const mouse_input& input);
-    void set_origin_move(const mouse_input& input);
-    void set_origin_release(const mouse_input& input);
     // Ruler (15).
     void ruler_press(const mouse_input& input);
     void ruler_move(const mouse_input& input);
-    void ruler_release(const mouse_input& input);
     // Pushes the floating items as new document items and selects them.
     void commit_floating();
     // Gives the floating items fresh idents or pin and pad numbers.

@@ -184,52 +184,7 @@ void myGraphicsView::mouse_press(const mouse_input& input)
         } else {
             snap_press_point(mouse.x(), mouse.y());
         }
-        switch (tool) {
-        case tool_code::select:
-            select_press(input);
-            break;
-        case tool_code::node_edit:
-            node_edit_press(input);
-            break;
-        case tool_code::zoom:
-            zoom_press(input);
-            break;
-        case tool_code::hand:
-            base_mouse_event(QEvent::MouseButtonPress, input);
-            break;
-        case tool_code::wire:
-            wire_press(input);
-            break;
-        case tool_code::polyline:
-        case tool_code::polygon:
-            line_shape_press(input);
-            break;
-        case tool_code::circle:
-        case tool_code::rectangle:
-            box_shape_press(input);
-            break;
-        case tool_code::text:
-        case tool_code::pin:
-        case tool_code::pad_via:
-        case tool_code::port:
-        case tool_code::power:
-            dialog_object_press(input);
-            break;
-        case tool_code::place_floating:
-            place_press(input);
-            break;
-        case tool_code::set_origin:
-            set_origin_press(input);
-            break;
-        case tool_code::ruler:
-            ruler_press(input);
-            break;
-        case tool_code::component_edit:
-            component_edit_press(input);
-            break;
-        default:
-            break;
-        }
+        tool_mouse_event(QEvent::MouseButtonPress, input);
         break;
     }
     case Qt::RightButton:
@@ -261,47 +216,7 @@ void myGraphicsView::mouse_move(const mouse_input& input)
 
     const QPoint mouse = input.scene_point;
     track_point(mouse.x(), mouse.y());
-    switch (tool) {
-    case tool_code::select:
-        select_move(input);
-        break;
-    case tool_code::node_edit:
-        node_edit_move(input);
-        break;
-    case tool_code::wire:
-        wire_move(input);
-        break;
-    case tool_code::polyline:
-    case tool_code::polygon:
-        line_shape_move(input);
-        break;
-    case tool_code::circle:
-    case tool_code::rectangle:
-        box_shape_move(input);
-        break;
-    case tool_code::text:
-    case tool_code::pin:
-    case tool_code::pad_via:
-    case tool_code::port:
-    case tool_code::power:
-        dialog_object_move(input);
-        break;
-    case tool_code::place_floating:
-        place_move(input);
-        break;
-    case tool_code::set_origin:
-        set_origin_move(input);
-        break;
-    case tool_code::ruler:
-        ruler_move(input);
-        break;
-    case tool_code::component_edit:
-        component_edit_move(input);
-        break;
-    default:
-        // Zoom and hand: the base view did all of it.
-        break;
-    }
+    tool_mouse_event(QEvent::MouseMove, input);
     show_coordinates(mouse);
 }
 
@@ -316,52 +231,74 @@ void myGraphicsView::mouse_release(const mouse_input& input)
 
     release_point = tracked_point;
     release_node = tracked_node;
+    tool_mouse_event(QEvent::MouseButtonRelease, input);
+}
+
+void myGraphicsView::tool_mouse_event(QEvent::Type type, const mouse_input& input)
+{
+    // The handlers of the current tool for the left press, a move and the
+    // left release; a tool without one for an event ignores it.
+    using V = myGraphicsView;
+    using handler = void (V::*)(const mouse_input&);
+    struct handlers {
+        handler press = nullptr;
+        handler move = nullptr;
+        handler release = nullptr;
+    };
+    handlers of;
     switch (tool) {
     case tool_code::select:
-        select_release(input);
+        of = {&V::select_press, &V::select_move, &V::select_release};
         break;
     case tool_code::node_edit:
-        node_edit_release(input);
+        of = {&V::node_edit_press, &V::node_edit_move, &V::node_edit_release};
         break;
     case tool_code::zoom:
-        zoom_release(input);
+        // Its moves are the base view's (the rubber band), which the frame
+        // has already passed on.
+        of = {&V::zoom_press, nullptr, &V::zoom_release};
         break;
     case tool_code::hand:
-        base_mouse_event(QEvent::MouseButtonRelease, input);
+        of = {&V::hand_press, nullptr, &V::hand_release};
         break;
     case tool_code::wire:
-        wire_release(input);
+        of = {&V::wire_press, &V::preview_move, nullptr};
         break;
     case tool_code::polyline:
     case tool_code::polygon:
-        line_shape_release(input);
+        of = {&V::line_shape_press, &V::preview_move, nullptr};
         break;
     case tool_code::circle:
     case tool_code::rectangle:
-        box_shape_release(input);
+        of = {&V::box_shape_press, &V::preview_move, &V::box_shape_release};
         break;
     case tool_code::text:
     case tool_code::pin:
     case tool_code::pad_via:
     case tool_code::port:
     case tool_code::power:
-        dialog_object_release(input);
+        of = {&V::dialog_object_press, nullptr, nullptr};
         break;
     case tool_code::place_floating:
-        place_release(input);
+        of = {&V::place_press, &V::place_move, nullptr};
         break;
     case tool_code::set_origin:
-        set_origin_release(input);
+        of = {&V::set_origin_press, nullptr, nullptr};
         break;
     case tool_code::ruler:
-        ruler_release(input);
+        of = {&V::ruler_press, &V::ruler_move, nullptr};
         break;
     case tool_code::component_edit:
-        component_edit_release(input);
+        of = {&V::component_edit_press, &V::component_edit_move, &V::component_edit_release};
         break;
     default:
         break;
     }
+    const handler run = type == QEvent::MouseButtonPress ? of.press
+                        : type == QEvent::MouseMove      ? of.move
+                                                         : of.release;
+    if (run != nullptr)
+        (this->*run)(input);
 }
 
 void myGraphicsView::show_coordinates(const QPoint& mouse)
@@ -778,6 +715,19 @@ void myGraphicsView::zoom_release(const mouse_input& input)
     }
     zoom_to_rect(qMin(press_point.x(), release_point.x()), qMin(press_point.y(), release_point.y()),
                  qMax(press_point.x(), release_point.x()), qMax(press_point.y(), release_point.y()));
+}
+
+// ---- hand tool -------------------------------------------------------------
+
+// The base view drags (its drag mode is ScrollHandDrag while the tool is on).
+void myGraphicsView::hand_press(const mouse_input& input)
+{
+    base_mouse_event(QEvent::MouseButtonPress, input);
+}
+
+void myGraphicsView::hand_release(const mouse_input& input)
+{
+    base_mouse_event(QEvent::MouseButtonRelease, input);
 }
 
 // ---- right press -----------------------------------------------------------

@@ -78,6 +78,22 @@ quint8 fill_for(const myGraphicsView* view)
     return view->is_schematic ? document_style.SCH_fill_polygon : document_style.PCB_fill_polygon;
 }
 
+// Starts a polyline, polygon, ellipse or rectangle in the view's field for
+// it (new_polyline, new_polygon, new_shape), freeing what the field held: a
+// shape of an earlier operation, never added.  The new shape lies on the
+// current layer with the document's fill; a filled polygon, ellipse or
+// rectangle has no outline, any other shape the current pen.
+void start_shape(myGraphicsView* view, object_data*& field, quint8 type)
+{
+    delete field;
+    field = new object_data(type);
+    field->layerfrom = field->layerto = view->current_layer;
+    field->fill = fill_for(view);
+    const bool outline = type == object_type::polyline || !field->fill;
+    myGraphicsView* pen_view = current_view != nullptr ? current_view : view;
+    field->penwidth = outline ? pen_view->layer_pen_width() : 0;
+}
+
 } // namespace
 
 // ---- wire ------------------------------------------------------------------
@@ -134,16 +150,6 @@ void myGraphicsView::wire_press(const mouse_input& input)
     }
 }
 
-void myGraphicsView::wire_move(const mouse_input&)
-{
-    if (!operation_running())
-        return;
-    show_preview = 1;
-    viewport()->update();
-}
-
-void myGraphicsView::wire_release(const mouse_input&) {}
-
 // ---- polyline and polygon --------------------------------------------------
 
 void myGraphicsView::line_shape_press(const mouse_input&)
@@ -156,14 +162,10 @@ void myGraphicsView::line_shape_press(const mouse_input&)
     object_data*& shape = polygon ? new_polygon : new_polyline;
 
     if (!operation_running()) {
-        delete shape;  // a shape left with too few points, never added
-        shape = new object_data(polygon ? object_type::polygon : object_type::polyline);
-        shape->layerfrom = shape->layerto = current_layer;
+        // What the field holds is a shape left with too few points.
+        start_shape(this, shape, polygon ? object_type::polygon : object_type::polyline);
         // The last vertex is the rubber vertex that follows the mouse.
         shape->points = {press_point, press_point};
-        shape->fill = fill_for(this);
-        const int pen = (current_view != nullptr ? current_view : this)->layer_pen_width();
-        shape->penwidth = polygon && shape->fill ? 0 : pen;
         update_object_geometry(shape);
         clear_selection();
         set_operation(true);
@@ -184,16 +186,6 @@ void myGraphicsView::line_shape_press(const mouse_input&)
     setUpdatesEnabled(true);
 }
 
-void myGraphicsView::line_shape_move(const mouse_input&)
-{
-    if (!operation_running())
-        return;
-    show_preview = 1;
-    viewport()->update();
-}
-
-void myGraphicsView::line_shape_release(const mouse_input&) {}
-
 // ---- circle and rectangle --------------------------------------------------
 
 void myGraphicsView::box_shape_press(const mouse_input&)
@@ -203,26 +195,14 @@ void myGraphicsView::box_shape_press(const mouse_input&)
     if (is_schematic)
         current_layer = 0;
     net_highlight = 0;
-    delete new_shape;  // a shape whose drag was aborted, never added
-    new_shape = new object_data(tool == tool_code::circle ? object_type::ellipse
-                                                          : object_type::rectangle);
-    new_shape->layerfrom = new_shape->layerto = current_layer;
+    // What the field holds is a shape whose drag was aborted.
+    start_shape(this, new_shape,
+                tool == tool_code::circle ? object_type::ellipse : object_type::rectangle);
     new_shape->point1 = press_point;
     new_shape->width = 1;
     new_shape->height = 1;
-    new_shape->fill = fill_for(this);
-    new_shape->penwidth =
-        new_shape->fill ? 0 : (current_view != nullptr ? current_view : this)->layer_pen_width();
     clear_selection();
     set_operation(true);
-}
-
-void myGraphicsView::box_shape_move(const mouse_input&)
-{
-    if (!operation_running())
-        return;
-    show_preview = 1;
-    viewport()->update();
 }
 
 void myGraphicsView::box_shape_release(const mouse_input&)
@@ -259,6 +239,16 @@ void myGraphicsView::box_shape_release(const mouse_input&)
     }
     view->selection_dirty = 1;
     view->setUpdatesEnabled(true);
+}
+
+// ---- the preview of wire and shapes ----------------------------------------
+
+void myGraphicsView::preview_move(const mouse_input&)
+{
+    if (!operation_running())
+        return;
+    show_preview = 1;
+    viewport()->update();
 }
 
 // ---- objects placed through their property dialog --------------------------
@@ -344,20 +334,23 @@ void myGraphicsView::dialog_object_press(const mouse_input&)
     clear_selection();
     switch (object->type) {
     case object_type::text:
-        object->text = dialog.text;
-        object->text_height = dialog.text_height;
-        object->bold = dialog.bold;
-        object->italic = dialog.italic;
-        object->textmirror = dialog.textmirror;
-        break;
     case object_type::pin:
-        object->number = dialog.number;
-        object->textposition = dialog.textposition;
+    case object_type::port:
+    case object_type::power:
+        // The text and its font; a free text can be mirrored, the terminals
+        // have a text position and a shape, a pin its number.
         object->text = dialog.text;
         object->text_height = dialog.text_height;
         object->bold = dialog.bold;
         object->italic = dialog.italic;
-        object->shape = dialog.shape;
+        if (object->type == object_type::text) {
+            object->textmirror = dialog.textmirror;
+        } else {
+            object->textposition = dialog.textposition;
+            object->shape = dialog.shape;
+        }
+        if (object->type == object_type::pin)
+            object->number = dialog.number;
         break;
     case object_type::pad:
     case object_type::via: {
@@ -388,15 +381,6 @@ void myGraphicsView::dialog_object_press(const mouse_input&)
         object->drill = dialog.drill;
         break;
     }
-    case object_type::port:
-    case object_type::power:
-        object->text = dialog.text;
-        object->textposition = dialog.textposition;
-        object->text_height = dialog.text_height;
-        object->bold = dialog.bold;
-        object->italic = dialog.italic;
-        object->shape = dialog.shape;
-        break;
     default:
         break;
     }
@@ -420,10 +404,6 @@ void myGraphicsView::dialog_object_press(const mouse_input&)
     undo_stack.endMacro();
     view->setUpdatesEnabled(true);
 }
-
-void myGraphicsView::dialog_object_move(const mouse_input&) {}
-
-void myGraphicsView::dialog_object_release(const mouse_input&) {}
 
 // ---- place -----------------------------------------------------------------
 
@@ -474,8 +454,6 @@ void myGraphicsView::place_move(const mouse_input&)
     viewport()->setCursor(Qt::SizeAllCursor);
     viewport()->update();
 }
-
-void myGraphicsView::place_release(const mouse_input&) {}
 
 void myGraphicsView::commit_floating()
 {
@@ -531,10 +509,6 @@ void myGraphicsView::set_origin_press(const mouse_input&)
     viewport()->update();
 }
 
-void myGraphicsView::set_origin_move(const mouse_input&) {}
-
-void myGraphicsView::set_origin_release(const mouse_input&) {}
-
 // ---- ruler -----------------------------------------------------------------
 
 void myGraphicsView::ruler_press(const mouse_input&)
@@ -570,5 +544,3 @@ void myGraphicsView::ruler_move(const mouse_input& input)
     measure_label->move(x, y);
     setUpdatesEnabled(true);
 }
-
-void myGraphicsView::ruler_release(const mouse_input&) {}
