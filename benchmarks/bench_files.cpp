@@ -11,6 +11,7 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "fileio/container.h"
+#include "fileio/format.h"
 #include "fileio/reader.h"
 #include "fileio/writer.h"
 #include "mainwindow/documents.h"
@@ -81,23 +82,11 @@ object_data* add_object(int type, int layer, component_data* owner = nullptr)
     return object;
 }
 
+// Links the object (its owner already set by add_object) and puts it in the
+// scene.
 void insert(object_data* object)
 {
-    switch (object->type) {
-    case object_type::wire:
-        object->node1->wires.append(object);
-        object->node2->wires.append(object);
-        break;
-    case object_type::pin:
-    case object_type::pad:
-    case object_type::via:
-        object->node1->terminal = object;
-        break;
-    default:
-        break;
-    }
-    current_scene->insert_object_by_layer(object);
-    update_object_geometry(object);
+    file_format::place_object(current_scene, object);
 }
 
 component_data* add_component(const QString& alias, int number, const QPoint& at)

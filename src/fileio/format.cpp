@@ -1,6 +1,8 @@
 #include "fileio/format.h"
 
+#include "canvas/myGraphicsScene.h"
 #include "fileio/codecs.h"
+#include "model/geometry.h"
 #include "model/records.h"
 #include "model/rounding.h"
 #include "model/settings.h"
@@ -477,6 +479,16 @@ void link_object_nodes(object_data* object)
     default:
         break;
     }
+}
+
+object_data* place_object(myGraphicsScene* scene, object_data* object, component_data* component)
+{
+    link_object_nodes(object);
+    scene->insert_object_by_layer(object);
+    if (component != nullptr)
+        add_to_component(component, object);
+    update_object_geometry(object);
+    return object;
 }
 
 void finish_read_object(object_data* object, const object_context& context)

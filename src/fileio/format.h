@@ -30,6 +30,7 @@
 struct object_data;
 struct node_data;
 struct component_data;
+class myGraphicsScene;
 
 namespace file_format {
 
@@ -173,6 +174,12 @@ bool object_nodes_complete(const object_data* object);
 // Makes the object its node's terminal, or adds a wire to both its nodes'
 // wire lists.  Only for an object whose nodes are complete.
 void link_object_nodes(object_data* object);
+// Puts an object whose nodes are complete into its document: links it to
+// its nodes, inserts it into the scene by layer, makes it a member of the
+// component when one is given and computes its geometry.  The reader and
+// the starter library place their objects this way.  Returns the object.
+object_data* place_object(myGraphicsScene* scene, object_data* object,
+                          component_data* component = nullptr);
 // Fills in what the file does not carry: via height and shape, the fixed
 // text style of pins, ports, powers, values and sheet idents, and the
 // current wire pen width of sheet wires.

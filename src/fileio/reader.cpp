@@ -445,12 +445,9 @@ bool xml_sax_handler::start_object(int type, const QXmlStreamAttributes& attribu
         return check_attribute_error();
     }
     read_target.object = object;
-    link_object_nodes(object);
     finish_read_object(object, context);
-    read_target.scene->insert_object_by_layer(object);
-    if (file_type == project_file && read_target.component != nullptr)
-        add_to_component(read_target.component, object);
-    update_object_geometry(object);
+    place_object(read_target.scene, object,
+                 file_type == project_file ? read_target.component : nullptr);
     open_elements.append(place::leaf);
     return check_attribute_error();
 }

@@ -2,6 +2,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
+#include "fileio/format.h"
 #include "fileio/writer.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/program.h"
@@ -80,6 +81,15 @@ QVector<QPoint> arrow_head(QPoint tip, QPoint from, double length, double half_w
             QPoint(round_half_up(bx + uy * half_width), round_half_up(by - ux * half_width))};
 }
 
+// A new object on the layer (first and last), not yet in the document.
+object_data* new_object(int type, int layer)
+{
+    auto* o = new object_data(static_cast<quint8>(type));
+    o->layerfrom = static_cast<quint8>(layer);
+    o->layerto = static_cast<quint8>(layer);
+    return o;
+}
+
 // Puts new records into current_view and current_scene.  Coordinates are
 // given in the part's own frame; the drawing turns them by quarter turns
 // (clockwise on screen) about the part's origin and moves the origin to
@@ -105,7 +115,7 @@ public:
     object_data* pin(int number, const QString& name, int x, int y, char direction,
                      int shape = pin_shape::line)
     {
-        object_data* p = make(object_type::pin, wire_layer);
+        object_data* p = new_object(object_type::pin, wire_layer);
         p->node1 = node(x, y);
         p->number = number;
         p->text = name;
@@ -119,7 +129,7 @@ public:
     // A surface pad on the top copper, or a drilled pad through both sides.
     object_data* pad(int number, int x, int y, int shape, int w, int h, int drill = 0)
     {
-        object_data* p = make(object_type::pad, copper_top);
+        object_data* p = new_object(object_type::pad, copper_top);
         p->layerto = static_cast<quint8>(drill > 0 ? copper_bottom : copper_top);
         p->node1 = node(x, y);
         p->number = number;
@@ -134,7 +144,7 @@ public:
 
     object_data* line(int layer, int pen, const QVector<QPoint>& points)
     {
-        object_data* l = make(object_type::polyline, layer);
+        object_data* l = new_object(object_type::polyline, layer);
         l->points = points;
         l->penwidth = pen;
         for (const QPoint& p : points)
@@ -144,7 +154,7 @@ public:
 
     object_data* polygon(int layer, int pen, const QVector<QPoint>& points, bool fill)
     {
-        object_data* l = make(object_type::polygon, layer);
+        object_data* l = new_object(object_type::polygon, layer);
         l->points = points;
         l->penwidth = pen;
         l->fill = fill ? 1 : 0;
@@ -155,7 +165,7 @@ public:
 
     object_data* box(int type, int layer, int pen, int x, int y, int w, int h, bool fill = false)
     {
-        object_data* b = make(type, layer);
+        object_data* b = new_object(type, layer);
         b->point1 = QPoint(x, y);
         b->width = w;
         b->height = h;
@@ -175,7 +185,7 @@ public:
 
     object_data* text(int layer, int x, int y, const QString& content, int height = 8)
     {
-        object_data* t = make(object_type::text, layer);
+        object_data* t = new_object(object_type::text, layer);
         t->point1 = QPoint(x, y);
         t->text = content;
         t->text_height = static_cast<qint8>(height);
@@ -199,17 +209,9 @@ public:
     node_data* terminal(int number) const { return terminals.value(number); }
 
 private:
-    static object_data* make(int type, int layer)
-    {
-        auto* o = new object_data(static_cast<quint8>(type));
-        o->layerfrom = static_cast<quint8>(layer);
-        o->layerto = static_cast<quint8>(layer);
-        return o;
-    }
-
     object_data* label(int type, int layer, int x, int y)
     {
-        object_data* t = make(type, layer);
+        object_data* t = new_object(type, layer);
         t->textposition = orientation::right;
         t->text_height = 8;
         if (turns != 0 && current_view_is_schematic()) {
@@ -230,29 +232,7 @@ private:
         return place(o);
     }
 
-    object_data* place(object_data* o)
-    {
-        switch (o->type) {
-        case object_type::wire:
-            o->node1->wires.append(o);
-            o->node2->wires.append(o);
-            break;
-        case object_type::pin:
-        case object_type::pad:
-        case object_type::via:
-        case object_type::port:
-        case object_type::power:
-            o->node1->terminal = o;
-            break;
-        default:
-            break;
-        }
-        current_scene->insert_object_by_layer(o);
-        if (owner)
-            add_to_component(owner, o);
-        update_object_geometry(o);
-        return o;
-    }
+    object_data* place(object_data* o) { return file_format::place_object(current_scene, o, owner); }
 
     void widen(const QRect& r) { extent = extent.isNull() ? r : extent.united(r); }
 
@@ -859,19 +839,10 @@ node_data* plain_node(int x, int y, int net = 0)
     return n;
 }
 
-object_data* new_object(int type, int layer)
-{
-    auto* o = new object_data(static_cast<quint8>(type));
-    o->layerfrom = static_cast<quint8>(layer);
-    o->layerto = static_cast<quint8>(layer);
-    return o;
-}
-
+// A free object of the document, linked to its nodes.
 object_data* insert(object_data* o)
 {
-    current_scene->insert_object_by_layer(o);
-    update_object_geometry(o);
-    return o;
+    return file_format::place_object(current_scene, o);
 }
 
 // A chain of wires (sheet) or tracks (board) through the given nodes.
@@ -882,8 +853,6 @@ void connect(const QList<node_data*>& chain, int layer = wire_layer, int pen = t
         w->node1 = chain.at(i - 1);
         w->node2 = chain.at(i);
         w->penwidth = pen;
-        w->node1->wires.append(w);
-        w->node2->wires.append(w);
         insert(w);
     }
 }
@@ -899,7 +868,6 @@ node_data* power(int x, int y, const QString& name, bool ground)
     p->textposition = ground ? orientation::left : orientation::right;
     p->shape = ground ? power_shape::power_ground : power_shape::bar_power;
     p->fill = ground ? 0 : 1;
-    n->terminal = p;
     insert(p);
     return n;
 }
@@ -913,7 +881,6 @@ node_data* port(int x, int y, const QString& name, bool output)
     p->text_height = 8;
     p->textposition = output ? orientation::right : orientation::left;
     p->shape = output ? port_shape::output : port_shape::input;
-    n->terminal = p;
     insert(p);
     return n;
 }
@@ -1047,7 +1014,6 @@ void fill_board()
     via->width = 5511;
     via->height = 5511;
     via->drill = 3149;
-    via_node->terminal = via;
     insert(via);
     connect({j1.value(2), plain_node(20000, 130000), via_node}, copper_top, supply_track);
     const int c1_minus = c1.value(2)->point.x();

@@ -108,19 +108,14 @@ bool xml_writer::write_file(const QString& file_name, int file_type_to_write,
     emit_line();
     switch (type) {
     case file_format::symbol_file:
-        current_line = xml_form::doctype_body(file_format::root_element(type));
-        emit_line();
-        write_symbol_file();
-        break;
     case file_format::footprint_file:
-        current_line = xml_form::doctype_body(file_format::root_element(type));
-        emit_line();
-        write_footprint_file();
-        break;
     case file_format::project_file:
         current_line = xml_form::doctype_body(file_format::root_element(type));
         emit_line();
-        write_project();
+        if (type == file_format::project_file)
+            write_project();
+        else
+            write_part_file(type);
         break;
     default:
         break;
@@ -276,27 +271,10 @@ void xml_writer::write_document(int tab_index)
     emit_line();
 }
 
-void xml_writer::write_symbol_file()
+void xml_writer::write_part_file(int part_file_type)
 {
     set_target(current_view, current_scene);
-    const QString root = file_format::root_element(file_format::symbol_file);
-    begin_line(root);
-    add_attribute(file_format::attr_name::version, quote_attribute(version));
-    emit_line();
-    ++depth;
-    if (current_view != nullptr && current_view->edited_component != nullptr)
-        write_component(current_view->edited_component);
-    else
-        refusal = tr("There is no part to write");
-    --depth;
-    current_line = QLatin1Char('/') + root;
-    emit_line();
-}
-
-void xml_writer::write_footprint_file()
-{
-    set_target(current_view, current_scene);
-    const QString root = file_format::root_element(file_format::footprint_file);
+    const QString root = file_format::root_element(part_file_type);
     begin_line(root);
     add_attribute(file_format::attr_name::version, quote_attribute(version));
     emit_line();

@@ -49,8 +49,9 @@ public:
 
     // The root element and everything under it.
     void write_project();
-    void write_symbol_file();
-    void write_footprint_file();
+    // A symbol file (type 2) or footprint file (type 3): the part being
+    // edited in current_view.
+    void write_part_file(int part_file_type);
     // One document element for the main window's tab of that index.
     void write_document(int tab_index);
     // One node element per node of the target view.

@@ -67,28 +67,120 @@ void clear_text_history(QTextEdit* editor)
     editor->document()->setUndoRedoEnabled(true);
 }
 
+void show_file_name(win_main& window)
+{
+    window.setWindowTitle(current_file_name + "[*] - Tarnix");
+}
+
+// Asks to save the open file, then closes it and starts an untitled file of
+// that type (1 project, 2 symbol file, 3 footprint file) and file name, yet
+// without documents.  False when the user keeps the open file.
+bool start_untitled_file(win_main& window, const QString& file_name, int type)
+{
+    if (!window.maybe_save())
+        return false;
+    window.close_all_documents();
+    current_file_name = file_name;
+    current_file_path = "";
+    window.untitled = true;
+    window.save_action->setEnabled(false);
+    show_file_name(window);
+    window.change_file_type(type);
+    return true;
+}
+
+// Adds a document to a new file; a drawing document takes the stored
+// settings.
+void add_new_document(win_main& window, doc_kind kind, const QString& name)
+{
+    window.add_document(kind, name);
+    if (kind != doc_kinds::text) {
+        settings_load();
+        settings_to_style();
+    }
+}
+
+// A new symbol file (type 2: a sheet with the ident and value texts) or
+// footprint file (type 3: a board with the ident on the top silk), after the
+// save question.
+void start_library_file(win_main& window, const QString& file_name, int type, doc_kind kind,
+                        const QString& document_name)
+{
+    if (!start_untitled_file(window, file_name, type))
+        return;
+    add_new_document(window, kind, document_name);
+    window.change_document(0);
+    if (type == 2) {
+        place_library_text(6, QPoint(0, 0), 0);
+        place_library_text(7, QPoint(0, 10000), 0);
+    } else {
+        place_library_text(6, QPoint(0, 0), 5);
+    }
+    if (current_view != nullptr)
+        current_view->setUpdatesEnabled(true);
+}
+
+// Asks to save the open file, then opens the file the dialog chooses
+// (nothing when it is cancelled).
+void open_chosen_file(win_main& window, QString (*choose)(QWidget*))
+{
+    if (!window.maybe_save())
+        return;
+    const QString path = choose(&window);
+    if (!path.isEmpty())
+        window.open_file(path);
+}
+
+// Asks to save the open file, then opens the recent file of that index.  The
+// entry is read after the question: saving puts the saved file first.
+void open_recent_file(win_main& window, int index)
+{
+    if (window.maybe_save())
+        window.open_file(recent_files[index]);
+}
+
+// The open file has been read from or written to path: it is named after it
+// and listed first among the recent files.
+void take_file_path(win_main& window, const QString& path)
+{
+    current_file_path = path;
+    current_file_name = QFileInfo(path).fileName();
+    window.untitled = false;
+    window.save_action->setEnabled(true);
+    show_file_name(window);
+    window.update_recent_files(current_file_path);
+}
+
+// Ends a running operation and, in a symbol or footprint file, asks about an
+// anchor point outside the drawing.  False when that question was not
+// answered "Yes".
+bool ready_to_save(win_main& window)
+{
+    end_running_operation();
+    return !library_file() || window.check_anchor_point();
+}
+
+// The save dialog of the open file's type; the project dialog proposes
+// project_proposed.  Empty when it was cancelled.
+QString ask_save_path(win_main& window, const QString& project_proposed)
+{
+    if (file_type == 2)
+        return save_symbol_dialog(&window, current_file_path);
+    if (file_type == 3)
+        return save_footprint_dialog(&window, current_file_path);
+    return save_project_dialog(&window, project_proposed);
+}
+
 } // namespace
 
 // ---- new files
 
 void win_main::file_new_prj()
 {
-    if (!maybe_save())
+    if (!start_untitled_file(*this, tr("New Project") + ".tnx", 1))
         return;
-    close_all_documents();
-    current_file_name = tr("New Project") + ".tnx";
-    current_file_path = "";
-    untitled = true;
-    save_action->setEnabled(false);
-    setWindowTitle(current_file_name + "[*] - Tarnix");
-    change_file_type(1);
-    for (doc_kind kind : {doc_kinds::schematic, doc_kinds::board, doc_kinds::text}) {
-        add_document(kind, default_document_name(kind));
-        if (kind != doc_kinds::text) {
-            settings_load();
-            settings_to_style();
-        }
-    }
+    for (doc_kind kind : {doc_kinds::schematic, doc_kinds::board, doc_kinds::text})
+        add_new_document(*this, kind, default_document_name(kind));
     change_document(0);
     ratsnest_lines.clear();
     idstamp_counter = 0;
@@ -97,97 +189,26 @@ void win_main::file_new_prj()
 
 void win_main::file_new_ssf()
 {
-    if (!maybe_save())
-        return;
-    close_all_documents();
-    current_file_name = tr("New SCH Symbol") + ".ssf";
-    current_file_path = "";
-    untitled = true;
-    save_action->setEnabled(false);
-    setWindowTitle(current_file_name + "[*] - Tarnix");
-    change_file_type(2);
-    add_document(doc_kinds::schematic, tr("Schematic Symbol"));
-    settings_load();
-    settings_to_style();
-    change_document(0);
-    place_library_text(6, QPoint(0, 0), 0);
-    place_library_text(7, QPoint(0, 10000), 0);
-    if (current_view != nullptr)
-        current_view->setUpdatesEnabled(true);
+    start_library_file(*this, tr("New SCH Symbol") + ".ssf", 2, doc_kinds::schematic,
+                       tr("Schematic Symbol"));
 }
 
 void win_main::file_new_pff()
 {
-    if (!maybe_save())
-        return;
-    close_all_documents();
-    current_file_name = tr("New PCB Footprint") + ".pff";
-    current_file_path = "";
-    untitled = true;
-    save_action->setEnabled(false);
-    setWindowTitle(current_file_name + "[*] - Tarnix");
-    change_file_type(3);
-    add_document(doc_kinds::board, tr("PCB Footprint"));
-    settings_load();
-    settings_to_style();
-    change_document(0);
-    place_library_text(6, QPoint(0, 0), 5);
-    if (current_view != nullptr)
-        current_view->setUpdatesEnabled(true);
+    start_library_file(*this, tr("New PCB Footprint") + ".pff", 3, doc_kinds::board,
+                       tr("PCB Footprint"));
 }
 
 // ---- opening
 
-void win_main::file_open_prj()
-{
-    if (!maybe_save())
-        return;
-    const QString path = open_project_dialog(this);
-    if (!path.isEmpty())
-        open_file(path);
-}
+void win_main::file_open_prj() { open_chosen_file(*this, open_project_dialog); }
+void win_main::file_open_ssf() { open_chosen_file(*this, open_symbol_dialog); }
+void win_main::file_open_pff() { open_chosen_file(*this, open_footprint_dialog); }
 
-void win_main::file_open_ssf()
-{
-    if (!maybe_save())
-        return;
-    const QString path = open_symbol_dialog(this);
-    if (!path.isEmpty())
-        open_file(path);
-}
-
-void win_main::file_open_pff()
-{
-    if (!maybe_save())
-        return;
-    const QString path = open_footprint_dialog(this);
-    if (!path.isEmpty())
-        open_file(path);
-}
-
-void win_main::file_recent_1()
-{
-    if (maybe_save())
-        open_file(recent_files[0]);
-}
-
-void win_main::file_recent_2()
-{
-    if (maybe_save())
-        open_file(recent_files[1]);
-}
-
-void win_main::file_recent_3()
-{
-    if (maybe_save())
-        open_file(recent_files[2]);
-}
-
-void win_main::file_recent_4()
-{
-    if (maybe_save())
-        open_file(recent_files[3]);
-}
+void win_main::file_recent_1() { open_recent_file(*this, 0); }
+void win_main::file_recent_2() { open_recent_file(*this, 1); }
+void win_main::file_recent_3() { open_recent_file(*this, 2); }
+void win_main::file_recent_4() { open_recent_file(*this, 3); }
 
 bool win_main::open_file(const QString& path)
 {
@@ -198,12 +219,7 @@ bool win_main::open_file(const QString& path)
             return false;
     }
     remove_all_orphan_nodes();
-    current_file_path = path;
-    current_file_name = QFileInfo(path).fileName();
-    setWindowTitle(current_file_name + "[*] - Tarnix");
-    untitled = false;
-    save_action->setEnabled(true);
-    update_recent_files(current_file_path);
+    take_file_path(*this, path);
     if (file_type == 1) {
         document_tabs->setUpdatesEnabled(true);
         idstamp_counter = 0;
@@ -233,12 +249,7 @@ bool win_main::save_file(const QString& path)
         if (!writer.write_file(path, file_type, program_version))
             return false;
     }
-    current_file_path = path;
-    current_file_name = QFileInfo(path).fileName();
-    untitled = false;
-    save_action->setEnabled(true);
-    setWindowTitle(current_file_name + "[*] - Tarnix");
-    update_recent_files(current_file_path);
+    take_file_path(*this, path);
     documents_changed = false;
     if (file_type == 1) {
         for (int i = 0; i < document_tabs->count(); ++i) {
@@ -259,26 +270,15 @@ bool win_main::save_file(const QString& path)
 
 void win_main::file_save()
 {
-    if (untitled)
-        return;
-    end_running_operation();
-    if (library_file() && !check_anchor_point())
-        return;
-    save_file(current_file_path);
+    if (!untitled && ready_to_save(*this))
+        save_file(current_file_path);
 }
 
 void win_main::file_save_as()
 {
-    end_running_operation();
-    if (library_file() && !check_anchor_point())
+    if (!ready_to_save(*this))
         return;
-    QString path;
-    if (file_type == 2)
-        path = save_symbol_dialog(this, current_file_path);
-    else if (file_type == 3)
-        path = save_footprint_dialog(this, current_file_path);
-    else
-        path = save_project_dialog(this, current_file_path);
+    const QString path = ask_save_path(*this, current_file_path);
     if (!path.isEmpty())
         save_file(path);
 }
@@ -304,19 +304,10 @@ bool win_main::maybe_save()
         return false;
     if (untitled) {
         end_running_operation();
-        QString path;
-        if (file_type == 2)
-            path = save_symbol_dialog(this, current_file_path);
-        else if (file_type == 3)
-            path = save_footprint_dialog(this, current_file_path);
-        else
-            path = save_project_dialog(this, prj_directory);
+        const QString path = ask_save_path(*this, prj_directory);
         return !path.isEmpty() && save_file(path);
     }
-    end_running_operation();
-    if (library_file() && !check_anchor_point())
-        return false;
-    return save_file(current_file_path);
+    return ready_to_save(*this) && save_file(current_file_path);
 }
 
 bool win_main::check_anchor_point()

@@ -4,30 +4,15 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "mainwindow/documents.h"
+#include "model/command_helpers.h"
 #include "model/geometry.h"
 #include "model/records.h"
 
 #include <utility>
 
+using namespace command_helpers;
+
 namespace {
-
-// Marks what the next paints of current_view must recompute.
-void mark_view(bool selection, bool ratsnest, bool moving_nodes)
-{
-    if (current_view == nullptr)
-        return;
-    if (selection)
-        current_view->selection_dirty = 1;
-    if (ratsnest)
-        current_view->ratsnest_dirty = 1;
-    if (moving_nodes)
-        current_view->moving_nodes_dirty = 1;
-}
-
-bool is_terminal_type(quint8 type)
-{
-    return type >= object_type::pin && type <= object_type::power;
-}
 
 // Rebuilds the node from current_scene and drops it from current_view's
 // nodes when nothing is left on it.

@@ -3,10 +3,12 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "fileio/container.h"
+#include "fileio/format.h"
 #include "fileio/reader.h"
 #include "fileio/writer.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/program.h"
+#include "mainwindow/prompt.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"
 #include "model/records.h"
@@ -81,6 +83,34 @@ object_data* label(int type, int layer, int x, int y, char position, component_d
     return place(t, owner);
 }
 
+// A free text.
+object_data* free_text(int layer, int x, int y, const QString& content, char position,
+                       int text_height, bool bold, bool italic, bool mirror = false)
+{
+    object_data* t = make(object_type::text, layer);
+    t->point1 = QPoint(x, y);
+    t->text = content;
+    t->textposition = position;
+    t->text_height = static_cast<qint8>(text_height);
+    t->bold = bold;
+    t->italic = italic;
+    t->textmirror = mirror;
+    return place(t);
+}
+
+// A power symbol or a port on the node.
+object_data* sheet_symbol(int type, node_data* node, const QString& name, char position, int shape,
+                          bool fill = false)
+{
+    object_data* s = make(type, wire_layer);
+    s->node1 = node;
+    s->text = name;
+    s->textposition = position;
+    s->shape = static_cast<quint8>(shape);
+    s->fill = fill;
+    return place(s);
+}
+
 object_data* shape(int type, int layer, const QVector<QPoint>& points, double penwidth, bool fill,
                    component_data* owner = nullptr)
 {
@@ -145,40 +175,18 @@ void fill_sheet_1()
     wire(corner, corner2, wire_layer, 1000);
     wire(corner2, r2a, wire_layer, 1000);
     node_data* gnd = add_node(150000, 250000);
-    object_data* power = make(object_type::power, wire_layer);
-    power->node1 = gnd;
-    power->text = "GND";
-    power->textposition = 'B';
-    power->shape = 1;
-    power->fill = 1;
-    place(power);
+    sheet_symbol(object_type::power, gnd, "GND", 'B', 1, true);
     wire(view->nodes.at(3), gnd, wire_layer, 1000);
     node_data* in = add_node(20000, 150000);
-    object_data* port = make(object_type::port, wire_layer);
-    port->node1 = in;
-    port->text = "IN";
-    port->textposition = 'L';
-    port->shape = 1;
-    place(port);
+    sheet_symbol(object_type::port, in, "IN", 'L', 1);
     wire(in, corner, wire_layer, 1000);
 
     // Free drawing: texts with markup, tab, line feed and carriage return,
     // shapes of the three pen weights and one weight that is none of them.
-    object_data* text = make(object_type::text, normal);
-    text->point1 = QPoint(300000, 50000);
     // \x01 and \x1f cannot be in an XML file: they are left out.
-    text->text = QString("a&b<c>\"d'e\tf\ng\r\nh\x01 €\x1f");
-    text->text_height = 12;
-    text->bold = 1;
-    text->textposition = 'R';
-    place(text);
-    object_data* note = make(object_type::text, frame);
-    note->point1 = QPoint(300000, 80000);
-    note->text = "Note";
-    note->text_height = 100;
-    note->italic = 1;
-    note->textposition = 'T';
-    place(note);
+    free_text(normal, 300000, 50000, QString("a&b<c>\"d'e\tf\ng\r\nh\x01 €\x1f"), 'R', 12, true,
+              false);
+    free_text(frame, 300000, 80000, "Note", 'T', 100, false, true);
     shape(object_type::polyline, normal, {{0, 0}, {10000, 0}, {10000, 5000}}, 1600, false);
     shape(object_type::polyline, normal, {{0, 10000}, {10000, 10000}}, 1300, false);
     shape(object_type::polygon, frame, {{20000, 0}, {30000, 0}, {25000, 8000}}, 2200, true);
@@ -195,13 +203,7 @@ void fill_sheet_2()
     node_data* a = add_node(0, 0);
     node_data* b = add_node(25000, 0);
     wire(a, b, wire_layer, 1000);
-    object_data* power = make(object_type::power, wire_layer);
-    power->node1 = a;
-    power->text = "VCC";
-    power->textposition = 'T';
-    power->shape = 3;
-    power->fill = 0;
-    place(power);
+    sheet_symbol(object_type::power, a, "VCC", 'T', 3);
 }
 
 // The footprint of a resistor at x, y (board coordinates).
@@ -245,14 +247,7 @@ void fill_board()
     node_data* hole = add_node(200000, 100000);
     pad(hole, 0, 0, 7874, 7874, 3937, copper_top, copper_bottom, nullptr);
 
-    object_data* text = make(object_type::text, silk_bottom);
-    text->point1 = QPoint(50000, 200000);
-    text->text = "Bottom & <side>";
-    text->text_height = 20;
-    text->italic = 1;
-    text->textposition = 'L';
-    text->textmirror = 1;
-    place(text);
+    free_text(silk_bottom, 50000, 200000, "Bottom & <side>", 'L', 20, false, true, true);
     shape(object_type::polygon, copper_top, {{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}, 0,
           true);
     box(object_type::rectangle, board_layer, -10000, -10000, 250001, 250001, 1000, false);
@@ -307,26 +302,7 @@ object_data* make(int type, int layer)
 
 object_data* place(object_data* object, component_data* component)
 {
-    switch (object->type) {
-    case object_type::wire:
-        object->node1->wires.append(object);
-        object->node2->wires.append(object);
-        break;
-    case object_type::pin:
-    case object_type::pad:
-    case object_type::via:
-    case object_type::port:
-    case object_type::power:
-        object->node1->terminal = object;
-        break;
-    default:
-        break;
-    }
-    current_scene->insert_object_by_layer(object);
-    if (component)
-        add_to_component(component, object);
-    update_object_geometry(object);
-    return object;
+    return file_format::place_object(current_scene, object, component);
 }
 
 component_data* add_component(const QString& alias, const QString& name, const QString& value)
@@ -339,11 +315,34 @@ component_data* add_component(const QString& alias, const QString& name, const Q
     return c;
 }
 
-void build_project()
+namespace {
+
+// A reset window in the state of an open file of that type, no documents yet.
+win_main* start_file(int type)
 {
     reset();
     win_main* w = window();
-    w->change_file_type(1);
+    w->change_file_type(type);
+    return w;
+}
+
+// A symbol file (type 2) or footprint file (type 3) with its one document;
+// returns the part being edited, named as given.
+component_data* start_part_file(int type, const QString& document, const QString& alias,
+                                const QString& name)
+{
+    start_file(type)->add_document(type == 2 ? 0 : 1, document);
+    component_data* part = current_view->edited_component;
+    part->alias = alias;
+    part->name = name;
+    return part;
+}
+
+} // namespace
+
+void build_project()
+{
+    win_main* w = start_file(1);
     w->add_document(0, "Schematic 1");
     fill_sheet_1();
     w->add_document(0, "Schematic 2");
@@ -363,13 +362,7 @@ void build_project()
 
 void build_symbol_file()
 {
-    reset();
-    win_main* w = window();
-    w->change_file_type(2);
-    w->add_document(0, "Schematic Symbol");
-    component_data* part = current_view->edited_component;
-    part->alias = "Q";
-    part->name = "Q***";
+    component_data* part = start_part_file(2, "Schematic Symbol", "Q", "Q***");
     part->value = "Value";
     part->idstamp = 7;
     part->pinnumbervisible = 0;
@@ -387,18 +380,12 @@ void build_symbol_file()
     shape(object_type::polygon, normal, {{5000, 10000}, {8000, 12000}, {6000, 14000}}, 1000, true);
     label(object_type::ident, normal, 15000, -5000, 'R', nullptr);
     label(object_type::value, normal, 15000, 3000, 'R', nullptr);
-    w->change_document(0);
+    window()->change_document(0);
 }
 
 void build_footprint_file()
 {
-    reset();
-    win_main* w = window();
-    w->change_file_type(3);
-    w->add_document(1, "PCB Footprint");
-    component_data* part = current_view->edited_component;
-    part->alias = "U";
-    part->name = "U***";
+    component_data* part = start_part_file(3, "PCB Footprint", "U", "U***");
     part->idstamp = 0;
     part->footprintlink = "SMD/SOIC-8.pff";
     for (int i = 0; i < 4; ++i) {
@@ -411,7 +398,7 @@ void build_footprint_file()
     box(object_type::ellipse, silk_top, -6000, -9000, 1501, 1501, 300, true);
     label(object_type::ident, silk_top, -5000, -14000, 'R', nullptr, 8, false, true);
     label(object_type::value, silk_top, -5000, 12000, 'R', nullptr);
-    w->change_document(0);
+    window()->change_document(0);
 }
 
 int build(const QString& name)
@@ -460,6 +447,20 @@ void store_xml(const QString& path, const QByteArray& xml)
         return;
     QByteArray text = xml;
     container::store(file, text);
+}
+
+void record_messages(QList<prompt::message>& shown)
+{
+    shown.clear();
+    prompt::set_responder([&shown](const prompt::message& m) {
+        shown.append(m);
+        return 0;
+    });
+}
+
+void stop_recording_messages()
+{
+    prompt::set_responder({});
 }
 
 bool open(const QString& path)

@@ -15,6 +15,9 @@ class win_main;
 struct object_data;
 struct node_data;
 struct component_data;
+namespace prompt {
+struct message;
+}
 
 namespace fixtures {
 
@@ -54,6 +57,12 @@ QByteArray xml_of(const QString& path);
 void store_xml(const QString& path, const QByteArray& xml);
 // Reads a file in mode 0.
 bool open(const QString& path);
+
+// Empties the list and answers every message box from then on with its
+// first button, appending the message to the list (which must outlive the
+// recording).  stop_recording_messages shows the boxes again.
+void record_messages(QList<prompt::message>& shown);
+void stop_recording_messages();
 
 // Building blocks, acting on current_view and current_scene.
 node_data* add_node(int x, int y);

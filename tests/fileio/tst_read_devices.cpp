@@ -62,14 +62,10 @@ private slots:
 
     void init()
     {
-        shown.clear();
-        prompt::set_responder([this](const prompt::message& m) {
-            shown.append(m);
-            return 0;
-        });
+        fixtures::record_messages(shown);
     }
 
-    void cleanup() { prompt::set_responder({}); }
+    void cleanup() { fixtures::stop_recording_messages(); }
 
     void devices_become_items_data()
     {

@@ -113,17 +113,13 @@ private slots:
 
     void init()
     {
-        shown.clear();
-        prompt::set_responder([this](const prompt::message& m) {
-            shown.append(m);
-            return 0;
-        });
+        fixtures::record_messages(shown);
         fixtures::reset();
     }
 
     void cleanup()
     {
-        prompt::set_responder({});
+        fixtures::stop_recording_messages();
         fixtures::reset();
     }
 

@@ -132,16 +132,12 @@ private slots:
 
     void init()
     {
-        shown.clear();
-        prompt::set_responder([this](const prompt::message& m) {
-            shown.append(m);
-            return 0;
-        });
+        fixtures::record_messages(shown);
     }
 
     void cleanup()
     {
-        prompt::set_responder({});
+        fixtures::stop_recording_messages();
         fixtures::reset();
     }
 

@@ -33,6 +33,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <algorithm>
@@ -549,6 +550,51 @@ inline round_trip_result check_round_trip(command_snapshot& snapshot, QUndoComma
     view->undo_stack.redo();
     check("third redo", snapshot.take(), result.after_redo);
     return result;
+}
+
+// The checks every command's round trip must pass: each step gave the
+// document it should, the push changed it, and the push and the first undo
+// set the expected flags.  A failure returns from here only: the caller
+// checks QTest::currentTestFailed() afterwards.
+inline void verify_round_trip(const round_trip_result& result, const char* redo_flags,
+                              const char* undo_flags)
+{
+    QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
+    QVERIFY(result.after_redo != result.before);
+    QCOMPARE(result.redo_flags, QString(redo_flags));
+    QCOMPARE(result.undo_flags, QString(undo_flags));
+}
+
+// ---------------------------------------------------------------------------
+// Scenario tables: rows with a name each, listed by a round_trip_data and
+// found again by its round_trip.
+
+// Adds the "name" column and one data row per scenario.
+template <typename Row>
+void add_scenario_names(const QList<Row>& rows)
+{
+    QTest::addColumn<QString>("name");
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << QString(row.name);
+}
+
+// The scenario of that name, none when there is none.
+template <typename Row>
+const Row* find_scenario(const QList<Row>& rows, const QString& name)
+{
+    for (const Row& row : rows) {
+        if (name == row.name)
+            return &row;
+    }
+    return nullptr;
+}
+
+// Neither a view nor a scene current: where every command test starts and
+// ends.
+inline void forget_current_document()
+{
+    current_view = nullptr;
+    current_scene = nullptr;
 }
 
 } // namespace command_test

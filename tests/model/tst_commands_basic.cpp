@@ -233,15 +233,6 @@ const QList<scenario_row>& scenarios()
     return rows;
 }
 
-const scenario_row* find_scenario(const QString& name)
-{
-    for (const scenario_row& row : scenarios()) {
-        if (name == row.name)
-            return &row;
-    }
-    return nullptr;
-}
-
 QPoint rotate_about(QPoint p, QPoint c, bool clockwise)
 {
     return rotate_point(p, c.x(), c.y(), clockwise);
@@ -256,36 +247,31 @@ private slots:
     void init()
     {
         canvas_state.reset();
-        current_view = nullptr;
-        current_scene = nullptr;
+        forget_current_document();
     }
     void cleanup()
     {
-        current_view = nullptr;
-        current_scene = nullptr;
+        forget_current_document();
     }
 
     // ---- every command: redo, undo, redo and its flags ----------------------
 
     void round_trip_data()
     {
-        QTest::addColumn<QString>("name");
-        for (const scenario_row& row : scenarios())
-            QTest::newRow(row.name) << QString(row.name);
+        add_scenario_names(scenarios());
     }
     void round_trip()
     {
         QFETCH(QString, name);
-        const scenario_row* row = find_scenario(name);
+        const scenario_row* row = find_scenario(scenarios(), name);
         QVERIFY(row != nullptr);
         command_document doc(row->schematic);
         command_snapshot snap(doc.view.get());
         QUndoCommand* command = row->build(doc, snap);
         const round_trip_result result = check_round_trip(snap, command);
-        QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
-        QVERIFY(result.after_redo != result.before);
-        QCOMPARE(result.redo_flags, QString(row->flags));
-        QCOMPARE(result.undo_flags, QString(row->flags));
+        verify_round_trip(result, row->flags, row->flags);
+        if (QTest::currentTestFailed())
+            return;
         // Only the commands with texts of their own name their steps.
         QVERIFY(command->text().isEmpty());
         QCOMPARE(command->id(), -1);

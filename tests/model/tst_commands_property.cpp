@@ -153,15 +153,6 @@ const QList<scenario_row>& scenarios()
     return rows;
 }
 
-const scenario_row* find_scenario(const QString& name)
-{
-    for (const scenario_row& row : scenarios()) {
-        if (name == row.name)
-            return &row;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class tst_commands_property : public QObject {
@@ -171,22 +162,18 @@ private slots:
     void init()
     {
         canvas_state.reset();
-        current_view = nullptr;
-        current_scene = nullptr;
+        forget_current_document();
     }
     void cleanup()
     {
-        current_view = nullptr;
-        current_scene = nullptr;
+        forget_current_document();
     }
 
     // ---- every command: redo, undo, redo and its flags ----------------------
 
     void round_trip_data()
     {
-        QTest::addColumn<QString>("name");
-        for (const scenario_row& row : scenarios())
-            QTest::newRow(row.name) << QString(row.name);
+        add_scenario_names(scenarios());
         QTest::newRow("add_footprint") << QString("add_footprint");
     }
     void round_trip()
@@ -196,16 +183,15 @@ private slots:
             round_trip_add_footprint();
             return;
         }
-        const scenario_row* row = find_scenario(name);
+        const scenario_row* row = find_scenario(scenarios(), name);
         QVERIFY(row != nullptr);
         command_document doc(row->schematic, row->file);
         command_snapshot snap(doc.view.get());
         QUndoCommand* command = row->build(doc, snap);
         const round_trip_result result = check_round_trip(snap, command);
-        QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
-        QVERIFY(result.after_redo != result.before);
-        QCOMPARE(result.redo_flags, QString(row->flags));
-        QCOMPARE(result.undo_flags, QString(row->flags));
+        verify_round_trip(result, row->flags, row->flags);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(command->id(), -1);
     }
 

@@ -417,15 +417,6 @@ const QList<scenario_row>& scenarios()
     return rows;
 }
 
-const scenario_row* find_scenario(const QString& name)
-{
-    for (const scenario_row& row : scenarios()) {
-        if (name == row.name)
-            return &row;
-    }
-    return nullptr;
-}
-
 // Whether the node is in the document's node list.
 bool listed(command_document& doc, node_data* n) { return doc.view->nodes.contains(n); }
 
@@ -438,16 +429,14 @@ private slots:
     void init()
     {
         canvas_state.reset();
-        current_view = nullptr;
-        current_scene = nullptr;
+        forget_current_document();
         clipboard_objects.clear();
         clipboard_components.clear();
         clipboard_nodes.clear();
     }
     void cleanup()
     {
-        current_view = nullptr;
-        current_scene = nullptr;
+        forget_current_document();
         clipboard_objects.clear();
         clipboard_components.clear();
         clipboard_nodes.clear();
@@ -457,24 +446,21 @@ private slots:
 
     void round_trip_data()
     {
-        QTest::addColumn<QString>("name");
-        for (const scenario_row& row : scenarios())
-            QTest::newRow(row.name) << QString(row.name);
+        add_scenario_names(scenarios());
     }
     void round_trip()
     {
         QFETCH(QString, name);
-        const scenario_row* row = find_scenario(name);
+        const scenario_row* row = find_scenario(scenarios(), name);
         QVERIFY(row != nullptr);
         command_document doc(row->schematic);
         command_snapshot snap(doc.view.get());
         scenario_checks checks;
         QUndoCommand* command = row->build(doc, snap, checks);
         const round_trip_result result = check_round_trip(snap, command);
-        QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
-        QVERIFY(result.after_redo != result.before);
-        QCOMPARE(result.redo_flags, QString(row->redo_flags));
-        QCOMPARE(result.undo_flags, QString(row->undo_flags));
+        verify_round_trip(result, row->redo_flags, row->undo_flags);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(command->text().isEmpty());
         QCOMPARE(command->id(), -1);
         // The round trip ends on a redo, which gave what the push gave.
