@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
+#include <QResizeEvent>
 
 library_preview* preview_loader = nullptr;
 
@@ -60,6 +61,11 @@ library_preview::library_preview()
     library_preview_view->preview_only = 1;
     library_preview_view->setEnabled(false);
     library_preview_view->setFixedSize(preview_size());
+    // The view is never shown, so the resize stays pending until the first
+    // grab, and the first zoom_to_all would fit the part into the viewport's
+    // initial size.  Deliver it now.
+    QResizeEvent resize(preview_size(), QSize());
+    QCoreApplication::sendEvent(library_preview_view, &resize);
 }
 
 library_preview::~library_preview()

@@ -255,8 +255,11 @@ void win_main::change_document(int doc)
         // while another one is shown.
         document_tabs->setCurrentIndex(doc);
         current_text_edit = qobject_cast<QTextEdit*>(widget);
-        // The other drawing actions stay as the last drawing document left
-        // them.
+        // Cut, Copy and Paste of the text Edit menu go to the editor, whatever
+        // the last drawing document's selection left them at.  The other
+        // drawing actions stay as that document left them.
+        for (QAction* action : {cut_action, copy_action, paste_action})
+            action->setEnabled(true);
         zoom_toolbar->setEnabled(false);
         zoom_toolbar->hide();
         drawing_toolbar->setEnabled(false);

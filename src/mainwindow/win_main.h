@@ -318,8 +318,8 @@ public slots:
     void help_web();
     void help_email();
     void help_about();
-    // Kept empty: nothing connects to them, and "Spice Netlist File" is in
-    // no menu or toolbar.
+    // Kept empty: the component rotations have no action, and "Spice Netlist
+    // File" is in no menu or toolbar.
     void actions_edit_component_rotate_r();
     void actions_edit_component_rotate_l();
     void output_spice();

@@ -266,6 +266,21 @@ private slots:
         }
         QVERIFY(varied);
     }
+
+    // A preview built a moment ago has never been shown: its first picture
+    // must be framed like every later one.
+    void first_render_of_a_new_preview_is_framed_like_the_next()
+    {
+        fixtures::build_project();
+        library_preview fresh;
+        QLabel first;
+        QLabel second;
+        QVERIFY(fresh.render(symbol_path, &first, 1, true));
+        const QTransform first_zoom = fresh.library_preview_view->transform();
+        QVERIFY(fresh.render(symbol_path, &second, 1, true));
+        QCOMPARE(fresh.library_preview_view->transform(), first_zoom);
+        QCOMPARE(first.pixmap().toImage(), second.pixmap().toImage());
+    }
 };
 
 TARNIX_TEST(TestLibraryPreview)
