@@ -3,6 +3,7 @@
 // the context menus by the canvas's hover state, the toolbars, the
 // shortcuts, the recent-file entries and the Project menu's tab list.
 #include "test_registry.h"
+#include "window_fixture.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
@@ -24,44 +25,10 @@
 #include <QToolButton>
 #include <memory>
 
-// The documents a test opens, as the file commands would leave them.
-enum class open_kind { no_file, sheet, board, text, symbol_file, footprint_file };
-Q_DECLARE_METATYPE(open_kind)
+using window_test::open_kind;
 
-class ActionsTest : public QObject {
+class ActionsTest : public QObject, protected window_test::window_fixture {
     Q_OBJECT
-
-    std::unique_ptr<win_main> window;
-
-    // A new project holds Schematic 1, Board 1 and Info 1; a library file
-    // its one view.  The named document is made current through
-    // change_document, as the file commands end.
-    void open(open_kind kind)
-    {
-        switch (kind) {
-        case open_kind::no_file:
-            return;
-        case open_kind::sheet:
-        case open_kind::board:
-        case open_kind::text:
-            window->change_file_type(1);
-            window->add_document(doc_kinds::schematic, "Schematic 1");
-            window->add_document(doc_kinds::board, "Board 1");
-            window->add_document(doc_kinds::text, "Info 1");
-            window->change_document(kind == open_kind::sheet ? 0 : kind == open_kind::board ? 1 : 2);
-            return;
-        case open_kind::symbol_file:
-            window->change_file_type(2);
-            window->add_document(doc_kinds::schematic, "Symbol");
-            window->change_document(0);
-            return;
-        case open_kind::footprint_file:
-            window->change_file_type(3);
-            window->add_document(doc_kinds::board, "Footprint");
-            window->change_document(0);
-            return;
-        }
-    }
 
     // The label of an entry: its text, except Undo and Redo, whose texts
     // follow the undo stack and are therefore named by the action.
@@ -92,14 +59,6 @@ class ActionsTest : public QObject {
                 list << label(action);
         }
         return list;
-    }
-
-    QStringList menu_bar_titles() const
-    {
-        QStringList titles;
-        for (QAction* action : window->menuBar()->actions())
-            titles << action->text();
-        return titles;
     }
 
     QMenu* menu_bar_menu(const QString& title) const
@@ -178,25 +137,12 @@ class ActionsTest : public QObject {
 private slots:
     void initTestCase() { set_program_directories(TARNIX_SOURCE_DIR); }
 
-    void init()
-    {
-        prompt::set_responder([](const prompt::message&) { return 0; });
-        // Keys and buttons reach real commands: their dialogs are cancelled.
-        prompt::set_dialog_responder([](QDialog*) { return 0; });
-        prompt::set_file_responder([](const prompt::file_request&) { return QString(); });
-        window = std::make_unique<win_main>();
-        main_window = window.get();
-    }
+    // Keys and buttons reach real commands: their dialogs are cancelled.
+    void init() { start_window(); }
 
     void cleanup()
     {
-        prompt::set_dialog_responder({});
-        prompt::set_file_responder({});
-        window->close_all_documents();
-        main_window = nullptr;
-        window.reset();
-        prompt::set_responder({});
-        canvas_state.reset();
+        stop_window();
         for (QString& path : recent_files)
             path.clear();
     }

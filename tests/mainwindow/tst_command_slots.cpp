@@ -6,6 +6,7 @@
 // the routing menu, the zoom and pan keys, the text Style window, and what
 // every slot does while no file is open.
 #include "test_registry.h"
+#include "window_fixture.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
@@ -35,16 +36,9 @@
 #include <QUrl>
 #include <memory>
 
+using namespace window_test;
+
 namespace {
-
-enum class open_kind { no_file, sheet, board, text };
-
-// Whether a macro is being composed on the stack: it is listed, but neither
-// undo nor redo is available while it is open.
-bool macro_open(const QUndoStack& stack)
-{
-    return stack.count() > stack.index() && !stack.canRedo();
-}
 
 // A dialog as the slot ran it.
 struct dialog_seen {
@@ -88,35 +82,20 @@ const char* const all_slots[] = {
 
 } // namespace
 
-Q_DECLARE_METATYPE(open_kind)
-
-class CommandSlotsTest : public QObject {
+class CommandSlotsTest : public QObject, protected window_fixture {
     Q_OBJECT
 
-    std::unique_ptr<win_main> window;
     QList<dialog_seen> dialogs;
     QList<QUrl> urls;
 
-    // A new project: Schematic 1, Board 1, Info 1, with the named document
-    // made current as the file commands leave it.
+    // A new project, the named document current; the text document is
+    // reached from the sheet, which so stays the last drawing document
+    // (current_view) while the text is shown.
     void open(open_kind kind)
     {
-        if (kind == open_kind::no_file)
-            return;
-        window->change_file_type(1);
-        window->add_document(doc_kinds::schematic, "Schematic 1");
-        window->add_document(doc_kinds::board, "Board 1");
-        window->add_document(doc_kinds::text, "Info 1");
-        window->change_document(kind == open_kind::board ? 1 : 0);
+        window_fixture::open(kind == open_kind::text ? open_kind::sheet : kind);
         if (kind == open_kind::text)
             window->change_document(2);
-    }
-
-    void press(const QPoint& p)
-    {
-        current_view->mouse_move(current_view->input_at(p, Qt::NoButton));
-        current_view->mouse_press(current_view->input_at(p, Qt::LeftButton));
-        current_view->mouse_release(current_view->input_at(p, Qt::LeftButton));
     }
 
     // A wire or track being routed on the current view: one segment
@@ -125,22 +104,10 @@ class CommandSlotsTest : public QObject {
     void start_route()
     {
         window->actions_connection();
-        press(QPoint(0, 0));
-        press(QPoint(100000, 0));
+        click_at(QPoint(0, 0));
+        click_at(QPoint(100000, 0));
         QVERIFY(window->operation_active);
         QVERIFY(macro_open(current_view->undo_stack));
-    }
-
-    object_data* add_rectangle(int x, int y)
-    {
-        auto* object = new object_data(object_type::rectangle);
-        object->point1 = QPoint(x, y);
-        object->width = 20000;
-        object->height = 10000;
-        object->penwidth = 500;
-        update_object_geometry(object);
-        current_scene->insert_object_by_layer(object);
-        return object;
     }
 
 private slots:
@@ -150,7 +117,7 @@ private slots:
     {
         dialogs.clear();
         urls.clear();
-        prompt::set_responder([](const prompt::message&) { return 0; });
+        start_window();
         prompt::set_dialog_responder([this](QDialog* dialog) {
             dialog_seen seen;
             seen.class_name = QString::fromLatin1(dialog->metaObject()->className());
@@ -170,26 +137,10 @@ private slots:
             urls << url;
             return true;
         });
-        window = std::make_unique<win_main>();
-        main_window = window.get();
-        window->resize(1000, 800);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(show_window());
     }
 
-    void cleanup()
-    {
-        if (current_view != nullptr)
-            current_view->abort_operation();
-        window->close_all_documents();
-        main_window = nullptr;
-        window.reset();
-        prompt::set_responder({});
-        prompt::set_dialog_responder({});
-        prompt::set_url_responder({});
-        canvas_state.reset();
-        reset_connectivity_state();
-    }
+    void cleanup() { stop_window(); }
 
     // ---- a slot while a route is being drawn ----------------------------------
 
@@ -273,7 +224,7 @@ private slots:
         myGraphicsView* view = current_view;
         const int commands = view->undo_stack.count();
 
-        QVERIFY(QMetaObject::invokeMethod(window.get(), slot.constData()));
+        QVERIFY(invoke(slot));
 
         QCOMPARE(current_view, view);
         if (ends) {
@@ -342,7 +293,7 @@ private slots:
         QFETCH(int, urls);
 
         QVERIFY(current_view == nullptr);
-        QVERIFY(QMetaObject::invokeMethod(window.get(), slot.constData()));
+        QVERIFY(invoke(slot));
 
         QVERIFY(current_view == nullptr);
         QVERIFY(!window->operation_active);
@@ -377,7 +328,7 @@ private slots:
         open(open_kind::sheet);
         QCOMPARE(int(current_view->tool), int(tool_code::select));
 
-        QVERIFY(QMetaObject::invokeMethod(window.get(), slot.constData()));
+        QVERIFY(invoke(slot));
         QCOMPARE(int(current_view->tool), code);
 
         window->actions_select();
@@ -418,7 +369,7 @@ private slots:
     {
         open(open_kind::sheet);
         myGraphicsView* view = current_view;
-        object_data* kept = add_rectangle(0, 0);
+        object_data* kept = add_rectangle(QRect(0, 0, 20000, 10000));
         set_object_selected(kept, true);
         std::unique_ptr<object_data> added(new object_data(object_type::rectangle));
         added->point1 = QPoint(50000, 0);
@@ -449,7 +400,7 @@ private slots:
     {
         open(open_kind::sheet);
         myGraphicsView* sheet = current_view;
-        sheet->undo_stack.push(new select_obj(add_rectangle(0, 0)));
+        sheet->undo_stack.push(new select_obj(add_rectangle(QRect(0, 0, 20000, 10000))));
         window->change_document(2);
         QVERIFY(current_text_edit != nullptr);
         QCOMPARE(current_view, sheet);  // the last drawing document stays current_view
@@ -484,7 +435,7 @@ private slots:
         net_highlight = 1;
         dynamic_ratsnest_on = 1;
 
-        QVERIFY(QMetaObject::invokeMethod(window.get(), slot.constData()));
+        QVERIFY(invoke(slot));
         QCOMPARE(int(net_highlight), left_on);
         QCOMPARE(int(dynamic_ratsnest_on), left_on);
     }
@@ -498,10 +449,7 @@ private slots:
         QVERIFY(!window->operation_active);
         QCOMPARE(current_view->undo_stack.count(), 1);
         QCOMPARE(current_view->undo_stack.index(), 1);
-        int wires = 0;
-        for (const object_data* object : current_scene->objects)
-            wires += object->type == object_type::wire ? 1 : 0;
-        QCOMPARE(wires, 1);
+        QCOMPARE(wire_count(current_scene), 1);
     }
 
     // ---- zoom and pan keys --------------------------------------------------------------
@@ -538,7 +486,7 @@ private slots:
         const int h = view->horizontalScrollBar()->value();
         const int v = view->verticalScrollBar()->value();
 
-        QVERIFY(QMetaObject::invokeMethod(window.get(), slot.constData()));
+        QVERIFY(invoke(slot));
 
         const double new_scale = view->transform().m11();
         const int new_h = view->horizontalScrollBar()->value();
@@ -601,7 +549,7 @@ private slots:
         window->layer_combo->setFocus();
         QCOMPARE(window->focusWidget(), static_cast<QWidget*>(window->layer_combo));
 
-        QVERIFY(QMetaObject::invokeMethod(window.get(), slot.constData()));
+        QVERIFY(invoke(slot));
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(window->focusWidget(), static_cast<QWidget*>(current_view));
     }

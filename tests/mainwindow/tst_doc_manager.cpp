@@ -3,6 +3,7 @@
 // and adding them with the refusals, and the modified marks through all of
 // it.
 #include "test_registry.h"
+#include "window_fixture.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
@@ -29,46 +30,15 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-// One letter per tab: S sheet, B board, T text document.
-doc_kind kind_of(QChar letter)
-{
-    return letter == 'S' ? doc_kinds::schematic
-        : letter == 'B'  ? doc_kinds::board
-                         : doc_kinds::text;
-}
-
-const char* base_name(QChar letter)
-{
-    return letter == 'S' ? "Schematic" : letter == 'B' ? "Board" : "Info";
-}
-
-} // namespace
-
-class DocManagerTest : public QObject {
+class DocManagerTest : public QObject, protected window_test::window_fixture {
     Q_OBJECT
-
-    std::unique_ptr<win_main> window;
-    QList<prompt::message> asked;
-    // Index of the button the next message boxes answer with.
-    int answer = 0;
-
-    QTabWidget* tabs() { return window->document_tabs; }
 
     // A project opened the way the file commands leave it: one document per
     // letter ("Schematic 1", "Schematic 2", "Board 1", "Info 1", ...), tab
     // `current` current, screen updates on, nothing modified.
     void open_project(const QString& layout, int current)
     {
-        window->change_file_type(1);
-        QHash<QChar, int> count;
-        for (QChar letter : layout) {
-            const int n = ++count[letter];
-            window->add_document(kind_of(letter),
-                                 QString("%1 %2").arg(base_name(letter)).arg(n));
-        }
-        window->change_document(current);
+        window_fixture::open_project(layout, current);
         tabs()->setUpdatesEnabled(true);
         window->setWindowModified(false);
     }
@@ -82,14 +52,6 @@ class DocManagerTest : public QObject {
             view->undo_stack.push(new QUndoCommand("Edit"));
         else
             qobject_cast<QTextEdit*>(widget)->insertPlainText("x");
-    }
-
-    QStringList tab_texts()
-    {
-        QStringList texts;
-        for (int i = 0; i < tabs()->count(); ++i)
-            texts << tabs()->tabText(i);
-        return texts;
     }
 
     static QStringList list_texts(win_doc_manager& manager)
@@ -155,27 +117,9 @@ class DocManagerTest : public QObject {
 private slots:
     void initTestCase() { set_program_directories(TARNIX_SOURCE_DIR); }
 
-    void init()
-    {
-        asked.clear();
-        answer = 0;
-        prompt::set_responder([this](const prompt::message& m) {
-            asked.append(m);
-            return answer;
-        });
-        window = std::make_unique<win_main>();
-        main_window = window.get();
-    }
+    void init() { start_window(); }
 
-    void cleanup()
-    {
-        window->close_all_documents();
-        main_window = nullptr;
-        window.reset();
-        prompt::set_responder({});
-        prompt::set_dialog_responder({});
-        canvas_state.reset();
-    }
+    void cleanup() { stop_window(); }
 
     // ---- the dialog itself -------------------------------------------------
 

@@ -4,6 +4,7 @@
 // document kinds, orphan nodes; and the dialog seam with the dialogs' least
 // forms.
 #include "test_registry.h"
+#include "window_fixture.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
@@ -31,11 +32,11 @@
 // A project layout written as one letter per tab: S sheet, B board, T text.
 using layout = QString;
 
-class DocumentsTest : public QObject {
+using namespace window_test;
+
+class DocumentsTest : public QObject, protected window_fixture {
     Q_OBJECT
 
-    std::unique_ptr<win_main> window;
-    QList<prompt::message> asked;
     // Every document widget created by the test, to tell live ones from
     // deleted ones.
     QList<QPointer<QWidget>> created;
@@ -85,30 +86,19 @@ class DocumentsTest : public QObject {
         }
     }
 
-    static const char* base_name(QChar kind)
-    {
-        return kind == 'S' ? "Schematic" : kind == 'B' ? "Board" : "Info";
-    }
-
-    static doc_kind kind_of(QChar letter)
-    {
-        return letter == 'S' ? doc_kinds::schematic
-            : letter == 'B'  ? doc_kinds::board
-                             : doc_kinds::text;
-    }
-
     QWidget* widget_of(int tab) { return window->document_tabs->widget(tab); }
 
     // Opens a project with one document per letter, named by kind and count
     // ("Schematic 1", "Schematic 2", "Board 1", "Info 1", ...), and makes tab
     // `current` current through change_document, as the file commands do.
+    // Every document is watched, and the probe runs on every switch after
+    // the first tab.
     void open_project(const layout& tabs, int current)
     {
         window->change_file_type(1);
         QHash<QChar, int> count;
         for (QChar letter : tabs) {
-            const int n = ++count[letter];
-            window->add_document(kind_of(letter), QString("%1 %2").arg(base_name(letter)).arg(n));
+            window->add_document(kind_of(letter), document_name(letter, ++count[letter]));
             created << widget_of(window->document_tabs->count() - 1);
             if (window->document_tabs->count() == 1)
                 connect(window->document_tabs, &QTabWidget::currentChanged, this,
@@ -159,39 +149,18 @@ class DocumentsTest : public QObject {
         }
     }
 
-    static QStringList tab_texts(QTabWidget* tabs)
-    {
-        QStringList texts;
-        for (int i = 0; i < tabs->count(); ++i)
-            texts << tabs->tabText(i);
-        return texts;
-    }
-
 private slots:
     void initTestCase() { set_program_directories(TARNIX_SOURCE_DIR); }
 
     void init()
     {
-        asked.clear();
         created.clear();
         probe_faults.clear();
         probe_calls = 0;
-        prompt::set_responder([this](const prompt::message& m) {
-            asked.append(m);
-            return 0;
-        });
-        window = std::make_unique<win_main>();
-        main_window = window.get();
+        start_window();
     }
 
-    void cleanup()
-    {
-        window->close_all_documents();
-        main_window = nullptr;
-        window.reset();
-        prompt::set_responder({});
-        canvas_state.reset();
-    }
+    void cleanup() { stop_window(); }
 
     // ---- adding -----------------------------------------------------------
 
@@ -249,7 +218,7 @@ private slots:
         QCOMPARE(current_view, board);
         QCOMPARE(text_documents, QList<QTextEdit*>{info});
 
-        QCOMPARE(tab_texts(tabs), (QStringList{"Schematic 1", "Board 1", "Info 1"}));
+        QCOMPARE(tab_texts(), (QStringList{"Schematic 1", "Board 1", "Info 1"}));
         QCOMPARE(window->default_document_name(doc_kinds::schematic), QString("Schematic 2"));
         QCOMPARE(window->current_document_kind(), doc_kinds::text);
         // Every tab after the first was reported once it was in its list.
@@ -512,7 +481,7 @@ private slots:
         window->close_all_documents();
         open_project("TS", 1);
         check_consistent("second project");
-        QCOMPARE(tab_texts(window->document_tabs), (QStringList{"Info 1", "Schematic 1"}));
+        QCOMPARE(tab_texts(), (QStringList{"Info 1", "Schematic 1"}));
     }
 
     // ---- names ------------------------------------------------------------

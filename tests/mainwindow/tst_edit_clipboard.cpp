@@ -8,6 +8,7 @@
 // the clipboard surviving a duplicate placed or a paste abandoned between a
 // copy and its paste; and the text-document branches.
 #include "test_registry.h"
+#include "window_fixture.h"
 
 #include "../model/command_snapshot.h"
 #include "canvas/canvas_state.h"
@@ -34,20 +35,12 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+using namespace window_test;
 
-enum class file_kind { project_sheet, project_board, symbol_file, footprint_file };
+namespace {
 
 // What lies between a copy and its paste in the clipboard tests.
 enum class between { nothing, duplicate_placed, paste_abandoned };
-
-QStringList steps(const QUndoStack& stack)
-{
-    QStringList texts;
-    for (int i = 0; i < stack.count(); ++i)
-        texts << stack.text(i);
-    return texts;
-}
 
 // A snapshot with the order of every listed set dropped: undo puts records
 // back by layer and at the ends of the lists, not where they were.  The
@@ -84,44 +77,14 @@ bool clipboard_is_empty()
 
 } // namespace
 
-Q_DECLARE_METATYPE(file_kind)
 Q_DECLARE_METATYPE(between)
 
-class EditClipboardTest : public QObject {
+class EditClipboardTest : public QObject, protected window_fixture {
     Q_OBJECT
 
-    std::unique_ptr<win_main> window;
-    QList<prompt::message> messages;
     // A record the clipboard names before the command under test, standing
     // for an earlier cut or copy; never placed, freed at cleanup.
     object_data* earlier_copy = nullptr;
-
-    // A new file as the file commands leave it: a project with Schematic 1,
-    // Board 1 and Info 1 (the sheet or the board current), or a library file
-    // with its single view.
-    void open(file_kind kind)
-    {
-        switch (kind) {
-        case file_kind::project_sheet:
-        case file_kind::project_board:
-            window->change_file_type(1);
-            window->add_document(doc_kinds::schematic, "Schematic 1");
-            window->add_document(doc_kinds::board, "Board 1");
-            window->add_document(doc_kinds::text, "Info 1");
-            window->change_document(kind == file_kind::project_sheet ? 0 : 1);
-            break;
-        case file_kind::symbol_file:
-            window->change_file_type(2);
-            window->add_document(doc_kinds::schematic, "Symbol");
-            window->change_document(0);
-            break;
-        case file_kind::footprint_file:
-            window->change_file_type(3);
-            window->add_document(doc_kinds::board, "Footprint");
-            window->change_document(0);
-            break;
-        }
-    }
 
     // Pretends an earlier cut or copy filled the clipboard.
     void fill_clipboard_earlier()
@@ -134,28 +97,9 @@ class EditClipboardTest : public QObject {
 
     // ---- records of current_view's document
 
-    node_data* node(int x, int y)
-    {
-        node_data* n = current_view->new_node();
-        n->point = QPoint(x, y);
-        current_view->nodes.append(n);
-        return n;
-    }
-    object_data* insert(object_data* object)
-    {
-        update_object_geometry(object);
-        current_scene->insert_object_by_layer(object);
-        return object;
-    }
     object_data* rect(int x, int y, int layer = 0)
     {
-        auto* r = new object_data(object_type::rectangle);
-        r->layerfrom = r->layerto = static_cast<quint8>(layer);
-        r->point1 = QPoint(x, y);
-        r->width = 20000;
-        r->height = 10000;
-        r->penwidth = 500;
-        return insert(r);
+        return add_rectangle(QRect(x, y, 20000, 10000), layer);
     }
     object_data* text(int type, int x, int y, int layer = 0)
     {
@@ -165,20 +109,7 @@ class EditClipboardTest : public QObject {
         t->text = "T";
         t->text_height = 20;
         t->textposition = orientation::right;
-        return insert(t);
-    }
-    object_data* wire(node_data* a, node_data* b, int layer)
-    {
-        auto* w = new object_data(object_type::wire);
-        w->layerfrom = w->layerto = static_cast<quint8>(layer);
-        w->node1 = a;
-        w->node2 = b;
-        w->point1 = a->point;
-        w->point2 = b->point;
-        w->penwidth = 1000;
-        a->wires.append(w);
-        b->wires.append(w);
-        return insert(w);
+        return insert_object(t);
     }
     // A pin (sheets) or a pad or via (layers 7 to 8) on the node.
     object_data* terminal(int type, node_data* n, int number, component_data* owner = nullptr)
@@ -201,7 +132,7 @@ class EditClipboardTest : public QObject {
         n->terminal = t;
         if (owner != nullptr)
             add_to_component(owner, t);
-        return insert(t);
+        return insert_object(t);
     }
     component_data* part(const QString& name, const QList<object_data*>& members = {})
     {
@@ -220,50 +151,26 @@ class EditClipboardTest : public QObject {
     // A resistor named name on the current sheet: one rectangle at x.
     component_data* resistor(const QString& name, int x)
     {
-        component_data* c = part(name, {rect(x, 0)});
-        c->anchorpoint = QPoint(x, 0);
+        component_data* c = add_part(name, QRect(x, 0, 20000, 10000));
+        c->alias = "R";
+        c->value = "10k";
         return c;
     }
 
-    void click(const QPoint& p)
-    {
-        current_view->mouse_move(current_view->input_at(p, Qt::NoButton));
-        current_view->mouse_press(current_view->input_at(p, Qt::LeftButton));
-        current_view->mouse_release(current_view->input_at(p, Qt::LeftButton));
-    }
-
-    void run(const QByteArray& slot)
-    {
-        QVERIFY2(QMetaObject::invokeMethod(window.get(), slot.constData()), slot.constData());
-    }
+    void run(const QByteArray& slot) { QVERIFY2(invoke(slot), slot.constData()); }
 
 private slots:
     void initTestCase() { set_program_directories(TARNIX_SOURCE_DIR); }
 
     void init()
     {
-        messages.clear();
-        prompt::set_responder([this](const prompt::message& m) {
-            messages << m;
-            return 0;
-        });
-        prompt::set_dialog_responder([](QDialog*) { return 0; });
-        window = std::make_unique<win_main>();
-        main_window = window.get();
-        window->resize(1000, 800);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        start_window();
+        QVERIFY(show_window());
     }
 
     void cleanup()
     {
-        if (current_view != nullptr)
-            current_view->abort_operation();
-        window->close_all_documents();
-        main_window = nullptr;
-        window.reset();
-        prompt::set_responder({});
-        prompt::set_dialog_responder({});
+        stop_window();
         // The lists may still name records of the documents just closed.
         clipboard_empty();
         float_objects.clear();
@@ -273,8 +180,6 @@ private slots:
         delete earlier_copy;
         earlier_copy = nullptr;
         idstamp_counter = 0;
-        canvas_state.reset();
-        reset_connectivity_state();
     }
 
     // ---- the ident and value texts of a library file --------------------------
@@ -284,29 +189,29 @@ private slots:
     // the clipboard, nor the tool.
     void refused_in_library_file_data()
     {
-        QTest::addColumn<file_kind>("kind");
+        QTest::addColumn<open_kind>("kind");
         QTest::addColumn<int>("text_type");
         QTest::addColumn<QByteArray>("slot");
         QTest::addColumn<QString>("message");
         QTest::newRow("symbol, cut ident")
-            << file_kind::symbol_file << int(object_type::ident) << QByteArray("edit_cut")
+            << open_kind::symbol_file << int(object_type::ident) << QByteArray("edit_cut")
             << "Can't cut Ident or Value";
         QTest::newRow("symbol, copy value")
-            << file_kind::symbol_file << int(object_type::value) << QByteArray("edit_copy")
+            << open_kind::symbol_file << int(object_type::value) << QByteArray("edit_copy")
             << "Can't copy Ident or Value";
         QTest::newRow("symbol, delete ident")
-            << file_kind::symbol_file << int(object_type::ident) << QByteArray("edit_delete")
+            << open_kind::symbol_file << int(object_type::ident) << QByteArray("edit_delete")
             << "Can't delete Ident or Value";
         QTest::newRow("footprint, duplicate ident")
-            << file_kind::footprint_file << int(object_type::ident)
+            << open_kind::footprint_file << int(object_type::ident)
             << QByteArray("edit_duplicate") << "Can't duplicate Ident or Value";
         QTest::newRow("footprint, cut value")
-            << file_kind::footprint_file << int(object_type::value) << QByteArray("edit_cut")
+            << open_kind::footprint_file << int(object_type::value) << QByteArray("edit_cut")
             << "Can't cut Ident or Value";
     }
     void refused_in_library_file()
     {
-        QFETCH(file_kind, kind);
+        QFETCH(open_kind, kind);
         QFETCH(int, text_type);
         QFETCH(QByteArray, slot);
         QFETCH(QString, message);
@@ -321,11 +226,11 @@ private slots:
 
         run(slot);
 
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].icon, QMessageBox::Warning);
-        QCOMPARE(messages[0].title, QString("Error"));
-        QCOMPARE(messages[0].text, message);
-        QVERIFY(messages[0].buttons.isEmpty());
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].icon, QMessageBox::Warning);
+        QCOMPARE(asked[0].title, QString("Error"));
+        QCOMPARE(asked[0].text, message);
+        QVERIFY(asked[0].buttons.isEmpty());
         QCOMPARE(clipboard_objects, QList<object_data*>{earlier_copy});
         QVERIFY(clipboard_components.isEmpty() && clipboard_nodes.isEmpty());
         QCOMPARE(current_scene->objects, objects);
@@ -337,28 +242,28 @@ private slots:
 
     void selection_editable_data()
     {
-        QTest::addColumn<file_kind>("kind");
+        QTest::addColumn<open_kind>("kind");
         QTest::addColumn<QList<int>>("selected_types");
         QTest::addColumn<bool>("editable");
         const int ident = object_type::ident, value = object_type::value;
         const int text = object_type::text, rectangle = object_type::rectangle;
-        QTest::newRow("symbol, free text") << file_kind::symbol_file << QList<int>{text} << true;
+        QTest::newRow("symbol, free text") << open_kind::symbol_file << QList<int>{text} << true;
         QTest::newRow("symbol, rectangle and value")
-            << file_kind::symbol_file << QList<int>{rectangle, value} << false;
-        QTest::newRow("symbol, nothing") << file_kind::symbol_file << QList<int>{} << true;
-        QTest::newRow("footprint, ident") << file_kind::footprint_file << QList<int>{ident}
+            << open_kind::symbol_file << QList<int>{rectangle, value} << false;
+        QTest::newRow("symbol, nothing") << open_kind::symbol_file << QList<int>{} << true;
+        QTest::newRow("footprint, ident") << open_kind::footprint_file << QList<int>{ident}
                                           << false;
-        QTest::newRow("footprint, text") << file_kind::footprint_file << QList<int>{text}
+        QTest::newRow("footprint, text") << open_kind::footprint_file << QList<int>{text}
                                          << true;
         // A project never refuses, whatever text types are selected.
         QTest::newRow("project sheet, ident and value")
-            << file_kind::project_sheet << QList<int>{ident, value} << true;
-        QTest::newRow("project board, ident") << file_kind::project_board << QList<int>{ident}
+            << open_kind::sheet << QList<int>{ident, value} << true;
+        QTest::newRow("project board, ident") << open_kind::board << QList<int>{ident}
                                               << true;
     }
     void selection_editable()
     {
-        QFETCH(file_kind, kind);
+        QFETCH(open_kind, kind);
         QFETCH(QList<int>, selected_types);
         QFETCH(bool, editable);
         open(kind);
@@ -411,7 +316,7 @@ private slots:
         QFETCH(QString, prefix);
         QFETCH(bool, include_floating);
         QFETCH(QString, ident);
-        open(file_kind::project_board);
+        open(open_kind::board);
         for (const QString& name : board_idents)
             part(name);
         window->change_document(0);
@@ -444,7 +349,7 @@ private slots:
     {
         QFETCH(QStringList, selected);
         QFETCH(QStringList, copies);
-        open(file_kind::project_sheet);
+        open(open_kind::sheet);
         QHash<QString, component_data*> parts;
         for (int n = 1; n <= 5; ++n)
             parts.insert("R" + QString::number(n), resistor("R" + QString::number(n), n * 50000));
@@ -465,8 +370,8 @@ private slots:
         QCOMPARE(names, copies);
 
         const QList<component_data*> floating = float_components;
-        click(QPoint(0, 200000));
-        QCOMPARE(steps(current_view->undo_stack), QStringList{"Duplicate"});
+        click_at(QPoint(0, 200000));
+        QCOMPARE(step_texts(current_view->undo_stack), QStringList{"Duplicate"});
         for (int i = 0; i < floating.size(); ++i) {
             QVERIFY(current_view->components.contains(floating[i]));
             QCOMPARE(floating[i]->name, copies[i]);
@@ -483,21 +388,21 @@ private slots:
     // the tool alone and clears the net highlight, which Cut keeps.
     void cut_and_delete_data()
     {
-        QTest::addColumn<file_kind>("kind");
+        QTest::addColumn<open_kind>("kind");
         QTest::addColumn<QByteArray>("slot");
-        QTest::newRow("sheet, cut") << file_kind::project_sheet << QByteArray("edit_cut");
-        QTest::newRow("board, cut") << file_kind::project_board << QByteArray("edit_cut");
-        QTest::newRow("symbol file, cut") << file_kind::symbol_file << QByteArray("edit_cut");
-        QTest::newRow("sheet, delete") << file_kind::project_sheet << QByteArray("edit_delete");
-        QTest::newRow("board, delete") << file_kind::project_board << QByteArray("edit_delete");
+        QTest::newRow("sheet, cut") << open_kind::sheet << QByteArray("edit_cut");
+        QTest::newRow("board, cut") << open_kind::board << QByteArray("edit_cut");
+        QTest::newRow("symbol file, cut") << open_kind::symbol_file << QByteArray("edit_cut");
+        QTest::newRow("sheet, delete") << open_kind::sheet << QByteArray("edit_delete");
+        QTest::newRow("board, delete") << open_kind::board << QByteArray("edit_delete");
     }
     void cut_and_delete()
     {
-        QFETCH(file_kind, kind);
+        QFETCH(open_kind, kind);
         QFETCH(QByteArray, slot);
         const bool cut = slot == "edit_cut";
         open(kind);
-        const int layer = kind == file_kind::project_board ? 7 : 0;
+        const int layer = kind == open_kind::board ? 7 : 0;
         object_data* gone = rect(0, 0, layer);
         object_data* kept = rect(100000, 0, layer);
         set_object_selected(gone, true);
@@ -509,8 +414,8 @@ private slots:
 
         run(slot);
 
-        QVERIFY(messages.isEmpty());
-        QCOMPARE(steps(current_view->undo_stack), QStringList{cut ? "Cut" : "Delete"});
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(step_texts(current_view->undo_stack), QStringList{cut ? "Cut" : "Delete"});
         QVERIFY(!current_scene->objects.contains(gone));
         QVERIFY(current_scene->objects.contains(kept));
         QVERIFY(current_view->selected_objects.isEmpty());
@@ -553,55 +458,55 @@ private slots:
     // on free nodes of their own.  Undo brings everything back as it was.
     void delete_component_data()
     {
-        QTest::addColumn<file_kind>("kind");
+        QTest::addColumn<open_kind>("kind");
         QTest::addColumn<QStringList>("left");
         // Board: footprint U1 with pads a and b.  From a, the track a-n1-n2-v
         // ends at via v, which carries the track on to n3; the track a-p ends
         // at pad p of footprint U2.  From b, the track b-j ends at junction j
         // with its two further wires.  A free rectangle stays.
         QTest::newRow("board footprint")
-            << file_kind::project_board
+            << open_kind::board
             << QStringList{"via v", "wire v-n3", "pad p", "wire j-n5", "wire j-n6", "shape"};
         // Sheet: symbol U1 with pins a and b, wire a-n1 on to a-n2 and wire
         // b-j on to j's two further wires.
         QTest::newRow("sheet symbol")
-            << file_kind::project_sheet
+            << open_kind::sheet
             << QStringList{"wire a-n1", "wire n1-n2", "wire b-j", "wire j-n5", "wire j-n6",
                            "shape"};
     }
     void delete_component()
     {
-        QFETCH(file_kind, kind);
+        QFETCH(open_kind, kind);
         QFETCH(QStringList, left);
         open(kind);
-        const bool board = kind == file_kind::project_board;
+        const bool board = kind == open_kind::board;
         const int layer = board ? 7 : 2;
         const int pin_type = board ? object_type::pad : object_type::pin;
         QHash<QString, object_data*> named;
         auto* u1 = new component_data;
         u1->alias = "U";
         u1->name = "U1";
-        node_data* a = node(0, 0);
-        node_data* b = node(0, 50000);
+        node_data* a = add_node(0, 0);
+        node_data* b = add_node(0, 50000);
         terminal(pin_type, a, 1, u1);
         terminal(pin_type, b, 2, u1);
         update_component_rect(u1);
         current_view->components.append(u1);
-        node_data* j = node(30000, 50000);
-        node_data* n5 = node(30000, 80000);
-        node_data* n6 = node(60000, 50000);
+        node_data* j = add_node(30000, 50000);
+        node_data* n5 = add_node(30000, 80000);
+        node_data* n6 = add_node(60000, 50000);
         if (board) {
-            node_data* n1 = node(20000, 0);
-            node_data* n2 = node(40000, 0);
-            node_data* v = node(60000, 0);
-            node_data* n3 = node(80000, 0);
-            node_data* p = node(0, -40000);
-            named["wire a-n1"] = wire(a, n1, layer);
-            named["wire n1-n2"] = wire(n1, n2, layer);
-            named["wire n2-v"] = wire(n2, v, layer);
+            node_data* n1 = add_node(20000, 0);
+            node_data* n2 = add_node(40000, 0);
+            node_data* v = add_node(60000, 0);
+            node_data* n3 = add_node(80000, 0);
+            node_data* p = add_node(0, -40000);
+            named["wire a-n1"] = add_wire(a, n1, layer);
+            named["wire n1-n2"] = add_wire(n1, n2, layer);
+            named["wire n2-v"] = add_wire(n2, v, layer);
             named["via v"] = terminal(object_type::via, v, 0);
-            named["wire v-n3"] = wire(v, n3, layer);
-            named["wire a-p"] = wire(a, p, layer);
+            named["wire v-n3"] = add_wire(v, n3, layer);
+            named["wire a-p"] = add_wire(a, p, layer);
             auto* u2 = new component_data;
             u2->alias = "U";
             u2->name = "U2";
@@ -609,14 +514,14 @@ private slots:
             update_component_rect(u2);
             current_view->components.append(u2);
         } else {
-            node_data* n1 = node(20000, 0);
-            node_data* n2 = node(40000, 0);
-            named["wire a-n1"] = wire(a, n1, layer);
-            named["wire n1-n2"] = wire(n1, n2, layer);
+            node_data* n1 = add_node(20000, 0);
+            node_data* n2 = add_node(40000, 0);
+            named["wire a-n1"] = add_wire(a, n1, layer);
+            named["wire n1-n2"] = add_wire(n1, n2, layer);
         }
-        named["wire b-j"] = wire(b, j, layer);
-        named["wire j-n5"] = wire(j, n5, layer);
-        named["wire j-n6"] = wire(j, n6, layer);
+        named["wire b-j"] = add_wire(b, j, layer);
+        named["wire j-n5"] = add_wire(j, n5, layer);
+        named["wire j-n6"] = add_wire(j, n6, layer);
         named["shape"] = rect(200000, 200000, board ? 7 : 0);
         set_component_selected(u1, true);
         command_test::command_snapshot snap(current_view);
@@ -624,7 +529,7 @@ private slots:
 
         window->edit_delete();
 
-        QCOMPARE(steps(current_view->undo_stack), QStringList{"Delete"});
+        QCOMPARE(step_texts(current_view->undo_stack), QStringList{"Delete"});
         QVERIFY(!current_view->components.contains(u1));
         for (object_data* member : u1->objects)
             QVERIFY(!current_scene->objects.contains(member));
@@ -685,7 +590,7 @@ private slots:
     // "Paste" step, after which the clipboard is empty.
     void paste_centres_on_cursor()
     {
-        open(file_kind::project_sheet);
+        open(open_kind::sheet);
         object_data* source = rect(123450, 67890);
         set_object_selected(source, true);
         window->edit_copy();
@@ -721,8 +626,8 @@ private slots:
         QVERIFY((to - cursor).manhattanLength() <= current_view->grid_step());
         QVERIFY(copy->point1 != source->point1);
 
-        click(to);
-        QCOMPARE(steps(current_view->undo_stack), QStringList{"Paste"});
+        click_at(to);
+        QCOMPARE(step_texts(current_view->undo_stack), QStringList{"Paste"});
         QVERIFY(current_scene->objects.contains(copy));
         QVERIFY(current_scene->objects.contains(source));
         QVERIFY(clipboard_is_empty());
@@ -749,7 +654,7 @@ private slots:
         QFETCH(between, meanwhile);
         QFETCH(QStringList, macros);
         QFETCH(QString, pasted_name);
-        open(file_kind::project_sheet);
+        open(open_kind::sheet);
         component_data* r1 = resistor("R1", 0);
         component_data* r2 = resistor("R2", 100000);
         set_component_selected(r1, true);
@@ -764,7 +669,7 @@ private slots:
             set_component_selected(r2, true);
             window->edit_duplicate();
             QVERIFY(!float_components.contains(copied[0]));
-            click(QPoint(0, 100000));
+            click_at(QPoint(0, 100000));
             QCOMPARE(current_view->components.size(), 3);
         } else if (meanwhile == between::paste_abandoned) {
             window->edit_paste();
@@ -780,8 +685,8 @@ private slots:
         QCOMPARE(placement_kind, 'P');
         QCOMPARE(float_components, copied);
         QCOMPARE(copied[0]->name, pasted_name);
-        click(QPoint(0, -100000));
-        QCOMPARE(steps(current_view->undo_stack), macros);
+        click_at(QPoint(0, -100000));
+        QCOMPARE(step_texts(current_view->undo_stack), macros);
         QVERIFY(current_view->components.contains(copied[0]));
         QCOMPARE(copied[0]->name, pasted_name);
         QVERIFY(clipboard_is_empty());
@@ -805,7 +710,7 @@ private slots:
         QFETCH(QByteArray, slot);
         QFETCH(QString, text);
         QFETCH(QString, system_clipboard);
-        open(file_kind::project_sheet);
+        open(open_kind::sheet);
         myGraphicsView* sheet = current_view;
         set_object_selected(rect(0, 0), true);
         window->change_document(2);

@@ -6,6 +6,7 @@
 // the Move / Drag and Active / All layers modes with Space, and their guard
 // while the select tool moves something.
 #include "test_registry.h"
+#include "window_fixture.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/clipboard_lists.h"
@@ -29,6 +30,8 @@
 #include <QUndoStack>
 #include <memory>
 #include <vector>
+
+using namespace window_test;
 
 namespace {
 
@@ -85,10 +88,9 @@ bool same_icon(const QIcon& a, const QString& path)
 
 Q_DECLARE_METATYPE(doc)
 
-class tst_edit_selection : public QObject {
+class tst_edit_selection : public QObject, protected window_fixture {
     Q_OBJECT
 
-    std::unique_ptr<win_main> window;
     std::vector<std::unique_ptr<node_data>> owned_nodes;
     std::vector<std::unique_ptr<object_data>> loose_objects;
     std::vector<std::unique_ptr<component_data>> loose_components;
@@ -109,12 +111,7 @@ class tst_edit_selection : public QObject {
         default:
             break;
         }
-        window->change_file_type(1);
-        window->add_document(doc_kinds::schematic, "Schematic 1");
-        window->add_document(doc_kinds::schematic, "Schematic 2");
-        window->add_document(doc_kinds::board, "Board 1");
-        window->add_document(doc_kinds::text, "Info 1");
-        window->change_document(kind == doc::board ? 2 : kind == doc::second_sheet ? 1 : 0);
+        open_project("SSBT", kind == doc::board ? 2 : kind == doc::second_sheet ? 1 : 0);
         current_view->setUpdatesEnabled(true);
     }
 
@@ -129,17 +126,8 @@ class tst_edit_selection : public QObject {
 
     object_data* wire(node_data* a, node_data* b, int net = 0, int layer = -1)
     {
-        auto* w = new object_data(object_type::wire);
-        const int l = layer >= 0 ? layer : current_view->is_schematic ? 2 : 7;
-        w->layerfrom = w->layerto = static_cast<quint8>(l);
-        w->node1 = a;
-        w->node2 = b;
-        w->penwidth = 1000;
+        object_data* w = add_wire(a, b, layer >= 0 ? layer : current_view->is_schematic ? 2 : 7);
         w->net = net;
-        a->wires.append(w);
-        b->wires.append(w);
-        update_object_geometry(w);
-        current_scene->insert_object_by_layer(w);
         return w;
     }
 
@@ -161,33 +149,20 @@ class tst_edit_selection : public QObject {
         return t;
     }
 
-    object_data* rect(int x, int y, int layer = -1, component_data* owner = nullptr)
+    // A rectangle on the layer, by default the sheet's Normal layer or the
+    // board's top silk.
+    object_data* rect(int x, int y, int layer = -1)
     {
-        auto* r = new object_data(object_type::rectangle);
-        const int l = layer >= 0 ? layer : current_view->is_schematic ? 0 : 5;
-        r->layerfrom = r->layerto = static_cast<quint8>(l);
-        r->point1 = QPoint(x, y);
-        r->width = 4000;
-        r->height = 2000;
-        r->penwidth = 500;
-        if (owner != nullptr)
-            add_to_component(owner, r);
-        update_object_geometry(r);
-        current_scene->insert_object_by_layer(r);
-        return r;
+        return add_rectangle(QRect(x, y, 4000, 2000), layer >= 0 ? layer : drawing_layer());
     }
 
     // A component of one rectangle at the point.
     component_data* component(int x, int y, const QString& name)
     {
-        auto* c = new component_data;
-        c->name = name;
-        c->anchorpoint = QPoint(x, y);
-        current_view->components.append(c);
-        rect(x, y, -1, c);
-        update_component_rect(c);
-        return c;
+        return add_part(name, QRect(x, y, 4000, 2000), drawing_layer());
     }
+
+    static int drawing_layer() { return current_view->is_schematic ? 0 : 5; }
 
     bool enabled(const QString& name)
     {
@@ -235,35 +210,22 @@ private slots:
 
     void init()
     {
-        prompt::set_responder([](const prompt::message&) { return 0; });
-        prompt::set_dialog_responder([](QDialog*) { return 0; });
         saved_clipboard_kind = clipboard_document_kind;
         saved_clipboard_file_type = clipboard_file_type;
         clipboard_empty();
-        window = std::make_unique<win_main>();
-        main_window = window.get();
-        window->resize(1000, 800);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        start_window();
+        QVERIFY(show_window());
     }
 
     void cleanup()
     {
-        if (current_view != nullptr)
-            current_view->abort_operation();
+        stop_window();
         clipboard_empty();
         clipboard_document_kind = saved_clipboard_kind;
         clipboard_file_type = saved_clipboard_file_type;
-        window->close_all_documents();
-        main_window = nullptr;
-        window.reset();
         owned_nodes.clear();
         loose_objects.clear();
         loose_components.clear();
-        prompt::set_responder({});
-        prompt::set_dialog_responder({});
-        canvas_state.reset();
-        reset_connectivity_state();
         drag_mode = true;
         edit_node_all_layers = true;
     }
@@ -687,6 +649,27 @@ private slots:
         QVERIFY(window->paste_action->isEnabled());
     }
 
+    // Shown after a drawing with nothing selected, a text document still
+    // offers the editor's Cut, Copy and Paste; back on the drawing they
+    // follow its selection again.
+    void text_document_offers_the_editor_clipboard()
+    {
+        open(doc::board);
+        current_view->refresh_selection();
+        QVERIFY(!window->cut_action->isEnabled());
+        QVERIFY(!window->copy_action->isEnabled());
+        window->change_document(3);
+        QCOMPARE(window->current_document_kind(), doc_kinds::text);
+        QVERIFY(window->cut_action->isEnabled());
+        QVERIFY(window->copy_action->isEnabled());
+        QVERIFY(window->paste_action->isEnabled());
+        window->change_document(2);
+        QCOMPARE(window->current_document_kind(), doc_kinds::board);
+        current_view->refresh_selection();
+        QVERIFY(!window->cut_action->isEnabled());
+        QVERIFY(!window->copy_action->isEnabled());
+    }
+
     // Paste by where the clipboard was filled and what it holds.
     void paste_enabling_data()
     {
@@ -809,23 +792,18 @@ private slots:
             set_object_selected(r, true);
             current_view->refresh_selection();
             window->actions_select();
-            const QPoint at(2000, 1000);
-            current_view->mouse_move(current_view->input_at(at, Qt::NoButton));
-            current_view->mouse_press(current_view->input_at(at, Qt::LeftButton));
+            grab_at(QPoint(2000, 1000));
             QVERIFY(window->operation_active);
             QCOMPARE(int(current_view->tool), int(tool_code::select));
         } else if (operation == routing) {
             window->actions_connection();
-            for (const QPoint& p : {QPoint(0, 0), QPoint(100000, 0)}) {
-                current_view->mouse_move(current_view->input_at(p, Qt::NoButton));
-                current_view->mouse_press(current_view->input_at(p, Qt::LeftButton));
-                current_view->mouse_release(current_view->input_at(p, Qt::LeftButton));
-            }
+            for (const QPoint& p : {QPoint(0, 0), QPoint(100000, 0)})
+                click_at(p);
             QVERIFY(window->operation_active);
             QCOMPARE(int(current_view->tool), int(tool_code::wire));
         }
 
-        QVERIFY(QMetaObject::invokeMethod(window.get(), slot.constData()));
+        QVERIFY(invoke(slot));
 
         QCOMPARE(drag_mode, drag_after);
         QCOMPARE(edit_node_all_layers, all_layers_after);

@@ -7,6 +7,7 @@
 // be one undo step of the right name, also when it is given while a move of
 // the selection is still in progress.
 #include "test_registry.h"
+#include "window_fixture.h"
 
 #include "../model/command_snapshot.h"
 
@@ -34,36 +35,13 @@
 #include <memory>
 
 using command_test::command_snapshot;
+using namespace window_test;
 
 namespace {
-
-// Whether a macro is being composed on the stack: it is listed, but neither
-// undo nor redo is available while it is open.
-bool macro_open(const QUndoStack& stack)
-{
-    return stack.count() > stack.index() && !stack.canRedo();
-}
 
 QString top_text(const QUndoStack& stack)
 {
     return stack.count() > 0 ? stack.command(stack.count() - 1)->text() : QString();
-}
-
-QStringList step_texts(const QUndoStack& stack)
-{
-    QStringList texts;
-    for (int i = 0; i < stack.count(); ++i)
-        texts << stack.command(i)->text();
-    return texts;
-}
-
-int wire_count(const myGraphicsScene* scene)
-{
-    int count = 0;
-    for (const object_data* object : scene->objects)
-        if (object->type == object_type::wire)
-            ++count;
-    return count;
 }
 
 // The wire of the scene between the two points (either way), or none.
@@ -112,25 +90,21 @@ QStringList unordered(QStringList lines)
 
 } // namespace
 
-class EditTransformTest : public QObject {
+class EditTransformTest : public QObject, protected window_fixture {
     Q_OBJECT
 
-    std::unique_ptr<win_main> window;
     // Classes of the dialogs the commands ran, and what the responder does
     // with the next one (none: cancel).
     QStringList dialogs_seen;
-    std::function<int(QDialog*)> answer;
+    std::function<int(QDialog*)> dialog_user;
 
     // ---- documents ---------------------------------------------------------
 
     // A project with a sheet and a board; the named one is made current, at
     // 100 scene units per pixel, centred on 0, 0.
-    myGraphicsView* open_project(bool sheet)
+    myGraphicsView* open_drawing(bool sheet)
     {
-        window->change_file_type(1);
-        window->add_document(doc_kinds::schematic, "Schematic 1");
-        window->add_document(doc_kinds::board, "Board 1");
-        window->change_document(sheet ? 0 : 1);
+        open_project("SB", sheet ? 0 : 1);
         myGraphicsView* view = current_view;
         view->setTransform(QTransform::fromScale(0.01, 0.01));
         view->centerOn(0.0, 0.0);
@@ -139,59 +113,39 @@ class EditTransformTest : public QObject {
 
     // ---- records of the current document -------------------------------
 
-    object_data* place(object_data* object)
-    {
-        update_object_geometry(object);
-        current_scene->insert_object_by_layer(object);
-        return object;
-    }
-    node_data* node(int x, int y)
-    {
-        node_data* n = current_view->new_node();
-        n->point = QPoint(x, y);
-        current_view->nodes.append(n);
-        return n;
-    }
+    // Wires on the sheet's wire layer or the board's top copper, shapes and
+    // texts on Normal or the top silk.
+    static int wire_layer() { return current_view->is_schematic ? 2 : 7; }
+    static int drawing_layer() { return current_view->is_schematic ? 0 : 5; }
+
     object_data* wire(node_data* a, node_data* b, double pen = 1000)
     {
-        auto* w = new object_data(object_type::wire);
-        w->layerfrom = w->layerto = current_view->is_schematic ? 2 : 7;
-        w->node1 = a;
-        w->node2 = b;
-        w->penwidth = pen;
-        a->wires.append(w);
-        b->wires.append(w);
-        return place(w);
+        return add_wire(a, b, wire_layer(), pen);
     }
     object_data* rect(int x, int y, int w, int h)
     {
-        auto* object = new object_data(object_type::rectangle);
-        object->layerfrom = object->layerto = current_view->is_schematic ? 0 : 5;
-        object->point1 = QPoint(x, y);
-        object->width = w;
-        object->height = h;
-        object->penwidth = 500;
+        object_data* object = add_rectangle(QRect(x, y, w, h), drawing_layer());
         object->fill = 1;
-        return place(object);
+        return object;
     }
     object_data* chain(int type, const points& vertices)
     {
         auto* object = new object_data(static_cast<quint8>(type));
-        object->layerfrom = object->layerto = current_view->is_schematic ? 0 : 5;
+        object->layerfrom = object->layerto = static_cast<quint8>(drawing_layer());
         object->points = vertices;
         object->penwidth = 500;
-        return place(object);
+        return insert_object(object);
     }
     object_data* text(int type, int x, int y, const QString& content)
     {
         auto* object = new object_data(static_cast<quint8>(type));
-        object->layerfrom = object->layerto = current_view->is_schematic ? 0 : 5;
+        object->layerfrom = object->layerto = static_cast<quint8>(drawing_layer());
         object->point1 = QPoint(x, y);
         object->text = content;
         object->textposition = 'R';
         object->text_height = 20;
         object->penwidth = 500;
-        return place(object);
+        return insert_object(object);
     }
     // A pin on a sheet, a pad spanning both copper layers on a board.
     object_data* terminal(node_data* n, int number = 1)
@@ -208,7 +162,7 @@ class EditTransformTest : public QObject {
         t->width = t->height = 6000;
         t->drill = 3000;
         n->terminal = t;
-        return place(t);
+        return insert_object(t);
     }
     component_data* component(const QList<object_data*>& members, const QPoint& anchor)
     {
@@ -236,11 +190,6 @@ class EditTransformTest : public QObject {
         current_view->refresh_selection();
     }
 
-    bool invoke(const QByteArray& slot)
-    {
-        return QMetaObject::invokeMethod(window.get(), slot.constData());
-    }
-
     // A symbol of a body and two pins, anchored at the anchor: pins at
     // anchor + (-30000, 0) and anchor + (30000, 0).
     struct symbol {
@@ -253,8 +202,8 @@ class EditTransformTest : public QObject {
     {
         symbol s;
         s.body = rect(anchor.x() - 20000, anchor.y() - 10000, 40001, 20001);
-        s.left = node(anchor.x() - 30000, anchor.y());
-        s.right = node(anchor.x() + 30000, anchor.y());
+        s.left = add_node(anchor.x() - 30000, anchor.y());
+        s.right = add_node(anchor.x() + 30000, anchor.y());
         object_data* p1 = terminal(s.left, 1);
         object_data* p2 = terminal(s.right, 2);
         s.part = component({s.body, p1, p2}, anchor);
@@ -267,31 +216,19 @@ private slots:
     void init()
     {
         dialogs_seen.clear();
-        answer = nullptr;
+        dialog_user = nullptr;
         drag_mode = false;
-        prompt::set_responder([](const prompt::message&) { return 0; });
+        start_window();
         prompt::set_dialog_responder([this](QDialog* dialog) {
             dialogs_seen << QString::fromLatin1(dialog->metaObject()->className());
-            return answer ? answer(dialog) : 0;
+            return dialog_user ? dialog_user(dialog) : 0;
         });
-        window = std::make_unique<win_main>();
-        main_window = window.get();
-        window->resize(1000, 800);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(show_window());
     }
 
     void cleanup()
     {
-        if (current_view != nullptr)
-            current_view->abort_operation();
-        window->close_all_documents();
-        main_window = nullptr;
-        window.reset();
-        prompt::set_responder({});
-        prompt::set_dialog_responder({});
-        canvas_state.reset();
-        reset_connectivity_state();
+        stop_window();
         drag_mode = false;
     }
 
@@ -342,7 +279,7 @@ private slots:
         QFETCH(points, before);
         QFETCH(points, after);
 
-        myGraphicsView* view = open_project(sheet);
+        myGraphicsView* view = open_drawing(sheet);
         object_data* outline = chain(object_type::polyline, before);
         component_data* part = component({outline}, anchor);
         select({}, {part});
@@ -382,7 +319,7 @@ private slots:
         QFETCH(char, snap);
         QFETCH(QPoint, centre);
 
-        myGraphicsView* view = open_project(sheet);
+        myGraphicsView* view = open_drawing(sheet);
         const document_style_data saved = document_style;
         document_style.grid_snap_mode = snap;
         document_style.PCB_grid_thou = 1;
@@ -391,8 +328,8 @@ private slots:
         // with the anchor elsewhere; a free wire inside it.
         object_data* body = chain(object_type::polyline, {{0, 0}, {34000, 0}});
         component_data* part = component({body}, QPoint(5000, 5000));
-        node_data* a = node(10000, 0);
-        node_data* b = node(20000, 0);
+        node_data* a = add_node(10000, 0);
+        node_data* b = add_node(20000, 0);
         object_data* w = wire(a, b);
         select({w}, {part});
         QCOMPARE(view->transform_centre(), centre);
@@ -448,18 +385,18 @@ private slots:
         QFETCH(QList<QByteArray>, commands);
         QFETCH(QStringList, steps);
 
-        myGraphicsView* view = open_project(sheet);
+        myGraphicsView* view = open_drawing(sheet);
         // A two-terminal part with a wire or track between its terminals
         // through a bend, a free text and a polygon, all selected; an
         // unselected wire elsewhere that nothing reaches.
         symbol s = make_symbol(QPoint(0, 0));
-        node_data* bend = node(0, 30000);
+        node_data* bend = add_node(0, 30000);
         object_data* w1 = wire(s.left, bend);
         object_data* w2 = wire(bend, s.right);
         object_data* label = text(object_type::text, 10000, -30000, "label");
         object_data* shape =
             chain(object_type::polygon, {{-40000, 20000}, {-30000, 40000}, {-50000, 40000}});
-        wire(node(200000, 200000), node(260000, 200000));
+        wire(add_node(200000, 200000), add_node(260000, 200000));
         select({w1, w2, label, shape}, {s.part});
 
         command_snapshot snap(view);
@@ -496,9 +433,9 @@ private slots:
         QFETCH(QPoint, far_end);
         QFETCH(bool, pin_keeps_wire);
 
-        myGraphicsView* view = open_project(true);
+        myGraphicsView* view = open_drawing(true);
         symbol s = make_symbol(QPoint(0, 0));
-        node_data* far = node(far_end.x(), far_end.y());
+        node_data* far = add_node(far_end.x(), far_end.y());
         object_data* w = wire(s.left, far);
         object_data* pin = s.left->terminal;
         select(wire_selected ? QList<object_data*>{w} : QList<object_data*>{}, {s.part});
@@ -535,12 +472,12 @@ private slots:
     // the same step; undo parts them again.
     void rotate_joins_landing_node()
     {
-        myGraphicsView* view = open_project(true);
+        myGraphicsView* view = open_drawing(true);
         symbol s = make_symbol(QPoint(0, 0));
         object_data* pin = s.left->terminal;
         // Rotate Right takes the left pin (-30000, 0) to (0, -30000).
-        node_data* waiting = node(0, -30000);
-        object_data* w = wire(waiting, node(0, -60000));
+        node_data* waiting = add_node(0, -30000);
+        object_data* w = wire(waiting, add_node(0, -60000));
         select({}, {s.part});
         command_snapshot snap(view);
         const QStringList original = unordered(snap.take(false));
@@ -572,15 +509,15 @@ private slots:
         QFETCH(QByteArray, slot);
         QFETCH(QString, macro);
 
-        myGraphicsView* view = open_project(false);
+        myGraphicsView* view = open_drawing(false);
         symbol s = make_symbol(QPoint(0, 0));
         // From the left pad through a bend to the pad of another footprint,
         // and on from that pad: only the first track goes.
-        node_data* bend = node(-60000, 30000);
-        node_data* other = node(-100000, 30000);
+        node_data* bend = add_node(-60000, 30000);
+        node_data* other = add_node(-100000, 30000);
         object_data* other_pad = terminal(other, 1);
         component({other_pad}, QPoint(-100000, 30000));
-        node_data* beyond = node(-100000, 80000);
+        node_data* beyond = add_node(-100000, 80000);
         wire(s.left, bend);
         wire(bend, other);
         object_data* kept = wire(other, beyond);
@@ -620,10 +557,10 @@ private slots:
         QFETCH(bool, sheet);
         QFETCH(QString, macro);
 
-        myGraphicsView* view = open_project(sheet);
+        myGraphicsView* view = open_drawing(sheet);
         symbol s = make_symbol(QPoint(0, 0));
         // The preparation of the move has something to part.
-        wire(s.left, node(-60000, 0));
+        wire(s.left, add_node(-60000, 0));
         command_snapshot snap(view);
         const QStringList original = unordered(snap.take(false));
 
@@ -635,8 +572,7 @@ private slots:
             view->mouse_move(view->input_at(p, held));
         };
         const QPoint grab = sheet ? QPoint(0, 5000) : QPoint(-30000, 2500);
-        move(grab, Qt::NoButton);
-        view->mouse_press(view->input_at(grab, Qt::LeftButton));
+        grab_at(grab);
         move(grab + QPoint(20000, 0), Qt::LeftButton);
         move(grab + QPoint(40000, 0), Qt::LeftButton);
         QVERIFY(window->operation_active);
@@ -664,17 +600,16 @@ private slots:
     // The other commands that change the document end the move as well.
     void node_command_during_move()
     {
-        myGraphicsView* view = open_project(true);
-        node_data* a = node(0, 0);
-        node_data* b = node(50000, 0);
-        node_data* c = node(50000, 50000);
+        myGraphicsView* view = open_drawing(true);
+        node_data* a = add_node(0, 0);
+        node_data* b = add_node(50000, 0);
+        node_data* c = add_node(50000, 50000);
         object_data* w1 = wire(a, b);
         wire(b, c);
         object_data* box = rect(-100000, -100000, 20001, 20001);
         window->actions_select();
         window->actions_mode_move();
-        view->mouse_move(view->input_at(QPoint(-100000, -90000), Qt::NoButton));
-        view->mouse_press(view->input_at(QPoint(-100000, -90000), Qt::LeftButton));
+        grab_at(QPoint(-100000, -90000));
         view->mouse_move(view->input_at(QPoint(-60000, -90000), Qt::LeftButton));
         QVERIFY(box->selected);
         QVERIFY(window->operation_active);
@@ -712,18 +647,18 @@ private slots:
         QFETCH(int, wires_left);
         QFETCH(bool, joined);
 
-        myGraphicsView* view = open_project(sheet);
+        myGraphicsView* view = open_drawing(sheet);
         // a - n - b, plus a third wire n - c at a junction; the first wire is
         // the hovered one.
-        node_data* a = node(0, 0);
-        node_data* n = node(50000, 0);
-        node_data* b = node(50000, 40000);
+        node_data* a = add_node(0, 0);
+        node_data* n = add_node(50000, 0);
+        node_data* b = add_node(50000, 40000);
         object_data* w1 = wire(a, n, 1500);
         object_data* w2 = wire(n, b, 800);
         object_data* pin = nullptr;
         node_data* hovered = n;
         if (where == "junction")
-            wire(n, node(90000, 0));
+            wire(n, add_node(90000, 0));
         if (where == "end")
             hovered = a;
         if (where == "pin")
@@ -770,9 +705,9 @@ private slots:
     // and no wire from a node to itself is made.
     void delete_node_of_a_loop()
     {
-        myGraphicsView* view = open_project(true);
-        node_data* a = node(0, 0);
-        node_data* n = node(50000, 0);
+        myGraphicsView* view = open_drawing(true);
+        node_data* a = add_node(0, 0);
+        node_data* n = add_node(50000, 0);
         object_data* w1 = wire(a, n);
         wire(n, a);
         view->hover_wire = w1;
@@ -807,8 +742,8 @@ private slots:
     {
         QFETCH(QByteArray, slot);
         QFETCH(bool, sheet);
-        myGraphicsView* view = open_project(sheet);
-        object_data* w = wire(node(0, 0), node(50000, 0));
+        myGraphicsView* view = open_drawing(sheet);
+        object_data* w = wire(add_node(0, 0), add_node(50000, 0));
         // A vertex of a shape along a segment is not a vertex to delete.
         object_data* shape = chain(object_type::polygon, {{0, 50000}, {40000, 50000}, {0, 90000}});
         if (slot == "edit_node_delete") {
@@ -842,7 +777,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(int, index);
         QFETCH(points, after);
-        myGraphicsView* view = open_project(true);
+        myGraphicsView* view = open_drawing(true);
         object_data* shape =
             chain(type, {{0, 0}, {40000, 0}, {40000, 40000}, {0, 40000}});
         const points before = shape->points;
@@ -877,18 +812,18 @@ private slots:
         QFETCH(bool, occupied);
 
         // The board snaps to nothing: Insert Node still takes a grid point.
-        myGraphicsView* view = open_project(sheet);
+        myGraphicsView* view = open_drawing(sheet);
         const document_style_data saved = document_style;
         document_style.grid_snap_mode = 'N';
         document_style.PCB_grid_thou = 1;
         document_style.PCB_grid_size = 100;
-        node_data* a = node(0, 0);
-        node_data* b = node(100000, 0);
+        node_data* a = add_node(0, 0);
+        node_data* b = add_node(100000, 0);
         object_data* w = wire(a, b, 1200);
         node_data* blocker = nullptr;
         if (occupied) {
-            blocker = node(40000, 0);
-            wire(blocker, node(40000, -50000));
+            blocker = add_node(40000, 0);
+            wire(blocker, add_node(40000, -50000));
         }
         command_snapshot snap(view);
         const QStringList original = unordered(snap.take(false));
@@ -932,7 +867,7 @@ private slots:
 
     void insert_shape_vertex()
     {
-        myGraphicsView* view = open_project(true);
+        myGraphicsView* view = open_drawing(true);
         object_data* shape = chain(object_type::polyline, {{0, 0}, {100000, 0}, {100000, 50000}});
         view->hover_shape = shape;
         view->hover_on_vertex = 0;
@@ -973,13 +908,10 @@ private slots:
         QFETCH(points, added);
         QFETCH(QString, macro);
 
-        myGraphicsView* view = open_project(true);
+        myGraphicsView* view = open_drawing(true);
         QVERIFY(invoke(tool_slot));
-        for (const QPoint& p : presses) {
-            view->mouse_move(view->input_at(p, Qt::NoButton));
-            view->mouse_press(view->input_at(p, Qt::LeftButton));
-            view->mouse_release(view->input_at(p, Qt::LeftButton));
-        }
+        for (const QPoint& p : presses)
+            click_at(p);
         view->mouse_move(view->input_at(QPoint(-70000, 70000), Qt::NoButton));
         QVERIFY(window->operation_active);
 
@@ -1026,13 +958,13 @@ private slots:
         QFETCH(double, width);
         QFETCH(int, steps);
 
-        myGraphicsView* view = open_project(false);
+        myGraphicsView* view = open_drawing(false);
         const QList<double> original = {1000, 1500, 2000};
         QList<object_data*> wires;
         for (int i = 0; i < 3; ++i)
-            wires << wire(node(0, i * 20000), node(50000, i * 20000), original.at(i));
+            wires << wire(add_node(0, i * 20000), add_node(50000, i * 20000), original.at(i));
         select(wires.mid(0, selected));
-        answer = [&](QDialog* dialog) {
+        dialog_user = [&](QDialog* dialog) {
             auto* d = qobject_cast<win_object_prop*>(dialog);
             if (d == nullptr || !accept)
                 return 0;
@@ -1084,9 +1016,9 @@ private slots:
         QFETCH(QString, dialog);
         QFETCH(QString, step);
 
-        myGraphicsView* view = open_project(true);
-        object_data* w = wire(node(0, 50000), node(50000, 50000), 1000);
-        object_data* w2 = wire(node(0, 80000), node(50000, 80000), 1000);
+        myGraphicsView* view = open_drawing(true);
+        object_data* w = wire(add_node(0, 50000), add_node(50000, 50000), 1000);
+        object_data* w2 = wire(add_node(0, 80000), add_node(50000, 80000), 1000);
         symbol s = make_symbol(QPoint(0, 0));
         if (selection == "object")
             select({w});
@@ -1097,7 +1029,7 @@ private slots:
         else
             select({w}, {s.part});
         int alias_mode = -1;
-        answer = [&](QDialog* d) {
+        dialog_user = [&](QDialog* d) {
             if (auto* o = qobject_cast<win_object_prop*>(d)) {
                 if (change)
                     o->penwidth = 3000;
@@ -1135,7 +1067,7 @@ private slots:
         QVERIFY(view->edited_component != nullptr);
         const int steps = view->undo_stack.count();
         int alias_mode = -1;
-        answer = [&](QDialog* d) {
+        dialog_user = [&](QDialog* d) {
             auto* c = qobject_cast<win_component_prop*>(d);
             if (c == nullptr)
                 return 0;
@@ -1152,7 +1084,7 @@ private slots:
         QCOMPARE(view->edited_component->alias, QString("Q"));
 
         // Cancelled: nothing.
-        answer = nullptr;
+        dialog_user = nullptr;
         window->documents_component_properties();
         QCOMPARE(view->undo_stack.count(), steps + 1);
     }
@@ -1193,7 +1125,7 @@ private slots:
         QFETCH(bool, sheet);
         QFETCH(QPoint, anchor_after);
 
-        myGraphicsView* view = open_project(sheet);
+        myGraphicsView* view = open_drawing(sheet);
         object_data* ident = text(object_type::ident, 20000, -20000, "U1");
         object_data* value = text(object_type::value, 20000, 20000, "74HC00");
         symbol s = make_symbol(QPoint(0, 0));
@@ -1237,11 +1169,11 @@ private slots:
         QFETCH(bool, accept);
         QFETCH(int, steps);
 
-        myGraphicsView* view = open_project(false);
+        myGraphicsView* view = open_drawing(false);
         symbol s = make_symbol(QPoint(0, 0));
         object_data* pad = s.left->terminal;
         view->hover_pad = pad;
-        answer = [&](QDialog* d) {
+        dialog_user = [&](QDialog* d) {
             auto* o = qobject_cast<win_object_prop*>(d);
             if (o == nullptr || !accept)
                 return 0;

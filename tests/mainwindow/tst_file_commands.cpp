@@ -1,6 +1,7 @@
 // File commands and file dialogs: extension completion, the recent list,
 // the save question and what happens after its answers.
 #include "test_registry.h"
+#include "window_fixture.h"
 
 #include "canvas/myGraphicsView.h"
 #include "mainwindow/documents.h"
@@ -15,33 +16,13 @@
 #include <QTest>
 #include <memory>
 
-class tst_file_commands : public QObject {
+class tst_file_commands : public QObject, protected window_test::window_fixture {
     Q_OBJECT
-    std::unique_ptr<win_main> window;
-    QList<prompt::message> asked;
-    int answer = 0;
 
 private slots:
-    void init()
-    {
-        asked.clear();
-        answer = 0;
-        prompt::set_responder([this](const prompt::message& m) {
-            asked.append(m);
-            return answer;
-        });
-        window = std::make_unique<win_main>();
-        main_window = window.get();
-    }
+    void init() { start_window(); }
 
-    void cleanup()
-    {
-        window->close_all_documents();
-        main_window = nullptr;
-        window.reset();
-        prompt::set_responder({});
-        prompt::set_file_responder({});
-    }
+    void cleanup() { stop_window(); }
 
     void with_extension_table_data()
     {

@@ -5,6 +5,7 @@
 // Find Text forward, backward, with and without case, never wrapping, and
 // living until the next switch of document.
 #include "test_registry.h"
+#include "window_fixture.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
@@ -31,19 +32,9 @@
 #include <functional>
 #include <memory>
 
+using namespace window_test;
+
 namespace {
-
-doc_kind kind_of(QChar letter)
-{
-    return letter == 'S' ? doc_kinds::schematic
-        : letter == 'B'  ? doc_kinds::board
-                         : doc_kinds::text;
-}
-
-const char* base_name(QChar letter)
-{
-    return letter == 'S' ? "Schematic" : letter == 'B' ? "Board" : "Info";
-}
 
 QStringList items(const QComboBox* combo)
 {
@@ -60,30 +51,14 @@ QStringList split(const QString& text)
 
 } // namespace
 
-class FindTest : public QObject {
+class FindTest : public QObject, protected window_fixture {
     Q_OBJECT
 
-    std::unique_ptr<win_main> window;
     // Plays the user of Find Component.
     std::function<int(win_find_comp*)> user;
     bool find_comp_ran = false;
     Qt::WindowFlags find_comp_flags;
     QString find_comp_title;
-
-    QTabWidget* tabs() { return window->document_tabs; }
-
-    // One document per letter (S sheet, B board, T text document), tab
-    // `current` current.
-    void open_project(const QString& layout, int current)
-    {
-        window->change_file_type(1);
-        QHash<QChar, int> count;
-        for (QChar letter : layout) {
-            const int n = ++count[letter];
-            window->add_document(kind_of(letter), QString("%1 %2").arg(base_name(letter)).arg(n));
-        }
-        window->change_document(current);
-    }
 
     // A component named name with one rectangle member on the view of tab.
     component_data* add_part(int tab, const QString& name, const QRect& box)
@@ -92,20 +67,7 @@ class FindTest : public QObject {
         auto* view = qobject_cast<myGraphicsView*>(tabs()->widget(tab));
         if (view == nullptr || current_view != view)
             return nullptr;
-        auto* body = new object_data(object_type::rectangle);
-        body->point1 = box.topLeft();
-        body->width = box.width();
-        body->height = box.height();
-        body->penwidth = 500;
-        update_object_geometry(body);
-        current_scene->insert_object_by_layer(body);
-        auto* c = new component_data;
-        add_to_component(c, body);
-        update_component_rect(c);
-        c->anchorpoint = box.topLeft();
-        c->name = name;
-        view->components.append(c);
-        return c;
+        return window_test::add_part(name, box);
     }
 
 private slots:
@@ -115,7 +77,7 @@ private slots:
     {
         find_comp_ran = false;
         user = [](win_find_comp*) { return 0; };
-        prompt::set_responder([](const prompt::message&) { return 0; });
+        start_window();
         prompt::set_dialog_responder([this](QDialog* dialog) {
             auto* d = qobject_cast<win_find_comp*>(dialog);
             if (d == nullptr)
@@ -125,25 +87,10 @@ private slots:
             find_comp_title = d->windowTitle();
             return user(d);
         });
-        window = std::make_unique<win_main>();
-        main_window = window.get();
-        window->resize(1000, 800);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(show_window());
     }
 
-    void cleanup()
-    {
-        if (current_view != nullptr)
-            current_view->abort_operation();
-        window->close_all_documents();
-        main_window = nullptr;
-        window.reset();
-        prompt::set_responder({});
-        prompt::set_dialog_responder({});
-        canvas_state.reset();
-        reset_connectivity_state();
-    }
+    void cleanup() { stop_window(); }
 
     // ---- natural order ----------------------------------------------------------
 

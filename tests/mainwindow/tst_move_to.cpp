@@ -4,6 +4,7 @@
 // for a zero offset or an untouched anchor, a track at a moved pad staying
 // attached, and a mouse move still running when Move To starts.
 #include "test_registry.h"
+#include "window_fixture.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
@@ -30,12 +31,9 @@
 #include <functional>
 #include <memory>
 
-namespace {
+using namespace window_test;
 
-bool macro_open(const QUndoStack& stack)
-{
-    return stack.count() > stack.index() && !stack.canRedo();
-}
+namespace {
 
 // The footprint's anchor: in mm neither coordinate survives the three
 // decimals shown (3.136 mm reads back as 12346, 2.54 mm as 9999).
@@ -61,10 +59,9 @@ struct dialog_seen {
 
 } // namespace
 
-class MoveToTest : public QObject {
+class MoveToTest : public QObject, protected window_fixture {
     Q_OBJECT
 
-    std::unique_ptr<win_main> window;
     dialog_seen seen;
     // Plays the user once the dialog's first form has been recorded.
     std::function<int(win_move_to*)> user;
@@ -80,36 +77,12 @@ class MoveToTest : public QObject {
     node_data* free_b = nullptr;
     component_data* part = nullptr;
 
-    node_data* node(const QPoint& p)
-    {
-        node_data* n = current_view->new_node();
-        n->point = p;
-        current_view->nodes.append(n);
-        return n;
-    }
-    object_data* wire(node_data* a, node_data* b)
-    {
-        auto* w = new object_data(object_type::wire);
-        w->layerfrom = w->layerto = 7;
-        w->node1 = a;
-        w->node2 = b;
-        w->penwidth = 1000;
-        a->wires.append(w);
-        b->wires.append(w);
-        update_object_geometry(w);
-        current_scene->insert_object_by_layer(w);
-        return w;
-    }
-
     void build_board()
     {
-        window->change_file_type(1);
-        window->add_document(doc_kinds::schematic, "Schematic 1");
-        window->add_document(doc_kinds::board, "Board 1");
-        window->change_document(1);
+        open_project("SB", 1);
         QVERIFY(current_view == board_view);
 
-        pad_node = node(anchor);
+        pad_node = add_node(anchor);
         pad = new object_data(object_type::pad);
         pad->layerfrom = 7;
         pad->layerto = 8;
@@ -120,8 +93,7 @@ class MoveToTest : public QObject {
         pad->shape = pad_shape::round;
         pad->width = pad->height = 6000;
         pad_node->terminal = pad;
-        update_object_geometry(pad);
-        current_scene->insert_object_by_layer(pad);
+        insert_object(pad);
         part = new component_data;
         add_to_component(part, pad);
         update_component_rect(part);
@@ -129,11 +101,11 @@ class MoveToTest : public QObject {
         part->name = "U1";
         current_view->components.append(part);
 
-        far_node = node(far_end);
-        track = wire(pad_node, far_node);
-        free_a = node(QPoint(-100000, -100000));
-        free_b = node(QPoint(-50000, -100000));
-        free_track = wire(free_a, free_b);
+        far_node = add_node(far_end);
+        track = add_wire(pad_node, far_node, 7);
+        free_a = add_node(QPoint(-100000, -100000));
+        free_b = add_node(QPoint(-50000, -100000));
+        free_track = add_wire(free_a, free_b, 7);
 
         current_view->setTransform(QTransform::fromScale(0.01, 0.01));
         current_view->centerOn(double(anchor.x()), double(anchor.y()));
@@ -178,7 +150,7 @@ private slots:
     {
         seen = dialog_seen();
         user = [](win_move_to*) { return 0; };
-        prompt::set_responder([](const prompt::message&) { return 0; });
+        start_window();
         prompt::set_dialog_responder([this](QDialog* dialog) {
             auto* d = qobject_cast<win_move_to*>(dialog);
             if (d == nullptr)
@@ -197,25 +169,13 @@ private slots:
             seen.macro_open = macro_open(current_view->undo_stack);
             return user(d);
         });
-        window = std::make_unique<win_main>();
-        main_window = window.get();
-        window->resize(1000, 800);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(show_window());
         build_board();
     }
 
     void cleanup()
     {
-        if (current_view != nullptr)
-            current_view->abort_operation();
-        window->close_all_documents();
-        main_window = nullptr;
-        window.reset();
-        prompt::set_responder({});
-        prompt::set_dialog_responder({});
-        canvas_state.reset();
-        reset_connectivity_state();
+        stop_window();
         y_axis_up = false;
         drag_mode = false;
         current_unit = 0;
@@ -401,8 +361,7 @@ private slots:
         current_unit = 2;
         myGraphicsView* view = current_view;
         const QPoint grab = anchor + QPoint(0, 2500);  // on the pad, off the track
-        view->mouse_move(view->input_at(grab, Qt::NoButton));
-        view->mouse_press(view->input_at(grab, Qt::LeftButton));
+        grab_at(grab);
         QVERIFY(window->operation_active);
         QCOMPARE(view->selected_components, QList<component_data*>{part});
         view->mouse_move(view->input_at(grab + QPoint(30000, 0), Qt::LeftButton));

@@ -2,6 +2,7 @@
 // grid and style tool tips, the layer box of boards with the wire and
 // polyline tools it allows, and the display-unit box.
 #include "test_registry.h"
+#include "window_fixture.h"
 
 #include "canvas/Zoom.h"
 #include "canvas/canvas_state.h"
@@ -23,28 +24,8 @@
 #include <QToolButton>
 #include <memory>
 
-class StatusBarTest : public QObject {
+class StatusBarTest : public QObject, protected window_test::window_fixture {
     Q_OBJECT
-
-    std::unique_ptr<win_main> window;
-
-    // A new project's documents: Schematic 1, Board 1, Info 1; tab `current`
-    // made current as the file commands do.
-    void open_project(int current)
-    {
-        window->change_file_type(1);
-        window->add_document(doc_kinds::schematic, "Schematic 1");
-        window->add_document(doc_kinds::board, "Board 1");
-        window->add_document(doc_kinds::text, "Info 1");
-        window->change_document(current);
-    }
-
-    void open_library_file(int type)
-    {
-        window->change_file_type(type);
-        window->add_document(type == 2 ? doc_kinds::schematic : doc_kinds::board, "Part");
-        window->change_document(0);
-    }
 
     QList<QWidget*> widgets() const
     {
@@ -76,26 +57,16 @@ class StatusBarTest : public QObject {
 private slots:
     void initTestCase() { set_program_directories(TARNIX_SOURCE_DIR); }
 
+    // Keys and buttons reach real commands: their dialogs are cancelled.
     void init()
     {
-        prompt::set_responder([](const prompt::message&) { return 0; });
-        // Keys and buttons reach real commands: their dialogs are cancelled.
-        prompt::set_dialog_responder([](QDialog*) { return 0; });
-        prompt::set_file_responder([](const prompt::file_request&) { return QString(); });
         current_unit = 0;
-        window = std::make_unique<win_main>();
-        main_window = window.get();
+        start_window();
     }
 
     void cleanup()
     {
-        prompt::set_dialog_responder({});
-        prompt::set_file_responder({});
-        window->close_all_documents();
-        main_window = nullptr;
-        window.reset();
-        prompt::set_responder({});
-        canvas_state.reset();
+        stop_window();
         settings_restore_defaults();
         settings_to_style();
         current_unit = 0;
@@ -136,7 +107,7 @@ private slots:
     // Left to right: layer, grid, style, zoom, X, Y, DX, DY, unit.
     void widget_order()
     {
-        open_project(1);
+        open_project("SBT", 1);
         window->resize(1600, 600);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -180,9 +151,9 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(bool, enabled);
         if (file == 1)
-            open_project(current);
+            open_project("SBT", current);
         else if (file != 0)
-            open_library_file(file);
+            open_library_file(file, "Part");
         QCOMPARE(shown(), expected);
         for (QWidget* widget : {static_cast<QWidget*>(window->grid_button),
                                 static_cast<QWidget*>(window->style_button),
@@ -193,7 +164,7 @@ private slots:
 
     void text_document_and_back()
     {
-        open_project(1);
+        open_project("SBT", 1);
         window->change_document(2);
         QCOMPARE(shown(), QString("---------"));
         window->change_document(0);
@@ -204,7 +175,7 @@ private slots:
 
     void closing_disables_the_controls()
     {
-        open_project(1);
+        open_project("SBT", 1);
         window->close_all_documents();
         QVERIFY(!window->grid_button->isEnabled());
         QVERIFY(!window->style_button->isEnabled());
@@ -275,7 +246,7 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, grid);
         QFETCH(QString, style);
-        open_project(board ? 1 : 0);
+        open_project("SBT", board ? 1 : 0);
         current_unit = unit;
         document_style_data& s = document_style;
         if (change == "sheet fine") {
@@ -316,7 +287,7 @@ private slots:
     // The document switch rebuilds both tips for the new document.
     void switch_rebuilds_the_tooltips()
     {
-        open_project(0);
+        open_project("SBT", 0);
         QCOMPARE(window->grid_button->toolTip(), QString("Artistic Grid\n  25 thou"));
         window->change_document(1);
         QCOMPARE(window->grid_button->toolTip(),
@@ -328,7 +299,7 @@ private slots:
 
     void unit_choice_rewrites_the_tips_and_is_stored()
     {
-        open_project(1);
+        open_project("SBT", 1);
         QVERIFY(window->style_button->toolTip().contains("Copper Pen Width = 0.381 mm"));
         // A programmatic change of the box is no choice.
         window->unit_combo->setCurrentIndex(2);
@@ -350,7 +321,7 @@ private slots:
 
     void layer_box_lists_the_board_layers()
     {
-        open_project(1);
+        open_project("SBT", 1);
         QStringList items;
         for (int i = 0; i < window->layer_combo->count(); ++i)
             items << window->layer_combo->itemText(i);
@@ -365,7 +336,7 @@ private slots:
     // Refilling the box takes the view's layer up as if the user picked it.
     void refill_keeps_the_views_layer()
     {
-        open_project(1);
+        open_project("SBT", 1);
         board_view->current_layer = 11;
         board_view->layer_flags[11].shown = 0;
         window->sb_refresh();
@@ -377,7 +348,7 @@ private slots:
 
     void picking_a_hidden_layer_shows_it()
     {
-        open_project(1);
+        open_project("SBT", 1);
         board_view->layer_flags[5].shown = 0;
         window->layer_combo->setCurrentIndex(combo_index_of(5));
         QCOMPARE(board_view->current_layer, quint8(5));
@@ -388,7 +359,7 @@ private slots:
     // Polyline", and the sheets of a new project never gave it back.
     void polyline_tool_on_every_sheet()
     {
-        open_project(0);
+        open_project("SBT", 0);
         QVERIFY(polyline()->isEnabled());
         QVERIFY(wire()->isEnabled());
         window->change_document(1);
@@ -429,7 +400,7 @@ private slots:
         QFETCH(int, layer);
         QFETCH(bool, wire_on);
         QFETCH(int, tool_after);
-        open_project(1);
+        open_project("SBT", 1);
         // Start from the other kind of layer so that the pick changes it.
         window->layer_combo->setCurrentIndex(combo_index_of(layer_table[layer].conductive ? 5 : 7));
         board_view->tool = static_cast<quint8>(tool);
@@ -444,7 +415,7 @@ private slots:
 
     void wire_tool_never_in_a_footprint()
     {
-        open_library_file(3);
+        open_library_file(3, "Part");
         for (int layer = 3; layer < layer_count; ++layer) {
             window->layer_combo->setCurrentIndex(combo_index_of(layer));
             QVERIFY2(!wire()->isEnabled(), qPrintable(layer_table[layer].key));
@@ -454,17 +425,17 @@ private slots:
 
     void wire_tool_on_sheets_of_projects_only()
     {
-        open_library_file(2);
+        open_library_file(2, "Part");
         QVERIFY(!wire()->isEnabled());
         QVERIFY(polyline()->isEnabled());
         window->close_all_documents();
-        open_project(0);
+        open_project("SBT", 0);
         QVERIFY(wire()->isEnabled());
     }
 
     void update_layer_tools_rebuilds_the_style_tip()
     {
-        open_project(1);
+        open_project("SBT", 1);
         document_style.PCB_font_height = 33;
         window->update_layer_tools();
         QVERIFY(window->style_button->toolTip().endsWith("Height = 33"));
@@ -473,7 +444,7 @@ private slots:
     // The buttons give the keyboard back to the view and come up again.
     void buttons_release_after_their_dialog()
     {
-        open_project(1);
+        open_project("SBT", 1);
         window->grid_button->setDown(true);
         emit window->grid_button->pressed();
         QVERIFY(!window->grid_button->isDown());

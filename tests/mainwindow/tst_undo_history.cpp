@@ -1,6 +1,7 @@
 // The undo history dialog: its entries, and that choosing one steps the
 // current document's stack to it and leaves nothing selected.
 #include "test_registry.h"
+#include "window_fixture.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
@@ -20,10 +21,8 @@
 #include <QUndoView>
 #include <memory>
 
-class UndoHistoryTest : public QObject {
+class UndoHistoryTest : public QObject, protected window_test::window_fixture {
     Q_OBJECT
-
-    std::unique_ptr<win_main> window;
 
     // Each entry adds one rectangle, which its redo selects.
     void insert_rectangles(int count)
@@ -67,13 +66,9 @@ private slots:
 
     void init()
     {
-        prompt::set_responder([](const prompt::message&) { return 0; });
-        window = std::make_unique<win_main>();
-        main_window = window.get();
-        window->change_file_type(1);
-        window->add_document(doc_kinds::schematic, "Schematic 1");
-        window->change_document(0);
-        window->document_tabs->setUpdatesEnabled(true);
+        start_window();
+        open_project("S", 0);
+        tabs()->setUpdatesEnabled(true);
     }
 
     void cleanup()
@@ -81,11 +76,7 @@ private slots:
         // Every rectangle back in the scene, which then frees it.
         if (current_view != nullptr)
             current_view->undo_stack.setIndex(current_view->undo_stack.count());
-        window->close_all_documents();
-        main_window = nullptr;
-        window.reset();
-        prompt::set_responder({});
-        canvas_state.reset();
+        stop_window();
     }
 
     void empty_history_shows_only_the_empty_entry()

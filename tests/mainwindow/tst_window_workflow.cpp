@@ -4,6 +4,7 @@
 // and what the save question (and closing the window) does after it; the New
 // commands; the unplaced netlist action.
 #include "test_registry.h"
+#include "window_fixture.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
@@ -120,47 +121,17 @@ object_data* add_text(quint8 layer, int x, int y, const QString& text, int heigh
     return add(o);
 }
 
-node_data* add_node_at(int x, int y)
-{
-    node_data* node = current_view->new_node();
-    node->point = QPoint(x, y);
-    current_view->nodes.append(node);
-    return node;
-}
-
 } // namespace
 
-class WindowWorkflowTest : public QObject {
+class WindowWorkflowTest : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
-    std::unique_ptr<win_main> window;
-    QList<prompt::message> asked;
     QList<prompt::file_request> file_requests;
     // Answers: the save question, the anchor question, a file chooser.
     int save_answer = 2;
     int anchor_answer = 2;
     QString chosen_path;
     QString dir;
-
-    QTabWidget* tabs() { return window->document_tabs; }
-
-    QStringList tab_texts()
-    {
-        QStringList texts;
-        if (tabs() != nullptr) {
-            for (int i = 0; i < tabs()->count(); ++i)
-                texts << tabs()->tabText(i);
-        }
-        return texts;
-    }
-
-    QStringList menu_bar_titles()
-    {
-        QStringList titles;
-        for (QAction* a : window->menuBar()->actions())
-            titles << a->text();
-        return titles;
-    }
 
     static bool is_anchor_question(const prompt::message& m)
     {
@@ -211,11 +182,11 @@ private slots:
 
     void init()
     {
-        asked.clear();
         file_requests.clear();
         save_answer = 2;
         anchor_answer = 2;
         chosen_path.clear();
+        start_window();
         prompt::set_responder([this](const prompt::message& m) {
             asked.append(m);
             if (is_anchor_question(m))
@@ -231,20 +202,9 @@ private slots:
         static int run = 0;
         dir = tarnix_test::scratch_dir() + QString("/workflow_%1").arg(++run);
         QVERIFY(QDir().mkpath(dir));
-        window = std::make_unique<win_main>();
-        main_window = window.get();
     }
 
-    void cleanup()
-    {
-        window->close_all_documents();
-        main_window = nullptr;
-        window.reset();
-        prompt::set_responder({});
-        prompt::set_dialog_responder({});
-        prompt::set_file_responder({});
-        canvas_state.reset();
-    }
+    void cleanup() { stop_window(); }
 
     // ---- modified marks ----------------------------------------------------
 
@@ -414,8 +374,8 @@ private slots:
         add_box(object_type::rectangle, normal, 10000, 10000, 50001, 20001, 1600);
         // Board 1: a via with a track to a free node, an outline, a silk text.
         tabs()->setCurrentIndex(1);
-        node_data* via_node = add_node_at(100000, 100000);
-        node_data* end_node = add_node_at(150000, 100000);
+        node_data* via_node = window_test::add_node(100000, 100000);
+        node_data* end_node = window_test::add_node(150000, 100000);
         object_data* via = make(object_type::via, copper_top);
         via->layerto = copper_bottom;
         via->node1 = via_node;
