@@ -424,8 +424,10 @@ void draw_timer(drawing& d)
     d.pin(2, "TRIG", -50000, 20000, orientation::right);
     d.pin(3, "OUT", 50000, -10000, orientation::left);
     d.pin(5, "CV", 50000, 20000, orientation::left);
-    d.pin(8, "VCC", -10000, -60000, orientation::bottom);
-    d.pin(4, "RST", 10000, -60000, orientation::bottom);
+    // The supply pins sit right of centre: at the left their names would
+    // run into the name of the discharge pin.
+    d.pin(8, "VCC", 0, -60000, orientation::bottom);
+    d.pin(4, "RST", 20000, -60000, orientation::bottom);
     d.pin(1, "GND", 0, 60000, orientation::top);
     d.ident(normal, -30000, -43000);
     d.value(normal, -30000, 48000);
@@ -939,8 +941,8 @@ void fill_timer_sheet()
 
     // Supply rail to R1, VCC and RESET.
     node_data* vcc = power(380000, 200000, "VCC", false);
-    node_data* rail_vcc = plain_node(490000, 200000);
-    node_data* rail_rst = plain_node(510000, 200000);
+    node_data* rail_vcc = plain_node(500000, 200000);
+    node_data* rail_rst = plain_node(520000, 200000);
     connect({vcc, r1.value(1)});
     connect({vcc, rail_vcc, rail_rst});
     connect({rail_vcc, u1.value(8)});
