@@ -75,3 +75,8 @@ inline QPoint& ruler_start = canvas_state.ruler_start;
 inline quint8& net_highlight = canvas_state.net_highlight;
 inline QRect& selection_box = canvas_state.selection_box;
 inline quint8& candidate_cycle = canvas_state.candidate_cycle;
+
+// Whether a canvas operation (a drag, a route, a placement...) is running:
+// the main window's operation_active, false without a main window.
+bool operation_running();
+void set_operation(bool on);

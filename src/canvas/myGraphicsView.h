@@ -479,6 +479,8 @@ public:
     object_data* hover_shape = nullptr;
     quint8 hover_on_vertex = 0;
     qint32 hover_index = 0;
+    // Forgets every hovered record (the six pointers above).
+    void clear_hover();
     // Global screen position at which the node-edit context menu opened.
     QPoint popup_pos;
     // Net of the track being routed (-1 start node without net, 0 none).

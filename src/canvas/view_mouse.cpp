@@ -48,11 +48,6 @@ bool undo_macro_open(const QUndoStack& stack)
     return stack.count() > stack.index() && !stack.canRedo();
 }
 
-bool operation_running()
-{
-    return main_window != nullptr && main_window->operation_active;
-}
-
 void clear_status_message()
 {
     if (main_window != nullptr && main_window->status_bar != nullptr)
@@ -360,12 +355,7 @@ void myGraphicsView::set_tool(quint8 code)
         && (hover_wire || hover_wire_end || hover_ident || hover_value || hover_pad
             || hover_shape)) {
         setUpdatesEnabled(false);
-        hover_wire = nullptr;
-        hover_wire_end = nullptr;
-        hover_ident = nullptr;
-        hover_value = nullptr;
-        hover_pad = nullptr;
-        hover_shape = nullptr;
+        clear_hover();
         clear_selection();
         setUpdatesEnabled(true);
     }

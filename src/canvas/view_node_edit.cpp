@@ -33,17 +33,6 @@
 
 namespace {
 
-bool operation_running()
-{
-    return main_window != nullptr && main_window->operation_active;
-}
-
-void set_operation(bool on)
-{
-    if (main_window != nullptr)
-        main_window->operation_active = on;
-}
-
 // Distance between two points, truncated to whole units.
 qint64 distance(const QPoint& a, const QPoint& b)
 {
@@ -60,6 +49,16 @@ bool is_line_shape(const object_data* object)
 } // namespace
 
 // ---- node edit -------------------------------------------------------------
+
+void myGraphicsView::clear_hover()
+{
+    hover_wire = nullptr;
+    hover_wire_end = nullptr;
+    hover_ident = nullptr;
+    hover_value = nullptr;
+    hover_pad = nullptr;
+    hover_shape = nullptr;
+}
 
 void myGraphicsView::node_edit_move(const mouse_input&)
 {
@@ -137,12 +136,7 @@ void myGraphicsView::node_edit_move(const mouse_input&)
     }
 
     // A new search.
-    hover_wire = nullptr;
-    hover_wire_end = nullptr;
-    hover_ident = nullptr;
-    hover_value = nullptr;
-    hover_pad = nullptr;
-    hover_shape = nullptr;
+    clear_hover();
     const QPoint mouse(x, y);
     const bool one_layer = !is_schematic && !edit_node_all_layers;
     for (object_data* object : doc_scene->objects) {
@@ -306,12 +300,7 @@ void myGraphicsView::component_edit_move(const mouse_input& input)
         if (held != nullptr && hit_object(held, x, y))
             return;
     }
-    hover_wire = nullptr;
-    hover_wire_end = nullptr;
-    hover_ident = nullptr;
-    hover_value = nullptr;
-    hover_pad = nullptr;
-    hover_shape = nullptr;
+    clear_hover();
     for (object_data* object : doc_scene->objects) {
         if (object->type != object_type::value && object->type != object_type::pad
             && object->type != object_type::ident)

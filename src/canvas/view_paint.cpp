@@ -65,11 +65,6 @@ void set_paint_colour(const QColor& colour)
     paint_brush.setColor(colour);
 }
 
-bool operation_running()
-{
-    return main_window != nullptr && main_window->operation_active;
-}
-
 // The scene point as a device point, displaced while its node moves.
 QPoint node_device_point(const QTransform& m, const node_data* node)
 {

@@ -46,17 +46,6 @@ namespace {
 
 constexpr int project_file = 1;
 
-bool operation_running()
-{
-    return main_window != nullptr && main_window->operation_active;
-}
-
-void set_operation(bool on)
-{
-    if (main_window != nullptr)
-        main_window->operation_active = on;
-}
-
 // Text of the action that selects the tool (the undo macros and the dialog
 // titles bear it).  The place tool's is the "Insert Component" action.
 QString tool_action_text(int code)
