@@ -9,6 +9,8 @@
 //
 // Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise)
 // and never touches the user's settings.
+#include "../tests/canvas/canvas_fixture.h"
+
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
@@ -26,12 +28,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFrame>
 #include <QImage>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTransform>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,7 +41,7 @@
 
 namespace {
 
-constexpr int project_file = 1;
+using canvas_test::project_file;
 constexpr int copper_top = 7;
 constexpr int copper_bottom = 8;
 constexpr int silk_top = 5;
@@ -87,11 +87,6 @@ struct board {
         view->nodes.append(n);
         return n;
     }
-    void insert(object_data* object)
-    {
-        update_object_geometry(object);
-        scene.insert_object_by_layer(object);
-    }
     object_data* terminal(quint8 type, const QPoint& at, int from, int to, int size, int drill,
                           quint8 shape)
     {
@@ -105,22 +100,11 @@ struct board {
         t->drill = drill;
         t->shape = shape;
         n->terminal = t;
-        insert(t);
-        return t;
+        return canvas_test::place(scene, t);
     }
     object_data* track(node_data* a, node_data* b, int layer, double pen)
     {
-        auto* w = new object_data(object_type::wire);
-        w->layerfrom = w->layerto = static_cast<quint8>(layer);
-        w->node1 = a;
-        w->node2 = b;
-        w->point1 = a->point;
-        w->point2 = b->point;
-        w->penwidth = pen;
-        a->wires.append(w);
-        b->wires.append(w);
-        insert(w);
-        return w;
+        return canvas_test::place(scene, canvas_test::new_wire(a, b, layer, pen));
     }
 };
 
@@ -196,7 +180,7 @@ void generate(board& b)
         for (int c = 0; c < length; ++c)
             content += QChar(letters[uniform(0, int(sizeof letters) - 2)]);
         text->text = content;
-        b.insert(text);
+        canvas_test::place(b.scene, text);
     }
 
     b.extent = QRect();
@@ -212,17 +196,11 @@ QImage paint(board& b)
     return image;
 }
 
-void set_scale(board& b, double scale)
-{
-    b.view->setTransform(QTransform::fromScale(scale, scale));
-    b.view->centerOn(0, 0);
-}
-
 void paint_at(benchmark::State& state, double scale, bool filled)
 {
     board& b = *the_board;
     document_style.PCB_pad_via_filled = filled ? 1 : 0;
-    set_scale(b, scale);
+    canvas_test::centre_at_scale(b.view.get(), scale);
     paint(b);  // the first paint also rebuilds the ratsnest
     for (auto _ : state) {
         QImage image = paint(b);
@@ -252,7 +230,7 @@ void BM_paint_zoomed_draft(benchmark::State& state)
 void BM_click_candidates(benchmark::State& state)
 {
     board& b = *the_board;
-    set_scale(b, b.fit_scale);
+    canvas_test::centre_at_scale(b.view.get(), b.fit_scale);
     int found = 0;
     for (auto _ : state) {
         b.view->collect_click_candidates(b.click_point);
@@ -310,9 +288,7 @@ int main(int argc, char** argv)
     {
         board b;
         b.view = std::make_unique<myGraphicsView>("Board 1", false, &b.scene);
-        b.view->setFrameShape(QFrame::NoFrame);
-        b.view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        b.view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        canvas_test::hide_frame(b.view.get());
         b.view->resize(view_width, view_height);
         b.view->show();
         board_view = b.view.get();

@@ -3,6 +3,8 @@
 // marks and the title block with its date and page texts.
 #include "test_registry.h"
 
+#include "canvas_fixture.h"
+
 #include "canvas/canvas_state.h"
 #include "canvas/clipboard_lists.h"
 #include "canvas/myGraphicsScene.h"
@@ -16,7 +18,6 @@
 #include "model/rounding.h"
 #include "model/settings.h"
 #include "model/tables.h"
-#include "model/vector_font.h"
 
 #include <QDate>
 #include <QImage>
@@ -24,12 +25,11 @@
 #include <QPainter>
 #include <QTest>
 #include <memory>
-#include <vector>
 
 namespace {
 
-constexpr int project_file = 1;
-constexpr int symbol_file = 2;
+using canvas_test::project_file;
+using canvas_test::symbol_file;
 
 const QColor black(0, 0, 0);
 const QColor red(255, 0, 0);
@@ -43,66 +43,11 @@ const QColor orange(255, 128, 0);
 const QColor purple(128, 0, 128);
 const QColor selection(200, 200, 200);
 
-// A document made current; the scene owns what is inserted into it, the
-// fixture the nodes and components.
-struct document {
-    explicit document(bool schematic, int type = project_file)
-    {
-        file_type = type;
-        view = std::make_unique<myGraphicsView>("doc", schematic, &scene);
-        current_view = view.get();
-        current_scene = &scene;
-    }
-    ~document()
-    {
-        sheet_views.removeAll(view.get());
-        current_view = nullptr;
-        current_scene = nullptr;
-        view.reset();
-        for (node_data* node : nodes)
-            delete node;
-        for (component_data* component : components)
-            delete component;
-    }
+// A document made current, out of the list of sheets when it goes.
+struct document : canvas_test::document {
+    using canvas_test::document::document;
+    ~document() { sheet_views.removeAll(view.get()); }
 
-    node_data* node(int x, int y)
-    {
-        auto* n = new node_data;
-        n->point = QPoint(x, y);
-        nodes.push_back(n);
-        view->nodes.append(n);
-        return n;
-    }
-    object_data* add(object_data* object)
-    {
-        update_object_geometry(object);
-        scene.insert_object_by_layer(object);
-        return object;
-    }
-    object_data* wire(node_data* a, node_data* b, int layer, double pen)
-    {
-        auto* w = new object_data(object_type::wire);
-        w->layerfrom = w->layerto = static_cast<quint8>(layer);
-        w->node1 = a;
-        w->node2 = b;
-        w->point1 = a->point;
-        w->point2 = b->point;
-        w->penwidth = pen;
-        a->wires.append(w);
-        b->wires.append(w);
-        return add(w);
-    }
-    // A filled rectangle with its top left corner at (x, y).
-    object_data* block(int layer, int x, int y, int w, int h)
-    {
-        auto* r = new object_data(object_type::rectangle);
-        r->layerfrom = r->layerto = static_cast<quint8>(layer);
-        r->point1 = QPoint(x, y);
-        r->width = w;
-        r->height = h;
-        r->fill = 1;
-        return add(r);
-    }
     object_data* pad(int type, int x, int y, int from, int to, int size, int drill)
     {
         node_data* n = node(x, y);
@@ -137,11 +82,6 @@ struct document {
         t->textposition = orientation::right;
         return add(t);
     }
-
-    myGraphicsScene scene;
-    std::unique_ptr<myGraphicsView> view;
-    std::vector<node_data*> nodes;
-    std::vector<component_data*> components;
 };
 
 // An image of the given logical size, cleared to the colour, painted through
@@ -186,32 +126,13 @@ void set_layer_colours()
     selection_colour = selection;
 }
 
-// Runs of frame-coloured pixels down one column, between two rows.
-int lines_in_column(const QImage& image, int x, int y_from, int y_to, const QColor& colour)
-{
-    int runs = 0;
-    bool inside = false;
-    for (int y = y_from; y < y_to; ++y) {
-        const bool on = image.pixelColor(x, y) == colour;
-        if (on && !inside)
-            ++runs;
-        inside = on;
-    }
-    return runs;
-}
-
 } // namespace
 
 class tst_document_paint : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        fill_table_names();
-        settings_restore_defaults();
-        load_vector_font(QString(TARNIX_SOURCE_DIR) + "/Internal_Vector_Font");
-    }
+    void initTestCase() { canvas_test::load_factory_state(); }
     void init()
     {
         settings_to_style();
@@ -220,12 +141,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        settings_restore_defaults();
-        settings_to_style();
-        file_type = 0;
-        canvas_state.reset();
         selection_colour = QColor();
-        clear_vector_font();
+        canvas_test::drop_factory_state();
     }
 
     // Sheets paint Wire, then Frame, then Normal; the junction dots take the
@@ -463,7 +380,7 @@ private slots:
         main_window = nullptr;
         window.reset();
         settings_to_style();
-        load_vector_font(QString(TARNIX_SOURCE_DIR) + "/Internal_Vector_Font");
+        canvas_test::load_source_font();
         const QColor want = drawn ? selection : black;
         QCOMPARE(c.at(-50000, 0), want);
         QCOMPARE(c.at(50000, 0), want);
@@ -558,7 +475,8 @@ private slots:
         const int column = truncate_to_int(c.matrix.map(QPointF(xr - 3000, 0)).x());
         const int top = truncate_to_int(c.matrix.map(QPointF(0, yb - 6 * u)).y());
         const int bottom = truncate_to_int(c.matrix.map(QPointF(0, yb - 2000)).y());
-        QCOMPARE(lines_in_column(c.image, column, top, bottom, green), rows);
+        // Rows of the frame colour down one column.
+        QCOMPARE(canvas_test::runs_in_column(c.image, column, top, bottom, green), rows);
         if (title_row >= 0)
             QCOMPARE(v->title_title->point1.y(), yb - (title_row + 1) * u + 1500 * 10);
         QCOMPARE(v->title_page->text, QString("Page 1/1"));
@@ -608,6 +526,8 @@ private slots:
         settings_to_style();
         selection_colour = workspace_colour_table[3].colour;
         {
+            // The symbol is no component of the view: the test frees it.
+            component_data symbol;
             document sheet(true, project_file);
             sheet.view->page_width = 582676; // A5
             sheet.view->page_height = 413385;
@@ -620,9 +540,7 @@ private slots:
             body->width = 80000;
             body->height = 120000;
             body->penwidth = 1000;
-            auto* symbol = new component_data;
-            sheet.components.push_back(symbol);
-            add_to_component(symbol, body);
+            add_to_component(&symbol, body);
             sheet.add(body);
             const char letters[] = {'L', 'L', 'R', 'R'};
             const int shapes[] = {pin_shape::line, pin_shape::dot, pin_shape::clock,
@@ -637,7 +555,7 @@ private slots:
                                    letters[i] == 'L' ? 'R' : 'L', QString("P%1").arg(i + 1));
                 pin->layerfrom = pin->layerto = 0;
                 pin->number = i + 1;
-                add_to_component(symbol, pin);
+                add_to_component(&symbol, pin);
                 sheet.add(pin);
             }
             // Wires: to a junction, a power symbol, a port and a dangling end.

@@ -7,6 +7,8 @@
 // paste.
 #include "test_registry.h"
 
+#include "canvas_fixture.h"
+
 #include "canvas/canvas_state.h"
 #include "canvas/clipboard_lists.h"
 #include "canvas/myGraphicsScene.h"
@@ -20,81 +22,27 @@
 #include <QSet>
 #include <QTest>
 #include <memory>
-#include <vector>
 
 namespace {
 
-constexpr int project_file = 1;
+// One drawing document of a project, current while it lives, with helpers
+// that build its objects, nodes and components.  It frees the nodes of the
+// items placed into it by a test as well.
+struct document : canvas_test::document {
+    explicit document(bool schematic) : canvas_test::document(schematic) {}
 
-// One drawing document, current while it lives, with helpers that build its
-// objects, nodes and components.  The view does not free node records, so
-// the fixture does (also those of items placed into it by a test).
-struct document {
-    explicit document(bool schematic)
-        : saved_view(current_view), saved_scene(current_scene), saved_file_type(file_type)
-    {
-        file_type = project_file;
-        view = std::make_unique<myGraphicsView>(schematic ? "Sheet1" : "Board", schematic,
-                                                &scene);
-        make_current();
-    }
-    ~document()
-    {
-        view.reset();
-        current_view = saved_view;
-        current_scene = saved_scene;
-        file_type = saved_file_type;
-        for (node_data* node : owned_nodes)
-            delete node;
-    }
-
-    void make_current()
-    {
-        current_view = view.get();
-        current_scene = &scene;
-    }
-
-    node_data* node(int x, int y)
-    {
-        auto* n = new node_data;
-        n->point = QPoint(x, y);
-        owned_nodes.push_back(n);
-        view->nodes.append(n);
-        return n;
-    }
-    object_data* insert(object_data* object)
-    {
-        update_object_geometry(object);
-        scene.insert_object_by_layer(object);
-        return object;
-    }
     object_data* wire(node_data* a, node_data* b, int layer = 0)
     {
-        auto* w = new object_data(object_type::wire);
-        w->layerfrom = w->layerto = static_cast<quint8>(layer);
-        w->node1 = a;
-        w->node2 = b;
-        w->penwidth = 1000;
+        object_data* w = canvas_test::document::wire(a, b, layer, 1000);
         w->net = 4;
-        a->wires.append(w);
-        b->wires.append(w);
-        return insert(w);
-    }
-    object_data* rect(int x, int y, int w, int h, double pen = 0)
-    {
-        auto* r = new object_data(object_type::rectangle);
-        r->point1 = QPoint(x, y);
-        r->width = w;
-        r->height = h;
-        r->penwidth = pen;
-        return insert(r);
+        return w;
     }
     object_data* polyline(const QVector<QPoint>& points)
     {
         auto* p = new object_data(object_type::polyline);
         p->points = points;
         p->penwidth = 500;
-        return insert(p);
+        return add(p);
     }
     object_data* text(int type, int x, int y, const QString& content, component_data* owner)
     {
@@ -105,7 +53,7 @@ struct document {
         t->textposition = orientation::right;
         if (owner)
             add_to_component(owner, t);
-        return insert(t);
+        return add(t);
     }
     // A pin, pad, via, port or power symbol with the number on the node.
     object_data* terminal(int type, node_data* n, int number, component_data* owner = nullptr)
@@ -127,7 +75,7 @@ struct document {
         n->terminal = t;
         if (owner)
             add_to_component(owner, t);
-        return insert(t);
+        return add(t);
     }
     component_data* component(const QString& alias, const QString& name, const QString& value)
     {
@@ -180,14 +128,19 @@ struct document {
         clipboard_placement_landed();
         return true;
     }
-
-    myGraphicsView* saved_view;
-    myGraphicsScene* saved_scene;
-    int saved_file_type;
-    myGraphicsScene scene;
-    std::vector<node_data*> owned_nodes;
-    std::unique_ptr<myGraphicsView> view;
 };
+
+// The records of the list added to the set, or when kept taken out of it.
+template <class T>
+void add_or_keep(QSet<T*>& records, const QList<T*>& list, bool keep)
+{
+    for (T* record : list) {
+        if (keep)
+            records.remove(record);
+        else
+            records.insert(record);
+    }
+}
 
 // Frees what the floating lists (and, unless kept, the clipboard lists) name
 // and no document holds, and empties those lists.  The program drops such
@@ -197,24 +150,9 @@ void free_floating(const QList<document*>& documents, bool keep_clipboard = fals
     QSet<object_data*> objects(float_objects.begin(), float_objects.end());
     QSet<component_data*> components(float_components.begin(), float_components.end());
     QSet<node_data*> nodes(float_nodes.begin(), float_nodes.end());
-    for (object_data* o : clipboard_objects) {
-        if (keep_clipboard)
-            objects.remove(o);
-        else
-            objects.insert(o);
-    }
-    for (component_data* c : clipboard_components) {
-        if (keep_clipboard)
-            components.remove(c);
-        else
-            components.insert(c);
-    }
-    for (node_data* n : clipboard_nodes) {
-        if (keep_clipboard)
-            nodes.remove(n);
-        else
-            nodes.insert(n);
-    }
+    add_or_keep(objects, clipboard_objects, keep_clipboard);
+    add_or_keep(components, clipboard_components, keep_clipboard);
+    add_or_keep(nodes, clipboard_nodes, keep_clipboard);
     for (document* doc : documents) {
         for (object_data* o : doc->scene.objects)
             objects.remove(o);
@@ -319,7 +257,7 @@ struct sheet_fixture {
         u1 = doc.component("U", "U1", "74HC00");
         doc.text(object_type::ident, -9000, -3000, QString(), u1);
         doc.text(object_type::value, -9000, 3000, QString(), u1);
-        body = doc.rect(-9000, -2000, 4000, 4000, 500);
+        body = doc.rect(-9000, -2000, 4000, 4000, 0, false, 500);
         add_to_component(u1, body);
         update_object_geometry(body);
         p1 = doc.node(-5000, 0);
@@ -462,7 +400,7 @@ private slots:
     void initTestCase()
     {
         // Texts, idents and pin names get real boxes.
-        load_vector_font(QString(TARNIX_SOURCE_DIR) + "/Internal_Vector_Font");
+        canvas_test::load_source_font();
     }
     void cleanupTestCase() { clear_vector_font(); }
     void init()
@@ -534,7 +472,7 @@ private slots:
             s->node1 = a;
             a->terminal = s;
         }
-        doc.insert(s);
+        doc.add(s);
         set_object_selected(s, true);
 
         node_data* ca = doc.view->copy_node(a);

@@ -7,6 +7,8 @@
 // functions with scene points; a few send real events to the viewport.
 #include "test_registry.h"
 
+#include "canvas_fixture.h"
+
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
@@ -28,94 +30,30 @@
 #include <QTest>
 #include <QTransform>
 #include <QUndoCommand>
-#include <memory>
 
 namespace {
 
-// One document in a shown view of 800 x 600 pixels at 100 scene units per
-// pixel, centred on 0, 0, current while it lives.
-struct canvas {
-    explicit canvas(bool schematic) : saved_file_type(file_type)
+// One document of a project in the shown view of the mouse tests (800 x 600
+// pixels at 100 scene units per pixel, centred on 0, 0), current while it
+// lives, with the mouse on it.
+struct canvas : canvas_test::document, canvas_test::mouse_driver {
+    explicit canvas(bool schematic)
+        : document(schematic), mouse_driver(document::view.get())
     {
-        file_type = 1;
-        view = std::make_unique<myGraphicsView>("doc", schematic, &scene);
-        view->resize(800, 600);
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view.get()))
-            qWarning("view not exposed");
-        view->setTransform(QTransform::fromScale(0.01, 0.01));
-        view->centerOn(0.0, 0.0);
-        current_view = view.get();
-        current_scene = &scene;
+        canvas_test::show_mouse_view(document::view.get());
     }
-    ~canvas()
-    {
-        if (current_view == view.get()) {
-            current_view = nullptr;
-            current_scene = nullptr;
-        }
-        view.reset();
-        file_type = saved_file_type;
-    }
-
-    // ---- mouse: moves come first, so that the tracked point is there.
-
-    void move(const QPoint& p, Qt::MouseButton held = Qt::NoButton,
-              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        view->mouse_move(view->input_at(p, held, modifiers));
-    }
-    void press(const QPoint& p, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-               Qt::MouseButton button = Qt::LeftButton)
-    {
-        move(p, Qt::NoButton, modifiers);
-        view->mouse_press(view->input_at(p, button, modifiers));
-    }
-    void drag_to(const QPoint& p) { move(p, Qt::LeftButton); }
-    void release(const QPoint& p, Qt::MouseButton button = Qt::LeftButton)
-    {
-        move(p, button);
-        view->mouse_release(view->input_at(p, button));
-    }
-    void click(const QPoint& p, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        press(p, modifiers);
-        release(p);
-    }
+    using document::view;
 
     // ---- records
 
+    // A rectangle on layer 0 with a pen of 500.
     object_data* rect(int x, int y, int w, int h, bool fill = true)
     {
-        auto* object = new object_data(object_type::rectangle);
-        object->point1 = QPoint(x, y);
-        object->width = w;
-        object->height = h;
-        object->fill = fill ? 1 : 0;
-        object->penwidth = 500;
-        update_object_geometry(object);
-        scene.insert_object_by_layer(object);
-        return object;
-    }
-    node_data* node(int x, int y)
-    {
-        node_data* n = view->new_node();
-        n->point = QPoint(x, y);
-        view->nodes.append(n);
-        return n;
+        return document::rect(x, y, w, h, 0, fill, 500);
     }
     object_data* wire(node_data* a, node_data* b, int layer)
     {
-        auto* w = new object_data(object_type::wire);
-        w->layerfrom = w->layerto = static_cast<quint8>(layer);
-        w->node1 = a;
-        w->node2 = b;
-        w->penwidth = 1000;
-        a->wires.append(w);
-        b->wires.append(w);
-        update_object_geometry(w);
-        scene.insert_object_by_layer(w);
-        return w;
+        return document::wire(a, b, layer, 1000);
     }
     object_data* terminal(int type, node_data* n, int from, int to)
     {
@@ -129,35 +67,8 @@ struct canvas {
         t->shape = type == object_type::pin ? quint8(pin_shape::line) : quint8(pad_shape::round);
         t->width = t->height = 6000;
         n->terminal = t;
-        update_object_geometry(t);
-        scene.insert_object_by_layer(t);
-        return t;
+        return add(t);
     }
-    component_data* component(const QList<object_data*>& members, const QPoint& anchor)
-    {
-        auto* c = new component_data;
-        for (object_data* member : members)
-            add_to_component(c, member);
-        update_component_rect(c);
-        c->anchorpoint = anchor;
-        view->components.append(c);
-        return c;
-    }
-
-    bool any_moving_flag() const
-    {
-        for (const object_data* object : scene.objects)
-            if (object->moving)
-                return true;
-        for (const node_data* n : view->nodes)
-            if (n->moving)
-                return true;
-        return false;
-    }
-
-    int saved_file_type;
-    myGraphicsScene scene;
-    std::unique_ptr<myGraphicsView> view;
 };
 
 // A symbol (body box and one pin) or a footprint (one pad) at the origin,
@@ -227,27 +138,11 @@ class tst_mouse : public QObject {
     bool saved_y_axis_up = true;
 
 private slots:
-    void initTestCase()
-    {
-        window = new win_main;
-        main_window = window;
-    }
-    void cleanupTestCase()
-    {
-        canvas_state.reset();
-        main_window = nullptr;
-        delete window;
-        window = nullptr;
-    }
+    void initTestCase() { window = canvas_test::open_main_window(); }
+    void cleanupTestCase() { canvas_test::close_main_window(window); }
     void init()
     {
-        canvas_state.reset();
-        current_view = nullptr;
-        current_scene = nullptr;
-        window->clear_click_candidates();
-        window->operation_active = false;
-        window->move_macro_open = false;
-        window->last_tool[0] = window->last_tool[1] = 0;
+        canvas_test::reset_mouse_state(window);
         saved_style = document_style;
         saved_drag_mode = drag_mode;
         saved_y_axis_up = y_axis_up;

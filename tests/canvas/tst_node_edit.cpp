@@ -9,6 +9,8 @@
 // viewport.
 #include "test_registry.h"
 
+#include "canvas_fixture.h"
+
 #include "../model/command_snapshot.h"
 
 #include "canvas/canvas_state.h"
@@ -26,27 +28,22 @@
 #include <QHash>
 #include <QMenu>
 #include <QTest>
-#include <QTransform>
-#include <memory>
 
 using command_test::command_document;
 using command_test::command_snapshot;
 
 namespace {
 
-// A document of a project in a shown view of 800 x 600 pixels at 100 scene
-// units per pixel (five pixels are 500 units), centred on 0, 0, current
-// while it lives.
-struct canvas {
+// A document of a project in the shown view of the mouse tests (800 x 600
+// pixels at 100 scene units per pixel: five pixels are 500 units), centred
+// on 0, 0, current while it lives, with the mouse on it.  The tests press
+// with press_here: a move always comes first, so that the hover state and
+// the tracked point are there.
+struct canvas : canvas_test::mouse_driver {
     explicit canvas(bool schematic) : doc(schematic)
     {
         view = doc.view.get();
-        view->resize(800, 600);
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view))
-            qWarning("view not exposed");
-        view->setTransform(QTransform::fromScale(0.01, 0.01));
-        view->centerOn(0.0, 0.0);
+        canvas_test::show_mouse_view(view);
         doc.make_current();
     }
 
@@ -54,27 +51,17 @@ struct canvas {
 
     // ---- mouse
 
-    void move(const QPoint& p, Qt::MouseButton held = Qt::NoButton)
-    {
-        view->mouse_move(view->input_at(p, held));
-    }
-    // The press alone: the caller moved there first.
-    void press(const QPoint& p, Qt::MouseButton button = Qt::LeftButton)
-    {
-        view->mouse_press(view->input_at(p, button));
-    }
-    void release(const QPoint& p)
-    {
-        move(p, Qt::LeftButton);
-        view->mouse_release(view->input_at(p, Qt::LeftButton));
-    }
-    // Grabs what the mouse hovers at `from` (reached from far away, so the
-    // hover search starts afresh there) and drops it at `to`.
-    void drag(const QPoint& from, const QPoint& to)
+    // Moves to p from far away, so that the hover search starts afresh there.
+    void hover(const QPoint& p)
     {
         move(far_away);
-        move(from);
-        press(from);
+        move(p);
+    }
+    // Grabs what the mouse hovers at `from` and drops it at `to`.
+    void drag(const QPoint& from, const QPoint& to)
+    {
+        hover(from);
+        press_here(from);
         move((from + to) / 2, Qt::LeftButton);
         release(to);
     }
@@ -120,16 +107,7 @@ struct canvas {
         return box.center();
     }
 
-    bool any_moving_flag() const
-    {
-        for (const object_data* object : doc.scene->objects)
-            if (object->moving)
-                return true;
-        for (const node_data* n : view->nodes)
-            if (n->moving)
-                return true;
-        return false;
-    }
+    bool any_moving_flag() const { return canvas_test::any_moving_flag(view); }
 
     // The document apart from the selection and the hover state.  The
     // order of the view's node list is left out too: undoing a join lists
@@ -149,9 +127,26 @@ struct canvas {
         return lines;
     }
 
+    // The drag ended and left one undo step of the name.
+    void expect_one_step(const QString& text) const
+    {
+        QVERIFY(!main_window->operation_active);
+        QVERIFY(!any_moving_flag());
+        QCOMPARE(view->undo_stack.count(), 1);
+        QCOMPARE(view->undo_stack.text(0), text);
+    }
+    // Undo gives back the document as it was before, redo as it is now.
+    void expect_undo_and_redo(command_snapshot& snap, const QStringList& before)
+    {
+        const QStringList after = state(snap);
+        view->undo_stack.undo();
+        QCOMPARE(state(snap), before);
+        view->undo_stack.redo();
+        QCOMPARE(state(snap), after);
+    }
+
     const QPoint far_away{-300000, -300000};
     command_document doc;
-    myGraphicsView* view = nullptr;
 };
 
 // The name of a record in the table, "-" for none, "?" for an unknown one.
@@ -167,7 +162,7 @@ class tst_node_edit : public QObject {
     Q_OBJECT
 
     win_main* window = nullptr;
-    QString saved_directories[3];
+    canvas_test::source_directories directories;
     document_style_data saved_style;
     bool saved_all_layers = false;
     QMenu* saved_node_menu = nullptr;
@@ -177,24 +172,15 @@ private slots:
     void initTestCase()
     {
         // The main window loads the stroke font the texts are hit with.
-        saved_directories[0] = ssf_directory;
-        saved_directories[1] = pff_directory;
-        saved_directories[2] = ivf_directory;
-        set_program_directories(TARNIX_SOURCE_DIR);
-        window = new win_main;
-        main_window = window;
+        directories.point_into_sources();
+        window = canvas_test::open_main_window();
         saved_node_menu = window->node_edit_menu;
         saved_component_menu = window->component_edit_menu;
     }
     void cleanupTestCase()
     {
-        canvas_state.reset();
-        main_window = nullptr;
-        delete window;
-        window = nullptr;
-        ssf_directory = saved_directories[0];
-        pff_directory = saved_directories[1];
-        ivf_directory = saved_directories[2];
+        canvas_test::close_main_window(window);
+        directories.restore();
     }
     void init()
     {
@@ -244,37 +230,30 @@ private slots:
         command_snapshot snap(c.view);
 
         const QPoint grab(along, 0);
-        c.move(c.far_away);
-        c.move(grab);
+        c.hover(grab);
         QCOMPARE(c.view->hover_wire, w);
         QCOMPARE(c.view->hover_wire_end, caught ? a : nullptr);
         const QStringList before = c.state(snap);
 
-        c.press(grab);
+        c.press_here(grab);
         QCOMPARE(window->operation_active, caught);
         // The offset runs from the end itself, on the sheet grid of wires.
         c.move(QPoint(along + 15000, 10000), Qt::LeftButton);
         c.release(QPoint(along + 30000, 20000));
-        QVERIFY(!window->operation_active);
-        QVERIFY(!c.any_moving_flag());
         QCOMPARE(drag_offset, QPoint(0, 0));
 
         if (!caught) {
+            QVERIFY(!window->operation_active);
+            QVERIFY(!c.any_moving_flag());
             QCOMPARE(c.view->undo_stack.count(), 0);
             QCOMPARE(c.state(snap), before);
             return;
         }
-        QCOMPARE(c.view->undo_stack.count(), 1);
-        QCOMPARE(c.view->undo_stack.text(0), QString("Drag Node"));
+        c.expect_one_step("Drag Node");
         QCOMPARE(a->point, QPoint(30000, 20000));
         QCOMPARE(w->point1, QPoint(30000, 20000));
         QCOMPARE(w->point2, QPoint(50000, 0));
-        const QStringList after = c.state(snap);
-
-        c.view->undo_stack.undo();
-        QCOMPARE(c.state(snap), before);
-        c.view->undo_stack.redo();
-        QCOMPARE(c.state(snap), after);
+        c.expect_undo_and_redo(snap, before);
     }
 
     // ---- node edit: dragging a wire end ------------------------------------------
@@ -374,9 +353,8 @@ private slots:
         const QStringList before = c.state(snap);
         const bool first_end = names.value(wires.first()->node1) == "end";
 
-        c.move(c.far_away);
-        c.move(grab);
-        c.press(grab);
+        c.hover(grab);
+        c.press_here(grab);
         QVERIFY(window->operation_active);
         QStringList moving;
         for (object_data* w : wires)
@@ -386,10 +364,9 @@ private slots:
         c.move((grab + drop) / 2, Qt::LeftButton);
         c.release(drop);
 
-        QVERIFY(!window->operation_active);
-        QVERIFY(!c.any_moving_flag());
-        QCOMPARE(c.view->undo_stack.count(), 1);
-        QCOMPARE(c.view->undo_stack.text(0), QString("Drag Node"));
+        c.expect_one_step("Drag Node");
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(c.view->undo_stack.command(0)->childCount(), commands);
 
         // The nodes every wire (and the pin) ends on.  A node that came from
@@ -430,11 +407,7 @@ private slots:
         QCOMPARE(c.view->hover_wire_end, dragged);
         QCOMPARE(name_of(dragged, names), hovered_end);
 
-        const QStringList after = c.state(snap);
-        c.view->undo_stack.undo();
-        QCOMPARE(c.state(snap), before);
-        c.view->undo_stack.redo();
-        QCOMPARE(c.state(snap), after);
+        c.expect_undo_and_redo(snap, before);
         c.view->undo_stack.undo();
         QCOMPARE(c.state(snap), before);
     }
@@ -460,7 +433,7 @@ private slots:
         QCOMPARE(c.view->hover_wire_end, nullptr);
 
         // Pressing again where the end was grabs nothing.
-        c.press(QPoint(50000, 0));
+        c.press_here(QPoint(50000, 0));
         QVERIFY(!window->operation_active);
         c.release(QPoint(80000, 30000));
         QCOMPARE(c.view->undo_stack.count(), 1);
@@ -505,12 +478,11 @@ private slots:
         command_snapshot snap(c.view);
         const QStringList before = c.state(snap);
 
-        c.move(c.far_away);
-        c.move(grab);
+        c.hover(grab);
         QCOMPARE(c.view->hover_shape, shape);
         QCOMPARE(int(c.view->hover_on_vertex), 1);
         QCOMPARE(c.view->hover_index, index);
-        c.press(grab);
+        c.press_here(grab);
         QVERIFY(window->operation_active);
         QCOMPARE(press_point, points.at(index));
         QCOMPARE(int(shape->moving), 1);
@@ -518,19 +490,11 @@ private slots:
         QCOMPARE(drag_offset, moved_to - points.at(index));
         c.release(drop);
 
-        QVERIFY(!window->operation_active);
-        QVERIFY(!c.any_moving_flag());
-        QCOMPARE(c.view->undo_stack.count(), 1);
-        QCOMPARE(c.view->undo_stack.text(0), QString("Drag Node"));
+        c.expect_one_step("Drag Node");
         QVector<QPoint> expected = points;
         expected[index] = moved_to;
         QCOMPARE(shape->points, expected);
-        const QStringList after = c.state(snap);
-
-        c.view->undo_stack.undo();
-        QCOMPARE(c.state(snap), before);
-        c.view->undo_stack.redo();
-        QCOMPARE(c.state(snap), after);
+        c.expect_undo_and_redo(snap, before);
     }
 
     // ---- drags that commit nothing ---------------------------------------------
@@ -600,13 +564,12 @@ private slots:
             QVERIFY(qAbs(base.x() - grab.x()) < 1250 && qAbs(base.y() - grab.y()) < 1250);
         }
 
-        c.move(c.far_away);
-        c.move(grab);
+        c.hover(grab);
         if (what == "ident")
             QCOMPARE(c.view->hover_ident, ident);
         if (what == "pad")
             QCOMPARE(c.view->hover_pad, pad);
-        c.press(grab);
+        c.press_here(grab);
         QCOMPARE(window->operation_active, operation);
         c.move(base + offset / 2, Qt::LeftButton);
         c.release(base + offset);
@@ -718,8 +681,7 @@ private slots:
         canvas c(true);
         c.tool(tool_code::node_edit);
         object_data* line = c.chain(object_type::polyline, {{0, 0}, {20000, 0}, {20000, 20000}});
-        c.move(c.far_away);
-        c.move(QPoint(20100, 100));
+        c.hover(QPoint(20100, 100));
         QCOMPARE(c.view->hover_shape, line);
         QCOMPARE(int(c.view->hover_on_vertex), 1);
         QCOMPARE(c.view->hover_index, 1);
@@ -728,7 +690,7 @@ private slots:
         QCOMPARE(c.view->hover_shape, line);
         QCOMPARE(int(c.view->hover_on_vertex), 0);
         QCOMPARE(c.view->hover_index, segment);
-        c.press(to);
+        c.press_here(to);
         QVERIFY(!window->operation_active);
         c.release(to + QPoint(10000, 10000));
         QCOMPARE(c.view->undo_stack.count(), 0);
@@ -764,8 +726,7 @@ private slots:
         if (hide_bottom)
             c.view->layer_flags[8].shown = 0;
 
-        c.move(c.far_away);
-        c.move(QPoint(500, 0));
+        c.hover(QPoint(500, 0));
         object_data* expected = hovered_layer == 7 ? top : hovered_layer == 8 ? bottom : nullptr;
         QCOMPARE(c.view->hover_wire, expected);
         if (expected != nullptr)
@@ -801,11 +762,10 @@ private slots:
         const QPoint hit = c.hit_point(text);
         const QPoint grab = c.view->nearest_grid_point(hit.x(), hit.y());
         // On the text and on the artistic grid, so the offset is exact.
-        c.move(c.far_away);
-        c.move(hit);
+        c.hover(hit);
         QCOMPARE(ident ? c.view->hover_ident : c.view->hover_value, text);
         QCOMPARE(ident ? c.view->hover_value : c.view->hover_ident, nullptr);
-        c.press(hit);
+        c.press_here(hit);
         QVERIFY(window->operation_active);
         QCOMPARE(press_point, hit);
         QCOMPARE(int(text->moving), 1);
@@ -817,20 +777,14 @@ private slots:
         const QPoint offset = c.view->snap_to_grid(drop.x() - hit.x(), drop.y() - hit.y());
         QVERIFY(offset != QPoint(0, 0));
 
-        QVERIFY(!window->operation_active);
-        QVERIFY(!c.any_moving_flag());
-        QCOMPARE(c.view->undo_stack.count(), 1);
-        QCOMPARE(c.view->undo_stack.text(0), QString(ident ? "Drag Ident" : "Drag Value"));
+        c.expect_one_step(ident ? "Drag Ident" : "Drag Value");
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(c.view->undo_stack.command(0)->childCount(), 1);
         QCOMPARE(text->point1, text_at + offset);
         QCOMPARE(other->point1, other_at);
         QCOMPARE(part->anchorpoint, anchor);
-        const QStringList after = c.state(snap);
-
-        c.view->undo_stack.undo();
-        QCOMPARE(c.state(snap), before);
-        c.view->undo_stack.redo();
-        QCOMPARE(c.state(snap), after);
+        c.expect_undo_and_redo(snap, before);
     }
 
     // The first value, pad or ident hit in list order is hovered, and held
@@ -943,8 +897,7 @@ private slots:
         menu = null_menu ? nullptr : &own_menu;
         c.view->popup_pos = QPoint(-1, -1);
 
-        c.move(c.far_away);
-        c.move(at);
+        c.hover(at);
         const mouse_input input = c.view->input_at(at, Qt::RightButton);
         c.view->mouse_press(input);
         if (!null_menu)

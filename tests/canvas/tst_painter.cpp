@@ -3,6 +3,8 @@
 // segment painter and the 7 x 7 hit window.
 #include "test_registry.h"
 
+#include "canvas_fixture.h"
+
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
@@ -12,12 +14,10 @@
 #include "model/records.h"
 #include "model/settings.h"
 #include "model/tables.h"
-#include "model/vector_font.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTest>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -26,40 +26,22 @@ constexpr int image_size = 520;
 // Scene origin on the image; at scale 0.01 one pixel is 100 units.
 constexpr int origin_px = 260;
 
-// A document of one kind made current, with the nodes and objects the test
-// builds (the scene owns the objects it lists, the fixture the rest).
-struct document {
-    explicit document(bool schematic, int type = 1)
+// A document of one kind made current, with the objects the test paints or
+// hits directly (in no scene: the document frees them, and the components
+// it made).
+struct document : canvas_test::document {
+    explicit document(bool schematic, int type = canvas_test::project_file)
+        : canvas_test::document(schematic, type)
     {
-        file_type = type;
-        view = std::make_unique<myGraphicsView>("doc", schematic, &scene);
         view->resize(image_size, image_size);
         view->setTransform(QTransform::fromScale(0.01, 0.01));
-        current_view = view.get();
-        current_scene = &scene;
     }
     ~document()
     {
-        current_view = nullptr;
-        current_scene = nullptr;
-        view.reset();
-        for (node_data* node : nodes)
-            delete node;
-        for (object_data* object : loose)
-            delete object;
-        for (component_data* component : components)
-            delete component;
+        qDeleteAll(loose);
+        qDeleteAll(components);
     }
 
-    node_data* node(int x, int y)
-    {
-        auto* n = new node_data;
-        n->point = QPoint(x, y);
-        nodes.push_back(n);
-        view->nodes.append(n);
-        return n;
-    }
-    // An object the scene does not list (painted or hit directly).
     object_data* object(int type, int layer)
     {
         auto* o = new object_data(static_cast<quint8>(type));
@@ -67,16 +49,11 @@ struct document {
         loose.push_back(o);
         return o;
     }
+    // A measured wire in no scene.
     object_data* wire(node_data* a, node_data* b, int layer, double pen)
     {
-        object_data* w = object(object_type::wire, layer);
-        w->node1 = a;
-        w->node2 = b;
-        w->point1 = a->point;
-        w->point2 = b->point;
-        w->penwidth = pen;
-        a->wires.append(w);
-        b->wires.append(w);
+        object_data* w = canvas_test::new_wire(a, b, layer, pen);
+        loose.push_back(w);
         update_object_geometry(w);
         return w;
     }
@@ -90,6 +67,7 @@ struct document {
         at->terminal = t;
         return t;
     }
+    // A component in no view.
     component_data* component()
     {
         auto* c = new component_data;
@@ -97,9 +75,6 @@ struct document {
         return c;
     }
 
-    myGraphicsScene scene;
-    std::unique_ptr<myGraphicsView> view;
-    std::vector<node_data*> nodes;
     std::vector<object_data*> loose;
     std::vector<component_data*> components;
 };
@@ -161,32 +136,32 @@ QList<QPoint> pixels(const QString& text)
     return list;
 }
 
+// The pixels of `on` are lit, those of `off` dark.
+void expect_lit(const QImage& image, const QString& on, const QString& off)
+{
+    for (const QPoint& p : pixels(on))
+        QVERIFY2(lit(image, p.x(), p.y()), qPrintable(QString("dark at %1,%2")
+                                                          .arg(p.x() - origin_px)
+                                                          .arg(p.y() - origin_px)));
+    for (const QPoint& p : pixels(off))
+        QVERIFY2(!lit(image, p.x(), p.y()), qPrintable(QString("lit at %1,%2")
+                                                           .arg(p.x() - origin_px)
+                                                           .arg(p.y() - origin_px)));
+}
+
 } // namespace
 
 class tst_painter : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        fill_table_names();
-        settings_restore_defaults();
-        settings_to_style();
-        load_vector_font(QString(TARNIX_SOURCE_DIR) + "/Internal_Vector_Font");
-    }
+    void initTestCase() { canvas_test::load_factory_state(); }
     void init()
     {
         canvas_state.reset();
         document_style.PCB_pad_via_filled = 0;
     }
-    void cleanupTestCase()
-    {
-        settings_restore_defaults();
-        settings_to_style();
-        file_type = 0;
-        canvas_state.reset();
-        clear_vector_font();
-    }
+    void cleanupTestCase() { canvas_test::drop_factory_state(); }
 
     // Lines one pixel short of 45 degrees are drawn exactly diagonal, by
     // moving the end one pixel toward the start.
@@ -290,14 +265,7 @@ private slots:
             t->fill = static_cast<quint8>(fill);
         update_object_geometry(t);
         const QImage image = paint_alone(t);
-        for (const QPoint& p : pixels(on))
-            QVERIFY2(lit(image, p.x(), p.y()), qPrintable(QString("dark at %1,%2")
-                                                              .arg(p.x() - origin_px)
-                                                              .arg(p.y() - origin_px)));
-        for (const QPoint& p : pixels(off))
-            QVERIFY2(!lit(image, p.x(), p.y()), qPrintable(QString("lit at %1,%2")
-                                                               .arg(p.x() - origin_px)
-                                                               .arg(p.y() - origin_px)));
+        expect_lit(image, on, off);
     }
 
     // A terminal whose node has no wires shows a one-pixel cross of 20 by 20
@@ -349,14 +317,7 @@ private slots:
         o->points = {QPoint(0, 0), QPoint(10000, 0), QPoint(0, 5000)};
         o->fill = static_cast<quint8>(fill);
         const QImage image = paint_alone(o);
-        for (const QPoint& p : pixels(on))
-            QVERIFY2(lit(image, p.x(), p.y()), qPrintable(QString("dark at %1,%2")
-                                                              .arg(p.x() - origin_px)
-                                                              .arg(p.y() - origin_px)));
-        for (const QPoint& p : pixels(off))
-            QVERIFY2(!lit(image, p.x(), p.y()), qPrintable(QString("lit at %1,%2")
-                                                               .arg(p.x() - origin_px)
-                                                               .arg(p.y() - origin_px)));
+        expect_lit(image, on, off);
     }
 
     // The name of a power symbol shows only with its showname flag.

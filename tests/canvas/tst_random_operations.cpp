@@ -17,6 +17,8 @@
 // set, every operation is printed before it runs (for a crash).
 #include "test_registry.h"
 
+#include "canvas_fixture.h"
+
 #include "../model/command_snapshot.h"
 
 #include "canvas/canvas_state.h"
@@ -35,15 +37,11 @@
 #include "model/settings.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
-#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
-#include <QTransform>
-#include <memory>
 
 extern qint32 idstamp_counter;
 
@@ -129,19 +127,15 @@ QList<operation> parse_session(const QString& text)
 // ---------------------------------------------------------------------------
 // The documents
 
-// A sheet or the board of a project in a shown view of 800 x 600 pixels at
-// 100 scene units per pixel, centred on 0, 0 (the visible scene runs from
-// -40000 to 40000 across and -30000 to 30000 down), current while it lives.
+// A sheet or the board of a project in the shown view of the mouse tests
+// (800 x 600 pixels at 100 scene units per pixel, centred on 0, 0: the
+// visible scene runs from -40000 to 40000 across and -30000 to 30000 down),
+// current while it lives.
 struct fixture {
     explicit fixture(bool schematic) : doc(schematic)
     {
         view = doc.view.get();
-        view->resize(800, 600);
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view))
-            qWarning("view not exposed");
-        view->setTransform(QTransform::fromScale(0.01, 0.01));
-        view->centerOn(0.0, 0.0);
+        canvas_test::show_mouse_view(view);
         doc.make_current();
         graphic_views.append(view);
         if (schematic) {
@@ -425,12 +419,23 @@ QString broken_links(myGraphicsView* view)
 // ---------------------------------------------------------------------------
 // Running a session
 
-class session {
+// Operations on a fresh fixture through the mouse (the view's functions, or
+// with real_events real events on the viewport), the keys and the edit
+// commands.
+class session : public canvas_test::mouse_driver {
 public:
     session(bool schematic, win_main* window_) : doc(schematic), window(window_)
     {
         view = doc.view;
         trace = qEnvironmentVariableIsSet("TARNIX_TRACE_OPERATIONS");
+        after_move = [this] {
+            if (paint_moves) {
+                // What a paint brings up to date in the view's state (a
+                // whole paint after every move would make the session slow).
+                view->refresh_selection();
+                view->refresh_preview();
+            }
+        };
     }
 
     // Runs the operations only; the first failure, or empty.
@@ -535,68 +540,8 @@ private:
         return QString();
     }
 
-    // ---- the mouse and the keys
+    // ---- the keys
 
-    // A real mouse event on the viewport at the scene point.
-    void send(QEvent::Type type, const QPoint& scene_point, Qt::MouseButton button,
-              Qt::MouseButtons held, Qt::KeyboardModifiers modifiers)
-    {
-        const QPoint at = view->mapFromScene(QPointF(scene_point));
-        QMouseEvent event(type, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), button,
-                          held, modifiers);
-        QApplication::sendEvent(view->viewport(), &event);
-    }
-
-    void move(const QPoint& p, Qt::MouseButton held = Qt::NoButton,
-              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        if (real_events) {
-            send(QEvent::MouseMove, p, Qt::NoButton, held, modifiers);
-        } else {
-            mouse_input input = view->input_at(p, held, modifiers);
-            if (held == Qt::NoButton)
-                input.buttons = Qt::NoButton;
-            view->mouse_move(input);
-        }
-        if (paint_moves) {
-            // What a paint brings up to date in the view's state (a whole
-            // paint after every move would make the session slow).
-            view->refresh_selection();
-            view->refresh_preview();
-        }
-    }
-    // The press alone (the caller moved there first).
-    void press_here(const QPoint& p, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-                    Qt::MouseButton button = Qt::LeftButton)
-    {
-        if (real_events)
-            send(QEvent::MouseButtonPress, p, button, button, modifiers);
-        else
-            view->mouse_press(view->input_at(p, button, modifiers));
-    }
-    void release_here(const QPoint& p, Qt::MouseButton button = Qt::LeftButton)
-    {
-        if (real_events)
-            send(QEvent::MouseButtonRelease, p, button, Qt::NoButton, Qt::NoModifier);
-        else
-            view->mouse_release(view->input_at(p, button));
-    }
-    void press(const QPoint& p, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-               Qt::MouseButton button = Qt::LeftButton)
-    {
-        move(p, Qt::NoButton, modifiers);
-        press_here(p, modifiers, button);
-    }
-    void release(const QPoint& p)
-    {
-        move(p, Qt::LeftButton);
-        release_here(p);
-    }
-    void click(const QPoint& p, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        press(p, modifiers);
-        release(p);
-    }
     void escape()
     {
         if (window->escape_action != nullptr)
@@ -928,14 +873,11 @@ private:
 
 public:
     fixture doc;
-    myGraphicsView* view = nullptr;
     win_main* window = nullptr;
     bool trace = false;
     // After every mouse move of the operation running, the view's state is
     // brought up to date as its paint does.
     bool paint_moves = false;
-    // The mouse is driven through real events on the viewport.
-    bool real_events = false;
 
     // Whether the dialog tools' dialog is answered with Ok.
     static bool accept_dialog;
@@ -949,7 +891,7 @@ class tst_random_operations : public QObject {
     Q_OBJECT
 
     win_main* window = nullptr;
-    QString saved_directories[3];
+    canvas_test::source_directories directories;
     document_style_data saved_style;
     bool saved_drag_mode = true;
     bool saved_all_layers = false;
@@ -958,14 +900,8 @@ class tst_random_operations : public QObject {
     // Back to the program's state at start, apart from the window.
     void reset_globals()
     {
-        canvas_state.reset();
+        canvas_test::reset_mouse_state(window);
         reset_connectivity_state();
-        current_view = nullptr;
-        current_scene = nullptr;
-        window->clear_click_candidates();
-        window->operation_active = false;
-        window->move_macro_open = false;
-        window->last_tool[0] = window->last_tool[1] = 0;
         float_objects.clear();
         float_components.clear();
         float_nodes.clear();
@@ -1027,12 +963,8 @@ private slots:
     void initTestCase()
     {
         // The main window loads the stroke font the texts are drawn and hit with.
-        saved_directories[0] = ssf_directory;
-        saved_directories[1] = pff_directory;
-        saved_directories[2] = ivf_directory;
-        set_program_directories(TARNIX_SOURCE_DIR);
-        window = new win_main;
-        main_window = window;
+        directories.point_into_sources();
+        window = canvas_test::open_main_window();
         prompt::set_responder([](const prompt::message&) { return 0; });
         prompt::set_dialog_responder([](QDialog* dialog) {
             if (!session::accept_dialog)
@@ -1049,12 +981,8 @@ private slots:
         prompt::set_responder({});
         prompt::set_dialog_responder({});
         reset_globals();
-        main_window = nullptr;
-        delete window;
-        window = nullptr;
-        ssf_directory = saved_directories[0];
-        pff_directory = saved_directories[1];
-        ivf_directory = saved_directories[2];
+        canvas_test::close_main_window(window);
+        directories.restore();
     }
     void init()
     {

@@ -4,6 +4,8 @@
 // with Alt cycling, and the selection rectangle kept right without a paint.
 #include "test_registry.h"
 
+#include "canvas_fixture.h"
+
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
@@ -19,82 +21,30 @@
 #include <QSet>
 #include <QTest>
 #include <QTransform>
-#include <memory>
-#include <vector>
 
 namespace {
 
-constexpr int project_file = 1;
-constexpr int footprint_file = 3;
+using canvas_test::footprint_file;
+using canvas_test::project_file;
 
 // One drawing document: a view of 400 x 300 pixels at scale 0.01 on its own
-// scene, with helpers that build objects, nodes and components in it.
-// file_type is set while the document lives.
-struct document {
-    explicit document(bool schematic, int type = project_file) : saved_file_type(file_type)
+// scene, current only once made so, with helpers that build objects, nodes
+// and components in it.  file_type is set while the document lives.
+struct document : canvas_test::document {
+    explicit document(bool schematic, int type = project_file)
+        : canvas_test::document(schematic, type)
     {
-        file_type = type;
-        view = std::make_unique<myGraphicsView>("doc", schematic, &scene);
+        leave_current();
         view->resize(400, 300);
         view->setTransform(QTransform::fromScale(0.01, 0.01));
-    }
-    ~document()
-    {
-        if (current_view == view.get()) {
-            current_view = nullptr;
-            current_scene = nullptr;
-        }
-        view.reset();
-        file_type = saved_file_type;
-    }
-
-    void make_current()
-    {
-        current_view = view.get();
-        current_scene = &scene;
-    }
-
-    object_data* box(int type, int x, int y, int w, int h, int layer = 0, bool fill = false)
-    {
-        auto* object = new object_data(static_cast<quint8>(type));
-        object->layerfrom = object->layerto = static_cast<quint8>(layer);
-        object->point1 = QPoint(x, y);
-        object->width = w;
-        object->height = h;
-        object->fill = fill ? 1 : 0;
-        update_object_geometry(object);
-        scene.insert_object_by_layer(object);
-        return object;
-    }
-    object_data* rect(int x, int y, int w, int h, int layer = 0, bool fill = false)
-    {
-        return box(object_type::rectangle, x, y, w, h, layer, fill);
-    }
-
-    node_data* node(int x, int y)
-    {
-        auto* n = new node_data;
-        n->point = QPoint(x, y);
-        owned_nodes.emplace_back(n);
-        view->nodes.append(n);
-        return n;
     }
 
     object_data* wire(node_data* a, node_data* b, int layer, double pen, int net = 0)
     {
-        auto* w = new object_data(object_type::wire);
-        w->layerfrom = w->layerto = static_cast<quint8>(layer);
-        w->node1 = a;
-        w->node2 = b;
-        w->penwidth = pen;
+        object_data* w = canvas_test::document::wire(a, b, layer, pen);
         w->net = net;
-        a->wires.append(w);
-        b->wires.append(w);
-        update_object_geometry(w);
-        scene.insert_object_by_layer(w);
         return w;
     }
-
     // A round pad or a via on the node.
     object_data* terminal(int type, node_data* n, int size, int from, int to, int net = 0)
     {
@@ -106,26 +56,8 @@ struct document {
         t->width = t->height = size;
         t->net = net;
         n->terminal = t;
-        update_object_geometry(t);
-        scene.insert_object_by_layer(t);
-        return t;
+        return add(t);
     }
-
-    component_data* component(const QList<object_data*>& members, const QPoint& anchor = QPoint())
-    {
-        auto* c = new component_data;
-        for (object_data* member : members)
-            add_to_component(c, member);
-        update_component_rect(c);
-        c->anchorpoint = anchor;
-        view->components.append(c);
-        return c;
-    }
-
-    int saved_file_type;
-    myGraphicsScene scene;
-    std::vector<std::unique_ptr<node_data>> owned_nodes;
-    std::unique_ptr<myGraphicsView> view;
 };
 
 // Whether the view's lists agree with the records' flags.
@@ -167,24 +99,11 @@ class tst_selection : public QObject {
     document_style_data saved_style;
 
 private slots:
-    void initTestCase()
-    {
-        window = new win_main;
-        main_window = window;
-    }
-    void cleanupTestCase()
-    {
-        canvas_state.reset();
-        main_window = nullptr;
-        delete window;
-        window = nullptr;
-    }
+    void initTestCase() { window = canvas_test::open_main_window(); }
+    void cleanupTestCase() { canvas_test::close_main_window(window); }
     void init()
     {
-        canvas_state.reset();
-        current_view = nullptr;
-        current_scene = nullptr;
-        window->clear_click_candidates();
+        canvas_test::reset_mouse_state(window);
         saved_style = document_style;
     }
     void cleanup()

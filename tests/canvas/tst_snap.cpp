@@ -5,6 +5,8 @@
 // layer pen width and icon).
 #include "test_registry.h"
 
+#include "canvas_fixture.h"
+
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
@@ -19,83 +21,43 @@
 #include <QPixmap>
 #include <QTest>
 #include <limits>
-#include <memory>
-#include <vector>
 
 
 namespace {
 
-// One document: scene, view, and the nodes it lists (the view does not free
-// node records, so the fixture does).  Made current while it lives.
-struct document {
-    explicit document(bool schematic)
-        : saved_view(current_view), saved_scene(current_scene)
-    {
-        scene = std::make_unique<myGraphicsScene>();
-        view = std::make_unique<myGraphicsView>(schematic ? "Sheet1" : "Board", schematic,
-                                                scene.get());
-        current_view = view.get();
-        current_scene = scene.get();
-    }
-    ~document()
-    {
-        current_view = saved_view;
-        current_scene = saved_scene;
-        view.reset();
-        scene.reset();
-    }
+// One document of the kind file_type names, made current while it lives,
+// with builders of nodes and unmeasured vias and tracks.
+struct document : canvas_test::document {
+    explicit document(bool schematic) : canvas_test::document(schematic, file_type) {}
 
-    node_data* add_node(int x, int y)
-    {
-        owned_nodes.push_back(std::make_unique<node_data>());
-        node_data* node = owned_nodes.back().get();
-        node->point = QPoint(x, y);
-        view->nodes.append(node);
-        return node;
-    }
     // A via of the given diameter on both copper layers, sitting on a new node.
     node_data* add_via(int x, int y, int diameter)
     {
-        node_data* node = add_node(x, y);
+        node_data* n = node(x, y);
         auto* via = new object_data(object_type::via);
         via->layerfrom = 7;
         via->layerto = 8;
         via->width = diameter;
         via->height = diameter;
-        via->node1 = node;
-        node->terminal = via;
-        scene->insert_object_by_layer(via);
-        return node;
+        via->node1 = n;
+        n->terminal = via;
+        scene.insert_object_by_layer(via);
+        return n;
     }
     // A track (or sheet wire) between two new nodes.
     object_data* add_wire(int x1, int y1, int x2, int y2, int layer, double pen,
                           node_data** start = nullptr, node_data** end = nullptr)
     {
-        node_data* a = add_node(x1, y1);
-        node_data* b = add_node(x2, y2);
-        auto* wire = new object_data(object_type::wire);
-        wire->layerfrom = static_cast<quint8>(layer);
-        wire->layerto = static_cast<quint8>(layer);
-        wire->penwidth = pen;
-        wire->node1 = a;
-        wire->node2 = b;
-        wire->point1 = a->point;
-        wire->point2 = b->point;
-        a->wires.append(wire);
-        b->wires.append(wire);
-        scene->insert_object_by_layer(wire);
+        node_data* a = node(x1, y1);
+        node_data* b = node(x2, y2);
+        object_data* wire = canvas_test::new_wire(a, b, layer, pen);
+        scene.insert_object_by_layer(wire);
         if (start)
             *start = a;
         if (end)
             *end = b;
         return wire;
     }
-
-    myGraphicsView* saved_view;
-    myGraphicsScene* saved_scene;
-    std::unique_ptr<myGraphicsScene> scene;
-    std::unique_ptr<myGraphicsView> view;
-    std::vector<std::unique_ptr<node_data>> owned_nodes;
 };
 
 constexpr double quiet_nan = std::numeric_limits<double>::quiet_NaN();
@@ -390,8 +352,8 @@ private slots:
     void press_point_first_and_later()
     {
         document doc(true);
-        node_data* on_grid = doc.add_node(10000, 10000);
-        node_data* tracked = doc.add_node(33333, 0);
+        node_data* on_grid = doc.node(10000, 10000);
+        node_data* tracked = doc.node(33333, 0);
         doc.view->tool = tool_code::wire;
         press_point = QPoint(1, 1);
 
@@ -532,7 +494,7 @@ private slots:
     void sheet_wire_tracks_the_corner()
     {
         document doc(true);
-        node_data* corner_node = doc.add_node(30000, 0);
+        node_data* corner_node = doc.node(30000, 0);
         doc.view->tool = tool_code::wire;
         route_leg = '?';
         doc.view->snap_press_point(0, 0);
@@ -619,7 +581,7 @@ private slots:
         document doc(false);
         node_data* via = doc.add_via(0, 0, 6000);
         doc.add_wire(0, 0, 5000, 0, 7, 1000.0);
-        for (object_data* object : doc.scene->objects)
+        for (object_data* object : doc.scene.objects)
             object->highlighted = 1;
         for (node_data* node : doc.view->nodes)
             node->highlighted = 1;
@@ -629,7 +591,7 @@ private slots:
         other.highlighted = 1;
 
         clear_marks();
-        for (const object_data* object : doc.scene->objects)
+        for (const object_data* object : doc.scene.objects)
             QCOMPARE(object->highlighted, quint8(0));
         for (const node_data* node : doc.view->nodes)
             QCOMPARE(node->highlighted, quint8(0));
@@ -686,22 +648,16 @@ private slots:
         QFETCH(bool, split);
 
         document doc(true);
-        node_data* node = doc.add_node(0, 0);
+        node_data* node = doc.node(0, 0);
         if (terminal) {
             auto* pin = new object_data(object_type::pin);
             pin->node1 = node;
             node->terminal = pin;
-            doc.scene->insert_object_by_layer(pin);
+            doc.scene.insert_object_by_layer(pin);
         }
-        for (int i = 0; i < wires; ++i) {
-            auto* wire = new object_data(object_type::wire);
-            wire->layerfrom = wire->layerto = 2;
-            wire->node1 = node;
-            wire->node2 = doc.add_node(10000 * (i + 1), 10000);
-            node->wires.append(wire);
-            wire->node2->wires.append(wire);
-            doc.scene->insert_object_by_layer(wire);
-        }
+        for (int i = 0; i < wires; ++i)
+            doc.scene.insert_object_by_layer(
+                canvas_test::new_wire(node, doc.node(10000 * (i + 1), 10000), 2, 0));
         // The first wire is the one being dragged.
         node->wires.first()->moving = 1;
         const int node_count = doc.view->nodes.size();
@@ -715,7 +671,7 @@ private slots:
             QCOMPARE(rest->point, node->point);
             QCOMPARE(rest->wires.size(), wires - 1);
             QCOMPARE(rest->terminal != nullptr, terminal);
-            doc.owned_nodes.push_back(std::unique_ptr<node_data>(rest));
+            doc.owned_nodes.push_back(rest);
         }
     }
 

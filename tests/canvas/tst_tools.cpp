@@ -8,6 +8,8 @@
 // press of an operation is snapped); two send real events to the viewport.
 #include "test_registry.h"
 
+#include "canvas_fixture.h"
+
 #include "canvas/canvas_state.h"
 #include "canvas/clipboard_lists.h"
 #include "canvas/myGraphicsScene.h"
@@ -25,97 +27,34 @@
 #include "model/tables.h"
 #include "model/units.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTest>
-#include <QTransform>
 #include <QUndoCommand>
-#include <memory>
 
 namespace {
 
-constexpr int project_file = 1;
-constexpr int symbol_file = 2;
-constexpr int footprint_file = 3;
+using canvas_test::footprint_file;
+using canvas_test::project_file;
+using canvas_test::symbol_file;
 
-// One document in a shown view of 800 x 600 pixels at 100 scene units per
-// pixel, centred on 0, 0, current and listed among the file's documents
-// while it lives.
-struct canvas {
-    explicit canvas(bool schematic, int type = project_file) : saved_file_type(file_type)
+// One document in the shown view of the mouse tests (800 x 600 pixels at 100
+// scene units per pixel, centred on 0, 0), current and listed among the
+// file's documents while it lives, with the mouse on it.
+struct canvas : canvas_test::document, canvas_test::mouse_driver {
+    explicit canvas(bool schematic, int type = project_file)
+        : document(schematic, type), mouse_driver(document::view.get())
     {
-        file_type = type;
-        view = std::make_unique<myGraphicsView>(schematic ? "Sheet" : "Board", schematic, &scene);
-        view->resize(800, 600);
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view.get()))
-            qWarning("view not exposed");
-        view->setTransform(QTransform::fromScale(0.01, 0.01));
-        view->centerOn(0.0, 0.0);
-        current_view = view.get();
-        current_scene = &scene;
-        graphic_views.append(view.get());
+        canvas_test::show_mouse_view(document::view.get());
+        graphic_views.append(document::view.get());
     }
-    ~canvas()
-    {
-        graphic_views.removeAll(view.get());
-        if (current_view == view.get()) {
-            current_view = nullptr;
-            current_scene = nullptr;
-        }
-        view.reset();
-        file_type = saved_file_type;
-    }
-
-    // ---- mouse
-
-    void move(const QPoint& p, Qt::MouseButton held = Qt::NoButton,
-              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        mouse_input input = view->input_at(p, held, modifiers);
-        if (held == Qt::NoButton)
-            input.buttons = Qt::NoButton;
-        view->mouse_move(input);
-    }
-    void press(const QPoint& p, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-               Qt::MouseButton button = Qt::LeftButton)
-    {
-        move(p, Qt::NoButton, modifiers);
-        view->mouse_press(view->input_at(p, button, modifiers));
-    }
-    void release(const QPoint& p, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        move(p, Qt::LeftButton, modifiers);
-        view->mouse_release(view->input_at(p, Qt::LeftButton, modifiers));
-    }
-    void click(const QPoint& p)
-    {
-        press(p);
-        release(p);
-    }
+    ~canvas() { graphic_views.removeAll(document::view.get()); }
+    using document::view;
 
     // ---- records
 
-    node_data* node(int x, int y)
-    {
-        node_data* n = view->new_node();
-        n->point = QPoint(x, y);
-        view->nodes.append(n);
-        return n;
-    }
     object_data* wire(node_data* a, node_data* b, int layer)
     {
-        auto* w = new object_data(object_type::wire);
-        w->layerfrom = w->layerto = static_cast<quint8>(layer);
-        w->node1 = a;
-        w->node2 = b;
-        w->penwidth = 1000;
-        a->wires.append(w);
-        b->wires.append(w);
-        update_object_geometry(w);
-        scene.insert_object_by_layer(w);
-        return w;
+        return document::wire(a, b, layer, 1000);
     }
     object_data* terminal(int type, node_data* n, int number)
     {
@@ -133,9 +72,7 @@ struct canvas {
         t->drill = 3000;
         t->text_height = 10;
         n->terminal = t;
-        update_object_geometry(t);
-        scene.insert_object_by_layer(t);
-        return t;
+        return add(t);
     }
     // A symbol (body box and one pin) or a footprint (one pad) at x, with
     // the ident given.
@@ -148,16 +85,8 @@ struct canvas {
         node_data* n = node(x, 0);
         object_data* t = terminal(view->is_schematic ? object_type::pin : object_type::pad, n, 1);
         add_to_component(c, t);
-        if (view->is_schematic) {
-            auto* body = new object_data(object_type::rectangle);
-            body->point1 = QPoint(x + 10000, -10000);
-            body->width = 20000;
-            body->height = 20000;
-            body->penwidth = 500;
-            update_object_geometry(body);
-            scene.insert_object_by_layer(body);
-            add_to_component(c, body);
-        }
+        if (view->is_schematic)
+            add_to_component(c, rect(x + 10000, -10000, 20000, 20000, 0, false, 500));
         update_component_rect(c);
         c->anchorpoint = QPoint(x, 0);
         view->components.append(c);
@@ -187,10 +116,6 @@ struct canvas {
                 ++count;
         return count;
     }
-
-    int saved_file_type;
-    myGraphicsScene scene;
-    std::unique_ptr<myGraphicsView> view;
 };
 
 // The undo stack as a list of step texts.
@@ -200,16 +125,6 @@ QStringList steps(const QUndoStack& stack)
     for (int i = 0; i < stack.count(); ++i)
         texts << stack.text(i);
     return texts;
-}
-
-// A real mouse event on the view's viewport at a scene point.
-void send_mouse(myGraphicsView* view, QEvent::Type type, const QPoint& scene_point,
-                Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers)
-{
-    const QPoint at = view->mapFromScene(QPointF(scene_point));
-    QMouseEvent event(type, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), button, held,
-                      modifiers);
-    QApplication::sendEvent(view->viewport(), &event);
 }
 
 } // namespace
@@ -224,26 +139,12 @@ class tst_tools : public QObject {
     QList<prompt::message> messages;
 
 private slots:
-    void initTestCase()
-    {
-        window = new win_main;
-        main_window = window;
-    }
-    void cleanupTestCase()
-    {
-        canvas_state.reset();
-        main_window = nullptr;
-        delete window;
-        window = nullptr;
-    }
+    void initTestCase() { window = canvas_test::open_main_window(); }
+    void cleanupTestCase() { canvas_test::close_main_window(window); }
     void init()
     {
-        canvas_state.reset();
+        canvas_test::reset_mouse_state(window);
         reset_connectivity_state();
-        current_view = nullptr;
-        current_scene = nullptr;
-        window->operation_active = false;
-        window->last_tool[0] = window->last_tool[1] = 0;
         saved_style = document_style;
         saved_y_axis_up = y_axis_up;
         saved_unit = current_unit;
@@ -576,13 +477,11 @@ private slots:
     {
         canvas c(true);
         c.view->set_tool(tool_code::wire);
+        c.real_events = true;
         for (const QPoint& p : {QPoint(0, 0), QPoint(20000, 0), QPoint(20000, 20000)}) {
-            send_mouse(c.view.get(), QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton,
-                       Qt::NoModifier);
-            send_mouse(c.view.get(), QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton,
-                       Qt::NoModifier);
-            send_mouse(c.view.get(), QEvent::MouseButtonRelease, p, Qt::LeftButton,
-                       Qt::NoButton, Qt::NoModifier);
+            c.move(p);
+            c.press_here(p);
+            c.release_here(p);
         }
         c.view->abort_operation();
         const QList<object_data*> wires = c.objects_of_type(object_type::wire);

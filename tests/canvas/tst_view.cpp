@@ -2,6 +2,8 @@
 // and the track walk of the connectivity services.
 #include "test_registry.h"
 
+#include "canvas_fixture.h"
+
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
@@ -14,6 +16,7 @@
 #include <QPalette>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -47,17 +50,18 @@ struct global_guard {
     }
 };
 
-drc_settings_data odd_drc_settings()
+// Design rules of the two switches and the six distances, clearances first.
+drc_settings_data design_rules(quint8 on, quint8 low_insulation, const QList<qint32>& distances)
 {
     drc_settings_data d;
-    d.drc_realtime = 0;
-    d.drc_low_insulation = 0;
-    d.clearance_line_line = 11;
-    d.clearance_line_via = 12;
-    d.clearance_via_via = 13;
-    d.check_line_line = 14;
-    d.check_line_via = 15;
-    d.check_via_via = 16;
+    d.drc_realtime = on;
+    d.drc_low_insulation = low_insulation;
+    d.clearance_line_line = distances.at(0);
+    d.clearance_line_via = distances.at(1);
+    d.clearance_via_via = distances.at(2);
+    d.check_line_line = distances.at(3);
+    d.check_line_via = distances.at(4);
+    d.check_via_via = distances.at(5);
     return d;
 }
 
@@ -75,15 +79,8 @@ struct track_fixture {
     }
     object_data* wire(node_data* a, node_data* b)
     {
-        wires.emplace_back(new object_data(object_type::wire));
-        object_data* w = wires.back().get();
-        w->node1 = a;
-        w->node2 = b;
-        w->point1 = a->point;
-        w->point2 = b->point;
-        a->wires.append(w);
-        b->wires.append(w);
-        return w;
+        wires.emplace_back(canvas_test::new_wire(a, b, 0, 0));
+        return wires.back().get();
     }
     void terminal(node_data* n, int type)
     {
@@ -110,57 +107,33 @@ enum layout {
     lone_wire,         // w0 with two open ends
 };
 
+// A layout's nodes, its wires w0, w1 ... as the indexes of the nodes they
+// run between, and the node that carries the terminal (-1: none).
+struct track_layout {
+    QList<QPoint> nodes;
+    QList<std::pair<int, int>> wires;
+    int terminal_node;
+};
+
 void build(track_fixture& f, layout kind, int terminal_type)
 {
-    switch (kind) {
-    case bent_chain: {
-        node_data* n0 = f.node(0, 0);
-        node_data* n1 = f.node(10, 0);
-        node_data* n2 = f.node(10, -20);
-        node_data* n3 = f.node(30, -20);
-        f.wire(n0, n1);
-        f.wire(n1, n2);
-        f.wire(n3, n2); // drawn the other way round
-        break;
-    }
-    case terminal_between: {
-        node_data* n0 = f.node(0, 0);
-        node_data* n1 = f.node(10, 0);
-        node_data* n2 = f.node(20, 0);
-        node_data* n3 = f.node(30, 0);
-        f.wire(n0, n1);
-        f.wire(n1, n2);
-        f.wire(n2, n3);
-        f.terminal(n2, terminal_type);
-        break;
-    }
-    case t_junction: {
-        node_data* n0 = f.node(0, 0);
-        node_data* n1 = f.node(10, 0);
-        node_data* n2 = f.node(20, 0);
-        node_data* n3 = f.node(30, 0);
-        node_data* n4 = f.node(10, 10);
-        f.wire(n0, n1);
-        f.wire(n1, n2);
-        f.wire(n2, n3);
-        f.wire(n1, n4);
-        break;
-    }
-    case closed_loop: {
-        node_data* n0 = f.node(0, 0);
-        node_data* n1 = f.node(10, 0);
-        node_data* n2 = f.node(10, 10);
-        node_data* n3 = f.node(0, 10);
-        f.wire(n0, n1);
-        f.wire(n1, n2);
-        f.wire(n2, n3);
-        f.wire(n3, n0);
-        break;
-    }
-    case lone_wire:
-        f.wire(f.node(5, 5), f.node(5, 25));
-        break;
-    }
+    // In the order of the layouts; the bent chain's w2 is drawn the other
+    // way round.
+    static const track_layout layouts[] = {
+        {{{0, 0}, {10, 0}, {10, -20}, {30, -20}}, {{0, 1}, {1, 2}, {3, 2}}, -1},
+        {{{0, 0}, {10, 0}, {20, 0}, {30, 0}}, {{0, 1}, {1, 2}, {2, 3}}, 2},
+        {{{0, 0}, {10, 0}, {20, 0}, {30, 0}, {10, 10}}, {{0, 1}, {1, 2}, {2, 3}, {1, 4}}, -1},
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}, -1},
+        {{{5, 5}, {5, 25}}, {{0, 1}}, -1},
+    };
+    const track_layout& l = layouts[kind];
+    QList<node_data*> nodes;
+    for (const QPoint& p : l.nodes)
+        nodes << f.node(p.x(), p.y());
+    for (const auto& [from, to] : l.wires)
+        f.wire(nodes.at(from), nodes.at(to));
+    if (l.terminal_node >= 0)
+        f.terminal(nodes.at(l.terminal_node), terminal_type);
 }
 
 QString probe_text()
@@ -311,31 +284,23 @@ void tst_view::board_view_resets_design_rules()
 {
     QFETCH(bool, schematic);
     file_type = 1;
-    const drc_settings_data before = odd_drc_settings();
+    const drc_settings_data before = design_rules(0, 0, {11, 12, 13, 14, 15, 16});
     drc_settings = before;
 
     myGraphicsScene scene;
     myGraphicsView view("Doc", schematic, &scene);
 
-    if (schematic) {
-        QCOMPARE(int(drc_settings.drc_realtime), int(before.drc_realtime));
-        QCOMPARE(int(drc_settings.drc_low_insulation), int(before.drc_low_insulation));
-        QCOMPARE(drc_settings.clearance_line_line, before.clearance_line_line);
-        QCOMPARE(drc_settings.clearance_line_via, before.clearance_line_via);
-        QCOMPARE(drc_settings.clearance_via_via, before.clearance_via_via);
-        QCOMPARE(drc_settings.check_line_line, before.check_line_line);
-        QCOMPARE(drc_settings.check_line_via, before.check_line_via);
-        QCOMPARE(drc_settings.check_via_via, before.check_via_via);
-    } else {
-        QCOMPARE(int(drc_settings.drc_realtime), 1);
-        QCOMPARE(int(drc_settings.drc_low_insulation), 1);
-        QCOMPARE(drc_settings.clearance_line_line, 5000);
-        QCOMPARE(drc_settings.clearance_line_via, 5000);
-        QCOMPARE(drc_settings.clearance_via_via, 5000);
-        QCOMPARE(drc_settings.check_line_line, 5000);
-        QCOMPARE(drc_settings.check_line_via, 5000);
-        QCOMPARE(drc_settings.check_via_via, 5000);
-    }
+    // A sheet keeps the rules; a board sets the factory rules.
+    const drc_settings_data expected =
+        schematic ? before : design_rules(1, 1, {5000, 5000, 5000, 5000, 5000, 5000});
+    QCOMPARE(int(drc_settings.drc_realtime), int(expected.drc_realtime));
+    QCOMPARE(int(drc_settings.drc_low_insulation), int(expected.drc_low_insulation));
+    QCOMPARE(drc_settings.clearance_line_line, expected.clearance_line_line);
+    QCOMPARE(drc_settings.clearance_line_via, expected.clearance_line_via);
+    QCOMPARE(drc_settings.clearance_via_via, expected.clearance_via_via);
+    QCOMPARE(drc_settings.check_line_line, expected.check_line_line);
+    QCOMPARE(drc_settings.check_line_via, expected.check_line_via);
+    QCOMPARE(drc_settings.check_via_via, expected.check_via_via);
 }
 
 void tst_view::destruction_frees_components_only()

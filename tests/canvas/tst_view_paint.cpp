@@ -5,6 +5,8 @@
 // and the eight grab handles around the selection.
 #include "test_registry.h"
 
+#include "canvas_fixture.h"
+
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
@@ -17,19 +19,15 @@
 #include "model/settings.h"
 #include "model/tables.h"
 
-#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
-#include <QTransform>
-#include <memory>
-#include <vector>
 
 namespace {
 
-constexpr int project_file = 1;
-constexpr int symbol_file = 2;
-constexpr int footprint_file = 3;
+using canvas_test::footprint_file;
+using canvas_test::project_file;
+using canvas_test::symbol_file;
 
 const QColor sheet_background(10, 10, 60);
 const QColor page(250, 250, 230);
@@ -62,19 +60,14 @@ void set_workspace_colours()
 // One document on a shown view of 400 x 300 pixels (no frame, no scroll
 // bars) at a fixed scale centred on the scene origin, made current.  As a
 // project board it is also the open project's board.
-struct document {
-    document(bool schematic, int type, double scale = 0.01) : saved_file_type(file_type)
+struct document : canvas_test::document {
+    document(bool schematic, int type, double scale = 0.01)
+        : canvas_test::document(schematic, type)
     {
-        file_type = type;
-        view = std::make_unique<myGraphicsView>("doc", schematic, &scene);
-        view->setFrameShape(QFrame::NoFrame);
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        canvas_test::hide_frame(view.get());
         view->resize(400, 300);
         view->show();
         set_scale(scale);
-        current_view = view.get();
-        current_scene = &scene;
         if (!schematic && type == project_file)
             board_view = view.get();
     }
@@ -82,19 +75,9 @@ struct document {
     {
         if (board_view == view.get())
             board_view = nullptr;
-        current_view = nullptr;
-        current_scene = nullptr;
-        view.reset();
-        for (node_data* n : owned_nodes)
-            delete n;
-        file_type = saved_file_type;
     }
 
-    void set_scale(double scale)
-    {
-        view->setTransform(QTransform::fromScale(scale, scale));
-        view->centerOn(0, 0);
-    }
+    void set_scale(double scale) { canvas_test::centre_at_scale(view.get(), scale); }
     QImage paint()
     {
         QImage image(view->viewport()->size(), QImage::Format_RGB32);
@@ -103,88 +86,12 @@ struct document {
         return image;
     }
     QPoint device(int x, int y) const { return view->mapFromScene(QPointF(x, y)); }
-
-    node_data* node(int x, int y)
-    {
-        auto* n = new node_data;
-        n->point = QPoint(x, y);
-        owned_nodes.push_back(n);
-        view->nodes.append(n);
-        return n;
-    }
-    object_data* add(object_data* object)
-    {
-        update_object_geometry(object);
-        scene.insert_object_by_layer(object);
-        return object;
-    }
-    object_data* wire(node_data* a, node_data* b, int layer, double pen)
-    {
-        auto* w = new object_data(object_type::wire);
-        w->layerfrom = w->layerto = static_cast<quint8>(layer);
-        w->node1 = a;
-        w->node2 = b;
-        w->point1 = a->point;
-        w->point2 = b->point;
-        w->penwidth = pen;
-        a->wires.append(w);
-        b->wires.append(w);
-        return add(w);
-    }
-    object_data* block(int layer, int x, int y, int w, int h)
-    {
-        auto* r = new object_data(object_type::rectangle);
-        r->layerfrom = r->layerto = static_cast<quint8>(layer);
-        r->point1 = QPoint(x, y);
-        r->width = w;
-        r->height = h;
-        r->fill = 1;
-        r->penwidth = 0;
-        return add(r);
-    }
-
-    int saved_file_type;
-    myGraphicsScene scene;
-    std::unique_ptr<myGraphicsView> view;
-    std::vector<node_data*> owned_nodes;
 };
 
-// Pixels of the colour in the square of the given half size around p.
-int count_near(const QImage& image, const QPoint& p, int half, const QColor& colour)
-{
-    int n = 0;
-    for (int y = p.y() - half; y <= p.y() + half; ++y)
-        for (int x = p.x() - half; x <= p.x() + half; ++x)
-            if (image.valid(x, y) && image.pixelColor(x, y) == colour)
-                ++n;
-    return n;
-}
-
-int count_all(const QImage& image, const QColor& colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == colour)
-                ++n;
-    return n;
-}
-
-int count_in_column(const QImage& image, int x, const QColor& colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        n += image.pixelColor(x, y) == colour ? 1 : 0;
-    return n;
-}
-
-int count_in_row(const QImage& image, int y, const QColor& colour)
-{
-    int n = 0;
-    for (int x = 0; x < image.width(); ++x)
-        n += image.pixelColor(x, y) == colour ? 1 : 0;
-    return n;
-}
+using canvas_test::count_all;
+using canvas_test::count_in_column;
+using canvas_test::count_in_row;
+using canvas_test::count_near;
 
 // Where a document kind is named in the tables.
 struct kind {
@@ -213,18 +120,11 @@ class tst_view_paint : public QObject {
     QColor saved_layers[layer_count];
 
 private slots:
-    void initTestCase()
-    {
-        window = new win_main;
-        main_window = window;
-    }
+    void initTestCase() { window = canvas_test::open_main_window(); }
     void cleanupTestCase()
     {
-        canvas_state.reset();
         reset_connectivity_state();
-        main_window = nullptr;
-        delete window;
-        window = nullptr;
+        canvas_test::close_main_window(window);
     }
     void init()
     {

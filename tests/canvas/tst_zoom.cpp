@@ -1,6 +1,8 @@
 // Zoom, fits, pan steps and the zoom box, on a shown view of fixed size.
 #include "test_registry.h"
 
+#include "canvas_fixture.h"
+
 #include "canvas/Zoom.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
@@ -49,10 +51,7 @@ struct view_fixture {
             view = std::make_unique<move_probe_view>("test", schematic, &scene);
         else
             view = std::make_unique<myGraphicsView>("test", schematic, &scene);
-        view->resize(800, 600);
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view.get()))
-            qWarning("view not exposed");
+        canvas_test::show_view(view.get(), 800, 600);
         current_view = view.get();
         current_scene = &scene;
     }
