@@ -16,6 +16,7 @@
 #include "canvas/myGraphicsView.h"
 #include "connectivity/connectivity.h"
 #include "mainwindow/documents.h"
+#include "mainwindow/headless.h"
 #include "mainwindow/program.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"
@@ -29,9 +30,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -265,14 +263,9 @@ BENCHMARK(BM_select_all_and_clear)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Keep away from the user's settings, as the tests do.
-    QStandardPaths::setTestModeEnabled(true);
+    headless_run::prepare();
     QApplication app(argc, argv);
-    QTemporaryDir scratch;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.path() + "/settings");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path() + "/settings");
+    const headless_run run;
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

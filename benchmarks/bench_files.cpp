@@ -15,8 +15,8 @@
 #include "fileio/reader.h"
 #include "fileio/writer.h"
 #include "mainwindow/documents.h"
+#include "mainwindow/headless.h"
 #include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"
 #include "model/records.h"
@@ -28,8 +28,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -327,18 +325,10 @@ public:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Keep away from the user's settings, as the tests do.
-    QStandardPaths::setTestModeEnabled(true);
+    headless_run::prepare();
     QApplication app(argc, argv);
+    const headless_run run;
     QTemporaryDir scratch;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.path() + "/settings");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path() + "/settings");
-    prompt::set_responder([](const prompt::message& m) {
-        std::fprintf(stderr, "%s\n", qPrintable(m.text));
-        return 0;
-    });
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

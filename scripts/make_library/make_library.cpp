@@ -4,14 +4,11 @@
 // Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise)
 // and never touches the user's settings.
 #include "fileio/starter_library.h"
+#include "mainwindow/headless.h"
 #include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
 #include "mainwindow/win_main.h"
 
 #include <QApplication>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -22,18 +19,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
         return 2;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
+    headless_run::prepare();
     QApplication app(argc, argv);
-    QTemporaryDir scratch;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.path() + "/settings");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path() + "/settings");
-    // Every message goes to the terminal instead of a box.
-    prompt::set_responder([](const prompt::message& m) {
-        std::fprintf(stderr, "%s\n", qPrintable(m.text));
-        return 0;
-    });
+    const headless_run run;
 
     program_version = "1.2.0";
     set_program_directories(TARNIX_SOURCE_DIR);

@@ -2,6 +2,8 @@
 // every registered test class.
 #include "test_registry.h"
 
+#include "mainwindow/headless.h"
+
 #include <QApplication>
 #include <QSettings>
 #include <QStandardPaths>
@@ -34,8 +36,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir scratch;
     tarnix_test::scratch = &scratch;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.path() + "/settings");
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path() + "/settings");
+    keep_settings_in(scratch.path() + "/settings");
 
     const QByteArray only = qgetenv("TARNIX_TEST_CLASS");
     int failed = 0;
