@@ -1,5 +1,6 @@
 #include "dialogs/win_component_prop.h"
 
+#include "dialogs/dialog_buttons.h"
 #include "model/records.h"
 
 win_component_prop::win_component_prop(QWidget* parent, Qt::WindowFlags flags,
@@ -11,6 +12,7 @@ win_component_prop::win_component_prop(QWidget* parent, Qt::WindowFlags flags,
       devices(component_->devices), footprintlink(component_->footprintlink)
 {
     setModal(true);
+    add_dialog_buttons(this, true);
 }
 
 bool win_component_prop::is_changed()

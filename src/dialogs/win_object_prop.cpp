@@ -1,5 +1,6 @@
 #include "dialogs/win_object_prop.h"
 
+#include "dialogs/dialog_buttons.h"
 #include "dialogs/layout_pad_via.h"
 #include "mainwindow/documents.h"
 #include "model/records.h"
@@ -26,6 +27,7 @@ win_object_prop::win_object_prop(QWidget* parent, Qt::WindowFlags flags, object_
         else
             via_entry = entry;
     }
+    add_dialog_buttons(this, true);
 }
 
 void win_object_prop::accept()

@@ -1,5 +1,6 @@
 #include "dialogs/win_options.h"
 
+#include "dialogs/dialog_buttons.h"
 #include "mainwindow/program.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@ win_options::win_options(QWidget* parent, Qt::WindowFlags flags)
 {
     setWindowTitle(tr("Options"));
     setModal(true);
+    add_dialog_buttons(this, true);
 }
 
 void win_options::accept()

@@ -1,5 +1,6 @@
 #include "dialogs/win_page.h"
 
+#include "dialogs/dialog_buttons.h"
 #include "canvas/myGraphicsView.h"
 #include "mainwindow/documents.h"
 #include "model/commands_property.h"
@@ -23,6 +24,7 @@ win_page::win_page(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, fla
         document_number = block_text(current_view->title_doc_number);
         revision = block_text(current_view->title_revision);
     }
+    add_dialog_buttons(this, true);
 }
 
 bool win_page::is_changed()

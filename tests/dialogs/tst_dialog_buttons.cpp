@@ -1,0 +1,98 @@
+// Every dialog can be answered: those that hand values back end with "OK"
+// (accepted) or "Cancel", those that take nothing yet with "Close".
+#include "test_registry.h"
+
+#include "dialogs/dialog_flags.h"
+#include "dialogs/win_add_component.h"
+#include "dialogs/win_component_prop.h"
+#include "dialogs/win_edit_layers.h"
+#include "dialogs/win_object_prop.h"
+#include "dialogs/win_options.h"
+#include "dialogs/win_page.h"
+#include "dialogs/win_settings.h"
+#include "dialogs/win_style.h"
+#include "model/records.h"
+#include "outputs/win_bill_of_materials.h"
+#include "outputs/win_drill.h"
+#include "outputs/win_gerber.h"
+#include "outputs/win_print.h"
+#include "tools/win_char_editor.h"
+#include "tools/win_converter.h"
+#include "tools/win_xml_editor.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using dialog_factory = std::function<QDialog*()>;
+
+object_data pin_record(object_type::pin);
+object_data pad_record(object_type::pad);
+component_data component_record;
+
+} // namespace
+
+Q_DECLARE_METATYPE(dialog_factory)
+
+class DialogButtonsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void answered_by_its_buttons_data()
+    {
+        QTest::addColumn<dialog_factory>("make");
+        QTest::addColumn<bool>("takes_values");
+        const Qt::WindowFlags f = modal_dialog_flags;
+        auto row = [](const char* name, dialog_factory make, bool takes) {
+            QTest::newRow(name) << make << takes;
+        };
+        row("pin properties", [f] { return new win_object_prop(nullptr, f, &pin_record); }, true);
+        row("pad properties", [f] { return new win_object_prop(nullptr, f, &pad_record); }, true);
+        row("component properties",
+            [f] { return new win_component_prop(nullptr, f, &component_record, 0); }, true);
+        row("page", [f] { return new win_page(nullptr, f); }, true);
+        row("options", [f] { return new win_options(nullptr, f); }, true);
+        row("settings", [f] { return new win_settings(nullptr, f, 1); }, true);
+        row("layers", [f] { return new win_edit_layers(nullptr, f); }, true);
+        row("library browser", [f] { return new win_add_component(nullptr, f, 0); }, false);
+        row("style", [] { return new win_style(nullptr, tool_window_flags); }, false);
+        row("print", [f] { return new win_print(nullptr, f, false); }, false);
+        row("gerber", [f] { return new win_gerber(nullptr, f, 0); }, false);
+        row("drill", [f] { return new win_drill(nullptr, f); }, false);
+        row("bill of materials", [f] { return new win_bill_of_materials(nullptr, f); }, false);
+        row("glyph editor", [f] { return new win_char_editor(nullptr, f); }, false);
+        row("unit converter", [f] { return new win_converter(nullptr, f); }, false);
+        row("XML editor", [f] { return new win_xml_editor(nullptr, f); }, false);
+    }
+    void answered_by_its_buttons()
+    {
+        QFETCH(dialog_factory, make);
+        QFETCH(bool, takes_values);
+        const std::unique_ptr<QDialog> dialog(make());
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons != nullptr);
+        const QDialogButtonBox::StandardButtons expected =
+            takes_values ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel
+                         : QDialogButtonBox::StandardButtons(QDialogButtonBox::Close);
+        QCOMPARE(buttons->standardButtons(), expected);
+
+        // The first button ends exec() with accept for OK, reject for Close.
+        QPushButton* first = buttons->button(takes_values ? QDialogButtonBox::Ok
+                                                          : QDialogButtonBox::Close);
+        QTimer::singleShot(0, first, &QPushButton::click);
+        QCOMPARE(dialog->exec(), takes_values ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        if (takes_values) {
+            QTimer::singleShot(0, buttons->button(QDialogButtonBox::Cancel), &QPushButton::click);
+            QCOMPARE(dialog->exec(), int(QDialog::Rejected));
+        }
+    }
+};
+
+TARNIX_TEST(DialogButtonsTest)
+#include "tst_dialog_buttons.moc"
