@@ -1,23 +1,42 @@
 #include "dialogs/dialog_buttons.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+QHBoxLayout* new_button_row()
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    return row;
+}
+
+QPushButton* add_row_button(QHBoxLayout* row, const QString& text)
+{
+    auto* button = new QPushButton(text);
+    row->addWidget(button);
+    return button;
+}
 
 void add_dialog_buttons(QDialog* dialog, bool with_ok)
 {
-    auto* buttons = new QDialogButtonBox(
-        with_ok ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel : QDialogButtonBox::Close,
-        dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
-        grid->addWidget(buttons, grid->rowCount(), 0, 1, -1);
-    } else if (auto* box = qobject_cast<QBoxLayout*>(dialog->layout())) {
-        box->addWidget(buttons);
-    } else {
-        auto* layout = new QVBoxLayout(dialog);
-        layout->addWidget(buttons);
+    QHBoxLayout* row = new_button_row();
+    if (with_ok) {
+        QPushButton* ok = add_row_button(row, QDialog::tr("Ok"));
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     }
+    QPushButton* last = add_row_button(row, with_ok ? QDialog::tr("Cancel") : QDialog::tr("Close"));
+    QObject::connect(last, &QPushButton::clicked, dialog, &QDialog::reject);
+
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
+        grid->addLayout(row, grid->rowCount(), 0, 1, -1);
+    else if (auto* box = qobject_cast<QBoxLayout*>(dialog->layout()))
+        box->addLayout(row);
+    else
+        (new QVBoxLayout(dialog))->addLayout(row);
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/win_add_document.h"
 
+#include "dialogs/dialog_buttons.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/program.h"
 #include "mainwindow/win_main.h"
@@ -45,17 +46,12 @@ win_add_document::win_add_document(QWidget* parent, Qt::WindowFlags flags) : QDi
         connect(button, &QRadioButton::toggled, this, &win_add_document::change_type);
     outer->addWidget(group, 0, 0);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(6);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch();
-    auto* ok = new QPushButton(tr("Ok"));
+    QHBoxLayout* buttons = new_button_row();
+    QPushButton* ok = add_row_button(buttons, tr("Ok"));
     ok->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, &win_add_document::accept);
-    auto* cancel = new QPushButton(tr("Cancel"));
+    QPushButton* cancel = add_row_button(buttons, tr("Cancel"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     outer->addLayout(buttons, 1, 0);
 }
 

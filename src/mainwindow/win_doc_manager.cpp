@@ -1,6 +1,7 @@
 #include "mainwindow/win_doc_manager.h"
 
 #include "canvas/myGraphicsView.h"
+#include "dialogs/dialog_buttons.h"
 #include "dialogs/dialog_flags.h"
 #include "mainwindow/program.h"
 #include "mainwindow/prompt.h"
@@ -98,14 +99,10 @@ win_doc_manager::win_doc_manager(QWidget* parent, Qt::WindowFlags flags) : QDial
     connect(down_button, &QPushButton::clicked, this, &win_doc_manager::down_doc);
     outer->addWidget(group, 0, 0);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(6);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch();
-    auto* ok = new QPushButton(tr("Ok"));
+    QHBoxLayout* buttons = new_button_row();
+    QPushButton* ok = add_row_button(buttons, tr("Ok"));
     ok->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(ok);
     outer->addLayout(buttons, 1, 0, 1, -1);
 
     context_menu = new QMenu(this);

@@ -2,6 +2,7 @@
 #include "mainwindow/win_find.h"
 
 #include "canvas/myGraphicsView.h"
+#include "dialogs/dialog_buttons.h"
 #include "dialogs/dialog_flags.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/program.h"
@@ -120,14 +121,10 @@ QGroupBox* win_find_comp::build_find_box()
 
 QHBoxLayout* win_find_comp::build_buttons()
 {
-    auto* row = new QHBoxLayout();
-    row->setSpacing(6);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch();
-    auto* cancel = new QPushButton(tr("Cancel"));
+    QHBoxLayout* row = new_button_row();
+    QPushButton* cancel = add_row_button(row, tr("Cancel"));
     connect(cancel, &QPushButton::clicked, this, &win_find_comp::reject);
     cancel->setAutoDefault(true);
-    row->addWidget(cancel);
     return row;
 }
 
@@ -255,17 +252,12 @@ QGridLayout* win_find_text::build_fields()
 
 QHBoxLayout* win_find_text::build_buttons()
 {
-    auto* row = new QHBoxLayout();
-    row->setSpacing(6);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch();
-    auto* find_next = new QPushButton(tr("Find Next"));
+    QHBoxLayout* row = new_button_row();
+    QPushButton* find_next = add_row_button(row, tr("Find Next"));
     connect(find_next, &QPushButton::clicked, this, &win_find_text::find);
-    row->addWidget(find_next);
-    auto* cancel = new QPushButton(tr("Cancel"));
+    QPushButton* cancel = add_row_button(row, tr("Cancel"));
     connect(cancel, &QPushButton::clicked, this, &win_find_text::reject);
     cancel->setAutoDefault(true);
-    row->addWidget(cancel);
     return row;
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/win_help_about.h"
 
+#include "dialogs/dialog_buttons.h"
 #include "mainwindow/program.h"
 
 #include <QBrush>
@@ -61,13 +62,9 @@ win_help_about::win_help_about(QWidget* parent, Qt::WindowFlags flags)
     picture_label->setFixedSize(canvas_width, canvas_height);
     layout->addWidget(picture_label);
     if (main_window) {
-        auto* buttons = new QHBoxLayout;
-        buttons->setSpacing(6);
-        buttons->setContentsMargins(0, 0, 0, 0);
-        buttons->addStretch();
-        auto* ok = new QPushButton(tr("Ok"), this);
+        QHBoxLayout* buttons = new_button_row();
+        QPushButton* ok = add_row_button(buttons, tr("Ok"));
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-        buttons->addWidget(ok);
         buttons->addStretch();
         layout->addLayout(buttons);
     }

@@ -3,6 +3,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
+#include "dialogs/dialog_buttons.h"
 #include "dialogs/dialog_flags.h"
 #include "dialogs/layout_length.h"
 #include "mainwindow/documents.h"
@@ -72,16 +73,11 @@ QGroupBox* win_move_to::build_move_group()
 
 QHBoxLayout* win_move_to::build_buttons()
 {
-    auto* row = new QHBoxLayout();
-    row->setSpacing(6);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch();
-    auto* ok = new QPushButton(tr("Ok"));
+    QHBoxLayout* row = new_button_row();
+    QPushButton* ok = add_row_button(row, tr("Ok"));
     connect(ok, &QPushButton::clicked, this, &win_move_to::accept);
-    row->addWidget(ok);
-    auto* cancel = new QPushButton(tr("Cancel"));
+    QPushButton* cancel = add_row_button(row, tr("Cancel"));
     connect(cancel, &QPushButton::clicked, this, &win_move_to::reject);
-    row->addWidget(cancel);
     return row;
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/win_undo_redo_history.h"
 
 #include "canvas/myGraphicsView.h"
+#include "dialogs/dialog_buttons.h"
 #include "mainwindow/documents.h"
 
 #include <QGridLayout>
@@ -35,14 +36,10 @@ win_undo_redo_history::win_undo_redo_history(QWidget* parent, Qt::WindowFlags fl
     grid->addWidget(view, 0, 0);
     view->scrollToTop();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(6);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch();
-    auto* ok = new QPushButton(tr("Ok"));
+    QHBoxLayout* buttons = new_button_row();
+    QPushButton* ok = add_row_button(buttons, tr("Ok"));
     ok->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, &win_undo_redo_history::accept);
-    buttons->addWidget(ok);
     grid->addLayout(buttons, 1, 0);
 
     if (stack != nullptr)

@@ -1,4 +1,4 @@
-// Every dialog can be answered: those that hand values back end with "OK"
+// Every dialog can be answered: those that hand values back end with "Ok"
 // (accepted) or "Cancel", those that take nothing yet with "Close".
 #include "test_registry.h"
 
@@ -20,7 +20,7 @@
 #include "tools/win_converter.h"
 #include "tools/win_xml_editor.h"
 
-#include <QDialogButtonBox>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -75,20 +75,22 @@ private slots:
         QFETCH(dialog_factory, make);
         QFETCH(bool, takes_values);
         const std::unique_ptr<QDialog> dialog(make());
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        QVERIFY(buttons != nullptr);
-        const QDialogButtonBox::StandardButtons expected =
-            takes_values ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel
-                         : QDialogButtonBox::StandardButtons(QDialogButtonBox::Close);
-        QCOMPARE(buttons->standardButtons(), expected);
+        QStringList texts;
+        QMap<QString, QPushButton*> by_text;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            texts << button->text();
+            by_text.insert(button->text(), button);
+        }
+        const QStringList expected =
+            takes_values ? QStringList{"Ok", "Cancel"} : QStringList{"Close"};
+        QCOMPARE(texts, expected);
 
-        // The first button ends exec() with accept for OK, reject for Close.
-        QPushButton* first = buttons->button(takes_values ? QDialogButtonBox::Ok
-                                                          : QDialogButtonBox::Close);
+        // "Ok" ends exec() accepted, "Cancel" and "Close" rejected.
+        QPushButton* first = by_text.value(texts.first());
         QTimer::singleShot(0, first, &QPushButton::click);
         QCOMPARE(dialog->exec(), takes_values ? int(QDialog::Accepted) : int(QDialog::Rejected));
         if (takes_values) {
-            QTimer::singleShot(0, buttons->button(QDialogButtonBox::Cancel), &QPushButton::click);
+            QTimer::singleShot(0, by_text.value("Cancel"), &QPushButton::click);
             QCOMPARE(dialog->exec(), int(QDialog::Rejected));
         }
     }
