@@ -1,5 +1,7 @@
 // Every dialog can be answered: those that hand values back end with "Ok"
-// (accepted) or "Cancel", those that take nothing yet with "Close".
+// (accepted) or "Cancel", those that take nothing yet with "Close"; the unit
+// converter has "Ok" alone.  The glyph and XML editors close through their
+// File menus and have no button row.
 #include "test_registry.h"
 
 #include "dialogs/dialog_flags.h"
@@ -67,7 +69,6 @@ private slots:
         row("drill", [f] { return new win_drill(nullptr, f); }, false);
         row("bill of materials", [f] { return new win_bill_of_materials(nullptr, f); }, false);
         row("glyph editor", [f] { return new win_char_editor(nullptr, f); }, false);
-        row("unit converter", [f] { return new win_converter(nullptr, f); }, false);
         row("XML editor", [f] { return new win_xml_editor(nullptr, f); }, false);
     }
     void answered_by_its_buttons()
@@ -92,6 +93,29 @@ private slots:
         if (takes_values) {
             QTimer::singleShot(0, by_text.value("Cancel"), &QPushButton::click);
             QCOMPARE(dialog->exec(), int(QDialog::Rejected));
+        }
+    }
+
+    void tools_have_no_cancel_data()
+    {
+        QTest::addColumn<dialog_factory>("make");
+        QTest::addColumn<QStringList>("expected");
+        const Qt::WindowFlags f = modal_dialog_flags;
+        QTest::newRow("unit converter")
+            << dialog_factory([f] { return new win_converter(nullptr, f); }) << QStringList{"Ok"};
+    }
+    void tools_have_no_cancel()
+    {
+        QFETCH(dialog_factory, make);
+        QFETCH(QStringList, expected);
+        const std::unique_ptr<QDialog> dialog(make());
+        QStringList texts;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            texts << button->text();
+        QCOMPARE(texts, expected);
+        if (!texts.isEmpty()) {
+            QTimer::singleShot(0, dialog->findChildren<QPushButton*>().first(), &QPushButton::click);
+            QCOMPARE(dialog->exec(), int(QDialog::Accepted));
         }
     }
 };
