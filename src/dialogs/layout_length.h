@@ -6,6 +6,9 @@
 // value always holds the entry's current value in internal units: for text
 // that is not a number, the minimum; for a number outside the range, the
 // nearest bound, with the text shown in red and the entry marked invalid.
+// While the line edit shows the text the entry wrote itself (set_value,
+// set_unit), value is the value that was set, not that text read back: the
+// shown digits round it, and an untouched dialog must hand back what it got.
 #pragma once
 
 #include <QHBoxLayout>
@@ -25,9 +28,17 @@ public:
 
     // Sets the value (internal units) and shows it in the entry's unit.
     void set_value(int value);
+    // Shows the value in another row of unit_table.
+    void set_unit(int unit);
     // Sets the value of a weight entry and selects the nearest weight at or
-    // above it.
+    // above it; a change of the selection makes the value that weight.
     void set_weight(int weight);
+    void set_disabled(bool disabled);
+    void set_enabled(bool enabled);
+    // True, after the warning "<name> parameter is not valid.", when the
+    // entry is invalid; false when it is valid.  Owners call it in their
+    // accept for each entry and stay open at the first true.
+    bool check_valid(const QString& field_name);
 
     bool weight_mode;
     bool valid = true;
@@ -45,4 +56,12 @@ public:
 public slots:
     void T_changed(const QString& text);
     void C_changed(int index);
+
+private:
+    // Shows `shown` for the value and judges it.
+    void write_value(int shown);
+
+    // The text the entry last wrote and the value it stands for.
+    QString written_text;
+    qint32 written_value = 0;
 };

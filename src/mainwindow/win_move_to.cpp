@@ -18,7 +18,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 // Six spaces before the label letters, so that both forms line up.
@@ -91,42 +90,24 @@ void win_move_to::change_is_relative(int state)
     if (state != 0) {
         x_label->setText(label_indent + delta + QLatin1Char('X'));
         y_label->setText(label_indent + delta + QLatin1Char('Y'));
-        preset(x_entry, 0, &preset_x, &preset_x_text);
-        preset(y_entry, 0, &preset_y, &preset_y_text);
+        x_entry->set_value(0);
+        y_entry->set_value(0);
     } else {
         x_label->setText(label_indent + QLatin1Char('X'));
         y_label->setText(label_indent + QLatin1Char('Y'));
-        preset(x_entry, x, &preset_x, &preset_x_text);
-        preset(y_entry, y, &preset_y, &preset_y_text);
+        x_entry->set_value(x);
+        y_entry->set_value(y);
     }
-}
-
-void win_move_to::preset(layout_length* entry, qint32 value, qint32* preset_value,
-                         QString* preset_text)
-{
-    entry->set_value(value);
-    *preset_value = value;
-    *preset_text = entry->edit->text();
-}
-
-qint32 win_move_to::read(const layout_length* entry, qint32 preset_value,
-                         const QString& preset_text)
-{
-    // The shown text is the value rounded to the unit's decimals; read back
-    // it would move an untouched anchor by a unit.
-    if (entry->edit->text() == preset_text)
-        return preset_value;
-    return entry->value;
 }
 
 qint32 win_move_to::entered_x() const
 {
-    return read(x_entry, preset_x, preset_x_text);
+    return x_entry->value;
 }
 
 qint32 win_move_to::entered_y() const
 {
-    return read(y_entry, preset_y, preset_y_text);
+    return y_entry->value;
 }
 
 bool win_move_to::is_relative() const

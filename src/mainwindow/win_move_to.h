@@ -20,8 +20,7 @@ public:
     win_move_to(QWidget* parent, Qt::WindowFlags flags, bool relative_allowed, int x, int y);
 
     // The entries' values in internal units.  An entry still showing the
-    // text this dialog put into it yields the exact value it was given, not
-    // that text read back in the display unit (which may be a unit off).
+    // text this dialog put into it yields the exact value it was given.
     qint32 entered_x() const;
     qint32 entered_y() const;
     // True when the entries hold an offset.
@@ -45,12 +44,4 @@ public slots:
 private:
     QGroupBox* build_move_group();
     QHBoxLayout* build_buttons();
-    // Puts the value into the entry and remembers it with the text shown.
-    void preset(layout_length* entry, qint32 value, qint32* preset_value, QString* preset_text);
-    static qint32 read(const layout_length* entry, qint32 preset_value, const QString& preset_text);
-
-    qint32 preset_x = 0;
-    qint32 preset_y = 0;
-    QString preset_x_text;
-    QString preset_y_text;
 };

@@ -14,7 +14,9 @@ int unit_index(const QString& name)
     return 0;
 }
 
-int text_to_length(const QString& text, int unit)
+// The typed number times the unit's factor, in float; false when the text
+// is no finite number.
+static bool typed_product(const QString& text, int unit, float* product)
 {
     Q_ASSERT(unit >= 0 && unit < unit_count);
     // The length entries accept "1,5" as well as "1.5"; both mean one and a half.
@@ -23,11 +25,32 @@ int text_to_length(const QString& text, int unit)
     bool ok = false;
     const float value = number.toFloat(&ok);
     if (!ok || !std::isfinite(value))
-        return 0;
+        return false;
     // Single precision on purpose: 0.7f * 100000.0f is 70000 in float but
     // 69999.9988 in double.
-    const float product = value * unit_table[unit].factor;
+    *product = value * unit_table[unit].factor;
+    return true;
+}
+
+int text_to_length(const QString& text, int unit)
+{
+    float product = 0.0f;
+    if (!typed_product(text, unit, &product))
+        return 0;
     return truncate_to_int(product);
+}
+
+bool typed_length(const QString& text, int unit, int* length)
+{
+    float product = 0.0f;
+    if (!typed_product(text, unit, &product))
+        return false;
+    // Halves go toward zero, as truncation would: "0.5" mm is 1968.5 units
+    // and stays 1968, while "0.381" mm (1499.997) becomes 1500.
+    const double magnitude = std::fabs(static_cast<double>(product));
+    const double nearest = std::ceil(magnitude - 0.5);
+    *length = truncate_to_int(product < 0.0f ? -nearest : nearest);
+    return true;
 }
 
 QString length_text(int length, int unit)

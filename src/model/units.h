@@ -19,6 +19,12 @@ int unit_index(const QString& name);
 // a finite number reads as 0.
 int text_to_length(const QString& text, int unit);
 
+// The typed number times the unit's factor (in float, as above), to the
+// nearest whole unit with halves toward zero, so that the text an entry shows
+// for a value reads back as that value: "0.381" mm gives 1500.  False, with
+// `length` untouched, when the text is not a finite number.
+bool typed_length(const QString& text, int unit, int* length);
+
 // The length in the unit, rounded to the unit's number of decimals (in
 // double), stored as a float and written with at most six significant
 // digits: 12345 units in mm give "3.136".
