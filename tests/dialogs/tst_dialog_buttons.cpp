@@ -12,7 +12,6 @@
 #include "dialogs/win_options.h"
 #include "dialogs/win_page.h"
 #include "dialogs/win_settings.h"
-#include "dialogs/win_style.h"
 #include "model/records.h"
 #include "outputs/win_bill_of_materials.h"
 #include "outputs/win_drill.h"
@@ -63,7 +62,6 @@ private slots:
         row("settings", [f] { return new win_settings(nullptr, f, 1); }, true);
         row("layers", [f] { return new win_edit_layers(nullptr, f); }, true);
         row("library browser", [f] { return new win_add_component(nullptr, f, 0); }, false);
-        row("style", [] { return new win_style(nullptr, tool_window_flags); }, false);
         row("print", [f] { return new win_print(nullptr, f, false); }, false);
         row("gerber", [f] { return new win_gerber(nullptr, f, 0); }, false);
         row("drill", [f] { return new win_drill(nullptr, f); }, false);

@@ -25,6 +25,8 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTabWidget>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
 #include <memory>
@@ -851,10 +853,10 @@ private slots:
         prj_directory = "/old";
         y_axis_up = true;
         win_options dialog(nullptr, modal_dialog_flags);
-        QCOMPARE(dialog.projects_directory, QString("/old"));
-        QVERIFY(dialog.y_axis_is_up);
-        dialog.projects_directory = "/new/projects";
-        dialog.y_axis_is_up = false;
+        QCOMPARE(dialog.prj_directory_edit->text(), QString("/old"));
+        QVERIFY(dialog.up_radio->isChecked());
+        dialog.prj_directory_edit->setText("/new/projects");
+        dialog.down_radio->setChecked(true);
         prompt::set_dialog_responder([](QDialog* d) {
             d->accept();
             return d->result();
