@@ -1,5 +1,6 @@
 #include "fileio/container.h"
 
+#include "fileio/checked_save.h"
 #include "mainwindow/prompt.h"
 
 #include <QCoreApplication>
@@ -143,27 +144,18 @@ bool load_file(QFile& file, QByteArray& xml, QWidget* parent, bool silent_when_f
     return false;
 }
 
-bool open_for_write(QFile& file, QWidget* parent)
+bool save(QWidget* parent, const QString& path, QByteArray& xml)
 {
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return true;
-    prompt::message_box(parent, QMessageBox::Warning, QStringLiteral("Tarnix"),
-                        QCoreApplication::translate("xml_writer", "Cannot write file %1:\n%2.")
-                            .arg(file.fileName(), file.errorString()));
-    return false;
-}
-
-bool store(QFile& file, QByteArray& xml)
-{
-    bool ok = false;
-    if (xml.size() <= static_cast<qsizetype>(max_xml_size)) {
-        const QByteArray stored = stored_from_block(compress_block(xml));
-        ok = file.write(stored) == stored.size();
-        ok = file.flush() && ok;
+    if (xml.size() > static_cast<qsizetype>(max_xml_size)) {
+        xml.clear();
+        checked_save::report_failure(
+            parent, path,
+            QCoreApplication::translate("xml_writer", "The file would be too large to be read again"));
+        return false;
     }
+    const QByteArray stored = stored_from_block(compress_block(xml));
     xml.clear();
-    file.close();
-    return ok && file.error() == QFileDevice::NoError;
+    return checked_save::save_file(parent, path, stored);
 }
 
 } // namespace container

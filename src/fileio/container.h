@@ -55,16 +55,12 @@ read_result read_file(QFile& file, QByteArray& xml);
 // main window).  True when xml was filled.
 bool load_file(QFile& file, QByteArray& xml, QWidget* parent, bool silent_when_foreign = false);
 
-// Opens the file (its name set beforehand) for writing, creating or replacing
-// it; on failure shows "Cannot write file %1:\n%2." titled "Tarnix" and
-// returns false.
-bool open_for_write(QFile& file, QWidget* parent);
-
-// Compresses xml, writes the stored form into the open file, empties xml and
-// closes the file.  False when the text is larger than max_xml_size (nothing
-// is written then, since such a file could not be read back) or when the
-// system refused the bytes; no message is shown.
-bool store(QFile& file, QByteArray& xml);
+// Compresses xml and replaces the file at path by its stored form through
+// the checked save, emptying xml.  A text larger than max_xml_size is not
+// written (such a file could not be read back).  On failure the old file
+// stays as it was, "Cannot write file %1:\n%2." titled "Tarnix" is shown over
+// parent and the result is false.
+bool save(QWidget* parent, const QString& path, QByteArray& xml);
 
 } // namespace container
 

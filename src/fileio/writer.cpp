@@ -2,6 +2,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
+#include "fileio/checked_save.h"
 #include "fileio/codecs.h"
 #include "fileio/container.h"
 #include "fileio/format.h"
@@ -57,47 +58,19 @@ QString xml_writer::quote_int(qint64 number)
 
 bool xml_writer::fail(const QString& reason)
 {
-    prompt::message_box(main_window, QMessageBox::Warning, QStringLiteral("Tarnix"),
-                        tr("Cannot write file %1:\n%2.").arg(file.fileName(), reason));
+    checked_save::report_failure(main_window, file_name, reason);
     return false;
-}
-
-bool xml_writer::open_for_write()
-{
-    // The text goes to a temporary file that replaces the target only once
-    // it is complete.
-    if (file.open(QIODevice::WriteOnly))
-        return true;
-    return fail(file.errorString());
 }
 
 bool xml_writer::store()
 {
-    if (output_buffer.size() > static_cast<qsizetype>(container::max_xml_size)) {
-        output_buffer.clear();
-        file.cancelWriting();
-        return fail(tr("The file would be too large to be read again"));
-    }
-    compressed_buffer = container::compress_block(output_buffer);
-    output_buffer.clear();
-    const QByteArray stored = container::stored_from_block(compressed_buffer);
-    compressed_buffer.clear();
-    if (file.write(stored) != stored.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fail(reason);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    return container::save(main_window, file_name, output_buffer);
 }
 
-bool xml_writer::write_file(const QString& file_name, int file_type_to_write,
+bool xml_writer::write_file(const QString& path, int file_type_to_write,
                             const QString& version_text)
 {
-    file.setFileName(file_name);
-    if (!open_for_write())
-        return false;
+    file_name = path;
     version = version_text;
     depth = 0;
     type = file_type_to_write;
@@ -124,17 +97,14 @@ bool xml_writer::write_file(const QString& file_name, int file_type_to_write,
     if (!refusal.isEmpty()) {
         // A file the reader would refuse is not written; the old one stays.
         output_buffer.clear();
-        file.cancelWriting();
         return fail(refusal);
     }
     return store();
 }
 
-bool xml_writer::write_editor_text(const QString& file_name, QTextEdit* editor)
+bool xml_writer::write_editor_text(const QString& path, QTextEdit* editor)
 {
-    file.setFileName(file_name);
-    if (!open_for_write())
-        return false;
+    file_name = path;
     output_buffer = editor->toPlainText().toUtf8();
     return store();
 }

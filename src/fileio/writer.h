@@ -2,16 +2,14 @@
 //
 // xml_writer is built on the caller's stack for one save.  It builds the
 // whole XML text of the open file in memory, compresses it into the file
-// container and replaces the file in one step: the text goes to a temporary
-// file beside the target, which takes the target's place only when every
-// byte was written.  A save that fails for any reason leaves the old file as
+// container and replaces the file in one step through the checked save
+// (fileio/checked_save.h).  A save that fails for any reason leaves the old file as
 // it was and says so in "Cannot write file %1:\n%2.".
 #pragma once
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QSaveFile>
 #include <QString>
 
 class myGraphicsView;
@@ -65,27 +63,22 @@ public:
     static QString quote_attribute(const QString& text);
     static QString quote_int(qint64 number);
 
-    // Opens the file (its name set beforehand) for writing; false after a
-    // message.
-    bool open_for_write();
-
 private:
     // Sets write_target and numbers its nodes.
     void set_target(myGraphicsView* view, myGraphicsScene* scene);
     void begin_line(const QString& element);
     void add_attribute(const char* name, const QString& quoted_value);
     void add_attribute(const QString& name, const QString& quoted_value);
-    // Compresses and writes the output buffer and commits the file; false
-    // after a message.
+    // Compresses the output buffer and replaces the file through the checked
+    // save; false after a message.
     bool store();
     bool fail(const QString& reason);
 
     QString version;
     qint8 depth = 0;
     QString current_line;
-    QSaveFile file;
+    QString file_name;
     QByteArray output_buffer;
-    QByteArray compressed_buffer;
     int type = 0;
     // Position of every node of write_target's view in its node list.
     QHash<const node_data*, int> node_numbers;

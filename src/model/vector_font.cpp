@@ -1,6 +1,7 @@
 #include "model/vector_font.h"
 
 #include "canvas/canvas_state.h"
+#include "fileio/checked_save.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/prompt.h"
 #include "model/records.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 #include <QTransform>
@@ -23,16 +23,11 @@ QVector<QPoint> stroke_segments;
 
 namespace {
 
-// "Cannot write file %1:\n%2." or "Cannot open file %1:\n%2." about path.
+// "Cannot open file %1:\n%2." about path.
 void warn_file(QWidget* parent, const QString& text, const QString& path, const QString& error)
 {
     prompt::message_box(parent, QMessageBox::Warning, "Tarnix",
                         text.arg(QDir::toNativeSeparators(path), error));
-}
-
-QString cannot_write()
-{
-    return QCoreApplication::translate("vector_font", "Cannot write file %1:\n%2.");
 }
 
 // The glyph a character is drawn with: its own, else '?', else none.
@@ -85,12 +80,8 @@ QPoint to_pixel(const QTransform& matrix, const QPoint& p)
 
 bool write_char_file(QWidget* parent, const QString& path, const char_glyph& glyph)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        warn_file(parent, cannot_write(), path, file.errorString());
-        return false;
-    }
-    QTextStream out(&file);
+    QByteArray text;
+    QTextStream out(&text);
     out.setEncoding(QStringConverter::Utf8);
     out << int(glyph.advance) << '\n';
     for (const glyph_point& p : glyph.points)
@@ -98,19 +89,7 @@ bool write_char_file(QWidget* parent, const QString& path, const char_glyph& gly
     for (const glyph_line& l : glyph.lines)
         out << int(l.x1) << ';' << -int(l.y1) << ';' << int(l.x2) << ';' << -int(l.y2) << '\n';
     out.flush();
-    // A write that fails part way (full disk, lost medium) leaves the old
-    // file in place and is reported like a file that cannot be opened.
-    if (out.status() != QTextStream::Ok || file.error() != QFileDevice::NoError) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        warn_file(parent, cannot_write(), path, error);
-        return false;
-    }
-    if (!file.commit()) {
-        warn_file(parent, cannot_write(), path, file.errorString());
-        return false;
-    }
-    return true;
+    return checked_save::save_file(parent, path, text);
 }
 
 bool read_char_file(QWidget* parent, const QString& path, char_glyph& glyph, bool warn)

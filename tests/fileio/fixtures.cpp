@@ -442,11 +442,8 @@ QByteArray xml_of(const QString& path)
 
 void store_xml(const QString& path, const QByteArray& xml)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
     QByteArray text = xml;
-    container::store(file, text);
+    container::save(nullptr, path, text);
 }
 
 void record_messages(QList<prompt::message>& shown)

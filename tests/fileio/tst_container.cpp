@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <QtEndian>
@@ -66,14 +67,11 @@ class tst_container : public QObject {
     // Stores xml through the writer's steps and returns the bytes on disk.
     QByteArray store_file(const QString& file_name, const QByteArray& xml)
     {
-        QFile f(file_name);
-        if (!container::open_for_write(f, nullptr))
-            return QByteArray("<not opened>");
         QByteArray buffer = xml;
-        if (!container::store(f, buffer))
+        if (!container::save(nullptr, file_name, buffer))
             return QByteArray("<not stored>");
-        if (!buffer.isEmpty() || f.isOpen())
-            return QByteArray("<buffer kept or file open>");
+        if (!buffer.isEmpty())
+            return QByteArray("<buffer kept>");
         return read_raw(file_name);
     }
 
@@ -243,8 +241,10 @@ private slots:
     void unwritable_file()
     {
         const QString name = path("no/such/folder/out.tnx");
-        QFile f(name);
-        QVERIFY(!container::open_for_write(f, nullptr));
+        QSaveFile f(name);
+        QVERIFY(!f.open(QIODevice::WriteOnly));
+        QByteArray xml("<x>");
+        QVERIFY(!container::save(nullptr, name, xml));
         QCOMPARE(shown.size(), size_t(1));
         QCOMPARE(shown[0].icon, QMessageBox::Warning);
         QCOMPARE(shown[0].title, QString("Tarnix"));

@@ -1,5 +1,6 @@
 // File commands and file dialogs: extension completion, the recent list,
 // the save question and what happens after its answers.
+#include "full_disk.h"
 #include "test_registry.h"
 #include "window_fixture.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTabWidget>
+#include <QUndoCommand>
 #include <QTest>
 #include <memory>
 
@@ -102,6 +104,55 @@ private slots:
         prompt::set_file_responder([bad](const prompt::file_request&) { return bad; });
         QVERIFY(!window->maybe_save());
         QVERIFY(window->isWindowModified());
+    }
+
+    // A save that fails on a full disk keeps the file, the name, the mark and
+    // the undo history, whichever command started it.
+    void full_disk_keeps_file_and_work_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("save") << QByteArray("file_save");
+        QTest::newRow("save as") << QByteArray("file_save_as");
+        QTest::newRow("close with yes") << QByteArray("file_close");
+    }
+
+    void full_disk_keeps_file_and_work()
+    {
+        QFETCH(QByteArray, command);
+        full_disk disk;
+        if (!disk.mount())
+            QSKIP(qPrintable(disk.why_not()));
+        open_project("SB", 0);
+        const QString path = disk.folder() + "/design.tnx";
+        QVERIFY(window->save_file(path));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray old_bytes = saved.readAll();
+        saved.close();
+        QVERIFY(!old_bytes.isEmpty());
+        current_view->undo_stack.push(new QUndoCommand("Edit"));
+        QVERIFY(window->isWindowModified());
+        QVERIFY(disk.fill());
+
+        const QString other = disk.folder() + "/other.tnx";
+        prompt::set_file_responder([other](const prompt::file_request&) { return other; });
+        answer = 0;
+        asked.clear();
+        QVERIFY(invoke(command));
+
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), old_bytes);
+        QCOMPARE(disk.files(), QStringList({"design.tnx"}));
+        QCOMPARE(current_file_path, path);
+        QVERIFY(window->isWindowModified());
+        QCOMPARE(tab_texts().size(), 2);
+        QCOMPARE(current_view->undo_stack.count(), 1);
+        QVERIFY(current_view->undo_stack.canUndo());
+        QVERIFY(!asked.isEmpty());
+        const QString target = command == "file_save_as" ? other : path;
+        QCOMPARE(asked.last().text,
+                 QString("Cannot write file %1:\n%2.")
+                     .arg(target, QString::fromLocal8Bit(std::strerror(ENOSPC))));
     }
 
     // Typing "board" where board.pff exists asks about board.pff.
