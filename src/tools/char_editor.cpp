@@ -31,6 +31,11 @@ char_editor::char_editor(QWidget* parent) : QLabel(parent)
     setMouseTracking(true);
 }
 
+char_editor::~char_editor()
+{
+    undo_stack.blockSignals(true);
+}
+
 glyph_cell char_editor::pixel_to_cell(int x, int y)
 {
     const int column = std::clamp(x / cell_size, 0, last_column);

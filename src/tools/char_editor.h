@@ -26,6 +26,9 @@ struct glyph_cell {
 class char_editor : public QLabel {
 public:
     explicit char_editor(QWidget* parent = nullptr);
+    // Silences the history on the way out: its last signals would reach a
+    // window that is being destroyed.
+    ~char_editor() override;
 
     // The cell under the pixel: column x / 30, row y / 30 - 14, each quotient
     // truncated toward zero, then held to the shown grid (the closing grid
