@@ -65,6 +65,17 @@ void walk_track(object_data* wire, QRect* box);
 // unchanged when there is no target.
 void nearest_ratsnest_target(node_data* node);
 
+// The realtime tests of a routed segment: true when the object touches no
+// copper of another net (all clearances 0), and true when it keeps the
+// active clearances to every copper object of another net.  The object need
+// not be in the scene.
+bool touches_no_other_net(const object_data* object);
+bool clear_of_other_nets(const object_data* object);
+// The Insulation Check of the current document: clears the selection and
+// every mark, sets net_highlight and highlights both objects of every pair
+// of copper objects of different nets closer than the active clearances.
+void drc_check_all();
+
 // The horizontal or vertical wire of the view's current layer, other than
 // the view's new_wire, that passes strictly between its end points through
 // the node's position; none when there is no such wire.

@@ -400,7 +400,8 @@ private slots:
     }
 
     // A board route from a pad takes the pad's net: the net is highlighted,
-    // and the node it ends on takes the start's net.
+    // and the free node between the segments takes the start's net; the pad
+    // it ends on keeps its own.
     void board_route_follows_the_start_net()
     {
         document_style.PCB_grid_size = 50.0;
@@ -415,6 +416,8 @@ private slots:
         object_data* other = c.terminal(object_type::pad, other_node, 2);
         other_node->net = 7;
         other->net = 7;
+        // The crossing into the other net is the routing tests' business.
+        drc_settings.drc_realtime = 0;
         c.view->set_tool(tool_code::wire);
 
         c.press(QPoint(0, 0));
@@ -434,9 +437,10 @@ private slots:
         QCOMPARE(tracks[0]->penwidth, double(document_style.PCB_pen_width_copper));
         QCOMPARE(tracks[0]->node1, pad_node);
         QCOMPARE(tracks[1]->node2, other_node);
-        QCOMPARE(other_node->net, 5);
+        QCOMPARE(tracks[0]->node2->net, 5);
+        QCOMPARE(other_node->net, 7);
         QCOMPARE(steps(c.view->undo_stack), QStringList{"Insert Wire"});
-        QVERIFY(messages.isEmpty());  // no copper of another net is found yet
+        QVERIFY(messages.isEmpty());
     }
 
     // "Finish here" commits the last segment to the point of the right press
