@@ -66,7 +66,6 @@ private slots:
         row("gerber", [f] { return new win_gerber(nullptr, f, 0); }, false);
         row("drill", [f] { return new win_drill(nullptr, f); }, false);
         row("bill of materials", [f] { return new win_bill_of_materials(nullptr, f); }, false);
-        row("XML editor", [f] { return new win_xml_editor(nullptr, f); }, false);
     }
     void answered_by_its_buttons()
     {
@@ -102,6 +101,8 @@ private slots:
             << dialog_factory([f] { return new win_converter(nullptr, f); }) << QStringList{"Ok"};
         QTest::newRow("glyph editor")
             << dialog_factory([f] { return new win_char_editor(nullptr, f); }) << QStringList{};
+        QTest::newRow("XML editor")
+            << dialog_factory([f] { return new win_xml_editor(nullptr, f); }) << QStringList{};
     }
     void tools_have_no_cancel()
     {
