@@ -1,6 +1,7 @@
 #include "outputs/output_options.h"
 
 #include "dialogs/dialog_buttons.h"
+#include "fileio/checked_save.h"
 #include "mainwindow/file_dialogs.h"
 #include "mainwindow/program.h"
 #include "mainwindow/prompt.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QToolButton>
 
 namespace {
@@ -28,21 +28,6 @@ QHBoxLayout* indented_row()
     row->setContentsMargins(0, 0, 0, 0);
     row->addSpacing(30);
     return row;
-}
-
-QString save_bytes(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return QString();
 }
 
 } // namespace
@@ -130,7 +115,7 @@ bool confirm_output(QWidget* parent, const QString& text)
 
 bool write_output_file(const QString& path, const QByteArray& bytes)
 {
-    const QString reason = save_bytes(path, bytes);
+    const QString reason = checked_save::write_bytes(path, bytes);
     if (reason.isEmpty())
         return true;
     prompt::message_box(main_window, QMessageBox::Warning, "Tarnix",
