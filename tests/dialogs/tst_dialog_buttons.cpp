@@ -1,6 +1,6 @@
 // Every dialog can be answered: those that hand values back end with "Ok"
 // (accepted) or "Cancel", those that take nothing yet with "Close"; the unit
-// converter has "Ok" alone.  The glyph and XML editors close through their
+// converter has "Ok" alone, the output dialogs end with "Cancel".  The glyph and XML editors close through their
 // File menus and have no button row.
 #include "test_registry.h"
 
@@ -63,9 +63,6 @@ private slots:
         row("layers", [f] { return new win_edit_layers(nullptr, f); }, true);
         row("library browser", [f] { return new win_add_component(nullptr, f, 0); }, false);
         row("print", [f] { return new win_print(nullptr, f, false); }, false);
-        row("gerber", [f] { return new win_gerber(nullptr, f, 0); }, false);
-        row("drill", [f] { return new win_drill(nullptr, f); }, false);
-        row("bill of materials", [f] { return new win_bill_of_materials(nullptr, f); }, false);
     }
     void answered_by_its_buttons()
     {
@@ -90,6 +87,41 @@ private slots:
             QTimer::singleShot(0, by_text.value("Cancel"), &QPushButton::click);
             QCOMPARE(dialog->exec(), int(QDialog::Rejected));
         }
+    }
+
+    // The output dialogs: "Cancel" ends them rejected; their other buttons
+    // write files (see the output tests).
+    void outputs_end_with_cancel_data()
+    {
+        QTest::addColumn<dialog_factory>("make");
+        QTest::addColumn<QStringList>("expected");
+        const Qt::WindowFlags f = modal_dialog_flags;
+        QTest::newRow("gerber") << dialog_factory([f] { return new win_gerber(nullptr, f, 0); })
+                                << QStringList{"Ok", "Cancel"};
+        QTest::newRow("board and drills")
+            << dialog_factory([f] { return new win_gerber(nullptr, f, 1); })
+            << QStringList{"Ok", "Cancel"};
+        QTest::newRow("drill") << dialog_factory([f] { return new win_drill(nullptr, f); })
+                               << QStringList{"Ok", "Cancel"};
+        QTest::newRow("bill of materials")
+            << dialog_factory([f] { return new win_bill_of_materials(nullptr, f); })
+            << QStringList{"Save", "Copy to Clipboard", "Cancel"};
+    }
+    void outputs_end_with_cancel()
+    {
+        QFETCH(dialog_factory, make);
+        QFETCH(QStringList, expected);
+        const std::unique_ptr<QDialog> dialog(make());
+        QStringList texts;
+        QPushButton* cancel = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            texts << button->text();
+            if (button->text() == "Cancel")
+                cancel = button;
+        }
+        QCOMPARE(texts, expected);
+        QTimer::singleShot(0, cancel, &QPushButton::click);
+        QCOMPARE(dialog->exec(), int(QDialog::Rejected));
     }
 
     void tools_have_no_cancel_data()
