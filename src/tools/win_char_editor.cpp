@@ -5,7 +5,9 @@
 #include "mainwindow/program.h"
 #include "mainwindow/prompt.h"
 #include "mainwindow/win_main.h"
+#include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
+#include "model/geometry.h"
 #include "tools/char_editor.h"
 
 #include <QAction>
@@ -339,9 +341,15 @@ bool win_char_editor::save_char(const QString& name)
     stored->points = canvas->glyph.points;
     delete vector_font.value(code, nullptr);
     vector_font.insert(code, stored);
-    // Open documents show the new glyph at once.
-    for (myGraphicsView* view : std::as_const(graphic_views))
+    // Open documents show the new glyph at once, their text boxes measured
+    // with it.
+    for (myGraphicsView* view : std::as_const(graphic_views)) {
+        if (view->doc_scene != nullptr) {
+            for (object_data* object : std::as_const(view->doc_scene->objects))
+                update_object_geometry(object);
+        }
         view->viewport()->update();
+    }
     return true;
 }
 
