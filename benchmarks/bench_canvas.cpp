@@ -9,7 +9,7 @@
 //
 // Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise)
 // and never touches the user's settings.
-#include "../tests/canvas/canvas_fixture.h"
+#include "bench_board.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
@@ -40,151 +40,14 @@
 namespace {
 
 using canvas_test::project_file;
-constexpr int copper_top = 7;
-constexpr int copper_bottom = 8;
-constexpr int silk_top = 5;
-
-constexpr int track_count = 20000;
-constexpr int pad_count = 1000;
-constexpr int via_count = 1000;
-constexpr int text_count = 500;
-constexpr int segments_per_track_chain = 10;
-
-// Board outline: 250 x 200 mm around the origin.
-constexpr int half_width = 492000;
-constexpr int half_height = 394000;
+using namespace bench_board;
 
 constexpr int view_width = 1920;
 constexpr int view_height = 1080;
 // A window of about 25 x 14 mm.
 constexpr double zoomed_scale = 0.02;
 
-struct board {
-    myGraphicsScene scene;
-    std::unique_ptr<myGraphicsView> view;
-    QRect extent;
-    QPoint click_point;
-    double fit_scale = 0.0;
-    std::vector<node_data*> node_records;
-
-    ~board()
-    {
-        board_view = nullptr;
-        current_view = nullptr;
-        current_scene = nullptr;
-        view.reset();
-        for (node_data* node : node_records)
-            delete node;
-    }
-
-    node_data* node(const QPoint& at)
-    {
-        auto* n = new node_data;
-        n->point = at;
-        node_records.push_back(n);
-        view->nodes.append(n);
-        return n;
-    }
-    object_data* terminal(quint8 type, const QPoint& at, int from, int to, int size, int drill,
-                          quint8 shape)
-    {
-        node_data* n = node(at);
-        auto* t = new object_data(type);
-        t->layerfrom = static_cast<quint8>(from);
-        t->layerto = static_cast<quint8>(to);
-        t->node1 = n;
-        t->width = size;
-        t->height = size;
-        t->drill = drill;
-        t->shape = shape;
-        n->terminal = t;
-        return canvas_test::place(scene, t);
-    }
-    object_data* track(node_data* a, node_data* b, int layer, double pen)
-    {
-        return canvas_test::place(scene, canvas_test::new_wire(a, b, layer, pen));
-    }
-};
-
 board* the_board = nullptr;
-
-QPoint clamped(QPoint p)
-{
-    p.setX(std::clamp(p.x(), -half_width, half_width));
-    p.setY(std::clamp(p.y(), -half_height, half_height));
-    return p;
-}
-
-// Pads and vias scattered over the board; from each of them a chain of
-// tracks in 45-degree steps; texts on the top silk.
-void generate(board& b)
-{
-    std::mt19937 random(20240611);
-    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    auto somewhere = [&] {
-        return QPoint(uniform(-half_width, half_width), uniform(-half_height, half_height));
-    };
-
-    std::vector<node_data*> starts;
-    for (int i = 0; i < pad_count; ++i) {
-        object_data* pad;
-        if (i % 2 == 0)
-            pad = b.terminal(object_type::pad, somewhere(), copper_top, copper_bottom,
-                             uniform(5000, 8000), 3200, pad_shape::round);
-        else
-            pad = b.terminal(object_type::pad, somewhere(), copper_top, copper_top,
-                             uniform(3000, 6000), 0, pad_shape::rectangle);
-        pad->height = pad->width * 3 / 2;
-        update_object_geometry(pad);
-        starts.push_back(pad->node1);
-    }
-    for (int i = 0; i < via_count; ++i) {
-        object_data* via = b.terminal(object_type::via, somewhere(), copper_top, copper_bottom,
-                                      2400, 1200, pad_shape::round);
-        starts.push_back(via->node1);
-    }
-
-    static const int directions[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1},
-                                         {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-    int tracks = 0;
-    int chain = 0;
-    while (tracks < track_count) {
-        node_data* from = starts[chain % starts.size()];
-        const int layer = chain % 3 == 0 ? copper_bottom : copper_top;
-        const double pen = uniform(800, 2500);
-        for (int s = 0; s < segments_per_track_chain && tracks < track_count; ++s) {
-            const int* d = directions[uniform(0, 7)];
-            const int length = uniform(5000, 40000);
-            const QPoint to = clamped(from->point + QPoint(d[0] * length, d[1] * length));
-            node_data* end = b.node(to);
-            object_data* wire = b.track(from, end, layer, pen);
-            if (tracks == track_count / 2)
-                b.click_point = (wire->point1 + wire->point2) / 2;
-            from = end;
-            ++tracks;
-        }
-        ++chain;
-    }
-
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int i = 0; i < text_count; ++i) {
-        auto* text = new object_data(object_type::text);
-        text->layerfrom = text->layerto = silk_top;
-        text->point1 = somewhere();
-        text->textposition = orientation::right;
-        text->text_height = static_cast<qint8>(uniform(10, 20));
-        QString content;
-        const int length = uniform(4, 12);
-        for (int c = 0; c < length; ++c)
-            content += QChar(letters[uniform(0, int(sizeof letters) - 2)]);
-        text->text = content;
-        canvas_test::place(b.scene, text);
-    }
-
-    b.extent = QRect();
-    for (const object_data* object : b.scene.objects)
-        b.extent = box_union(b.extent, object_rect(object));
-}
 
 // A full paint of the viewport, as the window system would ask for it.
 QImage paint(board& b)
