@@ -8,12 +8,22 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "mainwindow/documents.h"
+#include "mainwindow/headless.h"
+#include "mainwindow/program.h"
+#include "mainwindow/win_main.h"
 #include "model/geometry.h"
 #include "model/records.h"
+#include "model/vector_font.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QRect>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -157,6 +167,52 @@ inline void generate(board& b)
     b.extent = QRect();
     for (const object_data* object : b.scene.objects)
         b.extent = box_union(b.extent, object_rect(object));
+}
+
+// The whole run of a benchmark program: a headless application with the
+// main window and the stroke font, the board generated on its own view
+// (set_up_view runs first, report after, with the milliseconds the board
+// took), slot pointing at it while the benchmarks run.
+inline int run_on_board(int argc, char** argv, board*& slot,
+                        const std::function<void(board&)>& set_up_view,
+                        const std::function<void(board&, qint64)>& report)
+{
+    headless_run::prepare();
+    QApplication app(argc, argv);
+    const headless_run run;
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    program_version = "1.2.0";
+    auto window = std::make_unique<win_main>();
+    main_window = window.get();
+    load_vector_font(QString(TARNIX_SOURCE_DIR) + "/Internal_Vector_Font");
+    file_type = canvas_test::project_file;
+
+    QElapsedTimer timer;
+    timer.start();
+    {
+        board b;
+        b.view = std::make_unique<myGraphicsView>("Board 1", false, &b.scene);
+        set_up_view(b);
+        board_view = b.view.get();
+        current_view = b.view.get();
+        current_scene = &b.scene;
+        generate(b);
+        report(b, timer.elapsed());
+        std::fflush(stdout);
+
+        slot = &b;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        slot = nullptr;
+    }
+    main_window = nullptr;
+    window.reset();
+    clear_vector_font();
+    return 0;
 }
 
 } // namespace bench_board

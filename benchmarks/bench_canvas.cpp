@@ -126,32 +126,12 @@ BENCHMARK(BM_select_all_and_clear)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    headless_run::prepare();
-    QApplication app(argc, argv);
-    const headless_run run;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-
-    auto window = std::make_unique<win_main>();
-    main_window = window.get();
-    load_vector_font(QString(TARNIX_SOURCE_DIR) + "/Internal_Vector_Font");
-    file_type = project_file;
-
-    QElapsedTimer timer;
-    timer.start();
-    {
-        board b;
-        b.view = std::make_unique<myGraphicsView>("Board 1", false, &b.scene);
+    auto set_up_view = [](board& b) {
         canvas_test::hide_frame(b.view.get());
         b.view->resize(view_width, view_height);
         b.view->show();
-        board_view = b.view.get();
-        current_view = b.view.get();
-        current_scene = &b.scene;
-        generate(b);
-        const qint64 generated_ms = timer.elapsed();
+    };
+    auto report = [](board& b, qint64 generated_ms) {
         b.view->fit_rect(b.extent.left(), b.extent.top(), b.extent.right(), b.extent.bottom());
         b.fit_scale = b.view->transform().m11();
         std::printf("Board: %lld objects (%d tracks, %d pads, %d vias, %d texts), %lld nodes, "
@@ -160,15 +140,6 @@ int main(int argc, char** argv)
                     via_count, text_count, static_cast<long long>(b.view->nodes.size()),
                     static_cast<long long>(generated_ms), b.view->viewport()->width(),
                     b.view->viewport()->height(), b.fit_scale);
-        std::fflush(stdout);
-
-        the_board = &b;
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        the_board = nullptr;
-    }
-    main_window = nullptr;
-    window.reset();
-    clear_vector_font();
-    return 0;
+    };
+    return run_on_board(argc, argv, the_board, set_up_view, report);
 }

@@ -8,17 +8,9 @@
 #include "bench_board.h"
 
 #include "fileio/checked_save.h"
-#include "mainwindow/headless.h"
-#include "mainwindow/program.h"
-#include "mainwindow/win_main.h"
-#include "model/tables.h"
-#include "model/vector_font.h"
 #include "outputs/drill_writer.h"
 #include "outputs/gerber_writer.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -109,37 +101,11 @@ BENCHMARK(BM_format_coordinate_lines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    headless_run::prepare();
-    QApplication app(argc, argv);
-    const headless_run run;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-
-    program_version = "1.2.0";
-    auto window = std::make_unique<win_main>();
-    main_window = window.get();
-    load_vector_font(QString(TARNIX_SOURCE_DIR) + "/Internal_Vector_Font");
-    file_type = canvas_test::project_file;
-    {
-        board b;
-        b.view = std::make_unique<myGraphicsView>("Board 1", false, &b.scene);
-        board_view = b.view.get();
-        current_view = b.view.get();
-        current_scene = &b.scene;
-        generate(b);
-        std::printf("Board: %lld objects (%d tracks, %d pads, %d vias, %d texts)\n",
-                    static_cast<long long>(b.scene.objects.size()), track_count, pad_count,
-                    via_count, text_count);
-        std::fflush(stdout);
-        the_board = &b;
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        the_board = nullptr;
-    }
-    main_window = nullptr;
-    window.reset();
-    clear_vector_font();
-    return 0;
+    return run_on_board(
+        argc, argv, the_board, [](board&) {},
+        [](board& b, qint64) {
+            std::printf("Board: %lld objects (%d tracks, %d pads, %d vias, %d texts)\n",
+                        static_cast<long long>(b.scene.objects.size()), track_count, pad_count,
+                        via_count, text_count);
+        });
 }
