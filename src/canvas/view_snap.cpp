@@ -28,11 +28,6 @@ constexpr double schematic_grid = 10000.0;
 constexpr double units_per_mm = 3937.007874;
 constexpr double units_per_thou = 100.0;
 
-// Metric page sizes are whole millimetres of 3937 units, inch sizes whole
-// hundredths of an inch of 1000 units.
-constexpr int page_units_per_mm = 3937;
-constexpr int page_units_per_hundredth_inch = 1000;
-
 const settings_entry* settings_row(const char* key)
 {
     for (const settings_entry& entry : settings_table)
@@ -364,24 +359,7 @@ void myGraphicsView::push_split_node(node_data* node)
 
 int myGraphicsView::page_size_index()
 {
-    for (int row = 0; row < page_size_count; ++row) {
-        const page_size_entry& entry = page_size_table[row];
-        if ((page_width == entry.long_side && page_height == entry.short_side)
-            || (page_width == entry.short_side && page_height == entry.long_side))
-            return row;
-    }
-    // A size of its own: the custom row of its unit.  Whole millimetres read
-    // as metric; otherwise whole hundredths of an inch read as inches; any
-    // other size is shown in millimetres.
-    const bool whole_mm = page_width % page_units_per_mm == 0 && page_height % page_units_per_mm == 0;
-    const bool whole_inch = page_width % page_units_per_hundredth_inch == 0
-                            && page_height % page_units_per_hundredth_inch == 0;
-    const bool in_inches = !whole_mm && whole_inch;
-    for (int row = 0; row < page_size_count; ++row)
-        if (page_size_table[row].printer_code == QPageSize::Custom
-            && (page_size_table[row].inch != 0) == in_inches)
-            return row;
-    return page_size_count - 1;
+    return page_size_row(page_width, page_height);
 }
 
 int myGraphicsView::layer_pen_width()

@@ -134,3 +134,24 @@ QImage copper_image(1, 1, QImage::Format_ARGB32_Premultiplied);
 QColor selection_colour;
 QColor selection_colour_inverse;
 QColor selection_colour_translucent;
+
+int page_size_row(int page_width, int page_height)
+{
+    for (int row = 0; row < page_size_count; ++row) {
+        const page_size_entry& entry = page_size_table[row];
+        if ((page_width == entry.long_side && page_height == entry.short_side)
+            || (page_width == entry.short_side && page_height == entry.long_side))
+            return row;
+    }
+    // A size of its own: the custom row of its unit.  Whole millimetres
+    // (3937 units) read as metric; otherwise whole hundredths of an inch
+    // (1000 units) read as inches; any other size is shown in millimetres.
+    const bool whole_mm = page_width % 3937 == 0 && page_height % 3937 == 0;
+    const bool whole_inch = page_width % 1000 == 0 && page_height % 1000 == 0;
+    const bool in_inches = !whole_mm && whole_inch;
+    for (int row = 0; row < page_size_count; ++row)
+        if (page_size_table[row].printer_code == QPageSize::Custom
+            && (page_size_table[row].inch != 0) == in_inches)
+            return row;
+    return page_size_count - 1;
+}

@@ -62,6 +62,9 @@ extern colour_entry workspace_colour_table[workspace_colour_count];
 extern const unit_entry unit_table[unit_count];
 // "A1" .. "Custom (inch)".
 extern const page_size_entry page_size_table[page_size_count];
+// The page_size_table row of a page of that width and height (either way
+// round); for a size of its own the custom row of its unit, so always 0..23.
+int page_size_row(int width, int height);
 // Row of unit_table in which lengths are shown and typed.
 extern int current_unit;
 
