@@ -16,7 +16,6 @@
 #include "outputs/win_bill_of_materials.h"
 #include "outputs/win_drill.h"
 #include "outputs/win_gerber.h"
-#include "outputs/win_print.h"
 #include "tools/win_char_editor.h"
 #include "tools/win_converter.h"
 #include "tools/win_xml_editor.h"
@@ -62,7 +61,6 @@ private slots:
         row("settings", [f] { return new win_settings(nullptr, f, 1); }, true);
         row("layers", [f] { return new win_edit_layers(nullptr, f); }, true);
         row("library browser", [f] { return new win_add_component(nullptr, f, 0); }, false);
-        row("print", [f] { return new win_print(nullptr, f, false); }, false);
     }
     void answered_by_its_buttons()
     {
