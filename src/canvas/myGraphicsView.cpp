@@ -90,6 +90,10 @@ myGraphicsView::myGraphicsView(const QString& name_, bool is_schematic_, myGraph
         row.shown = 1;
         row.printed = 1;
     }
+    // A first Gerber export writes the usual set: the board outline, both
+    // silks, both masks and both coppers; not the pastes and not Help.
+    for (int layer : {3, 5, 6, 7, 8, 9, 10})
+        layer_flags[layer].gerber = 1;
 
     drag_offset = QPoint(0, 0);
     dynamic_ratsnest_on = 0;

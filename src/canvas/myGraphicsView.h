@@ -422,7 +422,7 @@ public:
     struct layer_flag_row {
         quint8 shown = 1;
         quint8 printed = 1;
-        quint8 gerber = 0;
+        quint8 gerber = 0;  // the constructor sets it for the usual Gerber set
     };
     layer_flag_row layer_flags[layer_count];
     // Layer of new objects and of routing: 0 on sheets, 7 on boards.

@@ -1,7 +1,8 @@
 // Every dialog can be answered: those that hand values back end with "Ok"
 // (accepted) or "Cancel", those that take nothing yet with "Close"; the unit
-// converter has "Ok" alone, the output dialogs end with "Cancel".  The glyph and XML editors close through their
-// File menus and have no button row.
+// converter and the layers dialog have "Ok" alone, the output dialogs end
+// with "Cancel".  The glyph and XML editors close through their File menus
+// and have no button row.
 #include "test_registry.h"
 
 #include "dialogs/dialog_flags.h"
@@ -59,7 +60,6 @@ private slots:
         row("page", [f] { return new win_page(nullptr, f); }, true);
         row("options", [f] { return new win_options(nullptr, f); }, true);
         row("settings", [f] { return new win_settings(nullptr, f, 1); }, true);
-        row("layers", [f] { return new win_edit_layers(nullptr, f); }, true);
         row("library browser", [f] { return new win_add_component(nullptr, f, 0); }, false);
     }
     void answered_by_its_buttons()
@@ -129,6 +129,8 @@ private slots:
         const Qt::WindowFlags f = modal_dialog_flags;
         QTest::newRow("unit converter")
             << dialog_factory([f] { return new win_converter(nullptr, f); }) << QStringList{"Ok"};
+        QTest::newRow("layers")
+            << dialog_factory([f] { return new win_edit_layers(nullptr, f); }) << QStringList{"Ok"};
         QTest::newRow("glyph editor")
             << dialog_factory([f] { return new win_char_editor(nullptr, f); }) << QStringList{};
         QTest::newRow("XML editor")
