@@ -61,8 +61,11 @@ class OutputDialogsTest : public QObject, protected window_fixture {
         };
     }
 
+    // Exactly these layers for Gerber (a new view starts with the usual set).
     void flag_layers(const QList<int>& layers)
     {
+        for (auto& row : current_view->layer_flags)
+            row.gerber = 0;
         for (int layer : layers)
             current_view->layer_flags[layer].gerber = 1;
     }
@@ -127,6 +130,7 @@ private slots:
     {
         new_project();
         board_with_holes();
+        flag_layers({});
         run_command("output_gerber", press_ok<win_gerber>("demo"));
         QCOMPARE(result, 1);
         QVERIFY(files().isEmpty());
