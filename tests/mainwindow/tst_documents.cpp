@@ -784,7 +784,7 @@ private slots:
         layout_pad_via* entry = type == object_type::pad ? dialog.pad_entry : dialog.via_entry;
         QVERIFY(entry != nullptr);
         QVERIFY((type == object_type::pad ? dialog.via_entry : dialog.pad_entry) == nullptr);
-        entry->width = 8000;
+        entry->set_width(8000);
         entry->store_values();
         dialog.accept();
         QCOMPARE(int(dialog.layerfrom), stored_from);
