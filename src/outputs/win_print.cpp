@@ -5,6 +5,7 @@
 #include "dialogs/dialog_flags.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_size.h"
+#include "dialogs/my_layers.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/file_dialogs.h"
 #include "mainwindow/prompt.h"
@@ -59,6 +60,18 @@ win_print::win_print(QWidget* parent, Qt::WindowFlags flags, bool pdf)
     grid->setSpacing(6);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->addLayout(build_layout(), 0, 0);
+    if (board()) {
+        // Which layers print: the view's flags, switched at once.
+        layer_table = new My_Layers;
+        layer_table->layer_table_mode = 'P';
+        layer_table->fill_layer_table();
+        layer_table->apply_height_rule();
+        auto* column = new QVBoxLayout;
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(layer_table);
+        column->addStretch();
+        grid->addLayout(column, 0, 1);
+    }
     add_dialog_buttons(this, true);
 
     if (!board()) {

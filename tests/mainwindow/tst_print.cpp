@@ -14,6 +14,7 @@
 #include "dialogs/dialog_flags.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_size.h"
+#include "dialogs/my_layers.h"
 #include "outputs/print_page.h"
 #include "outputs/win_print.h"
 
@@ -320,7 +321,13 @@ private slots:
         QCOMPARE(dialog.destination_label->text(), destination);
         QCOMPARE(dialog.colour_mode, 'B');
         QVERIFY(dialog.colour_buttons[2]->isChecked());
+        QCOMPARE(dialog.layer_table != nullptr, board);
         if (board) {
+            // Every layer of a new view prints.
+            QCOMPARE(dialog.layer_table->layer_table_mode, 'P');
+            QCOMPARE(dialog.layer_table->rowCount(), 10);
+            for (int row = 0; row < 10; ++row)
+                QVERIFY(!dialog.layer_table->item(row, 1)->icon().isNull());
             QCOMPARE(dialog.print_scale, 1.0);
             QVERIFY(dialog.scale_buttons[0]->isChecked());
             QCOMPARE(dialog.offset_x->unit, offset_unit);
@@ -646,6 +653,34 @@ private slots:
             QCOMPARE(page.pixel(via + QPoint(11, 0)), qRgb(0, 0, 0));
         }
         }
+    }
+
+    // Only the layers marked in the layer table print; the marks stay with
+    // the view.
+    void unmarked_layers_do_not_print()
+    {
+        REQUIRE_PDF_TOOLS();
+        open_document(document::board);
+        add_rectangle(QRect(0, 0, 100000, 40000), copper_top)->penwidth = 0;
+        add_rectangle(QRect(0, 60000, 100000, 40000), silk_top)->penwidth = 0;
+        const QString path = pdf_path("layers");
+        chosen_path = path;
+        {
+            win_print dialog(window.get(), modal_dialog_flags, true);
+            const int copper_row = copper_top - 3;
+            QCOMPARE(dialog.layer_table->row_layer[copper_row], copper_top);
+            dialog.layer_table->toggle_print_layer(copper_row);
+            QVERIFY(dialog.layer_table->item(copper_row, 1)->icon().isNull());
+            QVERIFY(print_with(dialog, choices()));
+        }
+        QCOMPARE(current_view->layer_flags[copper_top].printed, quint8(0));
+        QCOMPARE(current_view->layer_flags[silk_top].printed, quint8(1));
+        // Only the silk rectangle, the lower of the two, is on the page.
+        const QRectF box = dark_box_near_centre(path);
+        QVERIFY2(near(box.height(), 40000 * 72.0 / 100000, 0.5).isEmpty(),
+                 qPrintable(near(box.height(), 28.8, 0.5)));
+        QVERIFY2(near(box.top(), a4_long_pt / 2 + 10000 * 72.0 / 100000, 0.5).isEmpty(),
+                 qPrintable(near(box.top(), a4_long_pt / 2 + 7.2, 0.5)));
     }
 
     // On paper the page goes to the printer as one image of its resolution.
