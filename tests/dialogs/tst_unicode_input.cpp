@@ -9,9 +9,11 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <memory>
 
 namespace {
@@ -103,6 +105,28 @@ private slots:
         QVERIFY2(tip.endsWith(ending), qPrintable(tip));
         QVERIFY(tip.startsWith("<p>Character: <span style=\"font-size: 24pt; font-family: "
                                + popup.grid->display_font.family() + "\">"));
+    }
+
+    // Hovering a character shows its tool tip; an empty cell hides it.
+    void hover()
+    {
+        win_unicode_input popup(nullptr, Qt::Tool, QPoint(0, 0));
+        popup.others_button->setChecked(true);
+        popup.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        CharacterWidget* grid = popup.grid;
+        auto move_to = [grid](int cell) {
+            const QPointF local = centre_of_cell(grid, cell);
+            QMouseEvent move(QEvent::MouseMove, local, grid->mapToGlobal(local), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(grid, &move);
+        };
+        move_to(2);
+        QVERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().endsWith("Unicode: 0xb2"));
+        move_to(4);
+        // The toolkit lets a tool tip fade out.
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 2000);
     }
 
     // One row of ten 24-pixel cells for both sets.

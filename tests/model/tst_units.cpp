@@ -22,6 +22,8 @@ private slots:
     void unit_index_by_name();
     void text_to_length_values_data();
     void text_to_length_values();
+    void typed_length_values_data();
+    void typed_length_values();
     void length_text_values_data();
     void length_text_values();
     void round_to_int_halves_data();
@@ -86,6 +88,39 @@ void TstUnits::text_to_length_values()
     QFETCH(int, unit);
     QFETCH(int, length);
     QCOMPARE(text_to_length(text, unit), length);
+}
+
+// What the length entries read from typed text: the nearest unit, halves
+// toward zero, and no length at all for text that is no number.
+void TstUnits::typed_length_values_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("length");
+    QTest::newRow("0.381 mm is the 1500 it shows") << "0.381" << mm << true << 1500;
+    QTest::newRow("0.127 mm is 500") << "0.127" << mm << true << 500;
+    QTest::newRow("half a unit goes toward zero") << "0.5" << mm << true << 1968;
+    QTest::newRow("negative half toward zero") << "-0.5" << mm << true << -1968;
+    QTest::newRow("-0.381 mm") << "-0.381" << mm << true << -1500;
+    QTest::newRow("decimal comma") << "1,5" << mm << true << 5905;
+    QTest::newRow("0.7 inch") << "0.7" << inch << true << 70000;
+    QTest::newRow("1 micron rounds up") << "1" << micron << true << 4;
+    QTest::newRow("lone comma") << "," << mm << false << -7;
+    QTest::newRow("lone minus") << "-" << mm << false << -7;
+    QTest::newRow("empty") << "" << mm << false << -7;
+    QTest::newRow("huge saturates") << "999999999" << metre << true << INT_MAX;
+}
+
+void TstUnits::typed_length_values()
+{
+    QFETCH(QString, text);
+    QFETCH(int, unit);
+    QFETCH(bool, ok);
+    QFETCH(int, length);
+    int read = -7;
+    QCOMPARE(typed_length(text, unit, &read), ok);
+    QCOMPARE(read, length);
 }
 
 void TstUnits::length_text_values_data()
