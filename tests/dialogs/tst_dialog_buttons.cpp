@@ -6,7 +6,6 @@
 #include "test_registry.h"
 
 #include "dialogs/dialog_flags.h"
-#include "dialogs/win_add_component.h"
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_edit_layers.h"
 #include "dialogs/win_object_prop.h"
@@ -60,7 +59,6 @@ private slots:
         row("page", [f] { return new win_page(nullptr, f); }, true);
         row("options", [f] { return new win_options(nullptr, f); }, true);
         row("settings", [f] { return new win_settings(nullptr, f, 1); }, true);
-        row("library browser", [f] { return new win_add_component(nullptr, f, 0); }, false);
     }
     void answered_by_its_buttons()
     {
