@@ -102,11 +102,10 @@ private slots:
 
     void splash_timer_ends_its_modal_loop()
     {
-        // The real timer and modal loop: one tick after the 29th the dialog
-        // accepts itself and exec() returns.
+        // The real timer and modal loop, as at start-up: on the 30th tick the
+        // dialog accepts itself and exec() returns.  (Ticking by hand first and
+        // then entering exec() lost the loop's exit under load.)
         win_help_about splash(nullptr, Qt::SplashScreen);
-        for (int t = 1; t <= 29; ++t)
-            splash.tick();
         QCOMPARE(splash.exec(), int(QDialog::Accepted));
         QCOMPARE(splash.tick_count(), 30);
     }
