@@ -2,6 +2,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
+#include "dialogs/my_layers.h"
 #include "mainwindow/documents.h"
 #include "model/tables.h"
 #include "outputs/layer_rows_pending.h"
@@ -21,8 +22,16 @@ win_gerber::win_gerber(QWidget* parent, Qt::WindowFlags flags, quint8 board_and_
     auto* grid = new QGridLayout(this);
     grid->setSpacing(6);
     grid->setContentsMargins(8, 8, 8, 8);
-    grid->addWidget(build_options(), grid->rowCount(), 0);
-    grid->addLayout(build_buttons(), grid->rowCount(), 0);
+    int row = 0;
+    if (!board_and_drills) {
+        layer_list = new My_Layers;
+        layer_list->layer_table_mode = 'G';
+        layer_list->fill_layer_table();
+        layer_list->apply_height_rule();
+        grid->addWidget(layer_list, row++, 0);
+    }
+    grid->addWidget(build_options(), row++, 0);
+    grid->addLayout(build_buttons(), row, 0);
 }
 
 QGroupBox* win_gerber::build_options()

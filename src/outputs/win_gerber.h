@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+class My_Layers;
 class QGroupBox;
 class QHBoxLayout;
 class QLineEdit;
@@ -27,6 +28,8 @@ public:
     void write_layer(QTextStream* stream, int layer);
 
     quint8 board_and_drills;
+    // Gerber mode only.
+    My_Layers* layer_list = nullptr;
     QLineEdit* name_edit = nullptr;
     QLineEdit* directory_edit = nullptr;
 

@@ -8,6 +8,7 @@
 #include "mainwindow/documents.h"
 #include "mainwindow/program.h"
 #include "model/records.h"
+#include "dialogs/my_layers.h"
 #include "outputs/win_bill_of_materials.h"
 #include "outputs/win_drill.h"
 #include "outputs/win_gerber.h"
@@ -124,6 +125,55 @@ private slots:
                                        "demo_CopperTop.gbr"}));
         QVERIFY(bytes_of(path("demo_CopperTop.gbr")).contains("%ADD10C,0.0240*%\n"));
         QVERIFY(asked.isEmpty());
+    }
+
+    // The layer table of the Gerber dialog: a left click on a row's cog
+    // column switches that layer's flag at once; other clicks do nothing.
+    void gerber_layer_table_clicks_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("left on the cog") << int(Qt::LeftButton) << 1
+                                         << QStringList{"demo_CopperTop.gbr"};
+        QTest::newRow("left on the name") << int(Qt::LeftButton) << 0 << QStringList{};
+        QTest::newRow("right on the cog") << int(Qt::RightButton) << 1 << QStringList{};
+    }
+    void gerber_layer_table_clicks()
+    {
+        QFETCH(int, button);
+        QFETCH(int, column);
+        QFETCH(QStringList, written);
+        new_project();
+        board_with_holes();
+        flag_layers({});
+        QStringList keys;
+        bool flagged = false;
+        bool cog = false;
+        int height = 0;
+        int all_rows = -1;
+        run_command("output_gerber", [&](QDialog* d) {
+            auto* dialog = qobject_cast<win_gerber*>(d);
+            My_Layers* table = dialog->layer_list;
+            dialog->show();
+            for (int r = 0; r < table->rowCount(); ++r)
+                keys << table->item(r, 0)->text();
+            height = table->height();
+            all_rows = table->layer_table_height();
+            const QRect cell = table->visualItemRect(table->item(4, column));
+            QTest::mouseClick(table->viewport(), Qt::MouseButton(button), {}, cell.center());
+            flagged = current_view->layer_flags[copper_top].gerber;
+            cog = !table->item(4, 1)->icon().isNull();
+            return press_ok<win_gerber>("demo")(d);
+        });
+        QCOMPARE(keys, QStringList({"Board", "PasteTop", "SilkTop", "MaskTop", "CopperTop",
+                                    "CopperBottom", "MaskBottom", "SilkBottom", "PasteBottom",
+                                    "Help"}));
+        QCOMPARE(height, all_rows);
+        QCOMPARE(flagged, !written.isEmpty());
+        QCOMPARE(cog, !written.isEmpty());
+        QCOMPARE(files(), written);
+        QCOMPARE(bool(current_view->layer_flags[copper_top].gerber), !written.isEmpty());
     }
 
     void gerber_without_flags_closes()
