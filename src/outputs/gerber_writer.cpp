@@ -19,6 +19,13 @@ constexpr int largest_digits = 999999;
 int low_layer(const object_data* object) { return qMin(object->layerfrom, object->layerto); }
 int high_layer(const object_data* object) { return qMax(object->layerfrom, object->layerto); }
 
+// Whether the pad's or via's span reaches the layer, the span taken either
+// way round (a pad stored from 8 to 7 is on both copper layers).
+bool spans(const object_data* object, int layer)
+{
+    return low_layer(object) <= layer && layer <= high_layer(object);
+}
+
 // A pad that lies on the one copper layer alone: a surface-mount pad of
 // that side.
 bool surface_pad_on(const object_data* object, int copper)
@@ -65,12 +72,12 @@ bool gerber_writer::selected(const object_data* object, int layer) const
         return object->layerfrom == layer;
     case object_type::pad:
     case object_type::via:
-        if (board_and_drills_pad(object) || object_on_layers(object, layer, layer))
+        if (board_and_drills_pad(object) || spans(object, layer))
             return true;
         if (layer == layer_rows::mask_top)
-            return object_on_layers(object, layer_rows::copper_top, layer_rows::copper_top);
+            return spans(object, layer_rows::copper_top);
         if (layer == layer_rows::mask_bottom)
-            return object_on_layers(object, layer_rows::copper_bottom, layer_rows::copper_bottom);
+            return spans(object, layer_rows::copper_bottom);
         if (layer == layer_rows::paste_top)
             return surface_pad_on(object, layer_rows::copper_top);
         if (layer == layer_rows::paste_bottom)

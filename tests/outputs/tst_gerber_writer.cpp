@@ -267,19 +267,19 @@ private slots:
         QTest::addColumn<bool>("board_and_drills");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("CopperTop") << copper_top << false
-                                   << QStringList{"through", "top", "via"};
+                                   << QStringList{"through", "top", "via", "reversed"};
         QTest::newRow("CopperBottom") << copper_bottom << false
-                                      << QStringList{"through", "bottom", "via"};
+                                      << QStringList{"through", "bottom", "via", "reversed"};
         QTest::newRow("MaskTop") << mask_top << false
-                                 << QStringList{"through", "top", "via"};
+                                 << QStringList{"through", "top", "via", "reversed"};
         QTest::newRow("MaskBottom") << mask_bottom << false
-                                    << QStringList{"through", "bottom", "via"};
+                                    << QStringList{"through", "bottom", "via", "reversed"};
         QTest::newRow("PasteTop") << paste_top << false << QStringList{"top"};
         QTest::newRow("PasteBottom") << paste_bottom << false << QStringList{"bottom"};
         QTest::newRow("SilkTop") << silk_top << false << QStringList{};
         QTest::newRow("Board") << board << false << QStringList{};
         QTest::newRow("Board and drills") << board << true
-                                          << QStringList{"through", "via"};
+                                          << QStringList{"through", "via", "reversed"};
     }
     void pads_per_layer()
     {
@@ -289,7 +289,8 @@ private slots:
         const QHash<QString, QPoint> where = {{"through", QPoint(10000, 0)},
                                               {"top", QPoint(20000, 0)},
                                               {"bottom", QPoint(30000, 0)},
-                                              {"via", QPoint(40000, 0)}};
+                                              {"via", QPoint(40000, 0)},
+                                              {"reversed", QPoint(50000, 0)}};
         add_terminal(object_type::pad, where["through"], copper_top, copper_bottom, 0, 6000, 6000,
                      3000);
         add_terminal(object_type::pad, where["top"], copper_top, copper_top, 1, 4000, 5000, 0);
@@ -297,6 +298,8 @@ private slots:
                      5000, 0);
         add_terminal(object_type::via, where["via"], copper_top, copper_bottom, 0, 2400, 2400,
                      1200);
+        add_terminal(object_type::pad, where["reversed"], copper_bottom, copper_top, 0, 6000,
+                     6000, 3000);
         QStringList expected;
         for (const QString& name : names)
             expected << at(where[name].x(), where[name].y());
