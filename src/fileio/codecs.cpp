@@ -1,12 +1,12 @@
 #include "fileio/codecs.h"
 
+#include "model/geometry.h"
 #include "model/records.h"
 #include "model/tables.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <climits>
 #include <cmath>
 
 attribute_error_state attribute_error;
@@ -50,6 +50,26 @@ int parse_code(const char* const* codes, int count, const QString& text, const c
 void record_bad(const QString& name, const QString& text)
 {
     attribute_error.record(name + QLatin1Char('=') + text);
+}
+
+// One coordinate of a point or point list: its integer value, 0 for a part
+// that is no number.  A number outside the scene rectangle (a huge value,
+// NaN or an infinity) sets out_of_scene and gives 0.
+int coordinate_part(const QString& part, bool& out_of_scene)
+{
+    bool integer = false;
+    const qlonglong value = part.toLongLong(&integer);
+    if (integer) {
+        if (value >= -scene_reach && value <= scene_reach)
+            return static_cast<int>(value);
+        out_of_scene = true;
+        return 0;
+    }
+    bool real = false;
+    const double number = part.toDouble(&real);
+    if (real && !(number >= -scene_reach && number <= scene_reach))
+        out_of_scene = true;
+    return 0;
 }
 
 const char* weight_word(int width)
@@ -211,11 +231,15 @@ QString point_text(const QPoint& point)
 QPoint parse_point(const QString& text, const QString& attribute_name)
 {
     const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() < 2) {
-        record_bad(attribute_name, text);
-        return QPoint(0, 0);
+    bool out_of_scene = false;
+    if (parts.size() >= 2) {
+        const QPoint point(coordinate_part(parts.at(0), out_of_scene),
+                           coordinate_part(parts.at(1), out_of_scene));
+        if (!out_of_scene)
+            return point;
     }
-    return QPoint(parts.at(0).toInt(), parts.at(1).toInt());
+    record_bad(attribute_name, text);
+    return QPoint(0, 0);
 }
 
 QString polygon_text(const QVector<QPoint>& points)
@@ -229,13 +253,23 @@ QString polygon_text(const QVector<QPoint>& points)
     return text;
 }
 
-void parse_polygon(const QString& text, QVector<QPoint>& list)
+void parse_polygon(const QString& text, QVector<QPoint>& list, const QString& attribute_name)
 {
     if (text.isEmpty())
         return;
     const QStringList parts = text.split(QLatin1Char(','));
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        list.append(QPoint(parts.at(i).toInt(), parts.at(i + 1).toInt()));
+    QVector<QPoint> points;
+    points.reserve(parts.size() / 2);
+    bool out_of_scene = false;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const int x = coordinate_part(parts.at(i), out_of_scene);
+        points.append(QPoint(x, coordinate_part(parts.at(i + 1), out_of_scene)));
+    }
+    if (out_of_scene) {
+        record_bad(attribute_name, text);
+        return;
+    }
+    list += points;
 }
 
 int parse_int(const QString& text)
@@ -257,7 +291,7 @@ int parse_int_in_range(const QString& text, const QString& name, int minimum, in
 
 int parse_size(const QString& text, const QString& name)
 {
-    return parse_int_in_range(text, name, 0, INT_MAX, 0);
+    return parse_int_in_range(text, name, 0, scene_span, 0);
 }
 
 int parse_text_height(const QString& text, const QString& name)

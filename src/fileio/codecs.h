@@ -78,15 +78,19 @@ QString real_text(double value);
 double parse_real(const QString& text);
 
 // Points: "x,y".  Reading takes the first two parts (0 for a part that is no
-// integer); fewer than two parts record attribute_name, "=" and the text and
-// give 0, 0.
+// number); fewer than two parts, or a part that is a number outside the
+// scene rectangle (-scene_reach..scene_reach, model/geometry.h; NaN and
+// infinities included), record attribute_name, "=" and the text and give
+// 0, 0.
 QString point_text(const QPoint& point);
 QPoint parse_point(const QString& text, const QString& attribute_name);
 
 // Point lists: "x0,y0,x1,y1,...".  Reading appends each complete pair to the
-// list; a last part without partner is ignored.
+// list; a last part without partner is ignored.  A coordinate outside the
+// scene rectangle records attribute_name, "=" and the text and appends
+// nothing.
 QString polygon_text(const QVector<QPoint>& points);
-void parse_polygon(const QString& text, QVector<QPoint>& list);
+void parse_polygon(const QString& text, QVector<QPoint>& list, const QString& attribute_name);
 
 // Plain integers: the decimal text, 0 when it is none.
 int parse_int(const QString& text);
@@ -97,7 +101,8 @@ int parse_int(const QString& text);
 // and the text, and gives the fallback.
 int parse_int_in_range(const QString& text, const QString& name, int minimum, int maximum,
                        int fallback);
-// Widths, heights, drills and board pen widths: 0 or more; fallback 0.
+// Widths, heights, drills and board pen widths: 0 up to scene_span (what
+// fits in the scene rectangle); fallback 0.
 int parse_size(const QString& text, const QString& name);
 // Text heights, held in a signed byte: 8..100; fallback 8.
 int parse_text_height(const QString& text, const QString& name);

@@ -395,7 +395,7 @@ void decode_object_attribute(object_data* object, object_attribute attribute, co
         object->point1 = parse_point(text, name);
         break;
     case oa::points:
-        parse_polygon(text, object->points);
+        parse_polygon(text, object->points, name);
         break;
     case oa::penwidth:
         object->penwidth = context.schematic ? parse_pen_weight(text, true)

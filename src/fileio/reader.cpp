@@ -38,6 +38,53 @@ int object_type_of_element(const QString& name)
     return -1;
 }
 
+// The name start characters and name characters of XML 1.0.
+bool xml_name_start(char32_t c)
+{
+    return c == ':' || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z')
+           || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF)
+           || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF)
+           || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F)
+           || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF)
+           || (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool xml_name_char(char32_t c)
+{
+    return xml_name_start(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7
+           || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// The toolkit's parser lets attribute names through that XML forbids ("f@o",
+// "$x", a NUL byte inside the name); the reader would then miss the
+// attribute and read the element without it.
+bool valid_xml_name(QStringView name)
+{
+    if (name.isEmpty())
+        return false;
+    bool first = true;
+    for (char32_t c : name.toUcs4()) {
+        if (!(first ? xml_name_start(c) : xml_name_char(c)))
+            return false;
+        first = false;
+    }
+    return true;
+}
+
+// A name for a message: control characters as \xNN.
+QString printable_name(QStringView name)
+{
+    QString out;
+    for (QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString attribute_text(const QXmlStreamAttributes& attributes, const char* name)
 {
     return attributes.value(QLatin1String(name)).toString();
@@ -213,6 +260,13 @@ bool xml_sax_handler::check_attribute_error()
 bool xml_sax_handler::startElement(const QString&, const QString&, const QString& qualified_name,
                                    const QXmlStreamAttributes& attributes)
 {
+    for (const QXmlStreamAttribute& attribute : attributes) {
+        if (!valid_xml_name(attribute.qualifiedName())) {
+            error_text =
+                tr("Invalid attribute name (%1).").arg(printable_name(attribute.qualifiedName()));
+            return false;
+        }
+    }
     if (!root_seen)
         return start_root(qualified_name, attributes);
     if (open_elements.isEmpty())

@@ -22,6 +22,13 @@ struct object_data;
 struct node_data;
 struct component_data;
 
+// The scene rectangle every document lies in: x and y from -scene_reach to
+// +scene_reach.  The reader refuses coordinates outside it and sizes, pen
+// widths and drills larger than scene_span, so a coordinate plus a size (or
+// a difference of two such sums) stays far inside the range of int.
+constexpr int scene_reach = 2000000;
+constexpr int scene_span = 2 * scene_reach;
+
 // The six outline points P0..P5 of the module port measured last by
 // port_outline; overwritten by every call that writes them.
 extern QPoint port_points[6];

@@ -442,8 +442,11 @@ QByteArray xml_of(const QString& path)
 
 void store_xml(const QString& path, const QByteArray& xml)
 {
-    QByteArray text = xml;
-    container::save(nullptr, path, text);
+    // A plain write: the tests store thousands of texts and need no
+    // protection of the old file.
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(container::stored_from_block(container::compress_block(xml)));
 }
 
 void record_messages(QList<prompt::message>& shown)

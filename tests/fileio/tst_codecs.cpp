@@ -200,6 +200,9 @@ private slots:
         add_bad_row("size", "abc", 0, "width=abc");
         add_bad_row("size", "", 0, "width=");
         add_bad_row("size", "99999999999", 0, "width=99999999999");
+        add_good_row("size", "4000000", 4000000);  // the width of the scene
+        add_bad_row("size", "4000001", 0, "width=4000001");
+        add_bad_row("size", "2147483647", 0, "width=2147483647");
 
         add_good_row("text_height", "8", 8);
         add_good_row("text_height", "100", 100);
@@ -404,6 +407,16 @@ private slots:
         QTest::newRow("part that is no number") << "a,6" << QPoint(0, 6) << false;
         QTest::newRow("one part") << "5" << QPoint(0, 0) << true;
         QTest::newRow("missing") << "" << QPoint(0, 0) << true;
+        // The scene rectangle reaches 2,000,000 on every side.
+        QTest::newRow("scene corner") << "-2000000,2000000" << QPoint(-2000000, 2000000) << false;
+        QTest::newRow("x past the scene") << "2000001,0" << QPoint(0, 0) << true;
+        QTest::newRow("y past the scene") << "0,-2000001" << QPoint(0, 0) << true;
+        QTest::newRow("int max") << "2147483647,0" << QPoint(0, 0) << true;
+        QTest::newRow("int min") << "0,-2147483648" << QPoint(0, 0) << true;
+        QTest::newRow("beyond 64 bits") << "99999999999999999999,0" << QPoint(0, 0) << true;
+        QTest::newRow("huge real") << "1e308,0" << QPoint(0, 0) << true;
+        QTest::newRow("infinity") << "inf,0" << QPoint(0, 0) << true;
+        QTest::newRow("not a number") << "0,nan" << QPoint(0, 0) << true;
     }
 
     void points()
@@ -428,6 +441,8 @@ private slots:
         QTest::newRow("single odd part") << "1,2,3" << QVector<QPoint>{{1, 2}};
         QTest::newRow("empty") << "" << QVector<QPoint>{};
         QTest::newRow("no numbers") << "a,b" << QVector<QPoint>{{0, 0}};
+        QTest::newRow("scene corners") << "-2000000,-2000000,2000000,2000000"
+                                       << QVector<QPoint>{{-2000000, -2000000}, {2000000, 2000000}};
     }
 
     void polygons()
@@ -435,13 +450,33 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QVector<QPoint>, points);
         QVector<QPoint> list{{7, 7}};  // the decoder appends
-        parse_polygon(text, list);
+        parse_polygon(text, list, "points");
         const QVector<QPoint> expected = QVector<QPoint>{{7, 7}} + points;
         QCOMPARE(list, expected);
         QVERIFY(!attribute_error.flag);
         if (!text.startsWith('a') && text.count(',') % 2 == 1)
             QCOMPARE(polygon_text(points), text);
         QCOMPARE(polygon_text({}), QString());
+    }
+
+    // A coordinate outside the scene rectangle refuses the whole list.
+    void polygon_outside_the_scene_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("last x") << "0,0,10,10,2000001,0";
+        QTest::newRow("first y") << "0,-2147483648,10,10";
+        QTest::newRow("infinity") << "0,0,inf,5";
+        QTest::newRow("huge real") << "-1e300,0";
+    }
+
+    void polygon_outside_the_scene()
+    {
+        QFETCH(QString, text);
+        QVector<QPoint> list{{7, 7}};
+        parse_polygon(text, list, "points");
+        QCOMPARE(list, QVector<QPoint>({{7, 7}}));
+        QVERIFY(attribute_error.flag);
+        QCOMPARE(attribute_error.text, "points=" + text);
     }
 
     void error_is_kept_until_cleared()

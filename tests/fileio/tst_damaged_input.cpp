@@ -15,7 +15,9 @@
 #include "mainwindow/win_main.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -42,6 +44,44 @@ QByteArray flipped(const QByteArray& bytes, QRandomGenerator& random)
         out[at] = static_cast<char>(out.at(at) ^ (1 << random.bounded(8)));
     }
     return out;
+}
+
+// Values a damaged or hostile file may hold where a number is expected: the
+// ends of the int range, a real no int can hold, the special reals, and the
+// largest coordinates and sizes the reader lets through.
+const char* const numeric_extremes[] = {
+    "0", "-1", "2147483647", "-2147483648", "1e308", "nan", "inf", "-2000000", "2000000", "4000000",
+};
+
+// Where a value that is all numbers ("5", "-2.5", "0,0,100,-20") stands in
+// the text: the attribute's name and the value's place.
+struct numeric_value {
+    QString name;
+    qsizetype at = 0;
+    qsizetype size = 0;
+    int parts = 1;
+};
+
+QList<numeric_value> numeric_values(const QString& xml)
+{
+    static const QRegularExpression attribute(
+        R"re(\s([A-Za-z_][A-Za-z0-9_]*)="(-?[0-9]+(?:\.[0-9]+)?(?:,-?[0-9]+(?:\.[0-9]+)?)*)")re");
+    QList<numeric_value> values;
+    for (auto it = attribute.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        values.append({m.captured(1), m.capturedStart(2), m.capturedLength(2),
+                       int(m.captured(2).count(',')) + 1});
+    }
+    return values;
+}
+
+// The extreme in every part of the value ("inf,inf" for a point).
+QString extreme_value(const char* extreme, int parts)
+{
+    QStringList all;
+    for (int i = 0; i < parts; ++i)
+        all << QString::fromLatin1(extreme);
+    return all.join(',');
 }
 
 } // namespace
@@ -198,6 +238,59 @@ private slots:
             write_bytes(file, flipped(stored, random));
             const QString problem = check("flipped file", i);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+    }
+
+    // Every numeric attribute of the example project and of a few library
+    // files takes the numeric extremes: the file is read or refused with one
+    // message, and what is read is drawn, measured and saved without an
+    // overflow (the sanitizer build runs this too).  Every value of one
+    // attribute name takes each extreme at once.
+    void numeric_extremes_are_read_or_refused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("type");
+        QTest::newRow("example project") << "examples/blinker.tnx" << 1;
+        QTest::newRow("footprint DIP-14") << "Library/PCB/DIP-14.pff" << 3;
+        QTest::newRow("footprint TO-220") << "Library/PCB/TO-220.pff" << 3;
+        QTest::newRow("symbol OpAmp") << "Library/ZKL/OpAmp.ssf" << 2;
+    }
+
+    void numeric_extremes_are_read_or_refused()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, type);
+        const QString xml = QString::fromUtf8(fixtures::xml_of(file));
+        QVERIFY(!xml.isEmpty());
+        const QList<numeric_value> values = numeric_values(xml);
+        QVERIFY(values.size() > 10);
+        const QString damaged = path("extreme." + QFileInfo(file).suffix());
+
+        auto check = [&](const QString& text, const QString& what) {
+            fixtures::store_xml(damaged, text.toUtf8());
+            QString problem = open_checked(damaged, type);
+            if (problem.isEmpty() && type != 1)
+                problem = load_checked(damaged, type);
+            return problem.isEmpty() ? QString() : what + ": " + problem;
+        };
+
+        QStringList names;
+        for (const numeric_value& v : values) {
+            if (!names.contains(v.name))
+                names << v.name;
+        }
+        for (const QString& name : std::as_const(names)) {
+            for (const char* extreme : numeric_extremes) {
+                QString text = xml;
+                // From the back, so that the earlier places stay valid.
+                for (qsizetype i = values.size() - 1; i >= 0; --i) {
+                    if (values.at(i).name == name)
+                        text.replace(values.at(i).at, values.at(i).size,
+                                     extreme_value(extreme, values.at(i).parts));
+                }
+                const QString problem = check(text, QString("every %1 = %2").arg(name, extreme));
+                QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            }
         }
     }
 

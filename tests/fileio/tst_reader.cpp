@@ -415,6 +415,13 @@ private slots:
         QTest::newRow("carriage returns before the line feeds")
             << QByteArray(project({sheet, a_node, end_document})).replace("\n", "\r\n");
         QTest::newRow("a root without children") << project({});
+        QTest::newRow("the scene's corners and width")
+            << project({board, "    <node index=\"0\" point=\"-2000000,2000000\" />",
+                        "    <polyline layer=\"SilkTop\" points=\"2000000,-2000000,0,0\" "
+                        "penwidth=\"4000000\" />",
+                        "    <via layerfrom=\"CopperTop\" layerto=\"CopperBottom\" node1=\"0\" "
+                        "net=\"0\" width=\"4000000\" drill=\"4000000\" />",
+                        end_document});
         QTest::newRow("comments and processing instructions")
             << project({"  <!-- a comment -->", sheet, "    <?tarnix ignored?>", end_document});
     }
@@ -639,6 +646,90 @@ private slots:
             << project({board, "    <polyline layer=\"silktop\" points=\"0,0,1,1\" penwidth=\"5\" />",
                         end_document})
             << 0 << 5 << "Wrong attribute value (layer=silktop).";
+        // Malformed XML: names with characters no XML name may hold, and NUL
+        // bytes, which no XML text may hold.
+        QTest::newRow("at sign in an attribute name")
+            << project({sheet,
+                        QByteArray(a_project_symbol).replace("footprintlink=", "footprintl@nk="),
+                        "    </symbol>", end_document})
+            << 0 << 5 << "Invalid attribute name (footprintl@nk).";
+        QTest::newRow("dollar at the start of an attribute name")
+            << project({sheet, "    <node index=\"0\" $point=\"0,0\" />", end_document}) << 0 << 5
+            << "Invalid attribute name ($point).";
+        QTest::newRow("at sign in an attribute name, library load")
+            << symbol_file({QByteArray(a_symbol).replace("alias=", "ali@s="), "  </symbol>"}) << 1
+            << 4 << "Invalid attribute name (ali@s).";
+        QTest::newRow("NUL byte in an attribute name")
+            << project({sheet,
+                        QByteArray(a_project_symbol)
+                            .replace("footprintlink=", QByteArray("footprint\0link=", 15)),
+                        "    </symbol>", end_document})
+            << 0 << 5 << "Invalid attribute name (footprint\\x00link).";
+        const QByteArray bad_element = project({sheet, "    <no@de index=\"0\" />", end_document});
+        QTest::newRow("at sign in an element name") << bad_element << 0 << 5 << parser_message(bad_element);
+        const QByteArray nul_value =
+            project({sheet,
+                     QByteArray(a_project_symbol)
+                         .replace("footprintlink=\"\"", QByteArray("footprintlink=\"R\0.pff\"", 22)),
+                     "    </symbol>", end_document});
+        QTest::newRow("NUL byte in an attribute value") << nul_value << 0 << 5 << parser_message(nul_value);
+        // Coordinates outside the scene rectangle (2,000,000 on every side)
+        // and sizes wider than it.
+        const QByteArray a_pad_of_width = "    <pad layerfrom=\"CopperTop\" layerto=\"CopperBottom\" "
+                                          "node1=\"0\" number=\"1\" shape=\"R\" width=\"";
+        QTest::newRow("pad width int max")
+            << footprint_file({a_footprint, a_node,
+                               a_pad_of_width + "2147483647\" height=\"10\" drill=\"0\" />",
+                               "  </footprint>"})
+            << 0 << 6 << "Wrong attribute value (width=2147483647).";
+        QTest::newRow("pad wider than the scene")
+            << footprint_file({a_footprint, a_node,
+                               a_pad_of_width + "4000001\" height=\"10\" drill=\"0\" />",
+                               "  </footprint>"})
+            << 0 << 6 << "Wrong attribute value (width=4000001).";
+        QTest::newRow("drill wider than the scene")
+            << footprint_file({a_footprint, a_node,
+                               a_pad_of_width + "10\" height=\"10\" drill=\"2147483647\" />",
+                               "  </footprint>"})
+            << 0 << 6 << "Wrong attribute value (drill=2147483647).";
+        QTest::newRow("huge board pen width")
+            << project({board,
+                        "    <polyline layer=\"SilkTop\" points=\"0,0,1,1\" penwidth=\"2147483647\" />",
+                        end_document})
+            << 0 << 5 << "Wrong attribute value (penwidth=2147483647).";
+        QTest::newRow("node point near int max")
+            << project({sheet, "    <node index=\"0\" point=\"2147483600,0\" />", end_document}) << 0
+            << 5 << "Wrong attribute value (point=2147483600,0).";
+        QTest::newRow("node point just outside")
+            << project({sheet, "    <node index=\"0\" point=\"0,-2000001\" />", end_document}) << 0
+            << 5 << "Wrong attribute value (point=0,-2000001).";
+        QTest::newRow("text point int min")
+            << project({sheet,
+                        sheet_text(" height=\"10\"").replace("point1=\"0,0\"",
+                                                             "point1=\"-2147483648,5\""),
+                        end_document})
+            << 0 << 5 << "Wrong attribute value (point1=-2147483648,5).";
+        QTest::newRow("polygon vertex outside")
+            << project({board,
+                        "    <polyline layer=\"SilkTop\" points=\"0,0,1e10,1\" penwidth=\"5\" />",
+                        end_document})
+            << 0 << 5 << "Wrong attribute value (points=0,0,1e10,1).";
+        QTest::newRow("anchor near int max")
+            << project({sheet,
+                        QByteArray(a_project_symbol).replace("anchorpoint=\"0,0\"",
+                                                             "anchorpoint=\"2147483647,0\""),
+                        "    </symbol>", end_document})
+            << 0 << 5 << "Wrong attribute value (anchorpoint=2147483647,0).";
+        QTest::newRow("board origin infinite")
+            << project({"  <document name=\"B\" type=\"pcb\" origin=\"inf,0\">", end_document}) << 0
+            << 4 << "Wrong attribute value (origin=inf,0).";
+        QTest::newRow("page wider than the scene")
+            << project({QByteArray(sheet).replace("pagewidth=\"1000\"", "pagewidth=\"4000001\""),
+                        end_document})
+            << 0 << 4 << "Wrong attribute value (pagewidth=4000001).";
+        QTest::newRow("setting pad width int max")
+            << project({}, " PCB_pad_width=\"2147483647\"") << 0 << 3
+            << "Wrong attribute value (PCB_pad_width=2147483647).";
         QTest::newRow("pin in a footprint file")
             << footprint_file({a_footprint, a_node,
                                "    <pin layer=\"Wire\" node1=\"0\" number=\"1\" name=\"A\" "
