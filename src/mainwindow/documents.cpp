@@ -189,9 +189,13 @@ static void set_document_actions(win_main* w, bool sheet)
 
 void win_main::change_document(int doc)
 {
+    // The operation running on the document being left (a wire being
+    // drawn, a move) ends there first: its macro would otherwise stay open
+    // on that document's undo stack.  current_view still names that
+    // document here.
+    if (current_view != nullptr)
+        current_view->abort_operation();
     net_highlight = 0;
-    // A running canvas operation is ended here on current_view once the
-    // mouse tools can abort one.
     delete style_dialog;
     style_dialog = nullptr;
     delete find_text_dialog;

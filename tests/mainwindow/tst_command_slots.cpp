@@ -262,6 +262,36 @@ private slots:
             QCOMPARE(urls.first(), QUrl(url));
     }
 
+    // Switching to another document while a wire is being drawn ends the
+    // drawing on the document left: its macro is closed and what was drawn
+    // can be undone there.
+    void switching_documents_ends_the_route_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::newRow("to the other sheet") << 1;
+        QTest::newRow("to the board") << 2;
+        QTest::newRow("to the text document") << 3;
+    }
+
+    void switching_documents_ends_the_route()
+    {
+        QFETCH(int, target);
+        window_fixture::open_project("SSBT", 0);
+        tabs()->setUpdatesEnabled(true);
+        start_route();
+        myGraphicsView* sheet = current_view;
+
+        tabs()->setCurrentIndex(target);
+
+        QVERIFY(!window->operation_active);
+        QVERIFY(!macro_open(sheet->undo_stack));
+        QVERIFY(sheet->undo_stack.canUndo());
+        QCOMPARE(sheet->undo_stack.undoText(), QString("Insert Wire"));
+        tabs()->setCurrentIndex(0);
+        QCOMPARE(current_view, sheet);
+        QVERIFY(window->undo_action->isEnabled());
+    }
+
     // ---- the same slots without a file ---------------------------------------
 
     void slot_without_file_data()
