@@ -264,6 +264,9 @@ void win_doc_manager::up_doc()
     changed_row(a - 1);
 
     tabs->setUpdatesEnabled(false);
+    // The file stores the documents in tab order, so a new order is a change
+    // to save.
+    main_window->documents_changed = true;
     QWidget* widget = tabs->widget(a);
     tabs->removeTab(a);
     tabs->insertTab(a - 1, widget, kind_icon(main_window->document_kind(widget)),

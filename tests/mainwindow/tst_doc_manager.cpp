@@ -242,6 +242,41 @@ private slots:
         QCOMPARE(text_documents, texts);
     }
 
+    // The file keeps the documents in tab order: a new order is a change to
+    // save, and Close asks about it.  A refused move changes nothing.
+    void a_move_marks_the_project_modified_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("up") << 1 << true << true;
+        QTest::newRow("down") << 1 << false << true;
+        QTest::newRow("first row up refused") << 0 << true << false;
+        QTest::newRow("last row down refused") << 2 << false << false;
+    }
+
+    void a_move_marks_the_project_modified()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, up);
+        QFETCH(bool, moved);
+        open_project("SBT", row);
+        QVERIFY(!window->isWindowModified());
+        {
+            win_doc_manager manager(window.get(), modal_dialog_flags);
+            if (up)
+                manager.up_doc();
+            else
+                manager.down_doc();
+        }
+        QCOMPARE(window->documents_changed, moved);
+        QCOMPARE(window->isWindowModified(), moved);
+        answer = 2;  // "&Cancel"
+        asked.clear();
+        QCOMPARE(window->maybe_save(), !moved);
+        QCOMPARE(asked.size(), moved ? 1 : 0);
+    }
+
     void context_menu_offers_possible_moves_data()
     {
         QTest::addColumn<int>("row");
