@@ -56,7 +56,7 @@ int run_program(const QString& working_directory)
 {
     set_program_directories(working_directory);
     if (!font_directory_present())
-        return 0;
+        return 1;
 
     // The splash runs its own modal loop before the main window exists.
     main_window = nullptr;

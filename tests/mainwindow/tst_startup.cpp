@@ -46,7 +46,8 @@ private slots:
     {
         const QString work = tarnix_test::scratch_dir() + "/no_font";
         QDir().mkpath(work);
-        QCOMPARE(run_program(work), 0);
+        // A script or a desktop launcher can tell that the program failed.
+        QCOMPARE(run_program(work), 1);
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].icon, QMessageBox::Critical);
         QCOMPARE(asked[0].title, QString("Tarnix"));
