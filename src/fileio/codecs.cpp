@@ -312,7 +312,7 @@ double parse_grid_size(const QString& text, const QString& name, double fallback
     return value;
 }
 
-int parse_layer_of_kind(const QString& text, bool schematic, const QString& name)
+int parse_layer_of_kind(const QString& text, bool schematic)
 {
     int first_of_kind = -1;
     for (int i = 0; i < layer_count; ++i) {
@@ -324,6 +324,6 @@ int parse_layer_of_kind(const QString& text, bool schematic, const QString& name
         if (!layer_table[i].key.isEmpty() && text == layer_table[i].key)
             return i;
     }
-    record_bad(name, text);
+    attribute_error.record(QLatin1String("layer=") + text);
     return first_of_kind < 0 ? 0 : first_of_kind;
 }

@@ -110,6 +110,7 @@ int parse_text_height(const QString& text, const QString& name);
 double parse_grid_size(const QString& text, const QString& name, double fallback);
 // A layer key of a layer that belongs to the document's kind (layer_table's
 // schematic flag).  A text that is no key, or the key of a layer of the other
-// kind, records the name, "=" and the text and gives the kind's first layer
-// (Normal on schematics, Board on boards).
-int parse_layer_of_kind(const QString& text, bool schematic, const QString& name);
+// kind, records "layer=" and the text, as parse_layer does, whichever
+// attribute or setting held it, and gives the kind's first layer (Normal on
+// schematics, Board on boards).
+int parse_layer_of_kind(const QString& text, bool schematic);

@@ -165,7 +165,7 @@ void settings_from_attribute(int row, const QString& text)
     switch (settings_row_form(row)) {
     case settings_form::layer: {
         // Pads and vias lie on board layers only.
-        const int layer = parse_layer_of_kind(text, false, entry.key);
+        const int layer = parse_layer_of_kind(text, false);
         entry.working_value = layer_table[layer].schematic == 0 && text == layer_key(layer)
                                   ? QVariant(layer)
                                   : entry.factory_value;
@@ -376,14 +376,14 @@ void decode_object_attribute(object_data* object, object_attribute attribute, co
     const QString name = attribute_name(attribute);
     switch (attribute) {
     case oa::layer:
-        object->layerfrom = static_cast<quint8>(parse_layer_of_kind(text, context.schematic, name));
+        object->layerfrom = static_cast<quint8>(parse_layer_of_kind(text, context.schematic));
         object->layerto = object->layerfrom;
         break;
     case oa::layerfrom:
-        object->layerfrom = static_cast<quint8>(parse_layer_of_kind(text, context.schematic, name));
+        object->layerfrom = static_cast<quint8>(parse_layer_of_kind(text, context.schematic));
         break;
     case oa::layerto:
-        object->layerto = static_cast<quint8>(parse_layer_of_kind(text, context.schematic, name));
+        object->layerto = static_cast<quint8>(parse_layer_of_kind(text, context.schematic));
         break;
     case oa::node1:
         object->node1 = parse_node(text, name, context.nodes);

@@ -45,9 +45,9 @@ int decode(const QString& codec, const QString& text)
     if (codec == "text_height")
         return parse_text_height(text, "height");
     if (codec == "layer_schematic")
-        return parse_layer_of_kind(text, true, "layer");
+        return parse_layer_of_kind(text, true);
     if (codec == "layer_board")
-        return parse_layer_of_kind(text, false, "layerfrom");
+        return parse_layer_of_kind(text, false);
     qFatal("unknown codec");
     return 0;
 }
@@ -220,8 +220,8 @@ private slots:
         add_good_row("layer_board", "Board", 3);
         add_good_row("layer_board", "CopperBottom", 8);
         add_good_row("layer_board", "Help", 12);
-        add_bad_row("layer_board", "Wire", 3, "layerfrom=Wire");
-        add_bad_row("layer_board", "", 3, "layerfrom=");
+        add_bad_row("layer_board", "Wire", 3, "layer=Wire");
+        add_bad_row("layer_board", "", 3, "layer=");
     }
 
     void decoders()

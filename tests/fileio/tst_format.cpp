@@ -71,7 +71,7 @@ private slots:
         QTest::newRow("snap 0") << 58 << "0" << QVariant(73) << "PCB_grid_snap=0";
         QTest::newRow("layer") << 47 << "CopperBottom" << QVariant(8) << "";
         QTest::newRow("help layer") << 51 << "Help" << QVariant(12) << "";
-        QTest::newRow("sheet layer") << 48 << "Wire" << QVariant(8) << "PCB_pad_layer_to=Wire";
+        QTest::newRow("sheet layer") << 48 << "Wire" << QVariant(8) << "layer=Wire";
         QTest::newRow("yes") << 55 << "N" << QVariant(false) << "";
         QTest::newRow("bad yes") << 55 << "n" << QVariant(true) << "n";
     }

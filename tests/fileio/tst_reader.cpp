@@ -599,8 +599,8 @@ private slots:
             {"negative pen width", " PCB_pen_width_copper=\"-100\"", "PCB_pen_width_copper=-100"},
             {"pad shape 3", " PCB_pad_shape=\"3\"", "PCB_pad_shape=3"},
             {"snap code A", " PCB_grid_snap=\"65\"", "PCB_grid_snap=65"},
-            {"pad layer of a sheet", " PCB_pad_layer_from=\"Normal\"", "PCB_pad_layer_from=Normal"},
-            {"via layer no key", " PCB_via_layer_to=\"coppertop\"", "PCB_via_layer_to=coppertop"},
+            {"pad layer of a sheet", " PCB_pad_layer_from=\"Normal\"", "layer=Normal"},
+            {"via layer no key", " PCB_via_layer_to=\"coppertop\"", "layer=coppertop"},
         };
         for (const auto& row : settings) {
             QTest::newRow(row.name) << project({}, row.attribute) << 0 << 3
@@ -641,7 +641,13 @@ private slots:
                         "    <pad layerfrom=\"Normal\" layerto=\"CopperTop\" node1=\"0\" "
                         "number=\"1\" net=\"0\" shape=\"E\" width=\"10\" height=\"10\" drill=\"0\" />",
                         end_document})
-            << 0 << 6 << "Wrong attribute value (layerfrom=Normal).";
+            << 0 << 6 << "Wrong attribute value (layer=Normal).";
+        QTest::newRow("sheet layer as a via's last layer")
+            << project({board, a_node,
+                        "    <via layerfrom=\"CopperTop\" layerto=\"Wire\" node1=\"0\" "
+                        "net=\"0\" width=\"10\" drill=\"5\" />",
+                        end_document})
+            << 0 << 6 << "Wrong attribute value (layer=Wire).";
         QTest::newRow("layer key in lower case")
             << project({board, "    <polyline layer=\"silktop\" points=\"0,0,1,1\" penwidth=\"5\" />",
                         end_document})
