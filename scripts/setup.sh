@@ -20,11 +20,14 @@ fi
 
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$jobs"
 
 case "$mode" in
-  run)  exec ./build/tarnix ;;
+  run)
+    # Only the program: the tests and benchmarks are for "test".
+    cmake --build build -j"$jobs" --target tarnix
+    exec ./build/tarnix ;;
   test)
+    cmake --build build -j"$jobs"
     ctest --test-dir build --output-on-failure -j"$jobs"
     # The file-format tests read damaged input: run them once more under
     # AddressSanitizer and UndefinedBehaviorSanitizer.
