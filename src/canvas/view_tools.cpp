@@ -311,8 +311,8 @@ void myGraphicsView::dialog_object_press(const mouse_input&)
     const QPoint at = press_point;
     node_data* at_node = press_node;
 
+    // The dialog is titled after the object it makes ("Pin Properties").
     win_object_prop dialog(this, modal_dialog_flags, object);
-    dialog.setWindowTitle(tool_action_text(tool));
     if (prompt::exec_dialog(&dialog) != QDialog::Accepted) {
         delete object;
         return;

@@ -40,3 +40,15 @@ void add_dialog_buttons(QDialog* dialog, bool with_ok)
     else
         (new QVBoxLayout(dialog))->addLayout(row);
 }
+
+QGridLayout* new_editor_fields(QDialog* dialog)
+{
+    dialog->setModal(true);
+    auto* outer = new QGridLayout(dialog);
+    outer->setSpacing(6);
+    outer->setContentsMargins(8, 8, 8, 8);
+    auto* fields = new QGridLayout;
+    fields->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(fields, 0, 0);
+    return fields;
+}

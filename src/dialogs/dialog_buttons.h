@@ -2,6 +2,7 @@
 #pragma once
 
 class QDialog;
+class QGridLayout;
 class QHBoxLayout;
 class QPushButton;
 class QString;
@@ -14,3 +15,8 @@ QPushButton* add_row_button(QHBoxLayout* row, const QString& text);
 // Adds "Ok" and "Cancel" (accept and reject) below what the dialog holds, or
 // only "Close" (reject) for a dialog that has nothing to take yet.
 void add_dialog_buttons(QDialog* dialog, bool with_ok);
+
+// The small editors of one table row: the dialog made modal with an outer
+// grid (spacing 6, margin 8) holding at (0,0) the returned field grid
+// (margin 0); the caller fills it and then adds the buttons.
+QGridLayout* new_editor_fields(QDialog* dialog);

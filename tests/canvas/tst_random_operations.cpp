@@ -36,6 +36,7 @@
 #include "model/records.h"
 #include "model/settings.h"
 
+#include <QLineEdit>
 #include <QAction>
 #include <QDialog>
 #include <QRandomGenerator>
@@ -970,8 +971,8 @@ private slots:
             if (!session::accept_dialog)
                 return 0;
             if (auto* properties = qobject_cast<win_object_prop*>(dialog))
-                if (properties->text.isEmpty())
-                    properties->text = "T";
+                if (properties->text_edit != nullptr && properties->text_edit->text().isEmpty())
+                    properties->text_edit->setText("T");
             dialog->accept();
             return dialog->result();
         });

@@ -27,6 +27,7 @@
 #include "model/tables.h"
 #include "model/units.h"
 
+#include <QLineEdit>
 #include <QLabel>
 #include <QTest>
 #include <QUndoCommand>
@@ -568,29 +569,29 @@ private slots:
         QTest::addColumn<bool>("on_free_node");
         QTest::addColumn<bool>("takes_free_node");
         QTest::newRow("text on a sheet") << int(tool_code::text) << true << project_file << 0
-                                         << int(object_type::text) << "Insert Text" << false
+                                         << int(object_type::text) << "Text Properties" << false
                                          << false;
         QTest::newRow("text on a board") << int(tool_code::text) << false << project_file << 7
-                                         << int(object_type::text) << "Insert Text" << false
+                                         << int(object_type::text) << "Text Properties" << false
                                          << false;
         QTest::newRow("pin on a wire end") << int(tool_code::pin) << true << symbol_file << 0
-                                           << int(object_type::pin) << "Insert Pin" << true
+                                           << int(object_type::pin) << "Pin Properties" << true
                                            << false;
         QTest::newRow("port on a wire end") << int(tool_code::port) << true << project_file << 0
-                                            << int(object_type::port) << "Insert Module Port"
+                                            << int(object_type::port) << "Module Port Properties"
                                             << true << true;
         QTest::newRow("power on a wire end") << int(tool_code::power) << true << project_file
-                                             << 0 << int(object_type::power) << "Insert Power"
+                                             << 0 << int(object_type::power) << "Power Port Properties"
                                              << true << true;
         QTest::newRow("power in free space") << int(tool_code::power) << true << project_file
-                                             << 0 << int(object_type::power) << "Insert Power"
+                                             << 0 << int(object_type::power) << "Power Port Properties"
                                              << false << false;
         QTest::newRow("via on a track end") << int(tool_code::pad_via) << false << project_file
-                                            << 7 << int(object_type::via) << "Insert Pad/Via"
+                                            << 7 << int(object_type::via) << "Via Properties"
                                             << true << true;
         QTest::newRow("pad in a footprint") << int(tool_code::pad_via) << false
                                             << footprint_file << 7 << int(object_type::pad)
-                                            << "Insert Pad/Via" << false << false;
+                                            << "Pad Properties" << false << false;
     }
     void dialog_tools()
     {
@@ -625,7 +626,11 @@ private slots:
             seen_flags = dialog->windowFlags();
             auto* properties = qobject_cast<win_object_prop*>(dialog);
             if (properties != nullptr && properties->object->type == object_type::text)
-                properties->text = "hello";
+                properties->text_edit->setText("hello");
+            // A port or power symbol needs a name.
+            if (properties != nullptr && properties->name_edit != nullptr
+                && properties->object->type != object_type::pin)
+                properties->name_edit->setText("VCC");
             dialog->accept();
             return dialog->result();
         });
@@ -639,7 +644,7 @@ private slots:
         QCOMPARE(placed.size(), 1);
         object_data* object = placed.first();
         QCOMPARE(object->point1, at);
-        QCOMPARE(steps(c.view->undo_stack), QStringList{title});
+        QCOMPARE(steps(c.view->undo_stack), QStringList{QString(tool_action_texts[tool])});
 
         if (object_type_code == object_type::text) {
             QCOMPARE(object->text, QString("hello"));
@@ -699,7 +704,9 @@ private slots:
         // The dialog shows the values the object starts with; Ok keeps them.
         object_data seen(object_type::text);
         prompt::set_dialog_responder([&](QDialog* dialog) {
-            seen = *qobject_cast<win_object_prop*>(dialog)->object;
+            auto* properties = qobject_cast<win_object_prop*>(dialog);
+            seen = *properties->object;
+            properties->text_edit->setText("T");
             dialog->accept();
             return dialog->result();
         });
@@ -744,7 +751,7 @@ private slots:
             offered = properties->object->number;
             offered_text = properties->object->text;
             if (set_number != 0)
-                properties->number = set_number;
+                properties->number_edit->setText(QString::number(set_number));
             dialog->accept();
             return dialog->result();
         });

@@ -32,9 +32,23 @@ namespace {
 
 using dialog_factory = std::function<QDialog*()>;
 
-object_data pin_record(object_type::pin);
-object_data pad_record(object_type::pad);
-component_data component_record;
+// Records the property dialogs accept as they stand: a numbered pin and pad
+// and a component with an ident.
+object_data numbered(quint8 type)
+{
+    object_data object(type);
+    object.number = 1;
+    return object;
+}
+component_data named_component()
+{
+    component_data component;
+    component.name = "R1";
+    return component;
+}
+object_data pin_record = numbered(object_type::pin);
+object_data pad_record = numbered(object_type::pad);
+component_data component_record = named_component();
 
 } // namespace
 

@@ -669,6 +669,11 @@ private slots:
             QTest::newRow(qPrintable(QString("type %1").arg(type))) << type;
     }
 
+    // An untouched dialog accepted: no change, and every result the form of
+    // the type does not set by rule is the object's own.  The rules: the
+    // drawing shapes have no text or text position, the terminals have the
+    // terminal font without mirror, a port is never filled and a power
+    // symbol's name stands left of it.
     void object_dialog_starts_unchanged()
     {
         QFETCH(int, type);
@@ -676,7 +681,7 @@ private slots:
         object.penwidth = 1500.5;
         object.fill = 1;
         object.text = "R12";
-        object.textposition = 'T';
+        object.textposition = type == object_type::power ? 'L' : 'T';
         object.textmirror = 1;
         object.text_height = 14;
         object.bold = 1;
@@ -691,14 +696,17 @@ private slots:
         win_object_prop dialog(nullptr, modal_dialog_flags, &object);
         dialog.accept();
         QVERIFY(!dialog.is_changed());
+        const bool drawing = type <= object_type::polygon;
+        const bool terminal =
+            type == object_type::pin || type == object_type::port || type == object_type::power;
         QCOMPARE(dialog.penwidth, object.penwidth);
-        QCOMPARE(dialog.fill, object.fill);
-        QCOMPARE(dialog.text, object.text);
-        QCOMPARE(dialog.textposition, object.textposition);
-        QCOMPARE(dialog.textmirror, object.textmirror);
-        QCOMPARE(dialog.text_height, object.text_height);
-        QCOMPARE(dialog.bold, object.bold);
-        QCOMPARE(dialog.italic, object.italic);
+        QCOMPARE(dialog.fill, type == object_type::port ? quint8(0) : object.fill);
+        QCOMPARE(dialog.text, drawing ? QString() : object.text);
+        QCOMPARE(dialog.textposition, drawing ? '\0' : object.textposition);
+        QCOMPARE(dialog.textmirror, terminal ? quint8(0) : object.textmirror);
+        QCOMPARE(dialog.text_height, terminal ? qint8(8) : object.text_height);
+        QCOMPARE(dialog.bold, terminal ? quint8(0) : object.bold);
+        QCOMPARE(dialog.italic, terminal ? quint8(0) : object.italic);
         QCOMPARE(dialog.shape, type == object_type::via ? quint8(0) : object.shape);
         QCOMPARE(dialog.width, object.width);
         QCOMPARE(dialog.height, type == object_type::via ? object.width : object.height);
@@ -811,7 +819,10 @@ private slots:
             QCOMPARE(dialog.value, component.value);
             QCOMPARE(dialog.devices, component.devices);
             QVERIFY(!dialog.is_changed());
+            // Outside a sheet only the prefix or the ident and value count.
             dialog.pinnamevisible = 0;
+            QVERIFY(!dialog.is_changed());
+            (mode == 1 ? dialog.alias : dialog.name) = "Q";
             QVERIFY(dialog.is_changed());
         }
     }

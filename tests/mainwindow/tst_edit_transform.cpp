@@ -15,6 +15,8 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "connectivity/connectivity.h"
+#include "dialogs/layout_length.h"
+#include "dialogs/layout_pad_via.h"
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_object_prop.h"
 #include "mainwindow/documents.h"
@@ -25,6 +27,8 @@
 #include "model/records.h"
 #include "model/settings.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDialog>
 #include <QRegularExpression>
 #include <QTest>
@@ -969,7 +973,7 @@ private slots:
             if (d == nullptr || !accept)
                 return 0;
             if (entered >= 0)
-                d->penwidth = entered;
+                d->pen_entry->set_value(static_cast<int>(entered));
             d->accept();
             return d->result();
         };
@@ -1032,11 +1036,11 @@ private slots:
         dialog_user = [&](QDialog* d) {
             if (auto* o = qobject_cast<win_object_prop*>(d)) {
                 if (change)
-                    o->penwidth = 3000;
+                    o->pen_entry->set_value(3000);
             } else if (auto* c = qobject_cast<win_component_prop*>(d)) {
                 alias_mode = c->alias_mode ? 1 : 0;
                 if (change)
-                    c->value = "10k";
+                    c->value_edit->setText("10k");
             }
             d->accept();
             return d->result();
@@ -1072,7 +1076,7 @@ private slots:
             if (c == nullptr)
                 return 0;
             alias_mode = c->alias_mode ? 1 : 0;
-            c->alias = "Q";
+            c->alias_box->setEditText("Q");
             d->accept();
             return d->result();
         };
@@ -1177,15 +1181,18 @@ private slots:
             auto* o = qobject_cast<win_object_prop*>(d);
             if (o == nullptr || !accept)
                 return 0;
+            // A component's pad in a project keeps its number; its shape
+            // can change.
             if (change)
-                o->number = 7;
+                o->pad_entry->shape_box->setCurrentIndex(pad_shape::rectangle);
             d->accept();
             return d->result();
         };
         window->edit_component_pad();
         QCOMPARE(dialogs_seen, QStringList{"win_object_prop"});
         QCOMPARE(view->undo_stack.count(), steps);
-        QCOMPARE(pad->number, steps == 1 ? 7 : 1);
+        QCOMPARE(pad->number, 1);
+        QCOMPARE(pad->shape, steps == 1 ? quint8(pad_shape::rectangle) : quint8(pad_shape::round));
         if (steps == 1)
             QCOMPARE(top_text(view->undo_stack), QString("Change Pad Properties"));
     }
