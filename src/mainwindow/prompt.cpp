@@ -1,6 +1,7 @@
 #include "mainwindow/prompt.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -11,7 +12,7 @@
 namespace prompt {
 
 // The answer installed for each kind of question; empty in production.
-// The four responder types are distinct std::function types, so the type
+// The responder types are distinct std::function types, so the type
 // alone picks the slot.
 template <typename Responder>
 Responder& installed()
@@ -112,6 +113,15 @@ QString file_dialog(QWidget* parent, const file_request& r)
                                                  options | QFileDialog::ShowDirsOnly);
     }
     return QString();
+}
+
+colour_responder set_colour_responder(colour_responder r) { return swap_in(std::move(r)); }
+
+QColor choose_colour(const QColor& initial)
+{
+    if (installed<colour_responder>())
+        return installed<colour_responder>()(initial);
+    return QColorDialog::getColor(initial, nullptr);
 }
 
 } // namespace prompt

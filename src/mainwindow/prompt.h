@@ -10,6 +10,7 @@
 // dialog responder instead.
 #pragma once
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -92,5 +93,14 @@ QString file_dialog(QWidget* parent, const file_request& r);
 // Installs a file-dialog responder for tests (an empty function restores the
 // real dialogs).  Returns the one that was installed before.
 file_responder set_file_responder(file_responder r);
+
+// The toolkit's modal colour chooser, without a parent, starting on the
+// given colour; an invalid colour when the user cancels.
+using colour_responder = std::function<QColor(const QColor&)>;
+QColor choose_colour(const QColor& initial);
+
+// Installs a colour-chooser responder for tests (an empty function restores
+// the real chooser).  Returns the one that was installed before.
+colour_responder set_colour_responder(colour_responder r);
 
 } // namespace prompt

@@ -132,9 +132,9 @@ void change_component_prop::undo()
 // ---- change_page_and_labelling ---------------------------------------------------------
 
 change_page_and_labelling::change_page_and_labelling(const win_page* dialog)
-    : view(current_view), page_width(dialog->page_width), page_height(dialog->page_height),
-      organization(dialog->organization), title(dialog->title),
-      document_number(dialog->document_number), revision(dialog->revision)
+    : view(current_view), page_width(dialog->page_width()), page_height(dialog->page_height()),
+      organization(dialog->organization()), title(dialog->title()),
+      document_number(dialog->document_number()), revision(dialog->revision())
 {
     setText(QObject::tr("Change Page and Labelling Properties"));
 }

@@ -837,14 +837,14 @@ private slots:
         view.page_width = 500000;
         win_page dialog(nullptr, modal_dialog_flags);
         QCOMPARE(dialog.windowTitle(), QString("Page Format and Labelling"));
-        QCOMPARE(dialog.page_width, 500000);
-        QCOMPARE(dialog.page_height, view.page_height);
+        QCOMPARE(dialog.page_width(), 500000);
+        QCOMPARE(dialog.page_height(), view.page_height);
         if (view.title_title != nullptr)
-            QCOMPARE(dialog.title, view.title_title->text);
+            QCOMPARE(dialog.title(), view.title_title->text);
         QVERIFY(!dialog.is_changed());
         dialog.accept();
         QCOMPARE(view.undo_stack.count(), 0);  // nothing changed, nothing pushed
-        dialog.revision = "B";
+        dialog.revision_edit->setText("B");
         QVERIFY(dialog.is_changed());
         dialog.accept();
         QCOMPARE(view.undo_stack.count(), 1);

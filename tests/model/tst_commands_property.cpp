@@ -8,8 +8,11 @@
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_object_prop.h"
 #include "dialogs/win_page.h"
+#include "dialogs/layout_size.h"
+#include "dialogs/layout_length.h"
 #include "model/commands_property.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <functional>
 
@@ -115,10 +118,10 @@ const QList<scenario_row>& scenarios()
         {"change_page_and_labelling", true, project_file,
          [](command_document&, command_snapshot&) -> QUndoCommand* {
              win_page dialog(nullptr, Qt::Dialog);
-             dialog.page_width = 1000;
-             dialog.page_height = 2000;
-             dialog.title = "Power supply";
-             dialog.revision = "B";
+             dialog.size->width_entry->set_value(1000);
+             dialog.size->height_entry->set_value(2000);
+             dialog.title_edit->setText("Power supply");
+             dialog.revision_edit->setText("B");
              return new change_page_and_labelling(&dialog);
          },
          ""},
@@ -308,8 +311,8 @@ private slots:
     {
         command_document first(true);
         win_page dialog(nullptr, Qt::Dialog);
-        dialog.page_width = 500000;
-        dialog.organization = "Works";
+        dialog.size->width_entry->set_value(500000);
+        dialog.organization_edit->setText("Works");
         auto* command = new change_page_and_labelling(&dialog);
         QCOMPARE(command->text(), QString("Change Page and Labelling Properties"));
         first.view->undo_stack.push(command);
