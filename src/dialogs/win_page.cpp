@@ -53,7 +53,7 @@ win_page::win_page(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, fla
         objects[2] = view->title_doc_number;
         objects[3] = view->title_revision;
     }
-    void (win_page::*slots[4])() = {&win_page::unicode_input_organization_pressed,
+    void (win_page::*pressed[4])() = {&win_page::unicode_input_organization_pressed,
                                     &win_page::unicode_input_title_pressed,
                                     &win_page::unicode_input_doc_num_pressed,
                                     &win_page::unicode_input_rev_pressed};
@@ -63,7 +63,7 @@ win_page::win_page(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, fla
         keyboard->setIcon(QIcon(":/Resources/keyboard.png"));
         keyboard->setAutoRaise(true);
         keyboard->setCheckable(false);
-        connect(keyboard, &QToolButton::clicked, this, slots[i]);
+        connect(keyboard, &QToolButton::clicked, this, pressed[i]);
         fields->addWidget(new QLabel(captions[i]), i, 0);
         fields->addWidget(*edits[i], i, 1);
         fields->addWidget(keyboard, i, 2);

@@ -235,7 +235,9 @@ QTableWidget* win_settings::colour_table(bool workspace, bool schematic)
         auto* swatch = new QTableWidgetItem("  ");
         swatch->setFlags(Qt::ItemIsEnabled);
         auto* label = new QTableWidgetItem(name);
-        label->setFlags(Qt::ItemIsEnabled);
+        // Selectable, so that the hover highlight can select it; the table's
+        // selection mode keeps the user from doing so.
+        label->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         table->setItem(r, 0, swatch);
         table->setItem(r, 1, label);
     };
