@@ -195,7 +195,3 @@ void win_main::documents_update_netlist()
     // Comes with the netlist update.
 }
 
-void win_main::documents_report()
-{
-    // Comes with the net numbering.
-}

@@ -106,6 +106,16 @@ public:
     // each group for deletion.
     void clean_up_copper();
 
+    // ---- connectivity/netlist_commands.cpp, update_netlist.cpp: the
+    // schematic netlist and "Update Netlist"
+
+    // Appends every node reachable over wires from the node (see
+    // connectivity::collect_net_nodes).
+    void collect_net_nodes(QList<node_data*>& found, node_data* node);
+    // Rebuilds the global netlist from every sheet of the project; needs
+    // current counterpart links for the pads.
+    void build_netlist();
+
     // ---- mainwindow/click_candidates.cpp: click candidates of the select tool
 
     // Empties both candidate lists.

@@ -37,14 +37,12 @@ const char* const power_shape_names[power_shape::count] = {
     QT_TRANSLATE_NOOP("shape_names", "Bar Power"),
 };
 
-namespace {
-
-// The non-empty parts of an ungated-pins text: pin number, net name, pin
-// number, net name ...
 QStringList ungated_parts(const component_data* component)
 {
     return component->ungatedpins.split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
+
+namespace {
 
 object_data* find_member(const component_data* component, quint8 type, int number)
 {

@@ -15,6 +15,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 struct node_data;
@@ -219,6 +220,9 @@ object_data* find_component_pad(const component_data* component, int number);
 // Number of member pads; highest pad number, at least 0.
 int count_pads(const component_data* component);
 int max_pad_number(const component_data* component);
+// The non-empty parts of the component's "ungatedpins" text: pin number,
+// net name, pin number, net name ... (a trailing lone part included).
+QStringList ungated_parts(const component_data* component);
 // Member pins plus the ungated pins (half the non-empty parts of
 // ungatedpins, rounded down); highest pin or ungated pin number, at least 0.
 int count_pins(const component_data* component);
