@@ -17,6 +17,38 @@
 #include <QString>
 
 constexpr int layer_count = 13;
+
+// The kinds of file the program opens, as held in file_type.
+namespace file_types {
+constexpr int none = 0;
+constexpr int project = 1;
+constexpr int symbol = 2;     // schematic symbol file (.ssf)
+constexpr int footprint = 3;  // PCB footprint file (.pff)
+} // namespace file_types
+
+// The rows of layer_table by name.  Rows 0-2 belong to sheets, 3-12 to
+// boards; the conductive rows are copper_top and copper_bottom.
+namespace layer_rows {
+constexpr int normal = 0;
+constexpr int frame = 1;
+constexpr int wire = 2;
+constexpr int board = 3;
+constexpr int paste_top = 4;
+constexpr int silk_top = 5;
+constexpr int mask_top = 6;
+constexpr int copper_top = 7;
+constexpr int copper_bottom = 8;
+constexpr int mask_bottom = 9;
+constexpr int silk_bottom = 10;
+constexpr int paste_bottom = 11;
+constexpr int help = 12;
+} // namespace layer_rows
+
+// The rows of workspace_colour_table the connectivity code draws with.
+namespace workspace_colour_rows {
+constexpr int ratsnest = 11;
+constexpr int dynamic_ratsnest = 12;
+} // namespace workspace_colour_rows
 constexpr int workspace_colour_count = 14;
 constexpr int unit_count = 6;
 constexpr int page_size_count = 24;

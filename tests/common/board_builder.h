@@ -1,0 +1,99 @@
+// One headless builder for the documents of the connectivity tests and
+// benchmarks: a board (or sheet) on its own scene and view, never shown,
+// with the records it is made of.
+//
+//   test_board::board b;                       // a project's board, current
+//   component_data* r1 = b.footprint();
+//   node_data* a = b.pad(r1, 0, 0, 1)->node1;  // pad 1 of R1 at 0, 0
+//   node_data* n = b.node(20000, 0);
+//   b.wire(a, n);                              // CopperTop, 1000 wide
+//   b.via(n);
+//
+// While it lives the document is current_view / current_scene, file_type is
+// the given type, and in a project the board is board_view (a sheet is
+// appended to sheet_views).  Whatever was there before comes back when it
+// goes.  It frees the nodes it made; the scene frees its objects and the
+// view the components it lists.  Every object is measured
+// (update_object_geometry) and inserted into the scene by its layer.
+#pragma once
+
+#include "canvas/myGraphicsScene.h"
+#include "canvas/myGraphicsView.h"
+#include "model/records.h"
+#include "model/tables.h"
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <vector>
+
+namespace test_board {
+
+// The stroke font of the source tree (texts are laid out with it).
+void load_source_font();
+
+class board {
+public:
+    explicit board(bool schematic = false, int type = file_types::project);
+    ~board();
+    board(const board&) = delete;
+    board& operator=(const board&) = delete;
+
+    // Makes this document current_view / current_scene again.
+    void make_current();
+
+    // A free node in the view's node list.
+    node_data* node(int x, int y);
+    // Measures the object and inserts it into the scene.
+    object_data* add(object_data* object);
+
+    // A wire from a to b on the layer, listed at both nodes.
+    object_data* wire(node_data* a, node_data* b, int layer = layer_rows::copper_top,
+                      double pen = 1000);
+    // A wire between two new nodes.
+    object_data* track(int x1, int y1, int x2, int y2, int layer = layer_rows::copper_top,
+                       double pen = 1000);
+    // A Round via of the diameter on the node (or on a new node).
+    object_data* via(node_data* at, int diameter = 5000, int drill = 2000,
+                     int from = layer_rows::copper_top, int to = layer_rows::copper_bottom);
+    object_data* via(int x, int y, int diameter = 5000);
+
+    // A footprint listed by the view, without members yet.
+    component_data* footprint(int idstamp = 0);
+    // A pad of the footprint on the node (or on a new node); its node is the
+    // pad's node1 and has it as terminal.
+    object_data* pad(component_data* owner, node_data* at, int number,
+                     int shape = pad_shape::round, int width = 6000, int height = 6000,
+                     int from = layer_rows::copper_top, int to = layer_rows::copper_bottom,
+                     int drill = 3000);
+    object_data* pad(component_data* owner, int x, int y, int number,
+                     int shape = pad_shape::round, int width = 6000, int height = 6000);
+
+    // A text with its reference point at (x, y) (text height 8..100).
+    object_data* text(int x, int y, const QString& text, int layer = layer_rows::copper_top,
+                      int height = 10, bool bold = false);
+    // A polygon (closed) or polyline (open) through the points.
+    object_data* polygon(const QVector<QPoint>& points, int layer = layer_rows::copper_top,
+                         bool fill = true, double pen = 1000);
+    object_data* polyline(const QVector<QPoint>& points, int layer = layer_rows::copper_top,
+                          double pen = 1000);
+    object_data* rect(int x, int y, int w, int h, int layer = layer_rows::copper_top,
+                      bool fill = false, double pen = 1000);
+    object_data* ellipse(int x, int y, int w, int h, int layer = layer_rows::copper_top);
+
+    const QList<object_data*>& objects() const { return scene.objects; }
+
+    myGraphicsScene scene;
+    std::unique_ptr<myGraphicsView> view;
+    std::vector<node_data*> owned_nodes;
+
+private:
+    myGraphicsView* saved_view;
+    myGraphicsScene* saved_scene;
+    myGraphicsView* saved_board;
+    int saved_file_type;
+};
+
+} // namespace test_board
