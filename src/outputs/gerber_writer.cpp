@@ -4,7 +4,6 @@
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/tables.h"
-#include "outputs/layer_rows_pending.h"
 #include "model/vector_font.h"
 
 #include <QTextStream>

@@ -3,7 +3,6 @@
 #include "canvas/myGraphicsScene.h"
 #include "mainwindow/documents.h"
 #include "model/tables.h"
-#include "outputs/layer_rows_pending.h"
 
 #include <QFile>
 #include <QGridLayout>

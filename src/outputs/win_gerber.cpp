@@ -5,7 +5,6 @@
 #include "dialogs/my_layers.h"
 #include "mainwindow/documents.h"
 #include "model/tables.h"
-#include "outputs/layer_rows_pending.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
