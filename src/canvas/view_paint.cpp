@@ -373,7 +373,8 @@ void myGraphicsView::drawForeground(QPainter* painter, const QRectF& exposed)
                               node_device_point(m, line.node_connected));
         }
         if (dynamic_ratsnest_on) {
-            painter->setPen(QPen(workspace_colour(dynamic_ratsnest_row), 0));
+            painter->setPen(QPen(QBrush(workspace_colour(dynamic_ratsnest_row)), 0, Qt::SolidLine,
+                                 Qt::RoundCap, Qt::RoundJoin));
             painter->drawLine(device_point(m, tracked_point), device_point(m, nearest_target));
         }
     }

@@ -1,12 +1,14 @@
 // The connectivity services the canvas and the commands call.
 //
-// link_components, walk_track and nearest_ratsnest_target are complete; the
-// clearance tests of a routed track find nothing yet.  The net numbering,
-// the ratsnest and the netlist commands come with the rest of the
-// connectivity code; until then they do the least their callers rely on:
-// the ratsnest is empty, no route target is offered and the board commands
-// change nothing.
+// The main-window members and the functions declared in connectivity.h
+// forward to the engine (clearance.h, nets.h, ratsnest.h) on the open
+// project's documents.  The netlist commands come with the rest of the
+// connectivity code; until then they change nothing.
 #include "connectivity/connectivity.h"
+
+#include "connectivity/clearance.h"
+#include "connectivity/nets.h"
+#include "connectivity/ratsnest.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
@@ -75,21 +77,31 @@ void link_components()
 
 void win_main::renumber_board_nets()
 {
-    // Comes with the net numbering.
+    if (board_view && board_view->doc_scene)
+        connectivity::renumber_nets(board_view->nodes, board_view->doc_scene->objects);
+}
+
+void win_main::propagate_net(node_data* node, int net)
+{
+    connectivity::propagate_net(node, net);
 }
 
 void win_main::ratsnest_all()
 {
-    // Until the island numbering exists every connection counts as routed.
-    ratsnest_lines.clear();
+    if (board_view && board_view->doc_scene)
+        connectivity::ratsnest_all(board_view->doc_scene->objects, ratsnest_lines);
+    else
+        ratsnest_lines.clear();
 }
 
 void win_main::dynamic_ratsnest_targets(node_data* start)
 {
-    // Without island numbering no pad is offered as a target.
-    Q_UNUSED(start);
-    ratsnest_targets.clear();
-    dynamic_ratsnest_on = 0;
+    if (!current_view || !current_scene) {
+        dynamic_ratsnest_on = 0;
+        return;
+    }
+    connectivity::dynamic_ratsnest_targets(current_scene->objects, start, current_view->route_net,
+                                           ratsnest_targets, dynamic_ratsnest_on);
 }
 
 void win_main::nearest_ratsnest_target(node_data* node)
@@ -99,25 +111,7 @@ void win_main::nearest_ratsnest_target(node_data* node)
 
 void nearest_ratsnest_target(node_data* node)
 {
-    if (!node || ratsnest_targets.isEmpty())
-        return;
-    bool found = false;
-    qint64 best = 0;
-    QPoint best_point;
-    for (const node_data* target : ratsnest_targets) {
-        if (!target)
-            continue;
-        const qint64 dx = qint64(target->point.x()) - node->point.x();
-        const qint64 dy = qint64(target->point.y()) - node->point.y();
-        const qint64 d = dx * dx + dy * dy;
-        if (!found || d < best) {
-            found = true;
-            best = d;
-            best_point = target->point;
-        }
-    }
-    if (found)
-        nearest_target = best_point;
+    connectivity::nearest_ratsnest_target(ratsnest_targets, node, nearest_target);
 }
 
 void win_main::walk_track(object_data* wire, QRect* box)
@@ -164,25 +158,55 @@ void walk_track(object_data* wire, QRect* box)
         *box = QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// Until the clearance engine exists no copper of another net is found, so
-// every routed segment passes.
-bool touches_no_other_net(const object_data*)
+connectivity::clearances active_clearances()
 {
-    return true;
-}
-bool clear_of_other_nets(const object_data*)
-{
-    return true;
+    connectivity::clearances c;
+    c.line_line = drc_settings.clearance_line_line;
+    c.line_via = drc_settings.clearance_line_via;
+    c.via_via = drc_settings.clearance_via_via;
+    return c;
 }
 
-// Until the clearance engine exists no pair is too close: the check only
-// clears the selection and the marks of an earlier one.
+void number_copper_islands()
+{
+    if (current_scene)
+        connectivity::number_copper_islands(current_scene->objects);
+}
+
+void island_fill_list(const QList<object_data*>& list, object_data* start)
+{
+    connectivity::island_fill_list(list, start);
+}
+
+void check_net_conflicts()
+{
+    myGraphicsView* board = board_view ? board_view : current_view;
+    if (board && board->doc_scene)
+        connectivity::check_net_conflicts(board->doc_scene->objects);
+}
+
+bool touches_no_other_net(const object_data* object)
+{
+    if (!current_scene || !object)
+        return true;
+    return connectivity::touches_no_other_net(current_scene->objects, object);
+}
+
+bool clear_of_other_nets(const object_data* object)
+{
+    if (!current_scene || !object)
+        return true;
+    return connectivity::clear_of_other_nets(current_scene->objects, object, active_clearances());
+}
+
 void drc_check_all()
 {
     if (current_view != nullptr)
         current_view->clear_selection();
     net_highlight = 1;
     clear_marks();
+    if (current_scene)
+        connectivity::mark_insulation_faults(current_scene->objects, active_clearances());
 }
 
 void win_main::update_netlist_pads()

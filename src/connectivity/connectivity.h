@@ -65,10 +65,26 @@ void walk_track(object_data* wire, QRect* box);
 // unchanged when there is no target.
 void nearest_ratsnest_target(node_data* node);
 
+namespace connectivity {
+struct clearances;
+}
+// The three active clearances of drc_settings.
+connectivity::clearances active_clearances();
+// Numbers the copper islands of current_scene (island of every object).
+void number_copper_islands();
+// Spreads start's island over the touching copper of the list that has none
+// yet (Clean Up); objects outside the list stay as they are.
+void island_fill_list(const QList<object_data*>& list, object_data* start);
+// The object nets of the project's board, whichever document is current
+// (the current document when there is no board): from the nodes, spread over
+// touching copper, -1 where two nets meet.
+void check_net_conflicts();
+
 // The realtime tests of a routed segment: true when the object touches no
 // copper of another net (all clearances 0), and true when it keeps the
 // active clearances to every copper object of another net.  The object need
-// not be in the scene.
+// not be in the scene.  A route without a net (-1) counts neither copper
+// without a net (0) nor its start node's terminal as another net.
 bool touches_no_other_net(const object_data* object);
 bool clear_of_other_nets(const object_data* object);
 // The Insulation Check of the current document: clears the selection and

@@ -120,14 +120,13 @@ void win_main::edit_select_n()
         return;
     renumber_board_nets();
     myGraphicsView* view = current_view;
-    object_data* wire = first_selected_wire(view);
-    if (wire == nullptr)
+    if (view->selected_objects.isEmpty())
         return;
-    // Net 0 is no net, and -1 marks a wire whose two ends carry different
-    // nets: neither names a net whose wires belong together.
-    if (wire->net < 1 || wire->node1 == nullptr || wire->node1->net < 1)
+    // Net 0 is no net, and -1 marks copper where two nets meet: neither
+    // names a net whose wires belong together.
+    const qint32 net = view->selected_objects.first()->net;
+    if (net < 1)
         return;
-    const qint32 net = wire->net;
     view->setUpdatesEnabled(false);
     for (object_data* object : current_scene->objects) {
         if (object->type == object_type::wire && object->net == net)

@@ -85,6 +85,9 @@ public:
     void link_components();
     // Recomputes the nets of the board's nodes and objects (no undo).
     void renumber_board_nets();
+    // Gives the node the net and spreads it over the track through free and
+    // via nodes (stops at other terminals and at nodes of that net).
+    void propagate_net(node_data* node, int net);
     // Rebuilds ratsnest_lines for the project's board.
     void ratsnest_all();
     // Fills ratsnest_targets for a route starting at the node; sets

@@ -388,9 +388,13 @@ bool object_on_layers(const object_data* object, int lo, int hi)
 {
     if (object->type == object_type::pin)
         return true;
-    if (object->layerfrom > lo)
-        return object->layerfrom <= hi;
-    return lo <= object->layerto;
+    // A span may be stored either way round (a pad from CopperBottom to
+    // CopperTop lies on both).
+    const int first = qMin(object->layerfrom, object->layerto);
+    const int last = qMax(object->layerfrom, object->layerto);
+    if (first > lo)
+        return first <= hi;
+    return lo <= last;
 }
 
 bool object_visible(const object_data* object)

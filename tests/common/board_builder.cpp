@@ -4,6 +4,9 @@
 #include "model/geometry.h"
 #include "model/vector_font.h"
 
+#include <algorithm>
+#include <random>
+
 namespace test_board {
 
 void load_source_font()
@@ -193,6 +196,80 @@ object_data* board::ellipse(int x, int y, int w, int h, int layer)
     e->width = w;
     e->height = h;
     return add(e);
+}
+
+void fill_random_board(board& b, quint32 seed, int count, int extent, int nets)
+{
+    static component_data symbol;
+    std::mt19937 random(seed);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const int half = extent / 2;
+    auto coordinate = [&] { return uniform(-half, half); };
+    const int step = std::max(2000, extent / 40);
+    QList<node_data*> pad_nodes;
+    int made = 0;
+    while (made < count) {
+        const int kind = uniform(0, 99);
+        if (kind < 30) {
+            component_data* fp = b.footprint();
+            fp->counterpart = &symbol;
+            const int x = coordinate();
+            const int y = coordinate();
+            const int pads = uniform(2, 4);
+            for (int i = 0; i < pads; ++i) {
+                const int shape = uniform(0, 2);
+                const int w = uniform(2, 8) * 1000;
+                const int h = uniform(0, 3) == 0 ? w : uniform(2, 8) * 1000;
+                const bool through = uniform(0, 1) == 0;
+                const int from = through ? layer_rows::copper_top : uniform(7, 8);
+                const int to = through ? layer_rows::copper_bottom : from;
+                object_data* p = b.pad(fp, b.node(x + i * step / 2, y), i + 1, shape, w, h,
+                                       from, to, 1500);
+                p->node1->net = uniform(0, 4) == 0 ? 0 : uniform(1, nets);
+                pad_nodes.append(p->node1);
+                ++made;
+            }
+        } else if (kind < 75) {
+            node_data* at = !pad_nodes.isEmpty() && uniform(0, 1) == 0
+                                ? pad_nodes[uniform(0, pad_nodes.size() - 1)]
+                                : b.node(coordinate(), coordinate());
+            const int layer = uniform(7, 8);
+            const int segments = uniform(1, 4);
+            for (int i = 0; i < segments; ++i) {
+                const QPoint p = at->point + QPoint(uniform(-step, step), uniform(-step, step));
+                node_data* next = b.node(p.x(), p.y());
+                b.wire(at, next, layer, uniform(0, 3) * 500 + 200);
+                at = next;
+                ++made;
+            }
+            if (uniform(0, 3) == 0) {
+                b.via(at, uniform(3, 6) * 1000);
+                ++made;
+            }
+        } else if (kind < 85) {
+            b.via(coordinate(), coordinate(), uniform(3, 6) * 1000);
+            ++made;
+        } else if (kind < 89) {
+            const int x = coordinate();
+            const int y = coordinate();
+            const int s = uniform(1, 3) * step;
+            b.polygon({QPoint(x, y), QPoint(x + s, y + s / 3), QPoint(x + s / 2, y + s),
+                       QPoint(x - s / 4, y + s / 2)},
+                      uniform(7, 8), uniform(0, 1) == 1, uniform(0, 2) * 500);
+            ++made;
+        } else if (kind < 92) {
+            b.rect(coordinate(), coordinate(), uniform(1, 3) * step, uniform(1, 3) * step,
+                   uniform(7, 8), uniform(0, 1) == 1, uniform(0, 2) * 500);
+            ++made;
+        } else if (kind < 95) {
+            b.text(coordinate(), coordinate(), QStringLiteral("R%1").arg(uniform(1, 99)),
+                   uniform(7, 8), uniform(8, 20), uniform(0, 1) == 1);
+            ++made;
+        } else {
+            b.track(coordinate(), coordinate(), coordinate(), coordinate(),
+                    layer_rows::silk_top, 1000);
+        }
+    }
 }
 
 } // namespace test_board

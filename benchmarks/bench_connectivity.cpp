@@ -1,0 +1,170 @@
+// Speed of the connectivity engine on generated boards of 2,000, 20,000 and
+// 200,000 copper objects (tracks, pads, vias, some filled polygons and
+// copper texts): copper islands, the object nets, the Insulation Check and
+// the ratsnest, each in its fast form and, up to 20,000 objects, in the
+// literal all-pairs form.  At the end it times each pair once more on the
+// same board, checks that both give the same result and prints the ratio.
+//
+//   cmake --build build --target bench_connectivity && ./build/benchmarks/bench_connectivity
+//
+// Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise).
+#include "board_builder.h"
+
+#include "connectivity/clearance.h"
+#include "connectivity/nets.h"
+#include "connectivity/ratsnest.h"
+#include "mainwindow/headless.h"
+#include "model/tables.h"
+#include "model/vector_font.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace connectivity;
+
+namespace {
+
+// Boards of about n copper objects, about 1,000 per square inch.
+std::map<int, std::unique_ptr<test_board::board>> boards;
+
+test_board::board& board_of(int n)
+{
+    auto& slot = boards[n];
+    if (!slot) {
+        slot = std::make_unique<test_board::board>();
+        const int extent = static_cast<int>(std::sqrt(double(n) / 1000.0) * 100000.0);
+        test_board::fill_random_board(*slot, 17, n, extent, std::max(4, n / 20));
+        renumber_nets(slot->view->nodes, slot->objects());
+    }
+    slot->make_current();
+    return *slot;
+}
+
+clearances check_values()
+{
+    clearances c;
+    c.line_line = c.line_via = c.via_via = 1000;
+    return c;
+}
+
+using walk = std::function<void(const QList<object_data*>&)>;
+
+const walk islands_fast = [](const QList<object_data*>& o) { number_copper_islands(o); };
+const walk islands_literal = [](const QList<object_data*>& o) {
+    number_copper_islands_literal(o);
+};
+const walk nets_fast = [](const QList<object_data*>& o) { check_net_conflicts(o); };
+const walk nets_literal = [](const QList<object_data*>& o) { check_net_conflicts_literal(o); };
+const walk drc_fast = [](const QList<object_data*>& o) {
+    mark_insulation_faults(o, check_values());
+};
+const walk drc_literal = [](const QList<object_data*>& o) {
+    mark_insulation_faults_literal(o, check_values());
+};
+QVector<ratsnest_line> lines;
+const walk ratsnest_fast = [](const QList<object_data*>& o) { ratsnest_all(o, lines); };
+const walk ratsnest_literal = [](const QList<object_data*>& o) { ratsnest_all_literal(o, lines); };
+
+void run(benchmark::State& state, const walk& w)
+{
+    test_board::board& b = board_of(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        w(b.objects());
+    state.counters["objects"] = b.objects().size();
+}
+
+void BM_islands(benchmark::State& s) { run(s, islands_fast); }
+void BM_islands_literal(benchmark::State& s) { run(s, islands_literal); }
+void BM_net_conflicts(benchmark::State& s) { run(s, nets_fast); }
+void BM_net_conflicts_literal(benchmark::State& s) { run(s, nets_literal); }
+void BM_drc_check_all(benchmark::State& s) { run(s, drc_fast); }
+void BM_drc_check_all_literal(benchmark::State& s) { run(s, drc_literal); }
+void BM_ratsnest_all(benchmark::State& s) { run(s, ratsnest_fast); }
+void BM_ratsnest_all_literal(benchmark::State& s) { run(s, ratsnest_literal); }
+
+BENCHMARK(BM_islands)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_islands_literal)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_net_conflicts)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_net_conflicts_literal)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_drc_check_all)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_drc_check_all_literal)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ratsnest_all)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ratsnest_all_literal)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What a walk leaves on the objects, to compare the two forms.
+QList<qint64> result_of(const QList<object_data*>& objects)
+{
+    QList<qint64> r;
+    for (const object_data* o : objects)
+        r.append((qint64(o->island) << 34) ^ (qint64(o->net) << 2) ^ o->highlighted);
+    for (const ratsnest_line& l : lines)
+        r.append(reinterpret_cast<qintptr>(l.node_to_join) ^ reinterpret_cast<qintptr>(l.node_connected));
+    return r;
+}
+
+double time_once(const walk& w, const QList<object_data*>& objects)
+{
+    QElapsedTimer t;
+    t.start();
+    w(objects);
+    return t.nsecsElapsed() / 1e6;
+}
+
+void print_ratios(int n)
+{
+    test_board::board& b = board_of(n);
+    const QList<object_data*>& o = b.objects();
+    int pads = 0;
+    for (const object_data* x : o)
+        pads += x->type == object_type::pad;
+    std::printf("\n%lld objects (%d pads): literal / fast\n", static_cast<long long>(o.size()),
+                pads);
+    const struct {
+        const char* name;
+        walk fast, literal;
+    } pairs[] = {{"number_copper_islands", islands_fast, islands_literal},
+                 {"check_net_conflicts", nets_fast, nets_literal},
+                 {"drc_check_all", drc_fast, drc_literal},
+                 {"ratsnest_all", ratsnest_fast, ratsnest_literal}};
+    for (const auto& p : pairs) {
+        for (object_data* x : o)
+            x->highlighted = 0;
+        const double slow = time_once(p.literal, o);
+        const QList<qint64> expected = result_of(o);
+        for (object_data* x : o)
+            x->highlighted = 0;
+        const double fast = time_once(p.fast, o);
+        const bool same = result_of(o) == expected;
+        std::printf("  %-22s literal %9.2f ms  fast %8.2f ms  ratio %7.1f  %s\n", p.name, slow,
+                    fast, slow / fast, same ? "same result" : "RESULTS DIFFER");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    headless_run::prepare();
+    QApplication app(argc, argv);
+    const headless_run run;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    fill_table_names();
+    test_board::load_source_font();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    print_ratios(2000);
+    print_ratios(20000);
+    // The boards go before the application does.
+    while (!boards.empty())
+        boards.erase(std::prev(boards.end()));
+    clear_vector_font();
+    return 0;
+}

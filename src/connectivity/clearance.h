@@ -1,0 +1,61 @@
+// The whole-board walks of the clearance engine over a document's object
+// list (scene order): copper islands, object nets with their conflict
+// marks, the realtime tests of a routed segment and the Insulation Check.
+//
+// Each walk comes in two forms that give identical results in identical
+// order: the fast one (a spatial index over the copper boxes, union-find for
+// the islands, touch lists sorted by scene index for the order-dependent net
+// spreading) and the literal one that compares each reached object with
+// every object of the list.  The literal forms stay for the tests and the
+// benchmarks.  No walk recurses: a track of any length is walked with an
+// explicit stack.  "Touch" is the pair test with all clearances 0; the
+// walks pass zero clearances and leave the active ones alone.
+#pragma once
+
+#include "connectivity/copper_shapes.h"
+
+#include <QList>
+#include <vector>
+
+struct object_data;
+
+namespace connectivity {
+
+using object_list = QList<object_data*>;
+
+// Which objects of the list touch: for every copper object (by list
+// index), the indices of the copper objects it touches, ascending; an empty
+// list for objects that are not copper.
+std::vector<std::vector<int>> touch_lists(const object_list& objects);
+
+// island of every object: -1 off copper, 1, 2, 3 ... for touching copper in
+// the order of each island's first member.
+void number_copper_islands(const object_list& objects);
+void number_copper_islands_literal(const object_list& objects);
+
+// Spreads start's island over the objects of the list it reaches through
+// touching copper that has no island yet (island 0 or below); objects
+// outside the list are neither tested nor changed.
+void island_fill_list(const object_list& list, object_data* start);
+
+// net of every object from its nodes (wires: node1, -1 when node2
+// differs; pads and vias: their node; others 0), then spread over touching
+// copper in scene order, -1 marking where nets meet.
+void check_net_conflicts(const object_list& objects);
+void check_net_conflicts_literal(const object_list& objects);
+
+// Whether the object keeps the clearances to every copper object of the list
+// with another net.  A route without a net (-1) does not count copper
+// without a net (0), nor its start node's terminal, as another net.
+bool clear_of_other_nets(const object_list& objects, const object_data* object,
+                         const clearances& c);
+// The same with zero clearances: whether it touches copper of another net.
+bool touches_no_other_net(const object_list& objects, const object_data* object);
+
+// Sets highlighted on both objects of every pair of copper objects with
+// different nets that comes too close.  Marks nothing else and clears
+// nothing.
+void mark_insulation_faults(const object_list& objects, const clearances& c);
+void mark_insulation_faults_literal(const object_list& objects, const clearances& c);
+
+} // namespace connectivity

@@ -1,0 +1,446 @@
+#include "connectivity/copper_shapes.h"
+
+#include "model/geometry.h"
+#include "model/records.h"
+#include "model/tables.h"
+#include "model/vector_font.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace connectivity {
+
+qint32 clearances::largest() const
+{
+    return std::max({line_line, line_via, via_via});
+}
+
+shape_work_area& shape_work()
+{
+    static shape_work_area area;
+    return area;
+}
+
+namespace {
+
+// threshold + x, truncated toward zero.
+void add_half_width(qint64& threshold, double x)
+{
+    threshold = static_cast<qint64>(static_cast<double>(threshold) + x);
+}
+
+void fill_box_outline(QVector<QPoint>& out, int left, int top, int right, int bottom)
+{
+    out.resize(4);
+    out[0] = QPoint(left, top);
+    out[1] = QPoint(left, bottom);
+    out[2] = QPoint(right, bottom);
+    out[3] = QPoint(right, top);
+}
+
+void set_polygon(shape_operand& slot, const QVector<QPoint>* outline, bool closed, bool filled)
+{
+    slot.shape_class = 'P';
+    slot.outline = outline;
+    slot.closed = closed;
+    slot.filled = filled;
+}
+
+void pad_shape_of(const object_data* object, shape_operand& slot, qint64& threshold)
+{
+    const QPoint c = object->node1 ? object->node1->point : object->point1;
+    const int w = object->width;
+    const int h = object->height;
+    switch (object->shape) {
+    case pad_shape::round:
+        if (w == h) {
+            slot.shape_class = 'C';
+            slot.a = c;
+            threshold += w / 2;
+        } else {
+            circle_polygon(object, slot.scratch);
+            set_polygon(slot, &slot.scratch, true, true);
+        }
+        return;
+    case pad_shape::rectangle: {
+        const int hw = w / 2;
+        const int hh = h / 2;
+        fill_box_outline(slot.scratch, c.x() - hw, c.y() - hh, c.x() + hw, c.y() + hh);
+        set_polygon(slot, &slot.scratch, true, true);
+        return;
+    }
+    case pad_shape::rounded_rectangle:
+        slot.shape_class = 'L';
+        if (w >= h) {
+            const int d = (w - h) / 2;
+            if (d != 0) {
+                slot.a = QPoint(c.x() + d, c.y());
+                slot.b = QPoint(c.x() - d, c.y());
+                threshold += h / 2;
+            } else {
+                slot.a = slot.b = c;
+                threshold += w / 2;
+            }
+        } else {
+            const int d = (h - w) / 2;
+            if (d != 0) {
+                slot.a = QPoint(c.x(), c.y() + d);
+                slot.b = QPoint(c.x(), c.y() - d);
+                threshold += w / 2;
+            } else {
+                slot.a = slot.b = c;
+                threshold += h / 2;
+            }
+        }
+        return;
+    default:
+        slot.shape_class = 0;
+        return;
+    }
+}
+
+// Squared distance of two points, 64-bit.
+qint64 squared_distance(QPoint p, QPoint q)
+{
+    const qint64 dx = qint64(p.x()) - q.x();
+    const qint64 dy = qint64(p.y()) - q.y();
+    return dx * dx + dy * dy;
+}
+
+bool segment_segment_clear(QPoint a, QPoint b, QPoint c, QPoint d, qint64 sq)
+{
+    if (segments_intersect(a, b, c, d))
+        return false;
+    return point_segment_clear(a, c, d, sq) && point_segment_clear(b, c, d, sq) &&
+           point_segment_clear(c, a, b, sq) && point_segment_clear(d, a, b, sq);
+}
+
+// Calls edge(p, q) for every edge of the outline: consecutive points, then
+// the closing edge from the first to the last point when closed.  Stops at
+// the first edge for which it returns false and returns false then.
+template <class Edge>
+bool all_edges(const QVector<QPoint>& outline, bool closed, Edge edge)
+{
+    const int n = outline.size();
+    for (int i = 1; i < n; ++i)
+        if (!edge(outline[i - 1], outline[i]))
+            return false;
+    if (closed && n > 0 && !edge(outline[0], outline[n - 1]))
+        return false;
+    return true;
+}
+
+// A point (a circle's centre, a text dot) against any shape.
+bool point_clear(QPoint p, const shape_operand& s, qint64 sq)
+{
+    switch (s.shape_class) {
+    case 'C':
+        return squared_distance(p, s.a) > sq;
+    case 'L':
+        return point_segment_clear(p, s.a, s.b, sq);
+    case 'P':
+        if (!all_edges(*s.outline, s.closed,
+                       [&](QPoint u, QPoint v) { return point_segment_clear(p, u, v, sq); }))
+            return false;
+        return !(s.closed && s.filled && point_inside(p, *s.outline));
+    case 'T':
+        for (const QPoint& d : s.dots)
+            if (squared_distance(p, d) <= sq)
+                return false;
+        for (int i = 0; i + 1 < s.strokes.size(); i += 2)
+            if (!point_segment_clear(p, s.strokes[i], s.strokes[i + 1], sq))
+                return false;
+        return true;
+    default:
+        return true;
+    }
+}
+
+// A segment (a track, a rounded pad's core, a text stroke) against any
+// shape.
+bool segment_clear(QPoint a, QPoint b, const shape_operand& s, qint64 sq)
+{
+    switch (s.shape_class) {
+    case 'C':
+        return point_segment_clear(s.a, a, b, sq);
+    case 'L':
+        return segment_segment_clear(a, b, s.a, s.b, sq);
+    case 'P':
+        if (!all_edges(*s.outline, s.closed, [&](QPoint u, QPoint v) {
+                return segment_segment_clear(a, b, u, v, sq);
+            }))
+            return false;
+        return !(s.closed && s.filled && point_inside(a, *s.outline));
+    case 'T':
+        for (const QPoint& d : s.dots)
+            if (!point_segment_clear(d, a, b, sq))
+                return false;
+        for (int i = 0; i + 1 < s.strokes.size(); i += 2)
+            if (!segment_segment_clear(a, b, s.strokes[i], s.strokes[i + 1], sq))
+                return false;
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool polygon_polygon_clear(const shape_operand& s1, const shape_operand& s2, qint64 sq)
+{
+    const QVector<QPoint>& o1 = *s1.outline;
+    const QVector<QPoint>& o2 = *s2.outline;
+    if (!all_edges(o1, s1.closed, [&](QPoint a, QPoint b) {
+            return all_edges(o2, s2.closed, [&](QPoint c, QPoint d) {
+                return segment_segment_clear(a, b, c, d, sq);
+            });
+        }))
+        return false;
+    if (s2.closed && s2.filled && !o1.isEmpty() && point_inside(o1[0], o2))
+        return false;
+    if (s1.closed && s1.filled && !o2.isEmpty() && point_inside(o2[0], o1))
+        return false;
+    return true;
+}
+
+bool is_shape_class(char c)
+{
+    return c == 'C' || c == 'L' || c == 'P' || c == 'T';
+}
+
+bool pair_test(const object_data* a, const object_data* b, const clearances& c, bool prefilter)
+{
+    // Layers.
+    const int b_first = std::min(b->layerfrom, b->layerto);
+    const int b_last = std::max(b->layerfrom, b->layerto);
+    if (!object_on_layers(a, b_first, b_last))
+        return true;
+    // Clearance by kinds.
+    const bool pa = is_pad_or_via(a);
+    const bool pb = is_pad_or_via(b);
+    const qint32 clearance = pa && pb ? c.via_via : (pa || pb ? c.line_via : c.line_line);
+    // Boxes: inclusive, and grown by what each shape reaches beyond its box.
+    if (prefilter) {
+        const QRect ra = reach_box(a);
+        const QRect rb = reach_box(b);
+        if (ra.top() - rb.bottom() > clearance || rb.top() - ra.bottom() > clearance ||
+            ra.left() - rb.right() > clearance || rb.left() - ra.right() > clearance)
+            return true;
+    }
+    shape_work_area& w = shape_work();
+    w.clearance_threshold = clearance;
+    const char ca = object_shape(a, w.first, w.clearance_threshold);
+    const char cb = object_shape(b, w.second, w.clearance_threshold);
+    if (!is_shape_class(ca) || !is_shape_class(cb))
+        return true;
+    w.clearance_threshold *= w.clearance_threshold;
+    return shapes_clear(w.first, w.second, w.clearance_threshold);
+}
+
+} // namespace
+
+char object_shape(const object_data* object, shape_operand& slot, qint64& threshold)
+{
+    switch (object->type) {
+    case object_type::wire:
+        slot.shape_class = 'L';
+        slot.a = object->point1;
+        slot.b = object->point2;
+        add_half_width(threshold, 0.5 * object->penwidth);
+        break;
+    case object_type::polyline:
+        set_polygon(slot, &object->points, false, object->fill != 0);
+        add_half_width(threshold, 0.5 * object->penwidth);
+        break;
+    case object_type::polygon:
+        set_polygon(slot, &object->points, true, object->fill != 0);
+        add_half_width(threshold, 0.5 * object->penwidth);
+        break;
+    case object_type::rectangle: {
+        const int x = object->point1.x();
+        const int y = object->point1.y();
+        fill_box_outline(slot.scratch, x, y, x + object->width, y + object->height);
+        set_polygon(slot, &slot.scratch, true, object->fill != 0);
+        add_half_width(threshold, 0.5 * object->penwidth);
+        break;
+    }
+    case object_type::ellipse:
+        circle_polygon(object, slot.scratch);
+        set_polygon(slot, &slot.scratch, true, true);
+        break;
+    case object_type::text:
+        slot.shape_class = 'T';
+        text_strokes(object, object->text, object->text_anchor.x(), object->text_anchor.y(),
+                     slot.dots, slot.strokes);
+        // Half the stroke width: 60 x height x 0.9 bold, 0.7 otherwise, in
+        // integers so that no rounding of the factor loses a unit.
+        threshold += qint64(object->bold ? 54 : 42) * object->text_height;
+        break;
+    case object_type::pad:
+    case object_type::via:
+        pad_shape_of(object, slot, threshold);
+        break;
+    default:
+        // No copper shape: the class is the type code, which names none.
+        slot.shape_class = static_cast<char>(object->type);
+        break;
+    }
+    return slot.shape_class;
+}
+
+char object_shape_first(const object_data* object)
+{
+    shape_work_area& w = shape_work();
+    return object_shape(object, w.first, w.clearance_threshold);
+}
+
+char object_shape_second(const object_data* object)
+{
+    shape_work_area& w = shape_work();
+    return object_shape(object, w.second, w.clearance_threshold);
+}
+
+bool shapes_clear(const shape_operand& s1, const shape_operand& s2, qint64 sq)
+{
+    switch (s1.shape_class) {
+    case 'C':
+        return point_clear(s1.a, s2, sq);
+    case 'L':
+        return segment_clear(s1.a, s1.b, s2, sq);
+    case 'P':
+        switch (s2.shape_class) {
+        case 'C':
+            return point_clear(s2.a, s1, sq);
+        case 'L':
+            return segment_clear(s2.a, s2.b, s1, sq);
+        case 'P':
+            return polygon_polygon_clear(s1, s2, sq);
+        case 'T':
+            for (const QPoint& d : s2.dots)
+                if (!point_clear(d, s1, sq))
+                    return false;
+            for (int i = 0; i + 1 < s2.strokes.size(); i += 2)
+                if (!segment_clear(s2.strokes[i], s2.strokes[i + 1], s1, sq))
+                    return false;
+            return true;
+        default:
+            return true;
+        }
+    case 'T':
+        for (const QPoint& d : s1.dots)
+            if (!point_clear(d, s2, sq))
+                return false;
+        for (int i = 0; i + 1 < s1.strokes.size(); i += 2)
+            if (!segment_clear(s1.strokes[i], s1.strokes[i + 1], s2, sq))
+                return false;
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool segments_intersect(QPoint a, QPoint b, QPoint c, QPoint d)
+{
+    const qint64 d1x = qint64(b.x()) - a.x();
+    const qint64 d1y = qint64(b.y()) - a.y();
+    const qint64 d2x = qint64(d.x()) - c.x();
+    const qint64 d2y = qint64(d.y()) - c.y();
+    const qint64 qx = qint64(a.x()) - c.x();
+    const qint64 qy = qint64(c.y()) - a.y();
+    const qint64 den = d2x * d1y - d2y * d1x;
+    if (den == 0)
+        return false;
+    const double s = double(d1y * qx + d1x * qy) / double(den);
+    const double r = double(d2y * qx + d2x * qy) / double(den);
+    return s >= 0.0 && s <= 1.0 && r >= 0.0 && r <= 1.0;
+}
+
+bool point_segment_clear(QPoint p, QPoint a, QPoint b, qint64 sq)
+{
+    QPoint q = a;
+    if (a != b) {
+        const qint64 ux = qint64(b.x()) - a.x();
+        const qint64 uy = qint64(b.y()) - a.y();
+        const qint64 px = qint64(p.x()) - a.x();
+        const qint64 py = qint64(p.y()) - a.y();
+        const double t = double(px * ux + py * uy) / double(ux * ux + uy * uy);
+        if (t < 0.0)
+            q = a;
+        else if (t > 1.0)
+            q = b;
+        else
+            q = QPoint(static_cast<int>(a.x() + t * double(ux)),
+                       static_cast<int>(a.y() + t * double(uy)));
+    }
+    return squared_distance(p, q) > sq;
+}
+
+bool point_inside(QPoint p, const QVector<QPoint>& outline)
+{
+    bool inside = false;
+    const int n = outline.size();
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const QPoint u = outline[i];
+        const QPoint v = outline[j];
+        if ((u.y() > p.y()) == (v.y() > p.y()))
+            continue;
+        // The edge crosses the horizontal through p; is the crossing right
+        // of p?  Exactly, in 64 bits: p.x < u.x + (p.y - u.y)(v.x - u.x)/(v.y - u.y).
+        const qint64 dy = qint64(v.y()) - u.y();
+        const qint64 lhs = (qint64(p.x()) - u.x()) * dy;
+        const qint64 rhs = (qint64(p.y()) - u.y()) * (qint64(v.x()) - u.x());
+        if (dy > 0 ? lhs < rhs : lhs > rhs)
+            inside = !inside;
+    }
+    return inside;
+}
+
+bool is_copper(const object_data* object)
+{
+    return object_on_layers(object, layer_rows::copper_top, layer_rows::copper_bottom);
+}
+
+bool is_pad_or_via(const object_data* object)
+{
+    return object->type == object_type::pad || object->type == object_type::via;
+}
+
+int reach_margin(const object_data* object)
+{
+    int half = 0;
+    switch (object->type) {
+    case object_type::wire:
+    case object_type::polyline:
+    case object_type::polygon:
+    case object_type::rectangle:
+        half = static_cast<int>(std::ceil(0.5 * std::max(0.0, object->penwidth)));
+        break;
+    case object_type::text:
+        half = 54 * std::max(0, int(object->text_height));
+        break;
+    case object_type::pad:
+    case object_type::via:
+        half = std::max(std::abs(object->width), std::abs(object->height)) / 2;
+        break;
+    default:
+        break;
+    }
+    return half + 2;
+}
+
+QRect reach_box(const object_data* object)
+{
+    const int m = reach_margin(object);
+    const QRect& b = object->bbox;
+    return QRect(QPoint(b.left() - m, b.top() - m), QPoint(b.right() + m, b.bottom() + m));
+}
+
+bool clearance_check(const object_data* a, const object_data* b, const clearances& c)
+{
+    return pair_test(a, b, c, true);
+}
+
+bool clearance_check_unfiltered(const object_data* a, const object_data* b, const clearances& c)
+{
+    return pair_test(a, b, c, false);
+}
+
+} // namespace connectivity

@@ -1,0 +1,96 @@
+// Copper shapes and the pair test of the clearance engine.
+//
+// Every copper object is reduced to its centre geometry (a circle's centre,
+// a segment, an outline, or the dots and stroke segments of a text) and a
+// half width (half the pen, the pad radius, half the text stroke).  Two
+// objects come too close when their centre geometries are at most the
+// clearance plus both half widths apart.  Distances are compared as squares
+// in 64 bits on integer scene coordinates.
+//
+// Plain functions over records; no window is needed.  The pair test works in
+// one program-wide work area and is not reentrant (GUI thread only).
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QVector>
+#include <QtGlobal>
+
+struct object_data;
+
+namespace connectivity {
+
+// The three clearances a pair test applies, by kinds of object.
+struct clearances {
+    qint32 line_line = 0;  // neither object a pad or via
+    qint32 line_via = 0;   // exactly one a pad or via
+    qint32 via_via = 0;    // both pads or vias
+    qint32 largest() const;
+};
+
+// One operand of the pair test.
+struct shape_operand {
+    // 'C' circle, 'L' segment, 'P' polygon, 'T' text; anything else: the
+    // object has no copper shape.
+    char shape_class = 0;
+    QPoint a;  // circle: the centre; segment: first end
+    QPoint b;  // segment: second end
+    // Polygon: the outline (the object's own points or `scratch`), whether
+    // the edge from the last point back to the first belongs to it, and
+    // whether its inside is copper (only when closed).
+    const QVector<QPoint>* outline = nullptr;
+    bool closed = false;
+    bool filled = false;
+    QVector<QPoint> scratch;
+    // Text: single dots, and stroke ends in pairs.
+    QVector<QPoint> dots;
+    QVector<QPoint> strokes;
+};
+
+// The work area of the pair test: both operands and the threshold, first
+// the clearance, then widened by each operand's half width, then squared.
+struct shape_work_area {
+    shape_operand first;
+    shape_operand second;
+    qint64 clearance_threshold = 0;
+};
+shape_work_area& shape_work();
+
+// Fills the slot from the object and adds its half width to the threshold;
+// returns the shape class.
+char object_shape(const object_data* object, shape_operand& slot, qint64& threshold);
+char object_shape_first(const object_data* object);
+char object_shape_second(const object_data* object);
+
+// Whether two filled operands keep the squared distance (true: clear).
+bool shapes_clear(const shape_operand& s1, const shape_operand& s2, qint64 squared_threshold);
+
+// Whether segment a-b and segment c-d cross or touch.  Parallel and
+// collinear segments never cross (the end-point tests catch those).
+bool segments_intersect(QPoint a, QPoint b, QPoint c, QPoint d);
+// Whether point p keeps the squared distance to segment a-b.
+bool point_segment_clear(QPoint p, QPoint a, QPoint b, qint64 squared_threshold);
+// Even-odd inside test of a point against a closed outline.
+bool point_inside(QPoint p, const QVector<QPoint>& outline);
+
+// Whether the object lies on a copper layer (CopperTop to CopperBottom).
+bool is_copper(const object_data* object);
+// Pads and vias.
+bool is_pad_or_via(const object_data* object);
+
+// An upper bound of how far the object's copper reaches beyond its cached
+// box: the box grown by this many units holds the whole outline.
+int reach_margin(const object_data* object);
+// The cached box grown by reach_margin: the box the prefilter and the
+// spatial index look at.
+QRect reach_box(const object_data* object);
+
+// The pair test: true when the two objects keep the clearance that applies
+// to their kinds (clear), false when they come too close.  Objects on no
+// common layer and objects without a copper shape are clear.
+bool clearance_check(const object_data* a, const object_data* b, const clearances& c);
+// The same without the box prefilter (for the tests of the prefilter).
+bool clearance_check_unfiltered(const object_data* a, const object_data* b,
+                                const clearances& c);
+
+} // namespace connectivity

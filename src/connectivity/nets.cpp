@@ -1,0 +1,48 @@
+#include "connectivity/nets.h"
+
+#include "connectivity/clearance.h"
+#include "model/records.h"
+
+#include <utility>
+#include <vector>
+
+namespace connectivity {
+
+void propagate_net(node_data* node, int net)
+{
+    if (!node)
+        return;
+    node->net = net;
+    std::vector<std::pair<node_data*, int>> stack{{node, 0}};
+    while (!stack.empty()) {
+        auto& [at, position] = stack.back();
+        if (position >= at->wires.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const object_data* wire = at->wires[position++];
+        node_data* far = wire->node1 == at ? wire->node2 : wire->node1;
+        if (!far || far->net == net)
+            continue;
+        if (far->terminal && far->terminal->type != object_type::via)
+            continue;
+        far->net = net;
+        stack.push_back({far, 0});
+    }
+}
+
+void renumber_nets(const QList<node_data*>& nodes, const QList<object_data*>& objects)
+{
+    for (node_data* n : nodes) {
+        const object_data* t = n->terminal;
+        if (!t || t->type == object_type::via ||
+            (t->type == object_type::pad && (!t->owner || !t->owner->counterpart)))
+            n->net = 0;
+    }
+    for (object_data* o : objects)
+        if (o->type == object_type::pad && o->node1 && o->node1->net != 0)
+            propagate_net(o->node1, o->node1->net);
+    check_net_conflicts(objects);
+}
+
+} // namespace connectivity

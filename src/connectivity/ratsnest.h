@@ -1,0 +1,49 @@
+// The ratsnest of a board: for every net, the shortest set of straight
+// lines joining the copper islands that hold its pads (Prim's method over
+// the islands), and the targets of the dynamic ratsnest while a track is
+// routed.  Plain functions over a document's object list; no window.
+#pragma once
+
+#include "connectivity/connectivity.h"
+
+#include <QList>
+#include <QVector>
+
+struct node_data;
+struct object_data;
+
+namespace connectivity {
+
+// Appends the lines of one net: the pads (scene order) whose node carries
+// the net, their islands as numbered last.  The pads of the first pad's
+// island are joined first; then, while pads are pending, the closest
+// (pending, joined) pair by 64-bit squared node distance (the first pair met
+// among equal distances, pending pads in scene order, joined pads in the
+// order they joined) gives a line, and its pending pad's whole island joins.
+// The fast form keeps each pending pad's best distance (O(k^2)); the literal
+// form searches all pairs for every line.
+void ratsnest_net(const QList<object_data*>& objects, int net, QVector<ratsnest_line>& lines);
+void ratsnest_net_literal(const QList<object_data*>& objects, int net,
+                          QVector<ratsnest_line>& lines);
+
+// Replaces the lines by the whole ratsnest: islands numbered, then the lines
+// of every net that a pad's node carries, in increasing net order.  The
+// literal form numbers islands literally and walks every net from 1 to the
+// highest pad net.
+void ratsnest_all(const QList<object_data*>& objects, QVector<ratsnest_line>& lines);
+void ratsnest_all_literal(const QList<object_data*>& objects, QVector<ratsnest_line>& lines);
+
+// For a route starting at `start`: when its terminal is a pad, numbers the
+// islands and fills `targets` (scene order) with the node of every pad whose
+// object net is `route_net` and whose island differs from the start pad's;
+// `on` tells whether there is one.  A start without a pad clears `on` and
+// leaves `targets` as they were.
+void dynamic_ratsnest_targets(const QList<object_data*>& objects, const node_data* start,
+                              int route_net, QList<node_data*>& targets, quint8& on);
+
+// The position of the target nearest to the node (the first of equal
+// distances) into `nearest`; unchanged when there is no target.
+void nearest_ratsnest_target(const QList<node_data*>& targets, const node_data* node,
+                             QPoint& nearest);
+
+} // namespace connectivity

@@ -1,0 +1,119 @@
+#include "connectivity/spatial_index.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace connectivity {
+
+void spatial_index::build(const std::vector<QRect>& boxes)
+{
+    boxes_ = boxes;
+    seen_.assign(boxes_.size(), 0);
+    stamp_ = 0;
+    entries_.clear();
+    qint64 l = 0, t = 0, r = -1, b = -1;
+    std::vector<qint64> sides;
+    bool any = false;
+    for (const QRect& box : boxes_) {
+        if (box.isNull())
+            continue;
+        if (!any) {
+            l = box.left(); t = box.top(); r = box.right(); b = box.bottom();
+            any = true;
+        } else {
+            l = std::min<qint64>(l, box.left()); t = std::min<qint64>(t, box.top());
+            r = std::max<qint64>(r, box.right()); b = std::max<qint64>(b, box.bottom());
+        }
+        sides.push_back(std::max<qint64>(qint64(box.right()) - box.left(),
+                                         qint64(box.bottom()) - box.top()) + 1);
+    }
+    if (!any) {
+        columns_ = rows_ = 0;
+        cell_start_.assign(1, 0);
+        return;
+    }
+    left_ = l;
+    top_ = t;
+    // Cells about the size of a typical box, and not many more cells than
+    // boxes.
+    std::nth_element(sides.begin(), sides.begin() + sides.size() / 2, sides.end());
+    const qint64 typical = std::max<qint64>(1, sides[sides.size() / 2]);
+    const qint64 width = r - l + 1;
+    const qint64 height = b - t + 1;
+    const double per_box = double(width) * double(height) / double(sides.size());
+    cell_ = std::max<qint64>(typical, static_cast<qint64>(std::ceil(std::sqrt(per_box))));
+    cell_ = std::max<qint64>(cell_, std::max(width, height) / 2048 + 1);
+    columns_ = static_cast<int>((width + cell_ - 1) / cell_);
+    rows_ = static_cast<int>((height + cell_ - 1) / cell_);
+
+    const std::size_t cells = std::size_t(columns_) * rows_;
+    cell_start_.assign(cells + 1, 0);
+    for (const QRect& box : boxes_) {
+        if (box.isNull())
+            continue;
+        int x0, y0, x1, y1;
+        cell_range(box, x0, y0, x1, y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                ++cell_start_[std::size_t(y) * columns_ + x + 1];
+    }
+    for (std::size_t i = 1; i <= cells; ++i)
+        cell_start_[i] += cell_start_[i - 1];
+    entries_.resize(cell_start_[cells]);
+    std::vector<int> fill(cell_start_.begin(), cell_start_.end() - 1);
+    for (int i = 0; i < static_cast<int>(boxes_.size()); ++i) {
+        const QRect& box = boxes_[i];
+        if (box.isNull())
+            continue;
+        int x0, y0, x1, y1;
+        cell_range(box, x0, y0, x1, y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                entries_[fill[std::size_t(y) * columns_ + x]++] = i;
+    }
+}
+
+void spatial_index::cell_range(const QRect& r, int& x0, int& y0, int& x1, int& y1) const
+{
+    auto clamp_column = [&](qint64 v) {
+        return static_cast<int>(std::clamp<qint64>((v - left_) / cell_, 0, columns_ - 1));
+    };
+    auto clamp_row = [&](qint64 v) {
+        return static_cast<int>(std::clamp<qint64>((v - top_) / cell_, 0, rows_ - 1));
+    };
+    x0 = clamp_column(std::max<qint64>(r.left(), left_));
+    x1 = clamp_column(std::max<qint64>(r.right(), left_));
+    y0 = clamp_row(std::max<qint64>(r.top(), top_));
+    y1 = clamp_row(std::max<qint64>(r.bottom(), top_));
+}
+
+void spatial_index::query(const QRect& area, std::vector<int>& out) const
+{
+    out.clear();
+    if (columns_ == 0 || area.isNull())
+        return;
+    if (++stamp_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        stamp_ = 1;
+    }
+    int x0, y0, x1, y1;
+    cell_range(area, x0, y0, x1, y1);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const std::size_t cell = std::size_t(y) * columns_ + x;
+            for (int k = cell_start_[cell]; k < cell_start_[cell + 1]; ++k) {
+                const int i = entries_[k];
+                if (seen_[i] == stamp_)
+                    continue;
+                seen_[i] = stamp_;
+                const QRect& b = boxes_[i];
+                if (b.left() <= area.right() && area.left() <= b.right() &&
+                    b.top() <= area.bottom() && area.top() <= b.bottom())
+                    out.push_back(i);
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+}
+
+} // namespace connectivity
