@@ -36,7 +36,7 @@ void renumber_nets(const QList<node_data*>& nodes, const QList<object_data*>& ob
     for (node_data* n : nodes) {
         const object_data* t = n->terminal;
         if (!t || t->type == object_type::via ||
-            (t->type == object_type::pad && (!t->owner || !t->owner->counterpart)))
+            (t->type == object_type::pad && t->owner && !t->owner->counterpart))
             n->net = 0;
     }
     for (object_data* o : objects)

@@ -17,7 +17,8 @@ namespace connectivity {
 void propagate_net(node_data* node, int net);
 
 // Renumbers a board: every node without a terminal, with a via, or with a
-// pad of a footprint without counterpart (or of no footprint) gets net 0;
+// pad of a footprint without counterpart gets net 0 (a pad of no footprint,
+// which only a hand-edited file has, keeps the net it was read with);
 // every pad of the object list (scene order) whose node has a net spreads
 // it; then check_net_conflicts derives the object nets.
 void renumber_nets(const QList<node_data*>& nodes, const QList<object_data*>& objects);

@@ -274,6 +274,8 @@ QString sorted_list(const QString& list)
 // and without the order of lists that undo refills by appending:
 // - the selection, the hovered wire and the highlight marks (routing and
 //   track removal set and clear these outside the undo history);
+// - the nets and islands, derived data that renumbering at the start of a
+//   route recomputes outside the undo history;
 // - the copy links of the nodes, scratch of the last copy of the selection
 //   (cleared first, or the snapshot would follow them to the copies);
 // - the order of the view's nodes and components, of the scene's objects
@@ -281,6 +283,7 @@ QString sorted_list(const QString& list)
 QStringList document_state(command_snapshot& snap)
 {
     static const QRegularExpression highlight(" highlighted=\\d+");
+    static const QRegularExpression derived(" (net|island)=-?\\d+");
     static const QRegularExpression wires("wires=(\\[[^\\]]*\\])");
     for (node_data* n : snap.view->nodes)
         n->copy = nullptr;
@@ -301,6 +304,7 @@ QStringList document_state(command_snapshot& snap)
     });
     for (QString& line : lines) {
         line.remove(highlight);
+        line.remove(derived);
         for (const char* key : {"view.nodes = ", "view.components = ", "scene.objects = "}) {
             const QString prefix = QString::fromLatin1(key);
             if (line.startsWith(prefix))
