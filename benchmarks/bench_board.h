@@ -7,9 +7,9 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
-#include "mainwindow/documents.h"
+#include "canvas/documents.h"
 #include "mainwindow/headless.h"
-#include "mainwindow/program.h"
+#include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"
 #include "model/records.h"

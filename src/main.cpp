@@ -1,4 +1,4 @@
-#include "mainwindow/program.h"
+#include "model/program.h"
 
 int main(int argc, char** argv)
 {

@@ -5,7 +5,7 @@
 // and never touches the user's settings.
 #include "fileio/starter_library.h"
 #include "mainwindow/headless.h"
-#include "mainwindow/program.h"
+#include "model/program.h"
 #include "mainwindow/win_main.h"
 
 #include <QApplication>

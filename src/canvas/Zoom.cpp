@@ -1,7 +1,7 @@
 #include "canvas/Zoom.h"
 
 #include "canvas/myGraphicsView.h"
-#include "mainwindow/documents.h"
+#include "canvas/documents.h"
 
 #include <QMouseEvent>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "canvas/canvas_state.h"
 
-#include "mainwindow/program.h"
+#include "model/program.h"
 #include "mainwindow/win_main.h"
 
 canvas_state_data canvas_state;

@@ -13,7 +13,7 @@
 #include <QList>
 #include <QPoint>
 
-#include "mainwindow/documents.h"
+#include "canvas/documents.h"
 
 struct object_data;
 struct component_data;

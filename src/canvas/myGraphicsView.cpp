@@ -3,8 +3,8 @@
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "connectivity/connectivity.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
+#include "canvas/documents.h"
+#include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/records.h"
 

@@ -20,7 +20,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/painter.h"
-#include "mainwindow/program.h"
+#include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/commands_basic.h"
 #include "model/commands_structural.h"

@@ -6,8 +6,8 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
+#include "canvas/documents.h"
+#include "model/program.h"
 #include "model/commands_structural.h"
 #include "model/geometry.h"
 #include "model/records.h"

@@ -22,9 +22,9 @@
 #include "dialogs/dialog_flags.h"
 #include "dialogs/layout_pad_via.h"
 #include "dialogs/win_object_prop.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "canvas/documents.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "mainwindow/win_main.h"
 #include "model/commands_basic.h"
 #include "model/geometry.h"
@@ -39,7 +39,7 @@
 #include <algorithm>
 #include <cmath>
 
-// Declared in mainwindow/program.h.
+// Declared in model/program.h.
 qint32 idstamp_counter = 0;
 
 namespace {

@@ -7,8 +7,8 @@
 #include "canvas/myGraphicsView.h"
 
 #include "canvas/Zoom.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
+#include "canvas/documents.h"
+#include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/rounding.h"
 

@@ -2,9 +2,9 @@
 #include "connectivity/netlist.h"
 
 #include "canvas/myGraphicsView.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "canvas/documents.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "mainwindow/win_main.h"
 
 void win_main::collect_net_nodes(QList<node_data*>& found, node_data* node)

@@ -4,8 +4,8 @@
 #include "dialogs/dialog_buttons.h"
 #include "dialogs/layout_length.h"
 #include "canvas/myGraphicsView.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
+#include "canvas/documents.h"
+#include "model/program.h"
 #include "mainwindow/win_main.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "dialogs/layout_length.h"
 
-#include "mainwindow/prompt.h"
+#include "model/prompt.h"
 #include "model/tables.h"
 #include "model/units.h"
 

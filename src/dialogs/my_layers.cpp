@@ -2,7 +2,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
-#include "mainwindow/program.h"
+#include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/tables.h"
 

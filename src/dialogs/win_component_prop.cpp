@@ -8,8 +8,8 @@
 #include "dialogs/win_ungated_pins_edit.h"
 #include "dialogs/win_unicode_input.h"
 #include "fileio/format.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/prompt.h"
+#include "canvas/documents.h"
+#include "model/prompt.h"
 #include "model/pair_text.h"
 
 #include <QCheckBox>

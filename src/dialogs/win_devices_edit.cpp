@@ -6,9 +6,9 @@
 #include "dialogs/win_add_component.h"
 #include "fileio/format.h"
 #include "fileio/library_preview.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "canvas/documents.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "model/records.h"
 #include "model/tables.h"
 

@@ -2,7 +2,7 @@
 
 #include "dialogs/dialog_buttons.h"
 #include "dialogs/my_layers.h"
-#include "mainwindow/program.h"
+#include "model/program.h"
 #include "mainwindow/win_main.h"
 
 #include <QGridLayout>

@@ -7,8 +7,8 @@
 #include "dialogs/layout_pad_via.h"
 #include "dialogs/win_unicode_input.h"
 #include "fileio/format.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/prompt.h"
+#include "canvas/documents.h"
+#include "model/prompt.h"
 #include "model/records.h"
 #include "model/tables.h"
 

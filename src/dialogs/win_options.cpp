@@ -2,8 +2,8 @@
 
 #include "dialogs/dialog_buttons.h"
 #include "mainwindow/file_dialogs.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "model/program.h"
+#include "model/prompt.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "dialogs/win_style.h"
 
-#include "mainwindow/documents.h"
+#include "canvas/documents.h"
 
 #include <QComboBox>
 #include <QFontComboBox>

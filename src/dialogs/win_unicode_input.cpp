@@ -1,7 +1,7 @@
 #include "dialogs/win_unicode_input.h"
 
 #include "dialogs/dialog_flags.h"
-#include "mainwindow/prompt.h"
+#include "model/prompt.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

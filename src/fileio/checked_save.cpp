@@ -1,6 +1,6 @@
 #include "fileio/checked_save.h"
 
-#include "mainwindow/prompt.h"
+#include "model/prompt.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "fileio/container.h"
 
 #include "fileio/checked_save.h"
-#include "mainwindow/prompt.h"
+#include "model/prompt.h"
 
 #include <QCoreApplication>
 #include <QFile>

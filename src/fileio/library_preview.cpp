@@ -3,7 +3,7 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "fileio/reader.h"
-#include "mainwindow/documents.h"
+#include "canvas/documents.h"
 
 #include <QCoreApplication>
 #include <QFrame>

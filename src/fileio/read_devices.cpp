@@ -3,7 +3,7 @@
 #include "fileio/codecs.h"
 #include "fileio/container.h"
 #include "fileio/format.h"
-#include "mainwindow/program.h"
+#include "model/program.h"
 #include "mainwindow/win_main.h"
 
 #include <QStringList>

@@ -11,7 +11,7 @@
 #include "mainwindow/win_main.h"
 
 #include "canvas/myGraphicsView.h"
-#include "mainwindow/program.h"
+#include "model/program.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -6,15 +6,15 @@
 // close_all_documents.  Those functions therefore take a document out of its
 // tab before they delete it and clear the current pointers that name it, so
 // a nested change_document only ever meets live documents.
-#include "mainwindow/documents.h"
+#include "canvas/documents.h"
 
 #include "canvas/Zoom.h"
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "dialogs/win_style.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "mainwindow/win_main.h"
 #include "model/settings.h"
 

@@ -9,8 +9,8 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
+#include "canvas/documents.h"
+#include "model/program.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/rounding.h"

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QObject>
 
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "model/program.h"
+#include "model/prompt.h"
 
 QString with_extension(const QString& path, const QString& extension)
 {

@@ -1,6 +1,6 @@
 #include "mainwindow/headless.h"
 
-#include "mainwindow/prompt.h"
+#include "model/prompt.h"
 
 #include <QSettings>
 #include <QStandardPaths>

@@ -8,8 +8,8 @@
 #include "mainwindow/win_main.h"
 
 #include "canvas/myGraphicsView.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
+#include "canvas/documents.h"
+#include "model/program.h"
 #include "model/records.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "mainwindow/program.h"
+#include "model/program.h"
 
-#include "mainwindow/prompt.h"
+#include "model/prompt.h"
 #include "mainwindow/win_help_about.h"
 #include "mainwindow/win_main.h"
 

@@ -1,8 +1,8 @@
 #include "mainwindow/win_add_document.h"
 
 #include "dialogs/dialog_buttons.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
+#include "canvas/documents.h"
+#include "model/program.h"
 #include "mainwindow/win_main.h"
 
 #include <QGridLayout>

@@ -3,8 +3,8 @@
 #include "canvas/myGraphicsView.h"
 #include "dialogs/dialog_buttons.h"
 #include "dialogs/dialog_flags.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "mainwindow/win_add_document.h"
 #include "mainwindow/win_main.h"
 

@@ -1,7 +1,7 @@
 #include "mainwindow/win_help_about.h"
 
 #include "dialogs/dialog_buttons.h"
-#include "mainwindow/program.h"
+#include "model/program.h"
 
 #include <QBrush>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "fileio/library_preview.h"
 
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
+#include "canvas/documents.h"
+#include "model/program.h"
 #include "model/settings.h"
 #include "model/tables.h"
 #include "model/units.h"

@@ -5,7 +5,7 @@
 #include <QMainWindow>
 #include <QPoint>
 
-#include "mainwindow/documents.h"
+#include "canvas/documents.h"
 
 class QTabWidget;
 class QAction;

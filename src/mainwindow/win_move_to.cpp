@@ -6,9 +6,9 @@
 #include "dialogs/dialog_buttons.h"
 #include "dialogs/dialog_flags.h"
 #include "dialogs/layout_length.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "canvas/documents.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "mainwindow/win_main.h"
 #include "model/records.h"
 

@@ -1,7 +1,7 @@
 #include "model/records.h"
 
 #include "canvas/myGraphicsView.h"
-#include "mainwindow/documents.h"
+#include "canvas/documents.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
-#include "mainwindow/program.h"
+#include "model/program.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/tables.h"

@@ -2,8 +2,8 @@
 
 #include "canvas/canvas_state.h"
 #include "fileio/checked_save.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/prompt.h"
+#include "canvas/documents.h"
+#include "model/prompt.h"
 #include "model/records.h"
 #include "model/rounding.h"
 #include "model/tables.h"

@@ -1,6 +1,6 @@
 #include "outputs/gerber_writer.h"
 
-#include "mainwindow/program.h"
+#include "model/program.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/tables.h"

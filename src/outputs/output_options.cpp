@@ -3,8 +3,8 @@
 #include "dialogs/dialog_buttons.h"
 #include "fileio/checked_save.h"
 #include "mainwindow/file_dialogs.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "mainwindow/win_main.h"
 
 #include <QDialog>

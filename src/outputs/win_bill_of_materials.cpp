@@ -2,9 +2,9 @@
 
 #include "canvas/myGraphicsView.h"
 #include "dialogs/dialog_buttons.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "canvas/documents.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "mainwindow/win_main.h"
 #include "outputs/bom.h"
 #include "outputs/output_options.h"

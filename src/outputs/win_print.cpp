@@ -6,9 +6,9 @@
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_size.h"
 #include "dialogs/my_layers.h"
-#include "mainwindow/documents.h"
+#include "canvas/documents.h"
 #include "mainwindow/file_dialogs.h"
-#include "mainwindow/prompt.h"
+#include "model/prompt.h"
 #include "model/tables.h"
 #include "outputs/print_page.h"
 

@@ -1,9 +1,9 @@
 #include "tools/win_char_editor.h"
 
-#include "mainwindow/documents.h"
+#include "canvas/documents.h"
 #include "mainwindow/file_dialogs.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "mainwindow/win_main.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"

@@ -5,7 +5,7 @@
 #include "fileio/reader.h"
 #include "fileio/writer.h"
 #include "mainwindow/file_dialogs.h"
-#include "mainwindow/prompt.h"
+#include "model/prompt.h"
 #include "mainwindow/win_find.h"
 
 #include <QAction>

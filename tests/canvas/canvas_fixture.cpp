@@ -1,8 +1,8 @@
 #include "canvas_fixture.h"
 
 #include "canvas/canvas_state.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
+#include "canvas/documents.h"
+#include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/settings.h"
 #include "model/tables.h"

@@ -1,6 +1,6 @@
 #include "board_builder.h"
 
-#include "mainwindow/documents.h"
+#include "canvas/documents.h"
 #include "model/geometry.h"
 #include "model/vector_font.h"
 

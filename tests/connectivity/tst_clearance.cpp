@@ -7,7 +7,7 @@
 #include "connectivity/clearance.h"
 #include "connectivity/connectivity.h"
 #include "connectivity/nets.h"
-#include "mainwindow/documents.h"
+#include "canvas/documents.h"
 
 #include <QTest>
 #include <functional>

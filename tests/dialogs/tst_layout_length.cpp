@@ -3,7 +3,7 @@
 #include "test_registry.h"
 
 #include "dialogs/layout_length.h"
-#include "mainwindow/prompt.h"
+#include "model/prompt.h"
 #include "model/tables.h"
 
 #include <QComboBox>

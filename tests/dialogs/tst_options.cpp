@@ -4,8 +4,8 @@
 
 #include "dialogs/dialog_flags.h"
 #include "dialogs/win_options.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "model/program.h"
+#include "model/prompt.h"
 
 #include <QComboBox>
 #include <QDir>

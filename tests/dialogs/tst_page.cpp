@@ -8,8 +8,8 @@
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_size.h"
 #include "dialogs/win_page.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/prompt.h"
+#include "canvas/documents.h"
+#include "model/prompt.h"
 #include "model/records.h"
 #include "model/tables.h"
 

@@ -8,8 +8,8 @@
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_pad_via.h"
 #include "dialogs/win_settings.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "model/settings.h"
 #include "model/tables.h"
 

@@ -4,7 +4,7 @@
 #include "test_registry.h"
 
 #include "dialogs/win_unicode_input.h"
-#include "mainwindow/prompt.h"
+#include "model/prompt.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

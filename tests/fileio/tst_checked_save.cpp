@@ -5,7 +5,7 @@
 #include "test_registry.h"
 
 #include "fileio/checked_save.h"
-#include "mainwindow/prompt.h"
+#include "model/prompt.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "test_registry.h"
 
 #include "fileio/container.h"
-#include "mainwindow/prompt.h"
+#include "model/prompt.h"
 
 #include <QDir>
 #include <QFile>

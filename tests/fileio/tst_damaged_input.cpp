@@ -9,9 +9,9 @@
 #include "canvas/myGraphicsView.h"
 #include "fileio/container.h"
 #include "fileio/reader.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "canvas/documents.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "mainwindow/win_main.h"
 
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "fixtures.h"
 
 #include "fileio/read_devices.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "model/program.h"
+#include "model/prompt.h"
 
 #include <QFile>
 #include <QTest>

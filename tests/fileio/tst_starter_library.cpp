@@ -14,9 +14,9 @@
 #include "fileio/library_preview.h"
 #include "fileio/read_devices.h"
 #include "fileio/starter_library.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "canvas/documents.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "mainwindow/win_main.h"
 #include "model/records.h"
 

@@ -3,7 +3,7 @@
 // waiting for the 50 ms timer.
 #include "test_registry.h"
 
-#include "mainwindow/program.h"
+#include "model/program.h"
 #include "mainwindow/win_help_about.h"
 #include "mainwindow/win_main.h"
 

@@ -7,9 +7,9 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "canvas/documents.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "mainwindow/win_main.h"
 #include "model/records.h"
 

@@ -16,9 +16,9 @@
 #include "dialogs/win_options.h"
 #include "dialogs/win_page.h"
 #include "dialogs/win_style.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "canvas/documents.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "mainwindow/win_main.h"
 #include "model/records.h"
 

@@ -5,10 +5,10 @@
 #include "window_fixture.h"
 
 #include "canvas/myGraphicsView.h"
-#include "mainwindow/documents.h"
+#include "canvas/documents.h"
 #include "mainwindow/file_dialogs.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "mainwindow/win_main.h"
 
 #include <QDir>

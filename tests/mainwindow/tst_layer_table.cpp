@@ -9,8 +9,8 @@
 #include "dialogs/dialog_flags.h"
 #include "dialogs/my_layers.h"
 #include "dialogs/win_edit_layers.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "mainwindow/win_main.h"
 #include "model/tables.h"
 

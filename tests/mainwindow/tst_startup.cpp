@@ -2,9 +2,9 @@
 // geometry read at construction and written at destruction.
 #include "test_registry.h"
 
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
-#include "mainwindow/prompt.h"
+#include "canvas/documents.h"
+#include "model/program.h"
+#include "model/prompt.h"
 #include "mainwindow/win_help_about.h"
 #include "mainwindow/win_main.h"
 

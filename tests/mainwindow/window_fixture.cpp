@@ -4,7 +4,7 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "connectivity/connectivity.h"
-#include "mainwindow/program.h"
+#include "model/program.h"
 #include "model/geometry.h"
 #include "model/records.h"
 

@@ -21,8 +21,8 @@
 // that document from then on.
 #pragma once
 
-#include "mainwindow/documents.h"
-#include "mainwindow/prompt.h"
+#include "canvas/documents.h"
+#include "model/prompt.h"
 #include "mainwindow/win_main.h"
 
 #include <QByteArray>

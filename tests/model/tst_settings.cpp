@@ -3,7 +3,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
-#include "mainwindow/program.h"
+#include "model/program.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "model/tables.h"

@@ -2,8 +2,8 @@
 // small fixture fonts; and the shipped font itself.
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/prompt.h"
+#include "canvas/documents.h"
+#include "model/prompt.h"
 #include "model/records.h"
 #include "model/tables.h"
 #include "model/vector_font.h"

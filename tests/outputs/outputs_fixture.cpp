@@ -4,8 +4,8 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "connectivity/connectivity.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
+#include "canvas/documents.h"
+#include "model/program.h"
 #include "model/geometry.h"
 #include "model/records.h"
 

@@ -5,7 +5,7 @@
 // the writers leave in a scratch folder.
 #pragma once
 
-#include "mainwindow/prompt.h"
+#include "model/prompt.h"
 #include "mainwindow/win_main.h"
 
 #include <QByteArray>

@@ -5,8 +5,8 @@
 #include "test_registry.h"
 
 #include "canvas/myGraphicsView.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
+#include "canvas/documents.h"
+#include "model/program.h"
 #include "model/records.h"
 #include "dialogs/my_layers.h"
 #include "outputs/win_bill_of_materials.h"

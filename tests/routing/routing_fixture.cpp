@@ -4,8 +4,8 @@
 
 #include "canvas/canvas_state.h"
 #include "connectivity/connectivity.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/program.h"
+#include "canvas/documents.h"
+#include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"
 

@@ -8,7 +8,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
-#include "mainwindow/prompt.h"
+#include "model/prompt.h"
 #include "model/records.h"
 #include "model/settings.h"
 

@@ -3,7 +3,7 @@
 // chooser likewise.
 #pragma once
 
-#include "mainwindow/prompt.h"
+#include "model/prompt.h"
 
 #include <QList>
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "seam_fixture.h"
 
 #include "dialogs/dialog_flags.h"
-#include "mainwindow/program.h"
+#include "model/program.h"
 #include "model/vector_font.h"
 #include "tools/char_editor.h"
 #include "tools/win_char_editor.h"

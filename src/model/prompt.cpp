@@ -1,4 +1,4 @@
-#include "mainwindow/prompt.h"
+#include "model/prompt.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>
