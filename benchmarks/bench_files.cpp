@@ -8,6 +8,7 @@
 //
 // Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise)
 // and never touches the user's settings.
+#include "bench_records.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "fileio/container.h"
@@ -62,23 +63,8 @@ QString project_path;
 QString saved_path;
 QByteArray container_body;  // the compressed block of the project file
 
-node_data* add_node(const QPoint& at)
-{
-    node_data* node = current_view->new_node();
-    node->point = at;
-    current_view->nodes.append(node);
-    return node;
-}
-
-object_data* add_object(int type, int layer, component_data* owner = nullptr)
-{
-    auto* object = new object_data(static_cast<quint8>(type));
-    object->layerfrom = static_cast<quint8>(layer);
-    object->layerto = static_cast<quint8>(layer);
-    if (owner)
-        add_to_component(owner, object);
-    return object;
-}
+using bench::add_node;
+using bench::add_object;
 
 // Links the object (its owner already set by add_object) and puts it in the
 // scene.

@@ -208,14 +208,3 @@ void drc_check_all()
     if (current_scene)
         connectivity::mark_insulation_faults(current_scene->objects, active_clearances());
 }
-
-void win_main::update_netlist_pads()
-{
-    // Comes with the netlist update.
-}
-
-void win_main::documents_update_netlist()
-{
-    // Comes with the netlist update.
-}
-

@@ -1,0 +1,190 @@
+// "Update Netlist" on generated projects of 100, 1,000 and 10,000
+// four-pin components spread over five sheets, against an empty board: the
+// netlist is built, every footprint is read from the starter library, added,
+// lined up and given its pad nets, the board nets and the ratsnest are
+// rebuilt.  Beside it, the time to open the same project from its file.
+// Pins are wired in chains of eight components per pin number, and every
+// tenth component has a ground symbol on its pin 4.
+//
+//   cmake --build build --target bench_update_netlist
+//   ./build/benchmarks/bench_update_netlist
+//
+// Runs headless and never touches the user's settings.
+#include "bench_records.h"
+#include "canvas/myGraphicsScene.h"
+#include "canvas/myGraphicsView.h"
+#include "fileio/format.h"
+#include "fileio/reader.h"
+#include "fileio/writer.h"
+#include "canvas/documents.h"
+#include "mainwindow/headless.h"
+#include "model/program.h"
+#include "model/prompt.h"
+#include "mainwindow/win_main.h"
+#include "model/records.h"
+#include "model/settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int project_file = 1;
+constexpr int wire_layer = 2;
+constexpr int sheet_count = 5;
+constexpr int chain_length = 8;
+
+QTemporaryDir* scratch = nullptr;
+std::map<int, QString> project_paths;
+
+using bench::add_node;
+using bench::add_object;
+
+void wire(node_data* a, node_data* b)
+{
+    object_data* w = add_object(object_type::wire, wire_layer);
+    w->node1 = a;
+    w->node2 = b;
+    w->penwidth = 1000;
+    file_format::place_object(current_scene, w);
+}
+
+void fill_sheet(int first, int count)
+{
+    std::vector<node_data*> previous(4, nullptr);
+    for (int i = 0; i < count; ++i) {
+        const int number = first + i;
+        const QPoint at(50000 + (i % 40) * 60000, 50000 + (i / 40) * 60000);
+        auto* c = new component_data;
+        c->alias = "J";
+        c->name = "J" + QString::number(number);
+        c->value = "HDR";
+        c->idstamp = number;
+        c->footprintlink = "PinHeader_1x04.pff";
+        c->anchorpoint = at;
+        current_view->components.append(c);
+        for (int p = 0; p < 4; ++p) {
+            node_data* n = add_node(at + QPoint(0, p * 10000));
+            object_data* pin = add_object(object_type::pin, wire_layer, c);
+            pin->node1 = n;
+            pin->number = p + 1;
+            pin->text = QString::number(p + 1);
+            pin->textposition = 'L';
+            pin->shape = pin_shape::line;
+            pin->text_height = 8;
+            file_format::place_object(current_scene, pin);
+            if (previous[p] != nullptr && i % chain_length != 0)
+                wire(previous[p], n);
+            previous[p] = n;
+        }
+        if (i % 10 == 0) {
+            node_data* g = add_node(at + QPoint(-20000, 30000));
+            object_data* power = add_object(object_type::power, wire_layer);
+            power->node1 = g;
+            power->text = "GND";
+            power->textposition = 'B';
+            power->text_height = 8;
+            file_format::place_object(current_scene, power);
+            wire(previous[3], g);
+        }
+    }
+}
+
+// Writes the project of n components with an empty board; its path.
+QString project_of(int n)
+{
+    auto found = project_paths.find(n);
+    if (found != project_paths.end())
+        return found->second;
+    main_window->close_all_documents();
+    main_window->change_file_type(project_file);
+    for (int s = 0; s < sheet_count; ++s) {
+        main_window->add_document(doc_kinds::schematic, QStringLiteral("Sheet %1").arg(s + 1));
+        const int per_sheet = n / sheet_count;
+        fill_sheet(s * per_sheet + 1, per_sheet);
+    }
+    main_window->add_document(doc_kinds::board, "Board");
+    main_window->change_document(0);
+    const QString path = scratch->path() + QStringLiteral("/project_%1.tnx").arg(n);
+    xml_writer writer;
+    writer.write_file(path, project_file, program_version);
+    main_window->close_all_documents();
+    project_paths[n] = path;
+    return path;
+}
+
+void BM_open(benchmark::State& state)
+{
+    const QString path = project_of(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        main_window->close_all_documents();
+        state.ResumeTiming();
+        if (!main_window->open_file(path))
+            state.SkipWithError("the project could not be read");
+    }
+    main_window->close_all_documents();
+}
+
+void BM_update_netlist(benchmark::State& state)
+{
+    const QString path = project_of(static_cast<int>(state.range(0)));
+    int footprints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        main_window->close_all_documents();
+        if (!main_window->open_file(path) || board_view == nullptr) {
+            state.SkipWithError("the project could not be read");
+            break;
+        }
+        main_window->change_document(main_window->document_tabs->indexOf(board_view));
+        state.ResumeTiming();
+        main_window->documents_update_netlist();
+        state.PauseTiming();
+        footprints = board_view->components.size();
+        state.ResumeTiming();
+    }
+    state.counters["footprints"] = footprints;
+    main_window->close_all_documents();
+}
+
+BENCHMARK(BM_open)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_update_netlist)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    headless_run::prepare();
+    QApplication app(argc, argv);
+    const headless_run run;
+    QTemporaryDir folder;
+    scratch = &folder;
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    program_version = "1.2.0";
+    set_program_directories(TARNIX_SOURCE_DIR);
+    auto window = std::make_unique<win_main>();
+    main_window = window.get();
+    settings_restore_defaults();
+    settings_to_style();
+    // The report closes at once.
+    prompt::set_dialog_responder([](QDialog*) { return 1; });
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    main_window->close_all_documents();
+    main_window = nullptr;
+    window.reset();
+    return 0;
+}

@@ -1,0 +1,348 @@
+// "Update Netlist" on the example project: the report's rows for a board
+// that matches, for every kind of footprint link, for duplicate stamps and
+// hand-placed footprints; the emptied board refilled from the starter
+// library with the schematic's nets, undone and redone in one step.
+#include "test_registry.h"
+#include "window_fixture.h"
+
+#include "canvas/myGraphicsScene.h"
+#include "canvas/myGraphicsView.h"
+#include "connectivity/connectivity.h"
+#include "connectivity/netlist.h"
+#include "connectivity/win_report.h"
+#include "fileio/container.h"
+#include "model/program.h"
+#include "model/records.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+const QString separator(25, QLatin1Char('-'));
+
+component_data* symbol_named(const QString& name)
+{
+    for (myGraphicsView* sheet : sheet_views)
+        for (component_data* c : sheet->components)
+            if (c->name == name)
+                return c;
+    return nullptr;
+}
+
+component_data* footprint_named(const QString& name)
+{
+    return board_view != nullptr ? board_view->find_component(name) : nullptr;
+}
+
+int count_of_type(const myGraphicsView* view, quint8 type)
+{
+    int n = 0;
+    for (const object_data* o : view->doc_scene->objects)
+        n += o->type == type ? 1 : 0;
+    return n;
+}
+
+bool write_raw(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class UpdateNetlistTest : public QObject, protected window_test::window_fixture {
+    Q_OBJECT
+
+    QString saved_pff;
+    QString library;  // a copy of the footprint library with a few bad files
+    QStringList rows;
+    QString summary;
+    QString ratsnest_summary;
+
+    // Opens the example project with its board current.
+    void open_example()
+    {
+        QVERIFY(window->open_file(QStringLiteral("examples/blinker.tnx")));
+        QVERIFY(board_view != nullptr);
+        window->change_document(tabs()->indexOf(board_view));
+        QCOMPARE(current_view, board_view);
+    }
+    // Runs the update and keeps what its report showed.
+    void update()
+    {
+        rows.clear();
+        prompt::set_dialog_responder([this](QDialog* dialog) {
+            if (auto* report = qobject_cast<win_report*>(dialog)) {
+                for (int i = 0; i < report->message_list->count(); ++i)
+                    rows << report->message_list->item(i)->text();
+                summary = report->summary_label->text();
+                ratsnest_summary = report->ratsnest_label->text();
+            }
+            return 1;
+        });
+        QVERIFY(invoke("documents_update_netlist"));
+    }
+    static QStringList closing(int errors, int warnings)
+    {
+        return {separator, QStringLiteral("%1 Error(s), %2 Warning(s)").arg(errors).arg(warnings)};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        set_program_directories(TARNIX_SOURCE_DIR);
+        saved_pff = pff_directory;
+        library = tarnix_test::scratch_dir() + "/update_netlist_library";
+        QDir().mkpath(library);
+        for (const QString& name : QDir(saved_pff).entryList({"*.pff"}, QDir::Files))
+            QVERIFY(QFile::copy(saved_pff + "/" + name, library + "/" + name));
+        QVERIFY(write_raw(library + "/broken.pff", "not a container"));
+        QByteArray empty("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<tarnixpcbsymbol version=\"1.2.0\">\n</tarnixpcbsymbol>\n");
+        QVERIFY(write_raw(library + "/empty.pff", container::stored_from_block(container::compress_block(empty))));
+        QFile::link(saved_pff + "/0805.pff", tarnix_test::scratch_dir() + "/outside.pff");
+        QFile::link(tarnix_test::scratch_dir() + "/outside.pff", library + "/escape.pff");
+    }
+    void init()
+    {
+        start_window();
+        pff_directory = library;
+    }
+    void cleanup()
+    {
+        stop_window();
+        pff_directory = saved_pff;
+    }
+
+    void a_matching_board_reports_success_only()
+    {
+        open_example();
+        const int objects = board_view->doc_scene->objects.size();
+        update();
+        QCOMPARE(rows, QStringList{"Netlist updated succesfully"} + closing(0, 0));
+        QCOMPARE(board_view->doc_scene->objects.size(), objects);
+        QCOMPARE(summary, QStringLiteral("%1 Pad(s), 1 Via(s), 7 Net(s)")
+                              .arg(count_of_type(board_view, object_type::pad)));
+        // One run is one step, named after the action.
+        QCOMPARE(board_view->undo_stack.count(), 1);
+        QCOMPARE(board_view->undo_stack.text(0), QStringLiteral("Update Netlist"));
+    }
+
+    void footprint_links_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("errors");
+        QTest::addColumn<bool>("refitted");
+        const QString removed = "Removed R1.";
+        QTest::newRow("another file") << "1206.pff" << QStringList{removed, "Added R1."} << 0
+                                      << true;
+        QTest::newRow("empty") << "" << QStringList{removed, "Component R1 has no footprint."}
+                               << 0 << false;
+        QTest::newRow("missing file")
+            << "none.pff" << QStringList{removed, "Footprint of component R1 not found."} << 1
+            << false;
+        QTest::newRow("pads do not fit")
+            << "DIP-8.pff"
+            << QStringList{removed, "Component R1 has a wrong footprint: pad numbers incompatible."}
+            << 1 << false;
+        QTest::newRow("not a container")
+            << "broken.pff"
+            << QStringList{removed, "The file " + QDir(library).filePath("broken.pff")
+                                        + " is not an Tarnix file."}
+            << 1 << false;
+        QTest::newRow("a library file without a part")
+            << "empty.pff"
+            << QStringList{removed, "File " + QDir(library).filePath("empty.pff")
+                                        + "\nParse error at line 3 in XML data:\n"
+                                          "Unexpected /tarnixpcbsymbol"}
+            << 1 << false;
+        const QString leaves = "Footprint link of component R1 leaves the footprint library: %1.";
+        for (const QString& bad : {QString("../PCB/0805.pff"), QString("a/../0805.pff"),
+                                   QString(TARNIX_SOURCE_DIR "/Library/PCB/0805.pff"),
+                                   QString("escape.pff")})
+            QTest::newRow(qPrintable("refused " + bad))
+                << bad << QStringList{removed, leaves.arg(bad)} << 1 << false;
+    }
+    void footprint_links()
+    {
+        QFETCH(QString, link);
+        QFETCH(QStringList, messages);
+        QFETCH(int, errors);
+        QFETCH(bool, refitted);
+        open_example();
+        symbol_named("R1")->footprintlink = link;
+        const int components = board_view->components.size();
+        update();
+        QCOMPARE(rows, messages + closing(errors, messages.size() - errors));
+        QCOMPARE(board_view->components.size(), refitted ? components : components - 1);
+        if (refitted)
+            QCOMPARE(footprint_named("R1")->footprintlink, link);
+        asked.clear();
+    }
+
+    void a_changed_footprint_takes_its_tracks_and_comes_back_with_undo()
+    {
+        open_example();
+        component_data* old = footprint_named("R3");
+        const int wires = window_test::wire_count(board_view->doc_scene);
+        symbol_named("R3")->footprintlink = "1206.pff";
+        update();
+        QCOMPARE(rows, QStringList({"Removed R3.", "Added R3."}) + closing(0, 2));
+        QVERIFY(!board_view->components.contains(old));
+        QCOMPARE(footprint_named("R3")->footprintlink, QStringLiteral("1206.pff"));
+        // R3's pad 2 had a two-wire track to D1.
+        QCOMPARE(window_test::wire_count(board_view->doc_scene), wires - 2);
+        board_view->undo_stack.undo();
+        QVERIFY(board_view->components.contains(old));
+        QCOMPARE(footprint_named("R3"), old);
+        QCOMPARE(window_test::wire_count(board_view->doc_scene), wires);
+    }
+
+    void every_component_sharing_a_removed_footprint_gets_one()
+    {
+        open_example();
+        // R2 takes R1's stamp: the footprint of stamp 3 points to R2, the
+        // later one, and so do both symbols; footprint R2 (stamp 4) has none.
+        component_data* r1 = symbol_named("R1");
+        component_data* r2 = symbol_named("R2");
+        r2->idstamp = r1->idstamp;
+        r2->footprintlink = "1206.pff";
+        update();
+        QCOMPARE(rows, QStringList({"Removed R1.", "Removed R2.", "Added R1.", "Added R2."})
+                           + closing(0, 4));
+        QVERIFY(r1->counterpart != nullptr && r2->counterpart != nullptr);
+        QVERIFY(board_view->components.contains(r1->counterpart));
+        QVERIFY(board_view->components.contains(r2->counterpart));
+        QVERIFY(r1->counterpart != r2->counterpart);
+        board_view->undo_stack.undo();
+        board_view->undo_stack.redo();
+    }
+
+    void a_hand_placed_footprint_stays_with_its_name_and_no_net()
+    {
+        open_example();
+        component_data* hand = footprint_named("J1");
+        hand->idstamp = -3;
+        hand->name = "J1";
+        update();
+        // The hand-placed J1 is no longer the schematic's J1, which gets a
+        // footprint of its own; the two wires from the old pads (now without
+        // a net) to the supply nets join two nets and go.
+        QCOMPARE(rows, QStringList({"Added J1.", "DRC error. Removed 2 object(s)."})
+                           + closing(0, 2));
+        QVERIFY(board_view->components.contains(hand));
+        QCOMPARE(hand->name, QStringLiteral("J1"));
+        for (const object_data* o : hand->objects)
+            if (o->type == object_type::pad)
+                QCOMPARE(o->node1->net, 0);
+        QVERIFY(footprint_named("J1") != nullptr);
+    }
+
+    void renamed_symbols_rename_their_footprints_without_a_row()
+    {
+        open_example();
+        symbol_named("C2")->name = "C9";
+        symbol_named("C9")->value = "22n";
+        update();
+        QCOMPARE(rows, QStringList{"Netlist updated succesfully"} + closing(0, 0));
+        QCOMPARE(footprint_named("C9")->value, QStringLiteral("22n"));
+        board_view->undo_stack.undo();
+        QVERIFY(footprint_named("C2") != nullptr);
+    }
+
+    void the_emptied_example_board_is_refilled_and_undone_in_one_step()
+    {
+        open_example();
+        QVERIFY(invoke("edit_select_all"));
+        QVERIFY(invoke("edit_delete"));
+        QCOMPARE(board_view->doc_scene->objects.size(), 0);
+        const int steps = board_view->undo_stack.count();
+        update();
+        const QStringList added = {"Added U1.", "Added R1.", "Added R2.", "Added C1.",
+                                   "Added C2.", "Added R3.", "Added D1.", "Added J1."};
+        QCOMPARE(rows, added + closing(0, 8));
+        QCOMPARE(board_view->undo_stack.count(), steps + 1);
+        QCOMPARE(board_view->components.size(), 8);
+        // Every pad carries its pin's net, and pins of one schematic net
+        // share it on the board.
+        int pads_with_net = 0;
+        for (const netlist_entry& e : std::as_const(netlist)) {
+            if (e.component == nullptr)
+                continue;
+            QVERIFY(e.pad != nullptr);
+            QCOMPARE(e.pad->node1->net, e.net);
+            ++pads_with_net;
+        }
+        QCOMPARE(pads_with_net, count_of_type(board_view, object_type::pad));
+        QCOMPARE(find_component_pad(footprint_named("U1"), 1)->node1->net,
+                 find_component_pad(footprint_named("D1"), 1)->node1->net);
+        QVERIFY(find_component_pad(footprint_named("U1"), 1)->node1->net
+                != find_component_pad(footprint_named("U1"), 8)->node1->net);
+        // Nothing is routed: every required connection is a ratsnest line.
+        const connectivity::board_counts counts = connectivity::count_board(board_view);
+        QCOMPARE(counts.nets, 7);
+        QCOMPARE(summary, QStringLiteral("%1 Pad(s), 0 Via(s), 7 Net(s)").arg(counts.pads));
+        QList<QRect> placed;
+        for (const component_data* f : board_view->components)
+            placed << component_rect(f);
+        board_view->undo_stack.undo();
+        QCOMPARE(board_view->components.size(), 0);
+        QCOMPARE(board_view->doc_scene->objects.size(), 0);
+        board_view->undo_stack.redo();
+        QList<QRect> again;
+        for (const component_data* f : board_view->components)
+            again << component_rect(f);
+        QCOMPARE(again, placed);
+    }
+
+    void report_rows_and_counts_data()
+    {
+        QTest::addColumn<QString>("kinds");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("no message") << "" << (QStringList{"Netlist updated succesfully"}
+                                              + closing(0, 0));
+        QTest::newRow("errors and warnings in order, other kinds dropped")
+            << "EWXE" << (QStringList{"E0", "W1", "E3"} + closing(2, 1));
+    }
+    void report_rows_and_counts()
+    {
+        QFETCH(QString, kinds);
+        QFETCH(QStringList, expected);
+        open_project("SB", 1);
+        // Two pads in net 4, one alone in net 5, one without net.
+        component_data* f = window_test::add_part("F", QRect(0, 0, 1000, 1000), 7);
+        for (int net : {4, 4, 5, 0}) {
+            auto* pad = new object_data(object_type::pad);
+            pad->layerfrom = pad->layerto = 7;
+            pad->width = pad->height = 100;
+            pad->node1 = window_test::add_node(0, 0);
+            pad->node1->terminal = pad;
+            pad->node1->net = net;
+            add_to_component(f, pad);
+            window_test::insert_object(pad);
+        }
+        win_report report(window.get(), Qt::Dialog);
+        for (int i = 0; i < kinds.size(); ++i)
+            report.add_message(kinds.at(i) + QString::number(i), kinds.at(i).toLatin1());
+        report.show_summary();
+        QStringList shown;
+        for (int i = 0; i < report.message_list->count(); ++i)
+            shown << report.message_list->item(i)->text();
+        QCOMPARE(shown, expected);
+        QCOMPARE(report.message_list->item(0)->icon().isNull(), false);
+        QVERIFY(report.message_list->item(shown.size() - 1)->icon().isNull());
+        QCOMPARE(report.summary_label->text(), QStringLiteral("4 Pad(s), 0 Via(s), 1 Net(s)"));
+        QCOMPARE(report.ratsnest_label->text(),
+                 QStringLiteral("1 Wired Ratsnests(s), 0 Active Ratsnests(s)"));
+        QCOMPARE(report.windowTitle(), QStringLiteral("Report"));
+    }
+};
+
+TARNIX_TEST(UpdateNetlistTest)
+#include "tst_update_netlist.moc"
