@@ -80,14 +80,17 @@ void myGraphicsScene::rebuild_layer_index()
     }
 }
 
-void remove_orphan_nodes(myGraphicsView* view)
+QList<node_data*> remove_orphan_nodes(myGraphicsView* view)
 {
     view->moving_nodes.clear();
     for (node_data* node : std::as_const(view->nodes)) {
-        if (node->terminal == nullptr && node->wires.isEmpty())
+        if (node->terminal == nullptr && node->wires.isEmpty()
+            && !view->moving_nodes.contains(node))
             view->moving_nodes.append(node);
     }
     for (node_data* node : std::as_const(view->moving_nodes))
         view->nodes.removeAll(node);
-    view->moving_nodes.clear();
+    QList<node_data*> dropped;
+    dropped.swap(view->moving_nodes);
+    return dropped;
 }

@@ -11,6 +11,7 @@
 
 #include "model/tables.h"
 
+struct node_data;
 struct object_data;
 class myGraphicsView;
 class QPainter;
@@ -70,7 +71,9 @@ public:
     bool layer_order_intact = true;
 };
 
-// Drops from view->nodes every node without a terminal and without wires.
-// The dropped records are not deleted (undo commands may still refer to
-// them).  Uses the view's moving_nodes as scratch space; it is left empty.
-void remove_orphan_nodes(myGraphicsView* view);
+// Drops from view->nodes every node without a terminal and without wires and
+// returns the dropped records, each once, in list order.  They are not
+// deleted here: undo commands may still refer to them, so only a caller that
+// knows no history exists (a file just read) frees them.  Uses the view's
+// moving_nodes as scratch space; it is left empty.
+QList<node_data*> remove_orphan_nodes(myGraphicsView* view);

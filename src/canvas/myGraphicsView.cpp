@@ -148,7 +148,7 @@ void myGraphicsView::free_document_items()
     nodes.clear();
 }
 
-void myGraphicsView::remove_orphan_nodes()
+QList<node_data*> myGraphicsView::remove_orphan_nodes()
 {
-    ::remove_orphan_nodes(this);
+    return ::remove_orphan_nodes(this);
 }

@@ -97,8 +97,9 @@ public:
     // component record (not its member objects, which the scene owns) and
     // empties the component and node lists (the node records stay alive).
     void free_document_items();
-    // Drops the nodes without terminal and without wires from the node list.
-    void remove_orphan_nodes();
+    // Drops the nodes without terminal and without wires from the node list
+    // and returns them (not deleted; see ::remove_orphan_nodes).
+    QList<node_data*> remove_orphan_nodes();
     // A new node with the default field values, in no list.
     node_data* new_node();
     // A new node at the source's point; source->copy is set to it.

@@ -521,19 +521,21 @@ QString win_main::default_document_name(doc_kind kind)
     }
 }
 
-void win_main::remove_all_orphan_nodes()
+QList<node_data*> win_main::remove_all_orphan_nodes()
 {
+    QList<node_data*> dropped;
     if (file_type == 1) {
         if (document_tabs == nullptr)
-            return;
+            return dropped;
         for (int i = 0; i < document_tabs->count(); ++i) {
             QWidget* widget = document_tabs->widget(i);
             const doc_kind kind = document_kind(widget);
             if (kind == doc_kinds::schematic || kind == doc_kinds::board)
-                ::remove_orphan_nodes(static_cast<myGraphicsView*>(widget));
+                dropped += ::remove_orphan_nodes(static_cast<myGraphicsView*>(widget));
         }
     } else if (file_type == 2 || file_type == 3) {
         if (current_view != nullptr)
-            ::remove_orphan_nodes(current_view);
+            dropped = ::remove_orphan_nodes(current_view);
     }
+    return dropped;
 }

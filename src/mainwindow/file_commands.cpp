@@ -218,7 +218,9 @@ bool win_main::open_file(const QString& path)
         if (!reader.parse_file(path, 0))
             return false;
     }
-    remove_all_orphan_nodes();
+    // A file just read has no undo history and no operation in progress, so
+    // nothing else can hold the nodes its records left without a wire.
+    qDeleteAll(remove_all_orphan_nodes());
     take_file_path(*this, path);
     if (file_type == 1) {
         document_tabs->setUpdatesEnabled(true);

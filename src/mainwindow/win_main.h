@@ -58,8 +58,9 @@ public:
     bool check_document_name(const QString& name, QWidget* exempt);
     // The first free name "Schematic n", "Board n" or "Info n".
     QString default_document_name(doc_kind kind);
-    // Drops the orphan nodes of every drawing document of the open file.
-    void remove_all_orphan_nodes();
+    // Drops the orphan nodes of every drawing document of the open file and
+    // returns them, not deleted (the undo history may still hold them).
+    QList<node_data*> remove_all_orphan_nodes();
     // Sets the text of tab index (when there is such a tab) to its
     // document's name, followed by "*" while that document can undo, then
     // the window's modified mark: set while some document of the file can

@@ -402,16 +402,21 @@ void tst_scene::remove_orphan_nodes_data()
     QTest::addColumn<QString>("kinds");
     QTest::addColumn<QList<int>>("listed");
     QTest::addColumn<QList<int>>("kept");
+    // What the call hands back to be freed: each dropped record once, so
+    // that a caller deleting them deletes none twice.
+    QTest::addColumn<QList<int>>("dropped");
 
     QTest::newRow("terminal, wires, both and an orphan")
-        << QString("twbo") << QList<int>{0, 1, 2, 3} << QList<int>{0, 1, 2};
-    QTest::newRow("orphan listed twice goes from both places")
-        << QString("otw") << QList<int>{0, 1, 0, 2, 0} << QList<int>{1, 2};
+        << QString("twbo") << QList<int>{0, 1, 2, 3} << QList<int>{0, 1, 2} << QList<int>{3};
+    QTest::newRow("orphan listed twice goes from both places, returned once")
+        << QString("otw") << QList<int>{0, 1, 0, 2, 0} << QList<int>{1, 2} << QList<int>{0};
     QTest::newRow("kept node listed twice stays twice")
-        << QString("to") << QList<int>{0, 1, 0} << QList<int>{0, 0};
-    QTest::newRow("only orphans") << QString("oo") << QList<int>{0, 1, 1} << QList<int>{};
-    QTest::newRow("no orphans") << QString("wt") << QList<int>{1, 0} << QList<int>{1, 0};
-    QTest::newRow("no nodes") << QString() << QList<int>{} << QList<int>{};
+        << QString("to") << QList<int>{0, 1, 0} << QList<int>{0, 0} << QList<int>{1};
+    QTest::newRow("only orphans, in list order")
+        << QString("oo") << QList<int>{1, 0, 1} << QList<int>{} << QList<int>{1, 0};
+    QTest::newRow("no orphans")
+        << QString("wt") << QList<int>{1, 0} << QList<int>{1, 0} << QList<int>{};
+    QTest::newRow("no nodes") << QString() << QList<int>{} << QList<int>{} << QList<int>{};
 }
 
 void tst_scene::remove_orphan_nodes()
@@ -419,6 +424,7 @@ void tst_scene::remove_orphan_nodes()
     QFETCH(QString, kinds);
     QFETCH(QList<int>, listed);
     QFETCH(QList<int>, kept);
+    QFETCH(QList<int>, dropped);
 
     myGraphicsScene scene;
     myGraphicsView view("Board", false, &scene);
@@ -443,12 +449,16 @@ void tst_scene::remove_orphan_nodes()
     node_data stray;
     view.moving_nodes = {&stray, &stray};
 
-    ::remove_orphan_nodes(&view);
+    const QList<node_data*> returned = ::remove_orphan_nodes(&view);
 
     QList<node_data*> expected;
     for (int i : kept)
         expected.append(made[i].get());
     QCOMPARE(view.nodes, expected);
+    QList<node_data*> expected_dropped;
+    for (int i : dropped)
+        expected_dropped.append(made[i].get());
+    QCOMPARE(returned, expected_dropped);
     QVERIFY(view.moving_nodes.isEmpty());
     // The nodes' own fields are untouched.
     for (std::size_t i = 0; i < made.size(); ++i) {

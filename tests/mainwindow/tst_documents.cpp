@@ -629,9 +629,10 @@ private slots:
         window->add_document(doc_kinds::schematic, "Part");
         auto* orphan = new node_data;
         current_view->nodes = {orphan};
-        window->remove_all_orphan_nodes();
+        const QList<node_data*> dropped = window->remove_all_orphan_nodes();
         QVERIFY(current_view->nodes.isEmpty());
-        delete orphan;
+        QCOMPARE(dropped, QList<node_data*>{orphan});
+        qDeleteAll(dropped);
     }
 };
 
