@@ -6,6 +6,12 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <numeric>
+#include <queue>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace connectivity {
@@ -27,51 +33,214 @@ bool pad_of_net(const object_data* o, int net)
     return o->type == object_type::pad && o->node1 && o->node1->net == net;
 }
 
-void prim(const std::vector<object_data*>& pads, int net, QVector<ratsnest_line>& lines)
-{
-    const int k = static_cast<int>(pads.size());
-    if (k == 0)
-        return;
-    std::vector<char> joined(k, 0);
-    std::vector<qint64> key(k, no_distance);
-    std::vector<int> nearest(k, -1);
-    int pending = k;
-    // Joins every pending pad of the island, in scene order, and lowers the
-    // keys of the others; later joined pads win only when strictly closer.
-    auto join_island = [&](int island) {
-        std::vector<int> added;
+// Prim's method with a key per pad: key[p] is p's smallest distance to a
+// joined pad and nearest[p] the first joined pad (in joining order) at that
+// distance, since a later joined pad replaces it only when strictly closer.
+// The next line comes from the pending pad of the smallest key, the first
+// in scene order among equal keys: exactly the pair the all-pairs search
+// meets first.  Small nets scan every pending pad for each joined one; large
+// nets ask a tree over the pad positions for only the pending pads that a
+// newly joined pad brings strictly closer, and a heap for the smallest key.
+class prim_over_islands {
+public:
+    prim_over_islands(const std::vector<object_data*>& pads, int net,
+                      QVector<ratsnest_line>& lines)
+        : pads(pads), net(net), lines(lines), k(static_cast<int>(pads.size())),
+          pending(k), joined(k, 0), key(k, no_distance), nearest(k, -1)
+    {
+    }
+
+    void run()
+    {
+        if (k == 0)
+            return;
         for (int p = 0; p < k; ++p)
-            if (!joined[p] && pads[p]->island == island) {
-                joined[p] = 1;
-                added.push_back(p);
-                --pending;
-            }
-        for (int p = 0; p < k; ++p) {
-            if (joined[p])
-                continue;
-            for (int j : added) {
-                const qint64 d = node_distance(pads[p]->node1, pads[j]->node1);
-                if (d < key[p]) {
-                    key[p] = d;
-                    nearest[p] = j;
-                }
+            by_island[pads[p]->island].push_back(p);
+        use_tree = k >= 64 && coordinates_in_range();
+        if (use_tree)
+            build_tree();
+        join_island(pads[0]->island);
+        while (pending > 0) {
+            const int best = next_pad();
+            if (best < 0)
+                break;
+            lines.append({net, pads[best]->node1, pads[nearest[best]]->node1});
+            join_island(pads[best]->island);
+        }
+    }
+
+private:
+    QPoint at(int p) const { return pads[p]->node1->point; }
+
+    // Far enough inside the 32-bit range that the distances of the tree's
+    // bounds are the distances node_distance computes.
+    bool coordinates_in_range() const
+    {
+        constexpr int limit = 1 << 29;
+        for (const object_data* o : pads) {
+            const QPoint q = o->node1->point;
+            if (std::abs(q.x()) >= limit || std::abs(q.y()) >= limit)
+                return false;
+        }
+        return true;
+    }
+
+    void lower_key(int p, int j)
+    {
+        const qint64 d = node_distance(pads[p]->node1, pads[j]->node1);
+        if (d < key[p]) {
+            key[p] = d;
+            nearest[p] = j;
+            if (use_tree)
+                heap.push({d, p});
+        }
+    }
+
+    // Joins every pad of the island (all pending, in scene order), then
+    // lets each of them, in that order, lower the keys of the pending pads.
+    void join_island(int island)
+    {
+        const std::vector<int>& added = by_island[island];
+        for (int p : added) {
+            joined[p] = 1;
+            --pending;
+        }
+        for (int j : added) {
+            if (use_tree) {
+                visit(0, j);
+            } else {
+                for (int p = 0; p < k; ++p)
+                    if (!joined[p])
+                        lower_key(p, j);
             }
         }
-    };
-    join_island(pads[0]->island);
-    while (pending > 0) {
-        qint64 best = no_distance;
-        int best_pad = -1;
-        for (int p = 0; p < k; ++p)
-            if (!joined[p] && key[p] < best) {
-                best = key[p];
-                best_pad = p;
-            }
-        if (best_pad < 0)
-            break;
-        lines.append({net, pads[best_pad]->node1, pads[nearest[best_pad]]->node1});
-        join_island(pads[best_pad]->island);
     }
+
+    int next_pad()
+    {
+        if (!use_tree) {
+            qint64 best = no_distance;
+            int best_pad = -1;
+            for (int p = 0; p < k; ++p)
+                if (!joined[p] && key[p] < best) {
+                    best = key[p];
+                    best_pad = p;
+                }
+            return best_pad;
+        }
+        // The heap orders by (key, scene index); entries whose pad has
+        // joined or whose key has dropped since are stale.
+        while (!heap.empty()) {
+            const auto [d, p] = heap.top();
+            if (joined[p] || d != key[p]) {
+                heap.pop();
+                continue;
+            }
+            return d < no_distance ? p : -1;
+        }
+        return -1;
+    }
+
+    // A tree over the pads: each node holds a range of `order`, its bounds
+    // and the largest key of its pending pads (an upper bound: joined pads
+    // leave it only when their node is next visited).
+    struct tree_node {
+        int lo, hi;           // range of order
+        int left = -1, right = -1;
+        qint64 x0, y0, x1, y1;
+        qint64 max_key;
+    };
+
+    void build_tree()
+    {
+        order.resize(k);
+        std::iota(order.begin(), order.end(), 0);
+        nodes.reserve(2 * k / leaf_size + 2);
+        build(0, k);
+    }
+
+    int build(int lo, int hi)
+    {
+        const int index = static_cast<int>(nodes.size());
+        nodes.push_back({lo, hi, -1, -1, 0, 0, 0, 0, no_distance});
+        qint64 x0 = at(order[lo]).x(), x1 = x0, y0 = at(order[lo]).y(), y1 = y0;
+        for (int i = lo + 1; i < hi; ++i) {
+            const QPoint q = at(order[i]);
+            x0 = std::min<qint64>(x0, q.x());
+            x1 = std::max<qint64>(x1, q.x());
+            y0 = std::min<qint64>(y0, q.y());
+            y1 = std::max<qint64>(y1, q.y());
+        }
+        nodes[index].x0 = x0;
+        nodes[index].y0 = y0;
+        nodes[index].x1 = x1;
+        nodes[index].y1 = y1;
+        if (hi - lo > leaf_size) {
+            const bool by_x = x1 - x0 >= y1 - y0;
+            const int mid = lo + (hi - lo) / 2;
+            std::nth_element(order.begin() + lo, order.begin() + mid, order.begin() + hi,
+                             [&](int a, int b) {
+                                 return by_x ? at(a).x() < at(b).x() : at(a).y() < at(b).y();
+                             });
+            const int left = build(lo, mid);
+            const int right = build(mid, hi);
+            nodes[index].left = left;
+            nodes[index].right = right;
+        }
+        return index;
+    }
+
+    // Lowers the keys of the pending pads under the node that pad j brings
+    // strictly closer; refreshes the node's largest key on the way back.
+    void visit(int n, int j)
+    {
+        tree_node& t = nodes[n];
+        if (t.max_key < 0)
+            return;
+        const QPoint q = at(j);
+        const qint64 dx = std::max<qint64>({t.x0 - q.x(), 0, q.x() - t.x1});
+        const qint64 dy = std::max<qint64>({t.y0 - q.y(), 0, q.y() - t.y1});
+        if (dx * dx + dy * dy >= t.max_key)
+            return;  // no pending pad below is strictly closer to j than its key
+        qint64 largest = -1;
+        if (t.left < 0) {
+            for (int i = t.lo; i < t.hi; ++i) {
+                const int p = order[i];
+                if (joined[p])
+                    continue;
+                lower_key(p, j);
+                largest = std::max(largest, key[p]);
+            }
+        } else {
+            visit(t.left, j);
+            visit(t.right, j);
+            largest = std::max(nodes[t.left].max_key, nodes[t.right].max_key);
+        }
+        nodes[n].max_key = largest;
+    }
+
+    static constexpr int leaf_size = 8;
+
+    const std::vector<object_data*>& pads;
+    const int net;
+    QVector<ratsnest_line>& lines;
+    const int k;
+    int pending;
+    std::vector<char> joined;
+    std::vector<qint64> key;
+    std::vector<int> nearest;
+    std::unordered_map<int, std::vector<int>> by_island;
+    bool use_tree = false;
+    std::vector<int> order;
+    std::vector<tree_node> nodes;
+    std::priority_queue<std::pair<qint64, int>, std::vector<std::pair<qint64, int>>,
+                        std::greater<>>
+        heap;
+};
+
+void prim(const std::vector<object_data*>& pads, int net, QVector<ratsnest_line>& lines)
+{
+    prim_over_islands(pads, net, lines).run();
 }
 
 } // namespace

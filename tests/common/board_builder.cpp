@@ -5,6 +5,7 @@
 #include "model/vector_font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace test_board {
@@ -270,6 +271,189 @@ void fill_random_board(board& b, quint32 seed, int count, int extent, int nets)
                     layer_rows::silk_top, 1000);
         }
     }
+}
+
+} // namespace test_board
+
+namespace test_board {
+
+namespace {
+
+// Fills sites of a board one by one; see fill_layout_board.
+struct layout_filler {
+    static constexpr int site = 40000;
+
+    layout_filler(board& b, quint32 seed, int count, int pads)
+        : b(b), random(seed), count(count), pad_limit(pads)
+    {
+        // About 25 copper objects per site, 5 of them pads.
+        const int sites = std::max(1, std::min(count / 25, pads / 5)) + 1;
+        columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(double(sites)))));
+        nets = std::max(2, std::min(count / 10, pads / 3));
+    }
+
+    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
+    bool full() const { return copper >= count || pad_total >= pad_limit; }
+
+    void fill()
+    {
+        for (int s = 0; !full(); ++s) {
+            const int cx = (s % columns - columns / 2) * site;
+            const int cy = (s / columns - columns / 2) * site;
+            const int kind = uniform(0, 99);
+            if (kind < 55)
+                two_pad_part(cx, cy);
+            else if (kind < 85)
+                pad_rows(cx, cy, false);
+            else if (kind < 95)
+                pad_rows(cx, cy, true);
+            else
+                pour(cx, cy);
+            if (uniform(0, 7) == 0 && !full()) {
+                b.text(cx - 15000, cy - 17000, QStringLiteral("U%1").arg(s), layer_rows::copper_top,
+                       10, false);
+                ++copper;
+            }
+        }
+    }
+
+    int next_net()
+    {
+        const int r = uniform(0, 99);
+        if (r < 5)
+            return 0;
+        if (r < 15)
+            return 1;
+        return uniform(2, nets);
+    }
+
+    component_data* part(int cx, int cy)
+    {
+        static component_data symbol;
+        component_data* fp = b.footprint();
+        fp->counterpart = &symbol;
+        b.text(cx - 5000, cy - 12000, fp->name, layer_rows::silk_top, 8);
+        return fp;
+    }
+
+    object_data* add_pad(component_data* fp, int x, int y, int number, int shape, int w, int h,
+                         bool through)
+    {
+        const int to = through ? layer_rows::copper_bottom : layer_rows::copper_top;
+        object_data* p = b.pad(fp, b.node(x, y), number, shape, w, h, layer_rows::copper_top, to,
+                               through ? 3200 : 0);
+        p->node1->net = next_net();
+        ++copper;
+        ++pad_total;
+        return p;
+    }
+
+    // A fan-out track from the node in direction (dx, dy) (unit steps),
+    // jogging by 45 degrees towards (jx, jy); the lengths are the row's,
+    // so that the tracks of one row run parallel.
+    void fan_out(node_data* from, int dx, int dy, int jx, int jy, int first, int jog,
+                 int last, bool via, int layer)
+    {
+        if (uniform(0, 99) < 15)
+            return;
+        const double pen = uniform(0, 2) == 0 ? 1200 : 1000;
+        node_data* a = b.node(from->point.x() + dx * first, from->point.y() + dy * first);
+        b.wire(from, a, layer, pen);
+        node_data* c = b.node(a->point.x() + (dx + jx) * jog, a->point.y() + (dy + jy) * jog);
+        b.wire(a, c, layer, pen);
+        node_data* e = b.node(c->point.x() + dx * last, c->point.y() + dy * last);
+        b.wire(c, e, layer, pen);
+        copper += 3;
+        if (via && uniform(0, 2) == 0) {
+            b.via(e, 2400, 1200);
+            const int other = layer == layer_rows::copper_top ? layer_rows::copper_bottom
+                                                              : layer_rows::copper_top;
+            node_data* f = b.node(e->point.x() + dx * 3000, e->point.y() + dy * 3000);
+            b.wire(e, f, other, pen);
+            copper += 2;
+        }
+    }
+
+    void two_pad_part(int cx, int cy)
+    {
+        component_data* fp = part(cx, cy);
+        const bool across = uniform(0, 1) == 0;
+        const int half = uniform(3, 5) * 1000;
+        const int shape = uniform(0, 1) == 0 ? pad_shape::rectangle : pad_shape::rounded_rectangle;
+        for (int i = 0; i < 2 && !full(); ++i) {
+            const int side = i == 0 ? -1 : 1;
+            const int x = across ? cx + side * half : cx;
+            const int y = across ? cy : cy + side * half;
+            object_data* p = add_pad(fp, x, y, i + 1, shape, across ? 3000 : 4000,
+                                     across ? 4000 : 3000, false);
+            fan_out(p->node1, across ? side : 0, across ? 0 : side, across ? 0 : 1,
+                    across ? 1 : 0, uniform(3, 5) * 1000, uniform(2, 4) * 1000,
+                    uniform(2, 6) * 1000, true, layer_rows::copper_top);
+        }
+    }
+
+    // Two rows of pads (an SMD chip) or one row of through pads (a
+    // connector), each pad with its fan-out away from the body.
+    void pad_rows(int cx, int cy, bool through)
+    {
+        component_data* fp = part(cx, cy);
+        const int per_row = through ? uniform(3, 4) : uniform(3, 6);
+        const int pitch = through ? 10000 : 5000;
+        const int rows = through ? 1 : 2;
+        const int row_gap = 16000;
+        int number = 1;
+        for (int r = 0; r < rows && !full(); ++r) {
+            const int side = rows == 1 ? (uniform(0, 1) ? 1 : -1) : (r == 0 ? -1 : 1);
+            const int x = rows == 1 ? cx : cx + side * row_gap / 2;
+            const int jog_side = uniform(0, 1) ? 1 : -1;
+            const int first = uniform(2, 3) * 1000;
+            const int jog = uniform(1, 2) * 1000;
+            const int last = uniform(2, 5) * 1000;
+            const int layer = through && uniform(0, 1) ? layer_rows::copper_bottom
+                                                      : layer_rows::copper_top;
+            for (int i = 0; i < per_row && !full(); ++i) {
+                const int y = cy + (i - per_row / 2) * pitch;
+                object_data* p = through
+                                     ? add_pad(fp, x, y, number++, pad_shape::round, 6000, 6000, true)
+                                     : add_pad(fp, x, y, number++, pad_shape::rectangle, 6000, 2400,
+                                               false);
+                fan_out(p->node1, side, 0, 0, jog_side, first, jog, last + uniform(0, 1) * 500,
+                        !through, layer);
+            }
+        }
+    }
+
+    // A filled octagon on the bottom copper with four stitching vias.
+    void pour(int cx, int cy)
+    {
+        const int r = 15000;
+        const int q = 6000;
+        b.polygon({QPoint(cx - q, cy - r), QPoint(cx + q, cy - r), QPoint(cx + r, cy - q),
+                   QPoint(cx + r, cy + q), QPoint(cx + q, cy + r), QPoint(cx - q, cy + r),
+                   QPoint(cx - r, cy + q), QPoint(cx - r, cy - q)},
+                  layer_rows::copper_bottom, true, 1000);
+        ++copper;
+        for (int i = 0; i < 4 && !full(); ++i) {
+            b.via(cx + (i % 2 ? 8000 : -8000), cy + (i / 2 ? 8000 : -8000), 2400);
+            ++copper;
+        }
+    }
+
+    board& b;
+    std::mt19937 random;
+    int count;
+    int pad_limit;
+    int columns = 1;
+    int nets = 2;
+    int copper = 0;
+    int pad_total = 0;
+};
+
+} // namespace
+
+void fill_layout_board(board& b, quint32 seed, int count, int pads)
+{
+    layout_filler(b, seed, count, pads).fill();
 }
 
 } // namespace test_board

@@ -105,4 +105,15 @@ private:
 // The same seed gives the same board.
 void fill_random_board(board& b, quint32 seed, int count, int extent, int nets);
 
+// Fills the board the way a routed board looks, at the same density
+// whatever its size: footprints (two-pad parts, rows of SMD or through
+// pads) on sites of 0.4 inch, a short fan-out track from most pads (parallel
+// within a row, some changing layer through a via), a few filled copper
+// pours with stitching vias, copper texts on some sites and silk idents.
+// Nets are spread over the whole board, one of them (net 1) on about a
+// tenth of the pads; the footprints are linked.  Stops at about `count`
+// copper objects or `pads` pads, whichever comes first.  The same seed gives
+// the same board.
+void fill_layout_board(board& b, quint32 seed, int count, int pads = 1 << 30);
+
 } // namespace test_board

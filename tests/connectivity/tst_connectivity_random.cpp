@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <random>
+
 using namespace connectivity;
 
 namespace {
@@ -100,6 +102,52 @@ private slots:
                 QCOMPARE(fast_lines[i].net, literal_lines[i].net);
                 QCOMPARE(fast_lines[i].node_to_join, literal_lines[i].node_to_join);
                 QCOMPARE(fast_lines[i].node_connected, literal_lines[i].node_connected);
+            }
+        }
+    }
+
+    // Large nets take the tree-guided search; pads on a coarse grid give
+    // many equal distances, clusters sharing an island many pads per line.
+    void ratsnest_of_large_nets_agrees_data()
+    {
+        QTest::addColumn<int>("pads");
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<int>("islands");
+        QTest::newRow("small net, equal distances") << 40 << 4 << 30;
+        QTest::newRow("equal distances") << 300 << 12 << 250;
+        QTest::newRow("every pad an island") << 400 << 100000 << 0;
+        QTest::newRow("few large islands") << 500 << 40 << 20;
+    }
+    void ratsnest_of_large_nets_agrees()
+    {
+        QFETCH(int, pads);
+        QFETCH(int, grid);
+        QFETCH(int, islands);
+        for (quint32 seed = 1; seed <= 4; ++seed) {
+            std::mt19937 random(seed);
+            auto uniform = [&](int lo, int hi) {
+                return std::uniform_int_distribution<int>(lo, hi)(random);
+            };
+            test_board::board b;
+            component_data* fp = b.footprint();
+            for (int i = 0; i < pads; ++i) {
+                object_data* p = b.pad(fp, uniform(0, grid) * 10000 - 500000,
+                                       uniform(0, grid) * 7000 - 400000, i + 1);
+                p->node1->net = uniform(0, 5) == 0 ? 2 : 7;
+            }
+            int island = 0;
+            for (object_data* o : b.objects())
+                o->island = islands > 0 ? uniform(1, islands) : ++island;
+            for (int net : {2, 7}) {
+                QVector<ratsnest_line> fast, literal;
+                ratsnest_net(b.objects(), net, fast);
+                ratsnest_net_literal(b.objects(), net, literal);
+                QCOMPARE(fast.size(), literal.size());
+                for (int i = 0; i < fast.size(); ++i) {
+                    QVERIFY2(fast[i].node_to_join == literal[i].node_to_join &&
+                                 fast[i].node_connected == literal[i].node_connected,
+                             qPrintable(QString("seed %1 net %2 line %3").arg(seed).arg(net).arg(i)));
+                }
             }
         }
     }
