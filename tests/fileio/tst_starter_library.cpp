@@ -5,6 +5,7 @@
 // are built the way the editor needs them (pads on copper, texts present,
 // pins on the sheet grid).
 #include "test_registry.h"
+#include "file_bytes.h"
 
 #include "fixtures.h"
 
@@ -32,6 +33,8 @@
 
 namespace {
 
+using test_files::read_bytes;
+
 QString source(const QString& path)
 {
     return QStringLiteral(TARNIX_SOURCE_DIR) + "/" + path;
@@ -40,14 +43,6 @@ QString source(const QString& path)
 QString scratch(const QString& name)
 {
     return tarnix_test::scratch_dir() + "/starter_" + name;
-}
-
-QByteArray bytes_of(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 QStringList paths_of_type(int type)
@@ -166,12 +161,12 @@ private slots:
         const QString written = scratch("generated." + QFileInfo(path).suffix());
         QVERIFY(fixtures::write_open_file(written, type));
         QCOMPARE(messages(), QString());
-        const QByteArray committed = bytes_of(source(path));
+        const QByteArray committed = read_bytes(source(path));
         QVERIFY2(!committed.isEmpty(), qPrintable(path));
         // The XML first, for a readable difference; then every byte.
         QCOMPARE(QString::fromUtf8(fixtures::xml_of(written)),
                  QString::fromUtf8(fixtures::xml_of(source(path))));
-        QVERIFY(bytes_of(written) == committed);
+        QVERIFY(read_bytes(written) == committed);
     }
 
     // Opening a committed file and saving it gives the committed bytes, and
@@ -181,7 +176,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(int, type);
-        const QByteArray committed = bytes_of(source(path));
+        const QByteArray committed = read_bytes(source(path));
         const QString first = scratch("first." + QFileInfo(path).suffix());
         const QString second = scratch("second." + QFileInfo(path).suffix());
 
@@ -191,11 +186,11 @@ private slots:
         QVERIFY(fixtures::write_open_file(first, type));
         QCOMPARE(QString::fromUtf8(fixtures::xml_of(first)),
                  QString::fromUtf8(fixtures::xml_of(source(path))));
-        QVERIFY(bytes_of(first) == committed);
+        QVERIFY(read_bytes(first) == committed);
 
         QVERIFY(fixtures::open(first));
         QVERIFY(fixtures::write_open_file(second, type));
-        QVERIFY(bytes_of(second) == committed);
+        QVERIFY(read_bytes(second) == committed);
         QCOMPARE(messages(), QString());
     }
 

@@ -1,6 +1,7 @@
 // The writer: the exact text of projects, symbol files and footprint files,
 // and what it does when a file cannot or must not be written.
 #include "test_registry.h"
+#include "file_bytes.h"
 
 #include "fixtures.h"
 
@@ -27,6 +28,8 @@
 
 namespace {
 
+using test_files::read_bytes;
+
 QList<QByteArray> lines_of(const QByteArray& xml)
 {
     QList<QByteArray> lines = xml.split('\n');
@@ -42,14 +45,6 @@ QByteArray without_html(const QByteArray& xml)
     QString text = QString::fromUtf8(xml);
     text.replace(QRegularExpression(" html=\"[^\"]*\""), " html=\"...\"");
     return text.toUtf8();
-}
-
-QByteArray read_bytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
 }
 
 const char* const factory_root =

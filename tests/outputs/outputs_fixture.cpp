@@ -19,41 +19,19 @@ void window_fixture::start()
     set_program_directories(TARNIX_SOURCE_DIR);
     program_version = QStringLiteral("1.2.0");
     folder = std::make_unique<QTemporaryDir>();
-    asked.clear();
-    answer = 0;
-    prompt::set_responder([this](const prompt::message& m) {
-        asked.append(m);
-        return answer;
-    });
-    prompt::set_dialog_responder([](QDialog*) { return 0; });
-    prompt::set_file_responder([](const prompt::file_request&) { return QString(); });
-    window = std::make_unique<win_main>();
-    main_window = window.get();
+    start_window();
 }
 
 void window_fixture::stop()
 {
-    if (current_view != nullptr)
-        current_view->abort_operation();
-    if (window != nullptr)
-        window->close_all_documents();
-    main_window = nullptr;
-    window.reset();
-    prompt::set_responder({});
-    prompt::set_dialog_responder({});
-    prompt::set_file_responder({});
-    canvas_state.reset();
-    reset_connectivity_state();
+    stop_window();
     current_file_path.clear();
     folder.reset();
 }
 
 void window_fixture::new_project(bool board_current)
 {
-    window->change_file_type(1);
-    window->add_document(doc_kinds::schematic, "Schematic 1");
-    window->add_document(doc_kinds::board, "Board 1");
-    window->change_document(board_current ? 1 : 0);
+    open_project("SB", board_current ? 1 : 0);
 }
 
 bool window_fixture::open_source_project(const QString& relative_path)
@@ -70,42 +48,12 @@ void window_fixture::run_command(const char* slot, const std::function<int(QDial
 
 QString window_fixture::path(const QString& name) const { return folder->filePath(name); }
 
-QByteArray window_fixture::bytes_of(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-void window_fixture::write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
 QStringList window_fixture::files() const
 {
     return QDir(folder->path()).entryList(QDir::Files, QDir::Name);
 }
 
 // ---- records
-
-node_data* add_node(const QPoint& p)
-{
-    auto* n = new node_data;
-    n->point = p;
-    current_view->nodes.append(n);
-    return n;
-}
-
-object_data* place(object_data* object)
-{
-    update_object_geometry(object);
-    current_scene->insert_object_by_layer(object);
-    return object;
-}
 
 object_data* add_track(const QPoint& a, const QPoint& b, int layer, double pen)
 {

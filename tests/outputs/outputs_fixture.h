@@ -5,8 +5,8 @@
 // the writers leave in a scratch folder.
 #pragma once
 
-#include "model/prompt.h"
-#include "mainwindow/win_main.h"
+#include "file_bytes.h"
+#include "window_fixture.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,14 +23,15 @@ struct object_data;
 
 namespace outputs_test {
 
-class window_fixture {
+using test_files::read_bytes;
+using test_files::write_bytes;
+using window_test::add_node;
+
+// The main-window fixture with the program directories of the source tree
+// and a scratch folder for the files the writers leave.
+class window_fixture : protected window_test::window_fixture {
 protected:
-    std::unique_ptr<win_main> window;
     std::unique_ptr<QTemporaryDir> folder;
-    // Every message box shown, oldest first, answered with answer (the
-    // first button at the start).
-    QList<prompt::message> asked;
-    int answer = 0;
 
     // A fresh window and scratch folder; stop() in cleanup().
     void start();
@@ -45,19 +46,16 @@ protected:
     // play (which returns the dialog's result).
     void run_command(const char* slot, const std::function<int(QDialog*)>& play);
 
-    // Path in the scratch folder; the file's bytes ("" when absent).
+    // Path in the scratch folder.
     QString path(const QString& name) const;
-    static QByteArray bytes_of(const QString& path);
-    static void write(const QString& path, const QByteArray& bytes);
     // Names of the files in the scratch folder, sorted.
     QStringList files() const;
 };
 
 // ---- records of the current view's document
 
-node_data* add_node(const QPoint& p);
 // Measures the object and puts it into the current scene.
-object_data* place(object_data* object);
+inline object_data* place(object_data* object) { return window_test::insert_object(object); }
 object_data* add_track(const QPoint& a, const QPoint& b, int layer, double pen);
 // A pad or via on its own node.
 object_data* add_terminal(int type, const QPoint& at, int from, int to, int shape, int width,

@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(result, 1);
         QCOMPARE(files(), QStringList({"demo_Board.gbr", "demo_CopperBottom.gbr",
                                        "demo_CopperTop.gbr"}));
-        QVERIFY(bytes_of(path("demo_CopperTop.gbr")).contains("%ADD10C,0.0240*%\n"));
+        QVERIFY(read_bytes(path("demo_CopperTop.gbr")).contains("%ADD10C,0.0240*%\n"));
         QVERIFY(asked.isEmpty());
     }
 
@@ -193,7 +193,7 @@ private slots:
         board_with_holes();
         run_command("output_board_and_drills", press_ok<win_gerber>("plate"));
         QCOMPARE(files(), QStringList{"plate.gbr"});
-        QVERIFY(bytes_of(path("plate.gbr")).contains("%ADD10C,0.0120*%\nD10*\nX00001Y00001D03*\n"));
+        QVERIFY(read_bytes(path("plate.gbr")).contains("%ADD10C,0.0120*%\nD10*\nX00001Y00001D03*\n"));
     }
 
     // Three of the targets on disk: one question; "&No" keeps them and the
@@ -213,7 +213,7 @@ private slots:
         board_with_holes();
         flag_layers({board, silk_top, copper_top, copper_bottom});
         for (const QString key : {"Board", "SilkTop", "CopperTop"})
-            write(path("demo_" + key + ".gbr"), "old");
+            QVERIFY(write_bytes(path("demo_" + key + ".gbr"), "old"));
         this->answer = answer;
         run_command("output_gerber", press_ok<win_gerber>("demo"));
         QCOMPARE(asked.size(), 1);
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(asked[0].buttons, QStringList({"&Yes", "&No"}));
         QCOMPARE(asked[0].default_button, 0);
         QCOMPARE(result, written ? 1 : 0);
-        QCOMPARE(bytes_of(path("demo_CopperTop.gbr")) == "old", !written);
+        QCOMPARE(read_bytes(path("demo_CopperTop.gbr")) == "old", !written);
         QCOMPARE(QFile::exists(path("demo_CopperBottom.gbr")), written);
     }
 
@@ -293,7 +293,7 @@ private slots:
         QVERIFY2(asked[1].text.startsWith(failure), qPrintable(asked[1].text));
         QVERIFY(asked[1].text.size() > failure.size());
         QVERIFY(QFileInfo(path("demo_CopperTop.gbr")).isDir());
-        QVERIFY(bytes_of(path("demo_CopperBottom.gbr")).endsWith("M02*\n"));
+        QVERIFY(read_bytes(path("demo_CopperBottom.gbr")).endsWith("M02*\n"));
     }
 
     // ---- Drill
@@ -308,8 +308,8 @@ private slots:
         QCOMPARE(result, 1);
         QVERIFY(asked.isEmpty());
         QCOMPARE(files(), QStringList({"demo_from_Bottom_to_Top.drl", "demo_from_Top_to_Bottom.drl"}));
-        QVERIFY(bytes_of(path("demo_from_Top_to_Bottom.drl")).contains("\nT1C0.0120\n"));
-        QVERIFY(bytes_of(path("demo_from_Bottom_to_Top.drl")).contains("\nT1C0.0300\n"));
+        QVERIFY(read_bytes(path("demo_from_Top_to_Bottom.drl")).contains("\nT1C0.0120\n"));
+        QVERIFY(read_bytes(path("demo_from_Bottom_to_Top.drl")).contains("\nT1C0.0300\n"));
     }
 
     // The previous top-to-bottom file: asked about, "&No" keeps it and
@@ -336,8 +336,8 @@ private slots:
         new_project();
         if (holes)
             board_with_holes();
-        write(path("demo_from_Top_to_Bottom.drl"), "old");
-        write(path("demo_from_Bottom_to_Top.drl"), "other");
+        QVERIFY(write_bytes(path("demo_from_Top_to_Bottom.drl"), "old"));
+        QVERIFY(write_bytes(path("demo_from_Bottom_to_Top.drl"), "other"));
         this->answer = answer;
         run_command("output_drill", press_ok<win_drill>("demo"));
         QCOMPARE(asked.size(), 1);
@@ -345,8 +345,8 @@ private slots:
         QCOMPARE(asked[0].buttons, QStringList({"&Yes", "&No"}));
         QCOMPARE(result, answer == 1 ? 0 : 1);
         QCOMPARE(files(), left);
-        QCOMPARE(bytes_of(path("demo_from_Bottom_to_Top.drl")), QByteArray("other"));
-        const QByteArray top = bytes_of(path("demo_from_Top_to_Bottom.drl"));
+        QCOMPARE(read_bytes(path("demo_from_Bottom_to_Top.drl")), QByteArray("other"));
+        const QByteArray top = read_bytes(path("demo_from_Top_to_Bottom.drl"));
         if (answer == 1)
             QCOMPARE(top, QByteArray("old"));
         else if (holes)
@@ -456,7 +456,7 @@ private slots:
         QCOMPARE(asked_for.filter, QString("CSV file (*.txt)"));
         QCOMPARE(asked_for.start, folder->path() + "/bom.txt");
         QVERIFY(QFile::exists(path(saved)));
-        QCOMPARE(bytes_of(path(saved)), bytes);
+        QCOMPARE(read_bytes(path(saved)), bytes);
         QVERIFY(asked.isEmpty());
     }
 };

@@ -1,6 +1,7 @@
 // The glyph editor window: its files, the background list, the live font
 // and the save question, in a scratch font folder.
 #include "test_registry.h"
+#include "file_bytes.h"
 
 #include "glyph_fixture.h"
 #include "seam_fixture.h"
@@ -24,22 +25,11 @@
 #include <memory>
 
 using namespace glyph_test;
+using test_files::read_bytes;
+using test_files::write_bytes;
 using tools_test::escape_key;
 
 namespace {
-
-void write_text(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray read_bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList entries(const QComboBox* list)
 {
@@ -120,7 +110,7 @@ private slots:
         QFETCH(QStringList, files);
         QFETCH(QStringList, listed);
         for (const QString& name : files)
-            write_text(path(name), "10\n");
+            QVERIFY(write_bytes(path(name), "10\n"));
         QDir(folder->path()).mkdir("0044");  // a folder is no glyph file
         win_char_editor editor(nullptr, modal_dialog_flags);
         QCOMPARE(entries(editor.background_list), listed);
@@ -181,8 +171,8 @@ private slots:
     // without reading through the list while it is refilled.
     void save_keeps_background()
     {
-        write_text(path("0030.chr"), "3\n0;0;0;0\n");
-        write_text(path("0041.chr"), "9\n2;3;2;3\n");
+        QVERIFY(write_bytes(path("0030.chr"), "3\n0;0;0;0\n"));
+        QVERIFY(write_bytes(path("0041.chr"), "9\n2;3;2;3\n"));
         win_char_editor editor(nullptr, modal_dialog_flags);
         editor.background_list->setCurrentIndex(1);
         editor.background_check->setChecked(true);
@@ -220,7 +210,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, width_index);
         QFETCH(int, advance);
-        write_text(path("0061.chr"), bytes);
+        QVERIFY(write_bytes(path("0061.chr"), bytes));
         win_char_editor editor(nullptr, modal_dialog_flags);
         seam.paths = {path("0061.chr")};
         editor.file_open();
@@ -251,7 +241,7 @@ private slots:
     // New, Open and undo change the lists behind the erase tool's back.
     void hover_forgotten_on_new_and_open()
     {
-        write_text(path("0062.chr"), "10\n");
+        QVERIFY(write_bytes(path("0062.chr"), "10\n"));
         win_char_editor editor(nullptr, modal_dialog_flags);
         char_editor* canvas = editor.canvas;
         canvas->glyph.points = points("0,0;2,0");
@@ -336,11 +326,11 @@ private slots:
         QFETCH(bool, goes_on);
         QFETCH(bool, written);
 
-        write_text(path("0070.chr"), "7\n");
+        QVERIFY(write_bytes(path("0070.chr"), "7\n"));
         const QString titled_path = path("0050.chr");
         win_char_editor editor(nullptr, modal_dialog_flags);
         if (titled) {
-            write_text(titled_path, "11\n");
+            QVERIFY(write_bytes(titled_path, "11\n"));
             seam.paths = {titled_path};
             editor.file_open();
             QFile::remove(titled_path);

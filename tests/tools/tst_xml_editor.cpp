@@ -1,6 +1,7 @@
 // The XML editor: opening the three file kinds through the container,
 // saving, the validity and save questions, the status bar and the colours.
 #include "test_registry.h"
+#include "file_bytes.h"
 
 #include "seam_fixture.h"
 
@@ -25,6 +26,9 @@ using tools_test::escape_key;
 
 namespace {
 
+using test_files::read_bytes;
+using test_files::write_bytes;
+
 const QString project_text = QStringLiteral(
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<!DOCTYPE tarnixproject>\n"
@@ -39,19 +43,6 @@ const QString symbol_text = QStringLiteral(
 QByteArray stored_form(const QString& text)
 {
     return container::stored_from_block(container::compress_block(text.toUtf8()));
-}
-
-void write_bytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray read_bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The XML text inside a stored file, or a null string when it holds none.
@@ -121,7 +112,7 @@ private slots:
     {
         folder = std::make_unique<QTemporaryDir>(tarnix_test::scratch_dir() + "/xml-XXXXXX");
         seam.install();
-        write_bytes(path("x.tnx"), stored_form(project_text));
+        QVERIFY(write_bytes(path("x.tnx"), stored_form(project_text)));
     }
     void cleanup()
     {
@@ -220,7 +211,7 @@ private slots:
         QFETCH(QString, open_title);
         QFETCH(QString, save_title);
         QFETCH(QString, target);
-        write_bytes(path(source), stored_form(text));
+        QVERIFY(write_bytes(path(source), stored_form(text)));
         win_xml_editor editor(nullptr, modal_dialog_flags);
         open_in(editor, path(source), kind);
         QCOMPARE(seam.choosers.last().title, open_title);
@@ -267,7 +258,7 @@ private slots:
         QFETCH(QString, message);
         const QString bad = path("bad.tnx");
         if (!bytes.isNull())
-            write_bytes(bad, bytes);
+            QVERIFY(write_bytes(bad, bytes));
         win_xml_editor editor(nullptr, modal_dialog_flags);
         open_in(editor, path("x.tnx"));
         type_into(&editor.editor, "edited ");
@@ -364,8 +355,8 @@ private slots:
         QFETCH(bool, written);
         QDir(folder->path()).mkdir("sub");
         const QString file = path("sub/p.tnx");
-        write_bytes(file, stored_form(project_text));
-        write_bytes(path("s.ssf"), stored_form(symbol_text));
+        QVERIFY(write_bytes(file, stored_form(project_text)));
+        QVERIFY(write_bytes(path("s.ssf"), stored_form(symbol_text)));
         win_xml_editor editor(nullptr, modal_dialog_flags);
         open_in(editor, file);
         type_into(&editor.editor, " ");
