@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -58,9 +59,12 @@ void wire(node_data* a, node_data* b)
 void fill_sheet(int first, int count)
 {
     std::vector<node_data*> previous(4, nullptr);
+    // A square of parts 60000 units apart, from the scene's top left corner
+    // (2,000 parts of the largest project stay well inside the scene).
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     for (int i = 0; i < count; ++i) {
         const int number = first + i;
-        const QPoint at(50000 + (i % 40) * 60000, 50000 + (i / 40) * 60000);
+        const QPoint at(-1900000 + (i % columns) * 60000, -1900000 + (i / columns) * 60000);
         auto* c = new component_data;
         c->alias = "J";
         c->name = "J" + QString::number(number);

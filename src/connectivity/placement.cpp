@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace connectivity {
 
@@ -19,11 +20,19 @@ int box_height(const component_data* footprint)
 }
 
 // The nearest multiple of the grid value, kept as an integer; halves go
-// toward positive infinity in both roundings.
+// toward positive infinity in both roundings.  A grid value that is no
+// positive number (the settings should never hold one) leaves the
+// coordinate as the view's snap gave it, and so does a multiple beyond the
+// integer range.
 int round_to_grid_value(int c, double g)
 {
-    const double multiple = std::floor(c / g + 0.5) * g;
-    return static_cast<int>(std::floor(multiple + 0.5));
+    if (!(g > 0.0) || !std::isfinite(g))
+        return c;
+    const double multiple = std::floor(std::floor(c / g + 0.5) * g + 0.5);
+    if (!std::isfinite(multiple) || multiple < std::numeric_limits<int>::min()
+        || multiple > std::numeric_limits<int>::max())
+        return c;
+    return static_cast<int>(multiple);
 }
 
 } // namespace

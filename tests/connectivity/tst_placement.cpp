@@ -94,6 +94,10 @@ private slots:
         QTest::newRow("2.5 mm: the second rounding moves one unit")
             << 2.5 << false << QPoint(0, 0) << QRect(QPoint(-9842, 0), QPoint(0, 0))
             << QPoint(9843, 0);
+        // The view then snaps to its factory step of 50 thou.
+        QTest::newRow("grid value 0: the snapped shift as it is")
+            << 0.0 << true << QPoint(100000, 50000)
+            << QRect(QPoint(-3000, -2000), QPoint(2999, 1999)) << QPoint(105000, 50000);
     }
     void offset()
     {

@@ -9,6 +9,7 @@
 #include "canvas/myGraphicsView.h"
 #include "connectivity/connectivity.h"
 #include "connectivity/netlist.h"
+#include "connectivity/placement.h"
 #include "connectivity/win_report.h"
 #include "fileio/container.h"
 #include "model/program.h"
@@ -16,6 +17,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
@@ -45,6 +48,25 @@ int count_of_type(const myGraphicsView* view, quint8 type)
     for (const object_data* o : view->doc_scene->objects)
         n += o->type == type ? 1 : 0;
     return n;
+}
+
+// Every pad of the board with its footprint, number, place and net, for
+// comparing a board before and after an undo.
+QStringList pad_states()
+{
+    QStringList states;
+    for (const object_data* o : board_view->doc_scene->objects) {
+        if (o->type != object_type::pad)
+            continue;
+        states << QStringLiteral("%1.%2 at %3,%4 net %5")
+                      .arg(o->owner != nullptr ? o->owner->name : QString())
+                      .arg(o->number)
+                      .arg(o->node1->point.x())
+                      .arg(o->node1->point.y())
+                      .arg(o->node1->net);
+    }
+    states.sort();
+    return states;
 }
 
 bool write_raw(const QString& path, const QByteArray& bytes)
@@ -191,6 +213,7 @@ private slots:
         open_example();
         component_data* old = footprint_named("R3");
         const int wires = window_test::wire_count(board_view->doc_scene);
+        const QStringList pads = pad_states();
         symbol_named("R3")->footprintlink = "1206.pff";
         update();
         QCOMPARE(rows, QStringList({"Removed R3.", "Added R3."}) + closing(0, 2));
@@ -202,6 +225,7 @@ private slots:
         QVERIFY(board_view->components.contains(old));
         QCOMPARE(footprint_named("R3"), old);
         QCOMPARE(window_test::wire_count(board_view->doc_scene), wires);
+        QCOMPARE(pad_states(), pads);
     }
 
     void every_component_sharing_a_removed_footprint_gets_one()
@@ -213,6 +237,8 @@ private slots:
         component_data* r2 = symbol_named("R2");
         r2->idstamp = r1->idstamp;
         r2->footprintlink = "1206.pff";
+        const QList<component_data*> before = board_view->components;
+        const QStringList pads = pad_states();
         update();
         QCOMPARE(rows, QStringList({"Removed R1.", "Removed R2.", "Added R1.", "Added R2."})
                            + closing(0, 4));
@@ -220,8 +246,15 @@ private slots:
         QVERIFY(board_view->components.contains(r1->counterpart));
         QVERIFY(board_view->components.contains(r2->counterpart));
         QVERIFY(r1->counterpart != r2->counterpart);
+        // No pad of a removed footprint took a net in the run, so undo puts
+        // the board back as it was.
         board_view->undo_stack.undo();
+        QCOMPARE(QSet<component_data*>(board_view->components.cbegin(),
+                                       board_view->components.cend()),
+                 QSet<component_data*>(before.cbegin(), before.cend()));
+        QCOMPARE(pad_states(), pads);
         board_view->undo_stack.redo();
+        QCOMPARE(board_view->components.size(), before.size());
     }
 
     void a_hand_placed_footprint_stays_with_its_name_and_no_net()
@@ -242,6 +275,53 @@ private slots:
             if (o->type == object_type::pad)
                 QCOMPARE(o->node1->net, 0);
         QVERIFY(footprint_named("J1") != nullptr);
+    }
+
+    // Copper where two nets meet: free copper goes with one row for all of
+    // it, a footprint is reported by its designator and stays.
+    void conflicts_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("wires_removed");
+        QTest::newRow("a track joining J1's two nets")
+            << "track" << QStringList{"DRC error. Removed 1 object(s)."} << 1;
+        QTest::newRow("R1 moved onto R2")
+            << "overlap" << QStringList{"DRC error. R1 collision.", "DRC error. R2 collision."}
+            << 0;
+    }
+    void conflicts()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QStringList, messages);
+        QFETCH(int, wires_removed);
+        open_example();
+        QList<object_data*> track;  // the new wires; one of them joins the nets
+        if (fault == "track") {
+            // Pad 1 to pad 2 of J1, around the left of the board.
+            node_data* pad1 = find_component_pad(footprint_named("J1"), 1)->node1;
+            node_data* pad2 = find_component_pad(footprint_named("J1"), 2)->node1;
+            node_data* a = window_test::add_node(5000, pad1->point.y());
+            node_data* b = window_test::add_node(5000, pad2->point.y());
+            track << window_test::add_wire(pad1, a, 7) << window_test::add_wire(a, b, 7)
+                  << window_test::add_wire(b, pad2, 7);
+        } else {
+            const QPoint r1 = footprint_named("R1")->anchorpoint;
+            const QPoint r2 = footprint_named("R2")->anchorpoint;
+            connectivity::move_footprint(footprint_named("R1"), r2 - r1);
+        }
+        const int wires = window_test::wire_count(board_view->doc_scene);
+        const int components = board_view->components.size();
+        update();
+        QCOMPARE(rows, messages + closing(0, messages.size()));
+        QCOMPARE(window_test::wire_count(board_view->doc_scene), wires - wires_removed);
+        QCOMPARE(board_view->components.size(), components);
+        int kept = 0;
+        for (object_data* w : std::as_const(track))
+            kept += board_view->doc_scene->objects.contains(w) ? 1 : 0;
+        QCOMPARE(kept, track.size() - wires_removed);
+        board_view->undo_stack.undo();
+        QCOMPARE(window_test::wire_count(board_view->doc_scene), wires);
     }
 
     void renamed_symbols_rename_their_footprints_without_a_row()
@@ -284,7 +364,18 @@ private slots:
                  find_component_pad(footprint_named("D1"), 1)->node1->net);
         QVERIFY(find_component_pad(footprint_named("U1"), 1)->node1->net
                 != find_component_pad(footprint_named("U1"), 8)->node1->net);
-        // Nothing is routed: every required connection is a ratsnest line.
+        // Nothing is routed: every connection the schematic asks for (the
+        // pins of each net less one) is a ratsnest line.
+        QHash<int, int> pins_of_net;
+        for (const netlist_entry& e : std::as_const(netlist))
+            pins_of_net[e.net] += e.component != nullptr ? 1 : 0;
+        int required = 0;
+        for (int pins : std::as_const(pins_of_net))
+            required += pins > 1 ? pins - 1 : 0;
+        QVERIFY(required > 0);
+        QCOMPARE(ratsnest_lines.size(), required);
+        QCOMPARE(ratsnest_summary,
+                 QStringLiteral("0 Wired Ratsnests(s), %1 Active Ratsnests(s)").arg(required));
         const connectivity::board_counts counts = connectivity::count_board(board_view);
         QCOMPARE(counts.nets, 7);
         QCOMPARE(summary, QStringLiteral("%1 Pad(s), 0 Via(s), 7 Net(s)").arg(counts.pads));
@@ -294,6 +385,8 @@ private slots:
         board_view->undo_stack.undo();
         QCOMPARE(board_view->components.size(), 0);
         QCOMPARE(board_view->doc_scene->objects.size(), 0);
+        window->ratsnest_all();
+        QCOMPARE(ratsnest_lines.size(), 0);
         board_view->undo_stack.redo();
         QList<QRect> again;
         for (const component_data* f : board_view->components)
@@ -304,18 +397,26 @@ private slots:
     void report_rows_and_counts_data()
     {
         QTest::addColumn<QString>("kinds");
+        QTest::addColumn<int>("active");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("no message") << "" << (QStringList{"Netlist updated succesfully"}
-                                              + closing(0, 0));
+        QTest::addColumn<QStringList>("icons");
+        const QStringList plain = {QString(), QString()};
+        QTest::newRow("no message")
+            << "" << 0 << (QStringList{"Netlist updated succesfully"} + closing(0, 0))
+            << (QStringList{"information"} + plain);
         QTest::newRow("errors and warnings in order, other kinds dropped")
-            << "EWXE" << (QStringList{"E0", "W1", "E3"} + closing(2, 1));
+            << "EWXE" << 1 << (QStringList{"E0", "W1", "E3"} + closing(2, 1))
+            << (QStringList{"error", "warning", "error"} + plain);
     }
     void report_rows_and_counts()
     {
         QFETCH(QString, kinds);
+        QFETCH(int, active);
         QFETCH(QStringList, expected);
+        QFETCH(QStringList, icons);
         open_project("SB", 1);
-        // Two pads in net 4, one alone in net 5, one without net.
+        // Two pads in net 4, one alone in net 5, one without net: one net,
+        // one connection required.
         component_data* f = window_test::add_part("F", QRect(0, 0, 1000, 1000), 7);
         for (int net : {4, 4, 5, 0}) {
             auto* pad = new object_data(object_type::pad);
@@ -327,6 +428,9 @@ private slots:
             add_to_component(f, pad);
             window_test::insert_object(pad);
         }
+        ratsnest_lines.clear();
+        for (int i = 0; i < active; ++i)
+            ratsnest_lines.append({4, f->objects.at(1)->node1, f->objects.at(2)->node1});
         win_report report(window.get(), Qt::Dialog);
         for (int i = 0; i < kinds.size(); ++i)
             report.add_message(kinds.at(i) + QString::number(i), kinds.at(i).toLatin1());
@@ -335,12 +439,24 @@ private slots:
         for (int i = 0; i < report.message_list->count(); ++i)
             shown << report.message_list->item(i)->text();
         QCOMPARE(shown, expected);
-        QCOMPARE(report.message_list->item(0)->icon().isNull(), false);
-        QVERIFY(report.message_list->item(shown.size() - 1)->icon().isNull());
+        for (int i = 0; i < icons.size(); ++i) {
+            const QImage image = report.message_list->item(i)->icon().pixmap(16, 16).toImage();
+            if (icons.at(i).isEmpty()) {
+                QVERIFY(image.isNull());
+                continue;
+            }
+            const QImage wanted = QIcon(":/Resources/" + icons.at(i) + ".png")
+                                      .pixmap(16, 16).toImage();
+            QVERIFY2(!wanted.isNull(), qPrintable(icons.at(i)));
+            QCOMPARE(image, wanted);
+        }
         QCOMPARE(report.summary_label->text(), QStringLiteral("4 Pad(s), 0 Via(s), 1 Net(s)"));
         QCOMPARE(report.ratsnest_label->text(),
-                 QStringLiteral("1 Wired Ratsnests(s), 0 Active Ratsnests(s)"));
+                 QStringLiteral("%1 Wired Ratsnests(s), %2 Active Ratsnests(s)")
+                     .arg(1 - active)
+                     .arg(active));
         QCOMPARE(report.windowTitle(), QStringLiteral("Report"));
+        ratsnest_lines.clear();
     }
 };
 
