@@ -43,60 +43,10 @@ void show_mouse_view(myGraphicsView* view)
 
 // ---- document
 
-document::document(bool schematic, int type)
-    : saved_view(current_view), saved_scene(current_scene), saved_file_type(file_type)
-{
-    file_type = type;
-    view = std::make_unique<myGraphicsView>("doc", schematic, &scene);
-    make_current();
-}
-
-document::~document()
-{
-    if (current_view == view.get())
-        leave_current();
-    view.reset();
-    for (node_data* n : owned_nodes)
-        delete n;
-    file_type = saved_file_type;
-}
-
-void document::make_current()
-{
-    current_view = view.get();
-    current_scene = &scene;
-}
-
 void document::leave_current()
 {
     current_view = saved_view;
     current_scene = saved_scene;
-}
-
-node_data* document::node(int x, int y)
-{
-    auto* n = new node_data;
-    n->point = QPoint(x, y);
-    owned_nodes.push_back(n);
-    view->nodes.append(n);
-    return n;
-}
-
-object_data* document::wire(node_data* a, node_data* b, int layer, double pen)
-{
-    return add(new_wire(a, b, layer, pen));
-}
-
-object_data* document::rect(int x, int y, int w, int h, int layer, bool fill, double pen)
-{
-    auto* r = new object_data(object_type::rectangle);
-    r->layerfrom = r->layerto = static_cast<quint8>(layer);
-    r->point1 = QPoint(x, y);
-    r->width = w;
-    r->height = h;
-    r->fill = fill ? 1 : 0;
-    r->penwidth = pen;
-    return add(r);
 }
 
 object_data* document::block(int layer, int x, int y, int w, int h)

@@ -17,6 +17,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
+#include "../common/board_builder.h"
 #include "model/geometry.h"
 #include "model/records.h"
 
@@ -43,30 +44,8 @@ constexpr int footprint_file = 3;
 // ---------------------------------------------------------------------------
 // Records
 
-// A wire (or track) from a to b on the layer, listed at both nodes, its end
-// points on theirs; neither measured nor in a scene.
-inline object_data* new_wire(node_data* a, node_data* b, int layer, double pen)
-{
-    auto* w = new object_data(object_type::wire);
-    w->layerfrom = w->layerto = static_cast<quint8>(layer);
-    w->node1 = a;
-    w->node2 = b;
-    w->point1 = a->point;
-    w->point2 = b->point;
-    w->penwidth = pen;
-    a->wires.append(w);
-    b->wires.append(w);
-    return w;
-}
-
-// Measures the object and inserts it into the scene by layer (the scene
-// owns it from then on).
-inline object_data* place(myGraphicsScene& scene, object_data* object)
-{
-    update_object_geometry(object);
-    scene.insert_object_by_layer(object);
-    return object;
-}
+using test_board::new_wire;
+using test_board::place;
 
 // Whether any object of the view's scene or any of its nodes is left moving.
 bool any_moving_flag(const myGraphicsView* view);
@@ -102,40 +81,37 @@ void show_mouse_view(myGraphicsView* view);
 // ---------------------------------------------------------------------------
 // A document
 
-// A sheet or a board on its own scene and view, current from the start;
-// file_type is set to the kind while it lives.  It frees the nodes it made
-// (the view does not); the scene frees its objects and the view the
-// components it lists.  Whatever was current before comes back when the
-// document goes while current.
-class document {
+// A sheet or a board named "doc" on its own scene and view, current from
+// the start, outside the project's document lists (neither board_view nor
+// one of sheet_views); file_type is set to the kind while it lives.  It frees
+// the nodes it made (the view does not); the scene frees its objects and the
+// view the components it lists.  Whatever was current before comes back when
+// the document goes while current.
+class document : public test_board::board {
 public:
-    explicit document(bool schematic, int type = project_file);
-    ~document();
-    document(const document&) = delete;
-    document& operator=(const document&) = delete;
+    explicit document(bool schematic, int type = project_file)
+        : board(schematic, type, "doc", false)
+    {
+    }
 
-    void make_current();
     // Gives the current view and scene back to what was current before.
     void leave_current();
 
-    node_data* node(int x, int y);
-    object_data* add(object_data* object) { return place(scene, object); }
-    object_data* wire(node_data* a, node_data* b, int layer, double pen);
+    object_data* wire(node_data* a, node_data* b, int layer, double pen)
+    {
+        return board::wire(a, b, layer, pen);
+    }
     object_data* rect(int x, int y, int w, int h, int layer = 0, bool fill = false,
-                      double pen = 0);
+                      double pen = 0)
+    {
+        return board::rect(x, y, w, h, layer, fill, pen);
+    }
     // A filled rectangle on the layer with its top left corner at (x, y).
     object_data* block(int layer, int x, int y, int w, int h);
     // A component of these members (already in the scene), listed by the view.
     component_data* component(const QList<object_data*>& members,
                               const QPoint& anchor = QPoint());
     bool any_moving_flag() const { return canvas_test::any_moving_flag(view.get()); }
-
-    myGraphicsView* saved_view;
-    myGraphicsScene* saved_scene;
-    int saved_file_type;
-    myGraphicsScene scene;
-    std::unique_ptr<myGraphicsView> view;
-    std::vector<node_data*> owned_nodes;
 };
 
 // ---------------------------------------------------------------------------

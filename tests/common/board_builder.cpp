@@ -18,13 +18,17 @@ void load_source_font()
 }
 
 board::board(bool schematic, int type)
+    : board(schematic, type, schematic ? "Schematic 1" : "Board 1", true)
+{
+}
+
+board::board(bool schematic, int type, const QString& name, bool listed)
     : saved_view(current_view), saved_scene(current_scene), saved_board(board_view),
       saved_file_type(file_type)
 {
     file_type = type;
-    view = std::make_unique<myGraphicsView>(schematic ? "Schematic 1" : "Board 1", schematic,
-                                            &scene);
-    if (type == file_types::project) {
+    view = std::make_unique<myGraphicsView>(name, schematic, &scene);
+    if (listed && type == file_types::project) {
         if (schematic)
             sheet_views.append(view.get());
         else
@@ -65,23 +69,12 @@ node_data* board::node(int x, int y)
 
 object_data* board::add(object_data* object)
 {
-    update_object_geometry(object);
-    scene.insert_object_by_layer(object);
-    return object;
+    return place(scene, object);
 }
 
 object_data* board::wire(node_data* a, node_data* b, int layer, double pen)
 {
-    auto* w = new object_data(object_type::wire);
-    w->layerfrom = w->layerto = static_cast<quint8>(layer);
-    w->node1 = a;
-    w->node2 = b;
-    w->point1 = a->point;
-    w->point2 = b->point;
-    w->penwidth = pen;
-    a->wires.append(w);
-    b->wires.append(w);
-    return add(w);
+    return add(new_wire(a, b, layer, pen));
 }
 
 object_data* board::track(int x1, int y1, int x2, int y2, int layer, double pen)

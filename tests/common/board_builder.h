@@ -19,6 +19,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
+#include "model/geometry.h"
 #include "model/records.h"
 #include "model/tables.h"
 
@@ -30,6 +31,31 @@
 #include <vector>
 
 namespace test_board {
+
+// A wire (or track) from a to b on the layer, listed at both nodes, its end
+// points on theirs; neither measured nor in a scene.
+inline object_data* new_wire(node_data* a, node_data* b, int layer, double pen)
+{
+    auto* w = new object_data(object_type::wire);
+    w->layerfrom = w->layerto = static_cast<quint8>(layer);
+    w->node1 = a;
+    w->node2 = b;
+    w->point1 = a->point;
+    w->point2 = b->point;
+    w->penwidth = pen;
+    a->wires.append(w);
+    b->wires.append(w);
+    return w;
+}
+
+// Measures the object and inserts it into the scene by layer (the scene
+// owns it from then on).
+inline object_data* place(myGraphicsScene& scene, object_data* object)
+{
+    update_object_geometry(object);
+    scene.insert_object_by_layer(object);
+    return object;
+}
 
 // The stroke font of the source tree (texts are laid out with it).
 void load_source_font();
@@ -89,7 +115,11 @@ public:
     std::unique_ptr<myGraphicsView> view;
     std::vector<node_data*> owned_nodes;
 
-private:
+protected:
+    // A document of that name; listed says whether a project's board becomes
+    // board_view (a sheet joins sheet_views).
+    board(bool schematic, int type, const QString& name, bool listed);
+
     myGraphicsView* saved_view;
     myGraphicsScene* saved_scene;
     myGraphicsView* saved_board;
