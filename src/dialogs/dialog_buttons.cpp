@@ -22,6 +22,17 @@ QPushButton* add_row_button(QHBoxLayout* row, const QString& text)
     return button;
 }
 
+void add_ok_cancel(QHBoxLayout* row, QDialog* dialog)
+{
+    QPushButton* ok = add_row_button(row, QDialog::tr("Ok"));
+    ok->setAutoDefault(true);
+    ok->setDefault(true);
+    QPushButton* cancel = add_row_button(row, QDialog::tr("Cancel"));
+    cancel->setAutoDefault(false);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
 void add_dialog_buttons(QDialog* dialog, bool with_ok)
 {
     QHBoxLayout* row = new_button_row();

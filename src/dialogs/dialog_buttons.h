@@ -12,6 +12,10 @@ QHBoxLayout* new_button_row();
 // Appends a push button with the text to the row.
 QPushButton* add_row_button(QHBoxLayout* row, const QString& text);
 
+// Appends "Ok" (the default button, accept) and "Cancel" (reject, never the
+// default) to the row.
+void add_ok_cancel(QHBoxLayout* row, QDialog* dialog);
+
 // Adds "Ok" and "Cancel" (accept and reject) below what the dialog holds, or
 // only "Close" (reject) for a dialog that has nothing to take yet.
 void add_dialog_buttons(QDialog* dialog, bool with_ok);

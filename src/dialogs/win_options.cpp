@@ -118,15 +118,9 @@ win_options::win_options(QWidget* parent, Qt::WindowFlags flags) : QDialog(paren
     tabs->addTab(directories, tr("Directories"));
 
     QHBoxLayout* row = new_button_row();
-    QPushButton* ok = add_row_button(row, tr("Ok"));
-    ok->setAutoDefault(true);
-    ok->setDefault(true);
-    QPushButton* cancel = add_row_button(row, tr("Cancel"));
-    cancel->setAutoDefault(false);
+    add_ok_cancel(row, this);
     grid->addLayout(row, 2, 0);
 
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(prj_button, &QToolButton::clicked, this, &win_options::change_prj_directory);
     connect(ssf_button, &QToolButton::clicked, this, &win_options::change_ssf_directory);
     connect(pff_button, &QToolButton::clicked, this, &win_options::change_pff_directory);

@@ -72,13 +72,7 @@ win_page::win_page(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, fla
     grid->addWidget(labelling, 0, 1);
 
     QHBoxLayout* row = new_button_row();
-    QPushButton* ok = add_row_button(row, tr("Ok"));
-    ok->setAutoDefault(true);
-    ok->setDefault(true);
-    QPushButton* cancel = add_row_button(row, tr("Cancel"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    add_ok_cancel(row, this);
     grid->addLayout(row, 1, 0, 1, -1);
 }
 

@@ -144,13 +144,7 @@ win_settings::win_settings(QWidget* parent, Qt::WindowFlags flags, int settings_
         row->addWidget(factory);
     }
     row->addStretch();
-    QPushButton* ok = add_row_button(row, tr("Ok"));
-    ok->setAutoDefault(true);
-    ok->setDefault(true);
-    QPushButton* cancel = add_row_button(row, tr("Cancel"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    add_ok_cancel(row, this);
     grid->addLayout(row, 2, 0);
 
     settings_to_widgets();

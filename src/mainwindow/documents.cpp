@@ -342,6 +342,25 @@ static void delete_drawing(myGraphicsView* view)
     delete view;
 }
 
+namespace {
+
+// Takes the drawing out of the document lists and deletes it.  The pair is
+// current while it is deleted, and never after.
+void unlist_and_delete_drawing(myGraphicsView* view)
+{
+    sheet_views.removeAll(view);
+    graphic_views.removeAll(view);
+    if (board_view == view)
+        board_view = nullptr;
+    current_view = view;
+    current_scene = view->doc_scene;
+    delete_drawing(view);
+    current_view = nullptr;
+    current_scene = nullptr;
+}
+
+} // namespace
+
 void win_main::close_all_documents()
 {
     if (file_type == 1 && document_tabs != nullptr) {
@@ -353,17 +372,7 @@ void win_main::close_all_documents()
             // change_document now, while every document still lives.
             document_tabs->removeTab(i);
             if (kind == doc_kinds::schematic || kind == doc_kinds::board) {
-                myGraphicsView* view = static_cast<myGraphicsView*>(widget);
-                sheet_views.removeAll(view);
-                graphic_views.removeAll(view);
-                if (board_view == view)
-                    board_view = nullptr;
-                // The pair is current while it is deleted, and never after.
-                current_view = view;
-                current_scene = view->doc_scene;
-                delete_drawing(view);
-                current_view = nullptr;
-                current_scene = nullptr;
+                unlist_and_delete_drawing(static_cast<myGraphicsView*>(widget));
             } else if (kind == doc_kinds::text) {
                 QTextEdit* editor = static_cast<QTextEdit*>(widget);
                 text_documents.removeAll(editor);
@@ -383,15 +392,7 @@ void win_main::close_all_documents()
             if (centralWidget() == view)
                 takeCentralWidget();
             view->hide();
-            sheet_views.removeAll(view);
-            graphic_views.removeAll(view);
-            if (board_view == view)
-                board_view = nullptr;
-            current_view = view;
-            current_scene = view->doc_scene;
-            delete_drawing(view);
-            current_view = nullptr;
-            current_scene = nullptr;
+            unlist_and_delete_drawing(view);
         }
     }
 
