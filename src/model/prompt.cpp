@@ -52,7 +52,11 @@ int message_box(QWidget* parent, const message& m)
         box.setDefaultButton(qobject_cast<QPushButton*>(buttons[m.default_button]));
     if (m.escape_button >= 0 && m.escape_button < count)
         box.setEscapeButton(buttons[m.escape_button]);
+    if (m.geometry != nullptr && !m.geometry->isNull())
+        box.setGeometry(*m.geometry);
     box.exec();
+    if (m.geometry != nullptr)
+        *m.geometry = box.geometry();
     QAbstractButton* clicked = box.clickedButton();
     for (int i = 0; i < count; ++i) {
         if (buttons[i] == clicked)

@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QMessageBox>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -31,6 +32,10 @@ struct message {
     QStringList buttons;
     int default_button = 0;  // index into buttons, -1 for none
     int escape_button = -1;  // index into buttons, -1 for the toolkit's choice
+    // A box that remembers where the user left it: when given, the box
+    // opens with the geometry the rectangle holds (unless it is null), and
+    // the rectangle takes the box's geometry when it closes.
+    QRect* geometry = nullptr;
 };
 
 // Answers a message with the index of the chosen button (-1: closed without one).

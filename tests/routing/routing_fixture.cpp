@@ -1,21 +1,17 @@
 #include "routing_fixture.h"
 
-#include "../canvas/canvas_fixture.h"
-
 #include "canvas/canvas_state.h"
-#include "connectivity/connectivity.h"
 #include "canvas/documents.h"
-#include "model/program.h"
+#include "connectivity/connectivity.h"
 #include "mainwindow/win_main.h"
-#include "model/geometry.h"
+#include "model/program.h"
 
 #include <QUndoStack>
 
 namespace routing_test {
 
-board::board() : saved_style(document_style), saved_file_type(file_type)
+board::board() : saved_style(document_style)
 {
-    file_type = 1;
     document_style.grid_snap_mode = 'N';
     document_style.PCB_pen_width_copper = 1000;
     document_style.PCB_pen_width_silk = 1000;
@@ -23,78 +19,22 @@ board::board() : saved_style(document_style), saved_file_type(file_type)
     document_style.PCB_via_drill = 2000;
     document_style.PCB_via_layer_from = copper_top;
     document_style.PCB_via_layer_to = copper_bottom;
-    view = std::make_unique<myGraphicsView>("Board 1", false, &scene);
     view->current_layer = copper_top;
-    board_view = view.get();
-    current_view = view.get();
-    current_scene = &scene;
 }
 
 board::~board()
 {
-    if (current_view == view.get()) {
+    if (current_view == view.get())
         current_view->abort_operation();
-        current_view = nullptr;
-        current_scene = nullptr;
-    }
-    if (board_view == view.get())
-        board_view = nullptr;
-    view.reset();
-    for (node_data* n : made_nodes)
-        delete n;
     document_style = saved_style;
-    file_type = saved_file_type;
-}
-
-node_data* board::node(int x, int y)
-{
-    auto* n = new node_data;
-    n->point = QPoint(x, y);
-    made_nodes.push_back(n);
-    view->nodes.append(n);
-    return n;
-}
-
-object_data* board::wire(node_data* a, node_data* b, int layer, double pen)
-{
-    return canvas_test::place(scene, canvas_test::new_wire(a, b, layer, pen));
-}
-
-object_data* board::track(int x1, int y1, int x2, int y2, int layer, double pen)
-{
-    return wire(node(x1, y1), node(x2, y2), layer, pen);
 }
 
 component_data* board::footprint()
 {
-    auto* c = new component_data;
-    c->alias = "R";
-    c->name = QString("R%1").arg(view->components.size() + 1);
+    component_data* c = test_board::board::footprint();
     symbols.push_back(std::make_unique<component_data>());
     c->counterpart = symbols.back().get();
-    view->components.append(c);
     return c;
-}
-
-object_data* board::pad(component_data* owner, int x, int y, int number)
-{
-    node_data* n = node(x, y);
-    auto* p = new object_data(object_type::pad);
-    p->layerfrom = copper_top;
-    p->layerto = copper_bottom;
-    p->node1 = n;
-    p->point1 = n->point;
-    p->number = number;
-    p->text = QString::number(number);
-    p->shape = pad_shape::round;
-    p->width = p->height = 6000;
-    p->drill = 3000;
-    n->terminal = p;
-    add_to_component(owner, p);
-    update_object_geometry(p);
-    scene.insert_object_by_layer(p);
-    update_component_rect(owner);
-    return p;
 }
 
 object_data* board::net_pad(int x, int y, int net)
@@ -103,22 +43,6 @@ object_data* board::net_pad(int x, int y, int net)
     p->node1->net = net;
     p->net = net;
     return p;
-}
-
-object_data* board::via(node_data* at)
-{
-    auto* v = new object_data(object_type::via);
-    v->layerfrom = copper_top;
-    v->layerto = copper_bottom;
-    v->node1 = at;
-    v->point1 = at->point;
-    v->width = v->height = 5000;
-    v->drill = 2000;
-    v->text = "0";
-    at->terminal = v;
-    update_object_geometry(v);
-    scene.insert_object_by_layer(v);
-    return v;
 }
 
 QList<object_data*> board::of_type(quint8 type) const

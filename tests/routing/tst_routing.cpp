@@ -16,6 +16,7 @@
 #include "mainwindow/win_main.h"
 #include "model/records.h"
 
+#include <QMessageBox>
 #include <QTest>
 #include <QUndoStack>
 
@@ -28,17 +29,42 @@ const QString crossing_text =
 const QString insulation_text =
     QStringLiteral("DRC error: low insulation\nAccept (Enter) or Step Backward (Esc)");
 
+// Copper of net 3 near the route from (0, 0) to (40000, 0): a track from
+// a pad far off crossing it at x 20000, or running 4000 beside it (3000
+// between the copper of two 1000 tracks, under the 5000 clearance).
+enum class obstacle { none, crossing, too_close };
+
+int objects_of_obstacle(obstacle kind)
+{
+    return kind == obstacle::crossing ? 2 : kind == obstacle::too_close ? 1 : 0;
+}
+
+// The nets are given as renumbering derives them from the pad's.
+void build_obstacle(board& b, obstacle kind)
+{
+    QList<object_data*> tracks;
+    if (kind == obstacle::crossing) {
+        object_data* pad = b.net_pad(-40000, -20000, 3);
+        node_data* corner = b.node(20000, -20000);
+        tracks << b.wire(pad->node1, corner) << b.wire(corner, b.node(20000, 20000));
+    } else if (kind == obstacle::too_close) {
+        tracks << b.wire(b.net_pad(-40000, 4000, 3)->node1, b.node(40000, 4000));
+    }
+    for (object_data* track : tracks) {
+        track->net = 3;
+        track->node1->net = 3;
+        track->node2->net = 3;
+    }
+}
+
 } // namespace
 
-class RoutingTest : public QObject, protected window_fixture {
+Q_DECLARE_METATYPE(obstacle)
+
+class RoutingTest : public window_case {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { open_window(); }
-    void cleanupTestCase() { close_window(); }
-    void init() { start_case(); }
-    void cleanup() { end_case(); }
-
     // A press that commits nothing: the stack, the nodes and the scene stay
     // as they were, the click count drops back and the press point returns
     // to the last committed end; the next press commits from there.
@@ -46,15 +72,29 @@ private slots:
     {
         QTest::addColumn<QList<QPoint>>("before");  // presses of the route before
         QTest::addColumn<QPoint>("refused");
-        QTest::newRow("same point as the start") << QList<QPoint>{{0, 0}} << QPoint(0, 0);
-        QTest::newRow("same point as the last end")
-            << QList<QPoint>{{0, 0}, {20000, 0}} << QPoint(20000, 0);
+        QTest::addColumn<obstacle>("near");
+        QTest::addColumn<QString>("question");  // answered "&Step Backward."
+        QTest::newRow("same point as the start")
+            << QList<QPoint>{{0, 0}} << QPoint(0, 0) << obstacle::none << QString();
+        QTest::newRow("same point as the last end") << QList<QPoint>{{0, 0}, {10000, 0}}
+                                                    << QPoint(10000, 0) << obstacle::none
+                                                    << QString();
+        QTest::newRow("net crossing, first segment")
+            << QList<QPoint>{{0, 0}} << QPoint(40000, 0) << obstacle::crossing << crossing_text;
+        QTest::newRow("net crossing, later segment") << QList<QPoint>{{0, 0}, {10000, 0}}
+                                                     << QPoint(40000, 0) << obstacle::crossing
+                                                     << crossing_text;
+        QTest::newRow("low insulation") << QList<QPoint>{{0, 0}} << QPoint(40000, 0)
+                                        << obstacle::too_close << insulation_text;
     }
     void refused_press()
     {
         QFETCH(QList<QPoint>, before);
         QFETCH(QPoint, refused);
+        QFETCH(obstacle, near);
+        QFETCH(QString, question);
         board b;
+        build_obstacle(b, near);
         b.view->set_tool(tool_code::wire);
         for (const QPoint& p : before)
             b.press(p);
@@ -63,7 +103,15 @@ private slots:
         const int objects = b.scene.objects.size();
         const int clicks = click_count;
 
+        answers = {1};
         b.press(refused);
+        QCOMPARE(asked_texts(), question.isEmpty() ? QStringList{} : QStringList{question});
+        if (!asked.isEmpty()) {
+            QCOMPARE(asked.first().buttons, (QStringList{"&Accept", "&Step Backward."}));
+            QCOMPARE(asked.first().default_button, 0);
+            QCOMPARE(asked.first().escape_button, 1);
+            QCOMPARE(asked.first().title, QString("Tarnix"));
+        }
         QCOMPARE(b.view->undo_stack.count(), steps);
         QCOMPARE(b.view->nodes.size(), nodes);
         QCOMPARE(b.scene.objects.size(), objects);
@@ -72,53 +120,73 @@ private slots:
         QCOMPARE(press_point, before.last());
         QVERIFY(window->operation_active);
 
-        const QPoint next(before.last().x(), 30000);
+        const QPoint next(before.last().x(), -30000);
         b.press(next);
         QCOMPARE(step_texts(b.view->undo_stack), QStringList{"Insert Wire"});
         QVERIFY(routing::macro_open(b.view->undo_stack));
         const QList<object_data*> tracks = b.of_type(object_type::wire);
-        QCOMPARE(tracks.size(), before.size());
-        QCOMPARE(tracks.last()->point1, before.last());
-        QCOMPARE(tracks.last()->point2, next);
+        QCOMPARE(tracks.size(), objects_of_obstacle(near) + before.size());
+        QCOMPARE(b.view->new_wire->point1, next);
         b.view->abort_operation();
         QVERIFY(!routing::macro_open(b.view->undo_stack));
         QCOMPARE(b.view->undo_stack.count(), 1);
     }
 
-    // The realtime switches: with the realtime checks off nothing is asked,
-    // whatever the low-insulation switch says.
+    // The realtime switches decide which questions a segment near copper
+    // of another net asks: none with the realtime checks off, whatever the
+    // low-insulation switch says; a crossing first, and an accepted crossing
+    // asks nothing more.
     void realtime_switches_data()
     {
         QTest::addColumn<int>("realtime");
         QTest::addColumn<int>("low_insulation");
-        QTest::addColumn<bool>("crossing");  // else a track too close
+        QTest::addColumn<obstacle>("near");
+        QTest::addColumn<int>("reply");
         QTest::addColumn<QStringList>("questions");
-        QTest::newRow("off, low insulation on, too close") << 0 << 1 << false << QStringList{};
-        QTest::newRow("off, low insulation on, crossing") << 0 << 1 << true << QStringList{};
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<bool>("committed");
+        const int critical = QMessageBox::Critical;
+        const int warning = QMessageBox::Warning;
+        QTest::newRow("off, low insulation on, too close")
+            << 0 << 1 << obstacle::too_close << 1 << QStringList{} << 0 << true;
+        QTest::newRow("off, low insulation on, crossing")
+            << 0 << 1 << obstacle::crossing << 1 << QStringList{} << 0 << true;
+        QTest::newRow("on, low insulation off, too close")
+            << 1 << 0 << obstacle::too_close << 1 << QStringList{} << 0 << true;
+        QTest::newRow("on, too close, accepted") << 1 << 1 << obstacle::too_close << 0
+                                                 << QStringList{insulation_text} << warning
+                                                 << true;
+        QTest::newRow("on, crossing, accepted: no insulation question")
+            << 1 << 1 << obstacle::crossing << 0 << QStringList{crossing_text} << critical << true;
+        QTest::newRow("on, crossing, stepped back")
+            << 1 << 1 << obstacle::crossing << 1 << QStringList{crossing_text} << critical
+            << false;
+        QTest::newRow("on, clear") << 1 << 1 << obstacle::none << 1 << QStringList{} << 0 << true;
     }
     void realtime_switches()
     {
         QFETCH(int, realtime);
         QFETCH(int, low_insulation);
-        QFETCH(bool, crossing);
+        QFETCH(obstacle, near);
+        QFETCH(int, reply);
         QFETCH(QStringList, questions);
+        QFETCH(int, icon);
+        QFETCH(bool, committed);
         board b;
-        // Net 3: a pad far off and a track from it, crossing the route at
-        // x 20000 or running 4000 beside it (3000 between the copper).
-        object_data* pad = b.net_pad(-40000, crossing ? -20000 : 4000, 3);
-        if (crossing)
-            b.wire(pad->node1, b.node(20000, -20000));
-        b.wire(crossing ? pad->node1->wires.value(0)->node2 : pad->node1,
-               crossing ? b.node(20000, 20000) : b.node(40000, 4000));
+        build_obstacle(b, near);
         drc_settings.drc_realtime = quint8(realtime);
         drc_settings.drc_low_insulation = quint8(low_insulation);
         b.view->set_tool(tool_code::wire);
         b.press(QPoint(0, 0));
+        answers = {reply};
         b.press(QPoint(40000, 0));
 
         QCOMPARE(asked_texts(), questions);
-        QCOMPARE(b.of_type(object_type::wire).size(), crossing ? 3 : 2);
-        QCOMPARE(click_count, 2);
+        if (!asked.isEmpty())
+            QCOMPARE(int(asked.first().icon), icon);
+        QCOMPARE(b.of_type(object_type::wire).size(),
+                 objects_of_obstacle(near) + (committed ? 1 : 0));
+        QCOMPARE(click_count, committed ? 2 : 1);
     }
 
     // A new end node strictly inside a straight track of the current layer
@@ -191,6 +259,8 @@ private slots:
         b.press(QPoint(20000, 0));
         b.press(QPoint(40000, 20000));
 
+        // Reaching the pad of net 7 crosses into its net; accepted.
+        QCOMPARE(asked_texts(), QStringList{crossing_text});
         QVERIFY(!window->operation_active);
         QCOMPARE(target->node1->net, 7);
         const QList<object_data*> tracks = b.of_type(object_type::wire);
@@ -220,6 +290,8 @@ private slots:
         QTest::newRow("on the last committed end") << QList<QPoint>{{0, 0}, {20000, 0}}
                                                    << QPoint(20000, 0) << 1;
         QTest::newRow("on a pad") << QList<QPoint>{{0, 0}} << QPoint(-30000, -30000) << -1;
+        QTest::newRow("last segment stepped back")
+            << QList<QPoint>{{0, 0}} << QPoint(40000, 0) << -1;
     }
     void finish_on_via()
     {
@@ -227,7 +299,11 @@ private slots:
         QFETCH(QPoint, popup);
         QFETCH(int, tracks);
         board b;
-        drc_settings.drc_realtime = 0;
+        // The crossing row steps back from the question.
+        const bool crossing = popup == QPoint(40000, 0);
+        build_obstacle(b, crossing ? obstacle::crossing : obstacle::none);
+        answers = {1};
+        drc_settings.drc_realtime = crossing ? 1 : 0;
         b.net_pad(-30000, -30000, 4);
         const int nodes_before = b.view->nodes.size();
         b.view->set_tool(tool_code::wire);
@@ -239,7 +315,9 @@ private slots:
         window->connection_finish_on_via();
 
         if (tracks < 0) {
+            QCOMPARE(asked_texts(), crossing ? QStringList{crossing_text} : QStringList{});
             QVERIFY(window->operation_active);
+            QCOMPARE(press_point, presses.last());
             QVERIFY(b.of_type(object_type::via).isEmpty());
             QCOMPARE(b.view->undo_stack.count(), steps_before);
             return;

@@ -42,15 +42,10 @@ void type_into(layout_length* entry, const QString& text)
 
 } // namespace
 
-class WinDrcTest : public QObject, protected window_fixture {
+class WinDrcTest : public window_case {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { open_window(); }
-    void cleanupTestCase() { close_window(); }
-    void init() { start_case(); }
-    void cleanup() { end_case(); }
-
     // Mode 0: the low-insulation box follows the realtime box, the entries
     // follow both; accepting stores the switches and the three values as the
     // active and the check values, whatever is enabled.
@@ -124,6 +119,48 @@ private slots:
             QCOMPARE(stored.check[i], 9000);
         }
         QCOMPARE(net_highlight, quint8(1));
+    }
+
+    // The check marks both objects of a pair of nets that comes closer than
+    // the values entered, and only those; the marks show while
+    // net_highlight is set.
+    void insulation_check_marks_data()
+    {
+        QTest::addColumn<QString>("entered");  // thou, for all three
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("90 thou: 70 between the tracks is too close") << "90" << true;
+        QTest::newRow("50 thou: clear") << "50" << false;
+    }
+    void insulation_check_marks()
+    {
+        QFETCH(QString, entered);
+        QFETCH(bool, marked);
+        board b;
+        // Net 1 along y 0, net 2 along y 8000: 7000 between the copper.
+        object_data* pad1 = b.net_pad(-40000, 0, 1);
+        object_data* pad2 = b.net_pad(-40000, 30000, 2);
+        node_data* bend = b.node(-20000, 8000);
+        object_data* a = b.wire(pad1->node1, b.node(40000, 0));
+        object_data* up = b.wire(pad2->node1, bend);
+        object_data* c = b.wire(bend, b.node(40000, 8000));
+        for (object_data* w : {a, up, c}) {
+            w->net = w == a ? 1 : 2;
+            w->node1->net = w->node2->net = w->net;
+        }
+        const int saved_unit = current_unit;
+        current_unit = 2;
+        win_drc dialog(window, modal_dialog_flags, 1);
+        current_unit = saved_unit;
+        for (layout_length* entry : {dialog.line_line, dialog.line_via, dialog.via_via})
+            type_into(entry, entered);
+        dialog.accept();
+
+        QCOMPARE(net_highlight, quint8(1));
+        QCOMPARE(a->highlighted != 0, marked);
+        QCOMPARE(c->highlighted != 0, marked);
+        QCOMPARE(pad1->highlighted, quint8(0));
+        QCOMPARE(pad2->highlighted, quint8(0));
+        QCOMPARE(drc_settings.clearance_line_line, 5000);
     }
 
     // Text out of range holds the nearest bound and is stored as it, without
