@@ -18,26 +18,62 @@ bool touch(const object_data* a, const object_data* b)
     return !clearance_check(a, b, zero);
 }
 
-// The copper flags and the index over the copper reach boxes, each grown by
-// `grow`.
+// What the fast walks know of a list: which objects are copper, their
+// pair-test records (taken once, so that no pair test lays out a text or
+// an outline again), and the index over their reach boxes, each grown by
+// `grow` so that every pair that may come within the clearance overlaps.
+//
+// The records are kept from one walk to the next (a walk of a large board
+// would otherwise spend much of its time allocating them); a walk that
+// starts while another holds them gets records of its own.
 struct copper_index {
     copper_index(const object_list& objects, int grow)
+        : shapes(pool_in_use ? own_shapes : pool()), holds_pool(!pool_in_use)
     {
+        pool_in_use = true;
         const int n = objects.size();
         copper.resize(n);
-        boxes.resize(n);
+        // Filled in place: an outline may point into its record.
+        if (int(shapes.size()) < n)
+            shapes.resize(n);
+        std::vector<QRect> boxes(n);
         for (int i = 0; i < n; ++i) {
             copper[i] = is_copper(objects[i]);
             if (copper[i]) {
-                const QRect r = reach_box(objects[i]);
+                cache_shape(objects[i], shapes[i]);
+                const QRect& r = shapes[i].reach;
                 boxes[i] = QRect(QPoint(r.left() - grow, r.top() - grow),
                                  QPoint(r.right() + grow, r.bottom() + grow));
             }
         }
         index.build(boxes);
     }
+    // The copper objects after i whose boxes meet i's, ascending.
+    void later_candidates(int i, std::vector<int>& out) const
+    {
+        index.query_after(index.box(i), i, out);
+    }
+    bool touch(int i, int j) const { return !clearance_check(shapes[i], shapes[j], zero); }
+
+    ~copper_index()
+    {
+        if (holds_pool)
+            pool_in_use = false;
+    }
+    copper_index(const copper_index&) = delete;
+    copper_index& operator=(const copper_index&) = delete;
+
+    static std::vector<cached_shape>& pool()
+    {
+        static std::vector<cached_shape> records;
+        return records;
+    }
+    static inline bool pool_in_use = false;
+
+    std::vector<cached_shape> own_shapes;
+    std::vector<cached_shape>& shapes;
+    const bool holds_pool;
     std::vector<char> copper;
-    std::vector<QRect> boxes;
     spatial_index index;
 };
 
@@ -110,28 +146,38 @@ void nets_from_nodes(const object_list& objects)
 
 } // namespace
 
-std::vector<std::vector<int>> touch_lists(const object_list& objects)
+touch_table touch_lists(const object_list& objects)
 {
     const int n = objects.size();
-    std::vector<std::vector<int>> lists(n);
     copper_index ci(objects, 1);
+    // The touching pairs (i, j), i < j, in ascending order of i and then j.
+    std::vector<std::pair<int, int>> pairs;
     std::vector<int> candidates;
     for (int i = 0; i < n; ++i) {
         if (!ci.copper[i])
             continue;
-        ci.index.query(ci.boxes[i], candidates);
-        for (int j : candidates) {
-            if (j <= i)
-                continue;
-            if (touch(objects[i], objects[j])) {
-                lists[i].push_back(j);
-                lists[j].push_back(i);
-            }
-        }
+        ci.later_candidates(i, candidates);
+        for (int j : candidates)
+            if (ci.touch(i, j))
+                pairs.push_back({i, j});
     }
-    // Each list got its lower neighbours first (in ascending order, while
-    // they were visited) and then its higher ones: already ascending.
-    return lists;
+    touch_table t;
+    t.start.assign(n + 1, 0);
+    for (const auto& [i, j] : pairs) {
+        ++t.start[i + 1];
+        ++t.start[j + 1];
+    }
+    for (int i = 0; i < n; ++i)
+        t.start[i + 1] += t.start[i];
+    t.neighbours.resize(t.start[n]);
+    std::vector<int> fill(t.start.begin(), t.start.end() - 1);
+    // Object m meets its lower neighbours in pairs (x, m) before its higher
+    // ones in pairs (m, j), each in ascending order: its list is ascending.
+    for (const auto& [i, j] : pairs) {
+        t.neighbours[fill[i]++] = j;
+        t.neighbours[fill[j]++] = i;
+    }
+    return t;
 }
 
 void number_copper_islands(const object_list& objects)
@@ -144,13 +190,11 @@ void number_copper_islands(const object_list& objects)
     for (int i = 0; i < n; ++i) {
         if (!ci.copper[i])
             continue;
-        ci.index.query(ci.boxes[i], candidates);
+        ci.later_candidates(i, candidates);
         for (int j : candidates) {
-            if (j <= i)
-                continue;
             const int ri = find_root(parent, i);
             const int rj = find_root(parent, j);
-            if (ri != rj && touch(objects[i], objects[j]))
+            if (ri != rj && ci.touch(i, j))
                 parent[std::max(ri, rj)] = std::min(ri, rj);
         }
     }
@@ -207,13 +251,12 @@ void island_fill_list(const object_list& list, object_data* start)
 void check_net_conflicts(const object_list& objects)
 {
     nets_from_nodes(objects);
-    const std::vector<std::vector<int>> lists = touch_lists(objects);
+    const touch_table lists = touch_lists(objects);
     for (int i = 0; i < objects.size(); ++i) {
-        if (lists[i].empty() || objects[i]->net <= 0)
+        if (lists.size(i) == 0 || objects[i]->net <= 0)
             continue;
         net_spread(objects, i, [&](int object, int& position) {
-            const std::vector<int>& l = lists[object];
-            return position < int(l.size()) ? l[position++] : -1;
+            return position < lists.size(object) ? lists.begin(object)[position++] : -1;
         });
     }
 }
@@ -268,13 +311,13 @@ void mark_insulation_faults(const object_list& objects, const clearances& c)
     for (int i = 0; i < n; ++i) {
         if (!ci.copper[i])
             continue;
-        ci.index.query(ci.boxes[i], candidates);
+        ci.later_candidates(i, candidates);
         object_data* a = objects[i];
         for (int j : candidates) {
             object_data* b = objects[j];
-            if (j <= i || a->net == b->net)
+            if (a->net == b->net)
                 continue;
-            if (!clearance_check(a, b, c)) {
+            if (!clearance_check(ci.shapes[i], ci.shapes[j], c)) {
                 a->highlighted = 1;
                 b->highlighted = 1;
             }

@@ -25,8 +25,15 @@ using object_list = QList<object_data*>;
 
 // Which objects of the list touch: for every copper object (by list
 // index), the indices of the copper objects it touches, ascending; an empty
-// list for objects that are not copper.
-std::vector<std::vector<int>> touch_lists(const object_list& objects);
+// list for objects that are not copper.  Object i's list is
+// neighbours[start[i]] up to neighbours[start[i + 1]].
+struct touch_table {
+    std::vector<int> start;
+    std::vector<int> neighbours;
+    int size(int i) const { return start[i + 1] - start[i]; }
+    const int* begin(int i) const { return neighbours.data() + start[i]; }
+};
+touch_table touch_lists(const object_list& objects);
 
 // island of every object: -1 off copper, 1, 2, 3 ... for touching copper in
 // the order of each island's first member.

@@ -23,10 +23,19 @@ shape_work_area& shape_work()
 
 namespace {
 
-// threshold + x, truncated toward zero.
-void add_half_width(qint64& threshold, double x)
+half_width fraction(double x)
 {
-    threshold = static_cast<qint64>(static_cast<double>(threshold) + x);
+    half_width h;
+    h.fractional = true;
+    h.fraction = x;
+    return h;
+}
+
+half_width units(qint64 u)
+{
+    half_width h;
+    h.units = u;
+    return h;
 }
 
 void fill_box_outline(QVector<QPoint>& out, int left, int top, int right, int bottom)
@@ -46,7 +55,7 @@ void set_polygon(shape_operand& slot, const QVector<QPoint>* outline, bool close
     slot.filled = filled;
 }
 
-void pad_shape_of(const object_data* object, shape_operand& slot, qint64& threshold)
+half_width pad_shape_of(const object_data* object, shape_operand& slot)
 {
     const QPoint c = object->node1 ? object->node1->point : object->point1;
     const int w = object->width;
@@ -56,18 +65,17 @@ void pad_shape_of(const object_data* object, shape_operand& slot, qint64& thresh
         if (w == h) {
             slot.shape_class = 'C';
             slot.a = c;
-            threshold += w / 2;
-        } else {
-            circle_polygon(object, slot.scratch);
-            set_polygon(slot, &slot.scratch, true, true);
+            return units(w / 2);
         }
-        return;
+        circle_polygon(object, slot.scratch);
+        set_polygon(slot, &slot.scratch, true, true);
+        return {};
     case pad_shape::rectangle: {
         const int hw = w / 2;
         const int hh = h / 2;
         fill_box_outline(slot.scratch, c.x() - hw, c.y() - hh, c.x() + hw, c.y() + hh);
         set_polygon(slot, &slot.scratch, true, true);
-        return;
+        return {};
     }
     case pad_shape::rounded_rectangle:
         slot.shape_class = 'L';
@@ -76,26 +84,23 @@ void pad_shape_of(const object_data* object, shape_operand& slot, qint64& thresh
             if (d != 0) {
                 slot.a = QPoint(c.x() + d, c.y());
                 slot.b = QPoint(c.x() - d, c.y());
-                threshold += h / 2;
-            } else {
-                slot.a = slot.b = c;
-                threshold += w / 2;
+                return units(h / 2);
             }
+            slot.a = slot.b = c;
+            return units(w / 2);
         } else {
             const int d = (h - w) / 2;
             if (d != 0) {
                 slot.a = QPoint(c.x(), c.y() + d);
                 slot.b = QPoint(c.x(), c.y() - d);
-                threshold += w / 2;
-            } else {
-                slot.a = slot.b = c;
-                threshold += h / 2;
+                return units(w / 2);
             }
+            slot.a = slot.b = c;
+            return units(h / 2);
         }
-        return;
     default:
         slot.shape_class = 0;
-        return;
+        return {};
     }
 }
 
@@ -206,6 +211,21 @@ bool is_shape_class(char c)
     return c == 'C' || c == 'L' || c == 'P' || c == 'T';
 }
 
+// The clearance of a pair by kinds of object.
+qint32 clearance_of(bool pad_or_via_a, bool pad_or_via_b, const clearances& c)
+{
+    return pad_or_via_a && pad_or_via_b ? c.via_via
+                                        : (pad_or_via_a || pad_or_via_b ? c.line_via : c.line_line);
+}
+
+// Whether two reach boxes (inclusive, grown by what each shape reaches
+// beyond its cached box) lie further apart than the clearance.
+bool boxes_apart(const QRect& ra, const QRect& rb, qint32 clearance)
+{
+    return ra.top() - rb.bottom() > clearance || rb.top() - ra.bottom() > clearance ||
+           ra.left() - rb.right() > clearance || rb.left() - ra.right() > clearance;
+}
+
 bool pair_test(const object_data* a, const object_data* b, const clearances& c, bool prefilter)
 {
     // Layers.
@@ -213,18 +233,9 @@ bool pair_test(const object_data* a, const object_data* b, const clearances& c, 
     const int b_last = std::max(b->layerfrom, b->layerto);
     if (!object_on_layers(a, b_first, b_last))
         return true;
-    // Clearance by kinds.
-    const bool pa = is_pad_or_via(a);
-    const bool pb = is_pad_or_via(b);
-    const qint32 clearance = pa && pb ? c.via_via : (pa || pb ? c.line_via : c.line_line);
-    // Boxes: inclusive, and grown by what each shape reaches beyond its box.
-    if (prefilter) {
-        const QRect ra = reach_box(a);
-        const QRect rb = reach_box(b);
-        if (ra.top() - rb.bottom() > clearance || rb.top() - ra.bottom() > clearance ||
-            ra.left() - rb.right() > clearance || rb.left() - ra.right() > clearance)
-            return true;
-    }
+    const qint32 clearance = clearance_of(is_pad_or_via(a), is_pad_or_via(b), c);
+    if (prefilter && boxes_apart(reach_box(a), reach_box(b), clearance))
+        return true;
     shape_work_area& w = shape_work();
     w.clearance_threshold = clearance;
     const char ca = object_shape(a, w.first, w.clearance_threshold);
@@ -237,52 +248,51 @@ bool pair_test(const object_data* a, const object_data* b, const clearances& c, 
 
 } // namespace
 
-char object_shape(const object_data* object, shape_operand& slot, qint64& threshold)
+half_width shape_of(const object_data* object, shape_operand& slot)
 {
     switch (object->type) {
     case object_type::wire:
         slot.shape_class = 'L';
         slot.a = object->point1;
         slot.b = object->point2;
-        add_half_width(threshold, 0.5 * object->penwidth);
-        break;
+        return fraction(0.5 * object->penwidth);
     case object_type::polyline:
         set_polygon(slot, &object->points, false, object->fill != 0);
-        add_half_width(threshold, 0.5 * object->penwidth);
-        break;
+        return fraction(0.5 * object->penwidth);
     case object_type::polygon:
         set_polygon(slot, &object->points, true, object->fill != 0);
-        add_half_width(threshold, 0.5 * object->penwidth);
-        break;
+        return fraction(0.5 * object->penwidth);
     case object_type::rectangle: {
         const int x = object->point1.x();
         const int y = object->point1.y();
         fill_box_outline(slot.scratch, x, y, x + object->width, y + object->height);
         set_polygon(slot, &slot.scratch, true, object->fill != 0);
-        add_half_width(threshold, 0.5 * object->penwidth);
-        break;
+        return fraction(0.5 * object->penwidth);
     }
     case object_type::ellipse:
         circle_polygon(object, slot.scratch);
         set_polygon(slot, &slot.scratch, true, true);
-        break;
+        return {};
     case object_type::text:
         slot.shape_class = 'T';
         text_strokes(object, object->text, object->text_anchor.x(), object->text_anchor.y(),
                      slot.dots, slot.strokes);
         // Half the stroke width: 60 x height x 0.9 bold, 0.7 otherwise, in
         // integers so that no rounding of the factor loses a unit.
-        threshold += qint64(object->bold ? 54 : 42) * object->text_height;
-        break;
+        return units(qint64(object->bold ? 54 : 42) * object->text_height);
     case object_type::pad:
     case object_type::via:
-        pad_shape_of(object, slot, threshold);
-        break;
+        return pad_shape_of(object, slot);
     default:
         // No copper shape: the class is the type code, which names none.
         slot.shape_class = static_cast<char>(object->type);
-        break;
+        return {};
     }
+}
+
+char object_shape(const object_data* object, shape_operand& slot, qint64& threshold)
+{
+    shape_of(object, slot).add_to(threshold);
     return slot.shape_class;
 }
 
@@ -431,6 +441,44 @@ QRect reach_box(const object_data* object)
     const int m = reach_margin(object);
     const QRect& b = object->bbox;
     return QRect(QPoint(b.left() - m, b.top() - m), QPoint(b.right() + m, b.bottom() + m));
+}
+
+void half_width::add_to(qint64& threshold) const
+{
+    // threshold + x truncated toward zero, in the same double arithmetic
+    // whichever form of the pair test runs.
+    if (fractional)
+        threshold = static_cast<qint64>(static_cast<double>(threshold) + fraction);
+    else
+        threshold += units;
+}
+
+void cache_shape(const object_data* object, cached_shape& out)
+{
+    out.half = shape_of(object, out.shape);
+    out.reach = reach_box(object);
+    out.first_layer = static_cast<quint8>(std::min(object->layerfrom, object->layerto));
+    out.last_layer = static_cast<quint8>(std::max(object->layerfrom, object->layerto));
+    out.every_layer = object->type == object_type::pin;
+    out.pad_or_via = is_pad_or_via(object);
+}
+
+bool clearance_check(const cached_shape& a, const cached_shape& b, const clearances& c)
+{
+    // Layers, as object_on_layers(a, b's span) tells.
+    if (!a.every_layer && (a.first_layer > b.first_layer ? a.first_layer > b.last_layer
+                                                          : b.first_layer > a.last_layer))
+        return true;
+    const qint32 clearance = clearance_of(a.pad_or_via, b.pad_or_via, c);
+    if (boxes_apart(a.reach, b.reach, clearance))
+        return true;
+    if (!is_shape_class(a.shape.shape_class) || !is_shape_class(b.shape.shape_class))
+        return true;
+    qint64 threshold = clearance;
+    a.half.add_to(threshold);
+    b.half.add_to(threshold);
+    threshold *= threshold;
+    return shapes_clear(a.shape, b.shape, threshold);
 }
 
 bool clearance_check(const object_data* a, const object_data* b, const clearances& c)

@@ -56,6 +56,18 @@ struct shape_work_area {
 };
 shape_work_area& shape_work();
 
+// What an operand adds to the threshold: a fraction (half a pen width),
+// added in doubles and truncated toward zero, or whole units.
+struct half_width {
+    bool fractional = false;
+    double fraction = 0.0;
+    qint64 units = 0;
+    void add_to(qint64& threshold) const;
+};
+
+// Fills the slot from the object and returns what it adds to the
+// threshold.
+half_width shape_of(const object_data* object, shape_operand& slot);
 // Fills the slot from the object and adds its half width to the threshold;
 // returns the shape class.
 char object_shape(const object_data* object, shape_operand& slot, qint64& threshold);
@@ -92,5 +104,22 @@ bool clearance_check(const object_data* a, const object_data* b, const clearance
 // The same without the box prefilter (for the tests of the prefilter).
 bool clearance_check_unfiltered(const object_data* a, const object_data* b,
                                 const clearances& c);
+
+// What the pair test needs of one object, taken once for a whole-board
+// walk in which nothing moves: its shape, what it adds to the threshold,
+// its layer span and its reach box.  A polygon's outline may point into
+// `shape.scratch`: fill the record where it stays, never copy it.
+struct cached_shape {
+    shape_operand shape;
+    half_width half;
+    QRect reach;
+    quint8 first_layer = 0;
+    quint8 last_layer = 0;
+    bool every_layer = false;  // pins lie on every layer
+    bool pad_or_via = false;
+};
+void cache_shape(const object_data* object, cached_shape& out);
+// The pair test on cached records: the same answer as on the objects.
+bool clearance_check(const cached_shape& a, const cached_shape& b, const clearances& c);
 
 } // namespace connectivity

@@ -3,14 +3,11 @@
 #include "connectivity/clearance.h"
 #include "model/records.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <numeric>
 #include <queue>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -55,7 +52,8 @@ public:
         if (k == 0)
             return;
         for (int p = 0; p < k; ++p)
-            by_island[pads[p]->island].push_back(p);
+            by_island.push_back({pads[p]->island, p});
+        std::sort(by_island.begin(), by_island.end());
         use_tree = k >= 64 && coordinates_in_range();
         if (use_tree)
             build_tree();
@@ -100,12 +98,16 @@ private:
     // lets each of them, in that order, lower the keys of the pending pads.
     void join_island(int island)
     {
-        const std::vector<int>& added = by_island[island];
-        for (int p : added) {
-            joined[p] = 1;
+        // The island's pads in scene order.
+        const auto first = std::lower_bound(by_island.begin(), by_island.end(),
+                                            std::pair<int, int>(island, -1));
+        auto last = first;
+        for (; last != by_island.end() && last->first == island; ++last) {
+            joined[last->second] = 1;
             --pending;
         }
-        for (int j : added) {
+        for (auto it = first; it != last; ++it) {
+            const int j = it->second;
             if (use_tree) {
                 visit(0, j);
             } else {
@@ -229,7 +231,7 @@ private:
     std::vector<char> joined;
     std::vector<qint64> key;
     std::vector<int> nearest;
-    std::unordered_map<int, std::vector<int>> by_island;
+    std::vector<std::pair<int, int>> by_island;  // (island, pad), ascending
     bool use_tree = false;
     std::vector<int> order;
     std::vector<tree_node> nodes;
@@ -302,22 +304,24 @@ void ratsnest_all(const QList<object_data*>& objects, QVector<ratsnest_line>& li
     lines.clear();
     number_copper_islands(objects);
     // Only the nets that pads carry, in increasing order: a net number far
-    // above the others costs nothing.
-    QHash<int, std::vector<object_data*>> by_net;
-    std::vector<int> nets;
-    for (object_data* o : objects) {
-        if (o->type != object_type::pad || !o->node1 || o->node1->net <= 0)
-            continue;
-        auto it = by_net.find(o->node1->net);
-        if (it == by_net.end()) {
-            nets.push_back(o->node1->net);
-            it = by_net.insert(o->node1->net, {});
-        }
-        it->push_back(o);
+    // above the others costs nothing.  (net, scene index) of every pad.
+    std::vector<std::pair<int, int>> by_net;
+    for (int i = 0; i < objects.size(); ++i) {
+        const object_data* o = objects[i];
+        if (o->type == object_type::pad && o->node1 && o->node1->net > 0)
+            by_net.push_back({o->node1->net, i});
     }
-    std::sort(nets.begin(), nets.end());
-    for (int net : nets)
-        prim(by_net.value(net), net, lines);
+    std::sort(by_net.begin(), by_net.end());
+    std::vector<object_data*> pads;
+    for (std::size_t first = 0; first < by_net.size();) {
+        const int net = by_net[first].first;
+        pads.clear();
+        std::size_t next = first;
+        for (; next < by_net.size() && by_net[next].first == net; ++next)
+            pads.push_back(objects[by_net[next].second]);
+        prim(pads, net, lines);
+        first = next;
+    }
 }
 
 void ratsnest_all_literal(const QList<object_data*>& objects, QVector<ratsnest_line>& lines)

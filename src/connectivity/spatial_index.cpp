@@ -89,6 +89,11 @@ void spatial_index::cell_range(const QRect& r, int& x0, int& y0, int& x1, int& y
 
 void spatial_index::query(const QRect& area, std::vector<int>& out) const
 {
+    query_after(area, -1, out);
+}
+
+void spatial_index::query_after(const QRect& area, int after, std::vector<int>& out) const
+{
     out.clear();
     if (columns_ == 0 || area.isNull())
         return;
@@ -103,7 +108,7 @@ void spatial_index::query(const QRect& area, std::vector<int>& out) const
             const std::size_t cell = std::size_t(y) * columns_ + x;
             for (int k = cell_start_[cell]; k < cell_start_[cell + 1]; ++k) {
                 const int i = entries_[k];
-                if (seen_[i] == stamp_)
+                if (i <= after || seen_[i] == stamp_)
                     continue;
                 seen_[i] = stamp_;
                 const QRect& b = boxes_[i];

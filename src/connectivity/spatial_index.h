@@ -16,6 +16,10 @@ public:
     // Appends to `out` the index of every box that meets `area` (edges
     // inclusive), ascending and each once.  `out` is emptied first.
     void query(const QRect& area, std::vector<int>& out) const;
+    // The same, only the indices above `after`.
+    void query_after(const QRect& area, int after, std::vector<int>& out) const;
+    // Box i as it was given.
+    const QRect& box(int i) const { return boxes_[i]; }
     int size() const { return static_cast<int>(boxes_.size()); }
 
 private:

@@ -215,8 +215,14 @@ void fill_random_board(board& b, quint32 seed, int count, int extent, int nets)
                 const int w = uniform(2, 8) * 1000;
                 const int h = uniform(0, 3) == 0 ? w : uniform(2, 8) * 1000;
                 const bool through = uniform(0, 1) == 0;
-                const int from = through ? layer_rows::copper_top : uniform(7, 8);
-                const int to = through ? layer_rows::copper_bottom : from;
+                // Through pads stored either way round.
+                const bool upward = through && uniform(0, 1) == 0;
+                const int from = through ? (upward ? layer_rows::copper_bottom
+                                                   : layer_rows::copper_top)
+                                         : uniform(7, 8);
+                const int to = through ? (upward ? layer_rows::copper_top
+                                                 : layer_rows::copper_bottom)
+                                       : from;
                 object_data* p = b.pad(fp, b.node(x + i * step / 2, y), i + 1, shape, w, h,
                                        from, to, 1500);
                 p->node1->net = uniform(0, 4) == 0 ? 0 : uniform(1, nets);
@@ -232,7 +238,7 @@ void fill_random_board(board& b, quint32 seed, int count, int extent, int nets)
             for (int i = 0; i < segments; ++i) {
                 const QPoint p = at->point + QPoint(uniform(-step, step), uniform(-step, step));
                 node_data* next = b.node(p.x(), p.y());
-                b.wire(at, next, layer, uniform(0, 3) * 500 + 200);
+                b.wire(at, next, layer, uniform(0, 3) * 500 + 200 + uniform(0, 1) * 0.5);
                 at = next;
                 ++made;
             }
@@ -247,9 +253,21 @@ void fill_random_board(board& b, quint32 seed, int count, int extent, int nets)
             const int x = coordinate();
             const int y = coordinate();
             const int s = uniform(1, 3) * step;
-            b.polygon({QPoint(x, y), QPoint(x + s, y + s / 3), QPoint(x + s / 2, y + s),
-                       QPoint(x - s / 4, y + s / 2)},
-                      uniform(7, 8), uniform(0, 1) == 1, uniform(0, 2) * 500);
+            const QVector<QPoint> points{QPoint(x, y), QPoint(x + s, y + s / 3),
+                                         QPoint(x + s / 2, y + s), QPoint(x - s / 4, y + s / 2)};
+            // Pens with fractions, so that both forms add half widths alike.
+            const double pen = uniform(0, 2) * 500 + uniform(0, 2) / 3.0;
+            switch (uniform(0, 3)) {
+            case 0:
+                b.polyline(points, uniform(7, 8), pen);
+                break;
+            case 1:
+                b.ellipse(x, y, s, uniform(1, 3) * step / 2, uniform(7, 8));
+                break;
+            default:
+                b.polygon(points, uniform(7, 8), uniform(0, 1) == 1, pen);
+                break;
+            }
             ++made;
         } else if (kind < 92) {
             b.rect(coordinate(), coordinate(), uniform(1, 3) * step, uniform(1, 3) * step,

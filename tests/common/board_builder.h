@@ -128,10 +128,12 @@ protected:
 
 // Fills the board with a random mix of about `count` copper objects inside
 // a square of side `extent` centred on 0, 0: footprints of two to four pads
-// (every shape, through or on one side) on nodes of nets 1 .. `nets` (the
-// footprints linked, so that renumbering keeps their nets), tracks of a few
-// segments on either copper layer starting at pads or free, vias, a few
-// filled and unfilled polygons, rectangles and copper texts, and some silk.
+// (every shape, through pads stored either way round, or on one side) on
+// nodes of nets 1 .. `nets` (the footprints linked, so that renumbering
+// keeps their nets), tracks of a few segments on either copper layer
+// starting at pads or free, vias, a few filled and unfilled polygons,
+// polylines, ellipses, rectangles and copper texts (pens with fractions),
+// and some silk.
 // The same seed gives the same board.
 void fill_random_board(board& b, quint32 seed, int count, int extent, int nets);
 

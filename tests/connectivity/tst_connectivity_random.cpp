@@ -53,9 +53,11 @@ private slots:
         QTest::addColumn<int>("boards");
         QTest::addColumn<int>("objects");
         QTest::addColumn<int>("extent");
-        QTest::newRow("crowded") << 1 << 150 << 40 << 40000;
-        QTest::newRow("sparse") << 1000 << 100 << 60 << 200000;
-        QTest::newRow("larger") << 2000 << 20 << 250 << 300000;
+        QTest::addColumn<bool>("laid_out");
+        QTest::newRow("crowded") << 1 << 150 << 40 << 40000 << false;
+        QTest::newRow("sparse") << 1000 << 100 << 60 << 200000 << false;
+        QTest::newRow("larger") << 2000 << 20 << 250 << 300000 << false;
+        QTest::newRow("laid out like a routed board") << 3000 << 10 << 600 << 0 << true;
     }
     void fast_and_literal_forms_agree()
     {
@@ -63,13 +65,17 @@ private slots:
         QFETCH(int, boards);
         QFETCH(int, objects);
         QFETCH(int, extent);
+        QFETCH(bool, laid_out);
         clearances c;
         c.line_line = 1500;
         c.line_via = 2500;
         c.via_via = 3500;
         for (int seed = first_seed; seed < first_seed + boards; ++seed) {
             test_board::board b;
-            test_board::fill_random_board(b, seed, objects, extent, 4);
+            if (laid_out)
+                test_board::fill_layout_board(b, seed, objects);
+            else
+                test_board::fill_random_board(b, seed, objects, extent, 4);
             const QList<object_data*>& list = b.objects();
             renumber_nets(b.view->nodes, list);
             const QList<int> renumbered = take(list).nets;
