@@ -421,7 +421,7 @@ void paint_segment(object_data* object, QPainter* painter, const QTransform* mat
 
 bool hit_object(object_data* object, int x, int y)
 {
-    if (object->layerfrom > object->layerto || !object_visible(object))
+    if (!object_visible(object))
         return false;
     const QTransform view_matrix = current_view->transform();
     const double scale = view_matrix.m11();

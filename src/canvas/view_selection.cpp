@@ -243,7 +243,7 @@ int myGraphicsView::net_at_point(const QPoint& point)
     // The pixel hit test draws at the current view's zoom and layers.
     current_pair_scope scope(this);
     for (object_data* object : doc_scene->objects) {
-        if (object->layerfrom > current_layer || current_layer > object->layerto)
+        if (!object_on_layers(object, current_layer, current_layer))
             continue;
         if (object_rect(object).contains(point) && hit_object(object, point.x(), point.y()))
             return object->net;

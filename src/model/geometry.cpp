@@ -401,7 +401,10 @@ bool object_visible(const object_data* object)
 {
     if (!current_view)
         return false;
-    for (int layer = object->layerfrom; layer <= object->layerto && layer < layer_count; ++layer) {
+    // Either way round the span covers every layer between its ends.
+    const int first = qMin(object->layerfrom, object->layerto);
+    const int last = qMax(object->layerfrom, object->layerto);
+    for (int layer = first; layer <= last && layer < layer_count; ++layer) {
         if (current_view->layer_flags[layer].shown)
             return true;
     }
@@ -423,7 +426,7 @@ int node_first_layer(const node_data* node)
         if (t->type == object_type::pin || t->type == object_type::port ||
             t->type == object_type::power)
             return wire_layer;
-        return t->layerfrom;
+        return qMin(t->layerfrom, t->layerto);
     }
     if (!node->wires.isEmpty())
         return node->wires.first()->layerfrom;
@@ -436,7 +439,7 @@ int node_last_layer(const node_data* node)
         if (t->type == object_type::pin || t->type == object_type::port ||
             t->type == object_type::power)
             return wire_layer;
-        return t->layerto;
+        return qMax(t->layerfrom, t->layerto);
     }
     // A wire lies on one layer.
     if (!node->wires.isEmpty())

@@ -452,8 +452,15 @@ private slots:
         doc.view->layer_flags[2].shown = 0;
         QVERIFY(!hit_object(line, 0, 0));
         doc.view->layer_flags[2].shown = 1;
+        // A span stored the other way round covers the same layers.
         line->layerfrom = 3;
         line->layerto = 2;
+        QVERIFY(hit_object(line, 0, 0));
+        doc.view->layer_flags[2].shown = 0;
+        doc.view->layer_flags[3].shown = 0;
+        QVERIFY(!hit_object(line, 0, 0));
+        doc.view->layer_flags[2].shown = 1;
+        line->layerfrom = line->layerto = 200;  // no such layer
         QVERIFY(!hit_object(line, 0, 0));
     }
 

@@ -436,11 +436,16 @@ private slots:
 
         // Tracks on both copper layers along y = 0 from x 0 to 20000 (top
         // net 5, bottom net 9), a via of net 3 at (40000, 0), and an
-        // unfilled outline of net 11 on the top from 0, 20000 to 40000, 60000.
+        // unfilled outline of net 11 on the top from 0, 20000 to 40000, 60000,
+        // and a pad of net 4 at (60000, 0) stored from the bottom to the top.
         QTest::newRow("top track") << QPoint(10000, 0) << 7 << false << 5;
         QTest::newRow("bottom track") << QPoint(10000, 0) << 8 << false << 9;
         QTest::newRow("via from the top") << QPoint(40000, 0) << 7 << false << 3;
         QTest::newRow("via from the bottom") << QPoint(40000, 0) << 8 << false << 3;
+        QTest::newRow("pad stored bottom to top, from the top")
+            << QPoint(60000, 0) << 7 << false << 4;
+        QTest::newRow("pad stored bottom to top, from the bottom")
+            << QPoint(60000, 0) << 8 << false << 4;
         QTest::newRow("beside the track's line, inside its box")
             << QPoint(10000, 400) << 7 << false << 5;
         QTest::newRow("nothing there") << QPoint(10000, 10000) << 7 << false << 0;
@@ -460,6 +465,7 @@ private slots:
         doc.wire(doc.node(0, 0), doc.node(20000, 0), 7, 1000, 5);
         doc.wire(doc.node(0, 0), doc.node(20000, 0), 8, 1000, 9);
         doc.terminal(object_type::via, doc.node(40000, 0), 2000, 7, 8, 3);
+        doc.terminal(object_type::pad, doc.node(60000, 0), 4000, 8, 7, 4);
         object_data* outline = doc.rect(0, 20000, 40000, 40000, 7);
         outline->penwidth = 500;
         outline->net = 11;

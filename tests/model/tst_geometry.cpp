@@ -713,6 +713,9 @@ void tst_geometry::object_layers_data()
     QTest::newRow("pad meets range above") << pad << 7 << 8 << 8 << 12 << true;
     QTest::newRow("pad meets range below") << pad << 7 << 8 << 0 << 7 << true;
     QTest::newRow("pad above the range") << pad << 7 << 8 << 9 << 12 << false;
+    QTest::newRow("pad stored bottom to top, top layer") << pad << 8 << 7 << 7 << 7 << true;
+    QTest::newRow("pad stored bottom to top, bottom layer") << pad << 8 << 7 << 8 << 8 << true;
+    QTest::newRow("pad stored bottom to top, below the range") << pad << 8 << 7 << 3 << 6 << false;
     QTest::newRow("text on its layer") << text << 5 << 5 << 5 << 5 << true;
     QTest::newRow("text below range") << text << 5 << 5 << 6 << 12 << false;
     QTest::newRow("text above range") << text << 5 << 5 << 0 << 4 << false;
@@ -743,7 +746,7 @@ void tst_geometry::visibility()
     pad->layerto = copper_bottom;
     object_data* silk = r.object(object_type::polyline);
     silk->layerfrom = silk->layerto = silk_top;
-    object_data* backwards = r.object(object_type::pad);  // an empty span
+    object_data* backwards = r.object(object_type::pad);  // stored bottom to top
     backwards->layerfrom = copper_bottom;
     backwards->layerto = copper_top;
 
@@ -751,11 +754,16 @@ void tst_geometry::visibility()
 
     document_context doc(false, project_file);
     QVERIFY(object_visible(pad));
-    QVERIFY(!object_visible(backwards));
+    QVERIFY(object_visible(backwards));
     doc.view.layer_flags[copper_top].shown = 0;
     QVERIFY(object_visible(pad));
+    QVERIFY(object_visible(backwards));
+    doc.view.layer_flags[copper_top].shown = 1;
     doc.view.layer_flags[copper_bottom].shown = 0;
+    QVERIFY(object_visible(backwards));
+    doc.view.layer_flags[copper_top].shown = 0;
     QVERIFY(!object_visible(pad));
+    QVERIFY(!object_visible(backwards));
 
     component_data part;
     QVERIFY(!component_visible(&part));
@@ -790,6 +798,9 @@ void tst_geometry::node_layers_data()
                                  << copper_top << copper_bottom;
     QTest::newRow("via") << int(object_type::via) << copper_top << copper_bottom << QList<int>()
                          << copper_top << copper_bottom;
+    QTest::newRow("pad stored bottom to top")
+        << int(object_type::pad) << copper_bottom << copper_top << QList<int>() << copper_top
+        << copper_bottom;
     QTest::newRow("free node takes its first wire")
         << -1 << 0 << 0 << QList<int>{copper_bottom, copper_top} << copper_bottom
         << copper_bottom;
