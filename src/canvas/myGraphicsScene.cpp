@@ -1,6 +1,7 @@
 #include "canvas/myGraphicsScene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "canvas/myGraphicsView.h"
 #include "model/records.h"
@@ -48,6 +49,43 @@ void myGraphicsScene::remove_object(object_data* object)
     objects.removeAll(object);
 }
 
+void myGraphicsScene::remove_objects(const QSet<object_data*>& gone)
+{
+    if (gone.isEmpty())
+        return;
+    objects.removeIf([&gone](object_data* listed) { return gone.contains(listed); });
+}
+
+void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
+{
+    // In a list of non-increasing layers without null entries each insert
+    // lands at the end of the run of its layer: the result is the stable
+    // merge of the list with the new objects sorted by layer, the listed
+    // objects first where layers are equal.  Any other list takes the
+    // inserts one by one.
+    bool ordered = added.size() > 1;
+    for (qsizetype i = 0; ordered && i < objects.size(); ++i) {
+        const object_data* listed = objects.at(i);
+        if (listed == nullptr || (i > 0 && objects.at(i - 1)->layerfrom < listed->layerfrom))
+            ordered = false;
+    }
+    if (!ordered) {
+        for (object_data* object : added)
+            insert_object_by_layer(object);
+        return;
+    }
+    const auto higher_layer = [](const object_data* a, const object_data* b) {
+        return a->layerfrom > b->layerfrom;
+    };
+    QList<object_data*> incoming = added;
+    std::stable_sort(incoming.begin(), incoming.end(), higher_layer);
+    QList<object_data*> merged;
+    merged.reserve(objects.size() + incoming.size());
+    std::merge(objects.cbegin(), objects.cend(), incoming.cbegin(), incoming.cend(),
+               std::back_inserter(merged), higher_layer);
+    objects.swap(merged);
+}
+
 void myGraphicsScene::delete_all_objects()
 {
     for (object_data* object : std::as_const(objects))
@@ -83,14 +121,20 @@ void myGraphicsScene::rebuild_layer_index()
 QList<node_data*> remove_orphan_nodes(myGraphicsView* view)
 {
     view->moving_nodes.clear();
-    for (node_data* node : std::as_const(view->nodes)) {
-        if (node->terminal == nullptr && node->wires.isEmpty()
-            && !view->moving_nodes.contains(node))
-            view->moving_nodes.append(node);
-    }
-    for (node_data* node : std::as_const(view->moving_nodes))
-        view->nodes.removeAll(node);
+    // Each dropped record once, in list order; the list loses them in one
+    // pass.
     QList<node_data*> dropped;
-    dropped.swap(view->moving_nodes);
+    QSet<const node_data*> seen;
+    const auto orphan = [](const node_data* node) {
+        return node->terminal == nullptr && node->wires.isEmpty();
+    };
+    for (node_data* node : std::as_const(view->nodes)) {
+        if (orphan(node) && !seen.contains(node)) {
+            seen.insert(node);
+            dropped.append(node);
+        }
+    }
+    if (!dropped.isEmpty())
+        view->nodes.removeIf(orphan);
     return dropped;
 }

@@ -8,6 +8,7 @@
 
 #include <QGraphicsScene>
 #include <QList>
+#include <QSet>
 
 #include "model/tables.h"
 
@@ -30,6 +31,13 @@ public:
     // Takes every occurrence of the object out of the list without deleting
     // it; an object that is not listed is ignored.
     void remove_object(object_data* object);
+    // The list as remove_object for each of them would leave it, in one
+    // pass: every occurrence of every given object goes, the rest keep their
+    // order.
+    void remove_objects(const QSet<object_data*>& gone);
+    // The list as insert_object_by_layer for each of them in turn would
+    // leave it; in one merge while the list is in layer order.
+    void insert_objects_by_layer(const QList<object_data*>& added);
     // Deletes every listed object and empties the list.
     void delete_all_objects();
     // Recomputes layer_first and layer_last from the list.  Pads and vias are

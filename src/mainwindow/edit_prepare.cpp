@@ -64,12 +64,7 @@ void win_main::join_selected_nodes()
     if (current_view == nullptr)
         return;
     const QList<node_data*> moving = current_view->moving_nodes;
-    for (node_data* node : moving) {
-        // A node absorbed by an earlier join of this loop is no longer part
-        // of the document and must not be joined again.
-        if (current_view->nodes.contains(node))
-            join_coincident_node(current_view, node);
-    }
+    join_coincident_nodes(current_view, moving);
 }
 
 void win_main::line_exit()

@@ -8,31 +8,62 @@
 #include "model/geometry.h"
 #include "model/records.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <utility>
 
 using namespace command_helpers;
 
 namespace {
 
-// Rebuilds the node from current_scene and drops it from current_view's
-// nodes when nothing is left on it.
-void rebuild_or_drop(node_data* node)
+// Rebuilds the nodes from current_scene and drops from current_view's nodes
+// those with nothing left on them.
+void rebuild_or_drop(const QList<node_data*>& nodes)
 {
-    if (node == nullptr)
-        return;
-    rebuild_node_links(current_view, node);
-    if (current_view->node_is_free(node))
-        current_view->nodes.removeAll(node);
+    rebuild_node_links(current_view, nodes);
+    QSet<const node_data*> dropped;
+    for (node_data* node : nodes) {
+        if (node != nullptr && current_view->node_is_free(node))
+            dropped.insert(node);
+    }
+    if (!dropped.isEmpty())
+        current_view->nodes.removeIf([&](const node_data* n) { return dropped.contains(n); });
 }
 
-// Lists the node in current_view's nodes (once) and rebuilds it.
-void restore_node(node_data* node)
+// Lists each node in current_view's nodes (once, in the order given) and
+// rebuilds them.
+void restore_nodes(const QList<node_data*>& nodes)
 {
-    if (node == nullptr)
-        return;
-    if (!current_view->nodes.contains(node))
-        current_view->nodes.append(node);
-    rebuild_node_links(current_view, node);
+    QSet<const node_data*> listed(current_view->nodes.cbegin(), current_view->nodes.cend());
+    for (node_data* node : nodes) {
+        if (node != nullptr && !listed.contains(node)) {
+            current_view->nodes.append(node);
+            listed.insert(node);
+        }
+    }
+    rebuild_node_links(current_view, nodes);
+}
+
+// Every member of the components, component by component.
+QList<object_data*> members_of(const QList<component_data*>& components)
+{
+    QList<object_data*> members;
+    for (const component_data* component : components)
+        members += component->objects;
+    return members;
+}
+
+// The end nodes of the wires, wire by wire.
+QList<node_data*> ends_of(const QList<object_data*>& wires)
+{
+    QList<node_data*> ends;
+    ends.reserve(2 * wires.size());
+    for (const object_data* wire : wires) {
+        ends.append(wire->node1);
+        ends.append(wire->node2);
+    }
+    return ends;
 }
 
 // Takes out the last occurrence of the wire (the one a redo appended).
@@ -64,28 +95,49 @@ object_data* make_half(const object_data* model, node_data* a, node_data* b)
 
 void rebuild_node_links(myGraphicsView* view, node_data* node)
 {
-    node->terminal = nullptr;
-    node->wires.clear();
+    rebuild_node_links(view, QList<node_data*>{node});
+}
+
+void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
+{
+    QSet<const node_data*> rebuilt;
+    rebuilt.reserve(nodes.size());
+    for (node_data* node : nodes) {
+        if (node == nullptr)
+            continue;
+        node->terminal = nullptr;
+        node->wires.clear();
+        rebuilt.insert(node);
+    }
+    if (rebuilt.isEmpty())
+        return;
+    // One pass over the scene for all of them: the last terminal on a node
+    // is its terminal, its wires come in scene order.
     for (object_data* object : view->doc_scene->objects) {
         if (is_terminal_type(object->type)) {
-            if (object->node1 == node)
-                node->terminal = object;
+            if (rebuilt.contains(object->node1))
+                object->node1->terminal = object;
         } else if (object->type == object_type::wire) {
-            if (object->node1 == node || object->node2 == node)
-                node->wires.append(object);
+            if (rebuilt.contains(object->node1))
+                object->node1->wires.append(object);
+            if (object->node2 != object->node1 && rebuilt.contains(object->node2))
+                object->node2->wires.append(object);
         }
     }
 }
 
-void join_coincident_node(myGraphicsView* view, node_data* node)
+namespace {
+
+// The first of the candidates that join_coincident_node joins the node
+// with, or none.
+node_data* join_partner(node_data* node, const QList<node_data*>& candidates)
 {
     // A node with neither terminal nor wire lies on no layer (and such a
     // candidate lies on none of this node's layers).
     if (node->terminal == nullptr && node->wires.isEmpty())
-        return;
+        return nullptr;
     const int first_layer = node_first_layer(node);
     const int last_layer = node_last_layer(node);
-    const QList<node_data*> candidates = view->nodes;
     for (node_data* other : candidates) {
         if (other == node || other->point != node->point)
             continue;
@@ -94,8 +146,39 @@ void join_coincident_node(myGraphicsView* view, node_data* node)
             continue;
         if (!node_on_layers(other, first_layer, last_layer))
             continue;
+        return other;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void join_coincident_node(myGraphicsView* view, node_data* node)
+{
+    if (node_data* other = join_partner(node, view->nodes))
         view->undo_stack.push(new join_node(node, other));
-        return;
+}
+
+void join_coincident_nodes(myGraphicsView* view, const QList<node_data*>& nodes)
+{
+    // The view's nodes by position, each bucket in node-list order; a join
+    // moves no node, it only takes the absorbed one out of the list.
+    QHash<QPoint, QList<node_data*>> at;
+    at.reserve(view->nodes.size());
+    for (node_data* listed : std::as_const(view->nodes))
+        at[listed->point].append(listed);
+    for (node_data* node : nodes) {
+        const auto bucket = at.find(node->point);
+        // A node absorbed by an earlier join of this loop is no longer part
+        // of the document and must not be joined again.
+        if (bucket == at.end() || !bucket->contains(node))
+            continue;
+        node_data* other = join_partner(node, *bucket);
+        if (other == nullptr)
+            continue;
+        node_data* absorbed = node->terminal != nullptr ? other : node;
+        view->undo_stack.push(new join_node(node, other));
+        at[absorbed->point].removeAll(absorbed);
     }
 }
 
@@ -110,35 +193,33 @@ delete_selection::delete_selection()
 
 void delete_selection::redo()
 {
-    for (object_data* object : std::as_const(objects)) {
-        current_scene->remove_object(object);
-        set_object_selected(object, false);
-    }
+    QSet<object_data*> gone(objects.cbegin(), objects.cend());
+    QSet<const component_data*> components_gone;
     for (component_data* component : std::as_const(components)) {
-        current_view->components.removeAll(component);
+        components_gone.insert(component);
         for (object_data* member : std::as_const(component->objects))
-            current_scene->remove_object(member);
-        set_component_selected(component, false);
+            gone.insert(member);
     }
-    for (node_data* node : std::as_const(nodes))
-        rebuild_or_drop(node);
+    current_scene->remove_objects(gone);
+    if (!components_gone.isEmpty()) {
+        current_view->components.removeIf(
+            [&](const component_data* c) { return components_gone.contains(c); });
+    }
+    unselect_all_of(objects, components);
+    rebuild_or_drop(nodes);
     mark_view(true, true, false);
 }
 
 void delete_selection::undo()
 {
-    for (object_data* object : std::as_const(objects)) {
-        current_scene->insert_object_by_layer(object);
+    current_scene->insert_objects_by_layer(objects + members_of(components));
+    for (object_data* object : std::as_const(objects))
         set_object_selected(object, true);
-    }
     for (component_data* component : std::as_const(components)) {
         current_view->components.append(component);
-        for (object_data* member : std::as_const(component->objects))
-            current_scene->insert_object_by_layer(member);
         set_component_selected(component, true);
     }
-    for (node_data* node : std::as_const(nodes))
-        restore_node(node);
+    restore_nodes(nodes);
     mark_view(true, true, true);
 }
 
@@ -154,23 +235,18 @@ delete_clean_up::delete_clean_up()
 
 void delete_clean_up::redo()
 {
-    for (object_data* wire : std::as_const(wires)) {
-        current_scene->remove_object(wire);
-        set_object_selected(wire, false);
-        rebuild_or_drop(wire->node1);
-        rebuild_or_drop(wire->node2);
-    }
+    current_scene->remove_objects(QSet<object_data*>(wires.cbegin(), wires.cend()));
+    unselect_all_of(wires, {});
+    rebuild_or_drop(ends_of(wires));
     mark_view(true, true, false);
 }
 
 void delete_clean_up::undo()
 {
-    for (object_data* wire : std::as_const(wires)) {
-        current_scene->insert_object_by_layer(wire);
+    current_scene->insert_objects_by_layer(wires);
+    for (object_data* wire : std::as_const(wires))
         set_object_selected(wire, true);
-        restore_node(wire->node1);
-        restore_node(wire->node2);
-    }
+    restore_nodes(ends_of(wires));
     mark_view(true, true, false);
 }
 

@@ -176,9 +176,15 @@ public:
 // there is none), and every wire with an end on it is listed once, in scene
 // order.
 void rebuild_node_links(myGraphicsView* view, node_data* node);
+// The same for every listed node, in one pass over the scene.
+void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes);
 
 // Pushes on the view's undo stack one join_node of the node with the first
 // other node of the view at the same position on an overlapping layer span;
 // two nodes with terminals are never joined, and a node with neither
 // terminal nor wire joins nothing.
 void join_coincident_node(myGraphicsView* view, node_data* node);
+// join_coincident_node for each listed node in turn that is still in the
+// view's node list when its turn comes (an earlier join may have absorbed
+// it), finding the coincident nodes by position.
+void join_coincident_nodes(myGraphicsView* view, const QList<node_data*>& nodes);

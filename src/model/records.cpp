@@ -4,6 +4,7 @@
 #include "canvas/documents.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QStringList>
 
 const char* const pad_shape_file_codes[pad_shape::count] = {"E", "R", "RR"};
@@ -193,6 +194,41 @@ void set_component_selected(component_data* component, bool on)
     }
     for (object_data* object : component->objects)
         set_object_selected(object, on);
+}
+
+void unselect_all_of(const QList<object_data*>& objects, const QList<component_data*>& components)
+{
+    // The flags change here; the lists lose what was unflagged, in one pass
+    // each.
+    QSet<const object_data*> unlisted_objects;
+    const auto unselect = [&unlisted_objects](object_data* object) {
+        if (!object->selected)
+            return;
+        object->selected = 0;
+        if (object->owner == nullptr)
+            unlisted_objects.insert(object);
+    };
+    for (object_data* object : objects)
+        unselect(object);
+    QSet<const component_data*> unlisted_components;
+    for (component_data* component : components) {
+        if (!component->selected)
+            continue;
+        component->selected = 0;
+        unlisted_components.insert(component);
+        for (object_data* member : component->objects)
+            unselect(member);
+    }
+    if (current_view == nullptr)
+        return;
+    if (!unlisted_objects.isEmpty()) {
+        current_view->selected_objects.removeIf(
+            [&](const object_data* listed) { return unlisted_objects.contains(listed); });
+    }
+    if (!unlisted_components.isEmpty()) {
+        current_view->selected_components.removeIf(
+            [&](const component_data* listed) { return unlisted_components.contains(listed); });
+    }
 }
 
 node_data* myGraphicsView::new_node()

@@ -240,3 +240,7 @@ void set_object_selected(object_data* object, bool on);
 // Sets the component's flag, lists or unlists it in
 // current_view->selected_components, and sets the flags of all members.
 void set_component_selected(component_data* component, bool on);
+// set_object_selected(object, false) for each object and then
+// set_component_selected(component, false) for each component, with each
+// selection list searched once.
+void unselect_all_of(const QList<object_data*>& objects, const QList<component_data*>& components);
