@@ -24,6 +24,7 @@
 #include "model/rounding.h"
 
 #include <QAction>
+#include <QHash>
 #include <QMessageBox>
 #include <QRect>
 #include <QSet>
@@ -61,18 +62,25 @@ void link_components()
         return;
     for (component_data* footprint : board_view->components)
         footprint->counterpart = nullptr;
-    // When several symbols bear the footprint's idstamp, the last one in
-    // sheet order is the footprint's counterpart.
-    for (component_data* footprint : board_view->components) {
-        for (myGraphicsView* sheet : sheet_views) {
-            for (component_data* symbol : sheet->components) {
-                if (symbol->idstamp == footprint->idstamp) {
-                    footprint->counterpart = symbol;
-                    symbol->counterpart = footprint;
-                }
-            }
+    // When several symbols bear a footprint's idstamp, the last one in sheet
+    // order is the footprint's counterpart; when several footprints bear a
+    // symbol's, the last one in board order is the symbol's.
+    QHash<qint32, component_data*> last_footprint;
+    last_footprint.reserve(board_view->components.size());
+    for (component_data* footprint : board_view->components)
+        last_footprint.insert(footprint->idstamp, footprint);
+    QHash<qint32, component_data*> last_symbol;
+    for (myGraphicsView* sheet : sheet_views) {
+        for (component_data* symbol : sheet->components) {
+            const auto footprint = last_footprint.constFind(symbol->idstamp);
+            if (footprint == last_footprint.constEnd())
+                continue;
+            symbol->counterpart = footprint.value();
+            last_symbol.insert(symbol->idstamp, symbol);
         }
     }
+    for (component_data* footprint : board_view->components)
+        footprint->counterpart = last_symbol.value(footprint->idstamp, nullptr);
 }
 
 void win_main::renumber_board_nets()

@@ -585,6 +585,10 @@ void tst_view::link_components()
     component_data* fa = add(board, 1);
     component_data* fb = add(board, 2);
     component_data* orphan = add(board, 9);
+    component_data* c1 = add(sheet1, 4);
+    component_data* c2 = add(sheet2, 4);
+    component_data* fc1 = add(board, 4);
+    component_data* fc2 = add(board, 4);  // same stamp, later on the board
     // Stale links of an earlier run.
     lone->counterpart = fa;
     orphan->counterpart = a;
@@ -600,6 +604,12 @@ void tst_view::link_components()
     QCOMPARE(b1->counterpart, fb);
     QVERIFY(!lone->counterpart);
     QVERIFY(!orphan->counterpart);
+    // Both ways the last match wins: the footprints link to the later
+    // symbol, the symbols to the later footprint.
+    QCOMPARE(fc1->counterpart, c2);
+    QCOMPARE(fc2->counterpart, c2);
+    QCOMPARE(c1->counterpart, fc2);
+    QCOMPARE(c2->counterpart, fc2);
 
     // Without a board the symbols lose their links and nothing else happens.
     board_view = nullptr;
