@@ -6,9 +6,12 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/clipboard_lists.h"
+#include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "dialogs/win_add_component.h"
 #include "canvas/documents.h"
+#include "fileio/container.h"
+#include "fileio/format.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"
@@ -21,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -256,6 +260,45 @@ private slots:
         QCOMPARE(float_components[0]->footprintlink, QString("1206.pff"));
         QCOMPARE(placement_kind, 'A');
         QVERIFY(window->operation_active);
+    }
+
+    // A symbol file that no longer holds a part by the time its device is
+    // added (rewritten on disk after the tree was built): the reader says
+    // so, and "Add" pressed anyway floats nothing and a click places nothing.
+    void symbol_file_emptied_before_add()
+    {
+        const QString late = library.path() + "/ZKL/Late";
+        QVERIFY(copy(source("Library/ZKL/Resistor.ssf"), late + "/Changing.ssf"));
+        const auto remove_late = qScopeGuard([&] { QDir(late).removeRecursively(); });
+        open_project("SB", 0);
+        current_view->set_tool(tool_code::place_floating);
+        const int components = current_view->components.size();
+        const int objects = current_scene->objects.size();
+        win_add_component d(window.get(), Qt::Dialog, false);
+        d.tree->setCurrentItem(find_item(d.tree, "R_0805", "Changing"));
+        QVERIFY(d.add_button->isEnabled());
+
+        const QByteArray blank = QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<%1 "
+                                         "version=\"1.2.0\">\n</%1>\n")
+                                     .arg(file_format::root_element(2))
+                                     .toUtf8();
+        QFile file(late + "/Changing.ssf");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(container::stored_from_block(container::compress_block(blank)));
+        file.close();
+        asked.clear();
+        d.update_library_preview();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(!d.add_button->isEnabled());
+        QVERIFY(picture_empty(d.part_preview));
+
+        d.accept();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(float_components.isEmpty());
+        QVERIFY(float_objects.isEmpty());
+        window_test::click_at(QPoint(10000, 10000));
+        QCOMPARE(current_view->components.size(), components);
+        QCOMPARE(current_scene->objects.size(), objects);
     }
 
     // On a board the tree is the footprint library, one column, one preview.
