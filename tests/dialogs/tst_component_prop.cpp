@@ -4,6 +4,7 @@
 // button or typed by hand, and Cancel leaving the open symbol as it was.
 #include "board_builder.h"
 #include "dialog_fixture.h"
+#include "file_bytes.h"
 #include "test_registry.h"
 
 #include "dialogs/win_add_component.h"
@@ -20,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -55,10 +55,8 @@ int row_of(const QTableWidget* table, const QString& first)
 QByteArray saved_symbol(const QString& path)
 {
     xml_writer writer;
-    if (!writer.write_file(path, file_types::symbol, "1"))
-        return QByteArray();
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return writer.write_file(path, file_types::symbol, "1") ? test_files::read_bytes(path)
+                                                            : QByteArray();
 }
 
 } // namespace
@@ -70,9 +68,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(make_library({"0805.pff", "SOT-23.pff"}));
-        QFile broken(library.path() + "/Broken.pff");
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("no footprint\n");
+        QVERIFY(test_files::write_bytes(library.path() + "/Broken.pff", "no footprint\n"));
     }
     void init() { use_library(); }
     void cleanup()

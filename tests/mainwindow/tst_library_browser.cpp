@@ -1,6 +1,7 @@
 // The library browser over a small library tree of its own: the tree it
 // builds, the wildcard filter, the previews and "Add", the preselection of
 // footprint mode, and Cancel.
+#include "file_bytes.h"
 #include "test_registry.h"
 #include "window_fixture.h"
 
@@ -282,10 +283,8 @@ private slots:
                                          "version=\"1.2.0\">\n</%1>\n")
                                      .arg(file_format::root_element(2))
                                      .toUtf8();
-        QFile file(late + "/Changing.ssf");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(container::stored_from_block(container::compress_block(blank)));
-        file.close();
+        QVERIFY(test_files::write_bytes(late + "/Changing.ssf",
+                                        container::stored_from_block(container::compress_block(blank))));
         asked.clear();
         d.update_library_preview();
         QCOMPARE(asked.size(), 1);
