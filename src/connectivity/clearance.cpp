@@ -146,7 +146,16 @@ void nets_from_nodes(const object_list& objects)
 
 } // namespace
 
-touch_table touch_lists(const object_list& objects)
+std::vector<std::vector<int>> touch_lists(const object_list& objects)
+{
+    const touch_table t = touch_table_of(objects);
+    std::vector<std::vector<int>> lists(objects.size());
+    for (int i = 0; i < objects.size(); ++i)
+        lists[i].assign(t.begin(i), t.begin(i) + t.size(i));
+    return lists;
+}
+
+touch_table touch_table_of(const object_list& objects)
 {
     const int n = objects.size();
     copper_index ci(objects, 1);
@@ -251,7 +260,7 @@ void island_fill_list(const object_list& list, object_data* start)
 void check_net_conflicts(const object_list& objects)
 {
     nets_from_nodes(objects);
-    const touch_table lists = touch_lists(objects);
+    const touch_table lists = touch_table_of(objects);
     for (int i = 0; i < objects.size(); ++i) {
         if (lists.size(i) == 0 || objects[i]->net <= 0)
             continue;

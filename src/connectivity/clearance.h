@@ -33,7 +33,9 @@ struct touch_table {
     int size(int i) const { return start[i + 1] - start[i]; }
     const int* begin(int i) const { return neighbours.data() + start[i]; }
 };
-touch_table touch_lists(const object_list& objects);
+touch_table touch_table_of(const object_list& objects);
+// The same lists one vector per object.
+std::vector<std::vector<int>> touch_lists(const object_list& objects);
 
 // island of every object: -1 off copper, 1, 2, 3 ... for touching copper in
 // the order of each island's first member.
