@@ -90,7 +90,7 @@ QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects)
     // members (list indices, scene order) are gathered once, and the refill
     // from the last pad is a walk over the touch lists limited to them.
     const int n = objects.size();
-    const std::vector<std::vector<int>> touching = touch_lists(objects);
+    const touch_table touching = touch_table_of(objects);
     QHash<int, std::vector<int>> members_of;
     for (int i = 0; i < n; ++i) {
         if (objects[i]->island > 0)
@@ -129,7 +129,9 @@ QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects)
                 while (!stack.empty()) {
                     const int at = stack.back();
                     stack.pop_back();
-                    for (int next : touching[at]) {
+                    const int* next_of = touching.begin(at);
+                    for (int k = 0; k < touching.size(at); ++k) {
+                        const int next = next_of[k];
                         if (state[next] != 1)
                             continue;
                         state[next] = 2;

@@ -1,0 +1,282 @@
+// Routing, the Insulation Check and Clean Up on a board of about 20,000
+// objects: a grid of 2,820 two-pad nets, each joined by a chain of tracks
+// through a via, every tenth with a dangling stub, every fifteenth with a
+// doubled track, every fiftieth with a track run too close to the next
+// net's pad.
+//
+// Measures one segment commit with the realtime checks on (the questions
+// answered by the seam; the editor stays interactive while a commit takes
+// well under 16 ms), and the Insulation Check and the search of Clean Up
+// (with its groups) beside their literal forms, after checking that both
+// forms find the same marks and the same groups.
+//
+//   cmake --build build --target bench_routing && ./build/benchmarks/bench_routing
+//
+// Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise)
+// and never touches the user's settings.
+#include "board_builder.h"
+
+#include "canvas/canvas_state.h"
+#include "canvas/documents.h"
+#include "connectivity/clean_up.h"
+#include "connectivity/clearance.h"
+#include "connectivity/connectivity.h"
+#include "connectivity/win_drc.h"
+#include "mainwindow/headless.h"
+#include "mainwindow/win_main.h"
+#include "model/program.h"
+#include "model/prompt.h"
+#include "model/settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using layer_rows::copper_bottom;
+using layer_rows::copper_top;
+
+namespace {
+
+constexpr int columns = 60;
+constexpr int rows = 47;
+constexpr int cell = 24000;
+
+test_board::board* the_board = nullptr;
+win_main* the_window = nullptr;
+component_data the_symbol;  // every footprint's counterpart: renumbering keeps pad nets
+
+object_data* net_pad(test_board::board& b, int x, int y, int net)
+{
+    component_data* footprint = b.footprint();
+    footprint->counterpart = &the_symbol;
+    object_data* p = b.pad(footprint, x, y, 1, pad_shape::round, 5000, 5000);
+    p->node1->net = net;
+    p->net = net;
+    return p;
+}
+
+node_data* net_node(test_board::board& b, int x, int y, int net)
+{
+    node_data* n = b.node(x, y);
+    n->net = net;
+    return n;
+}
+
+void generate(test_board::board& b)
+{
+    int net = 0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            ++net;
+            const int x = (c - columns / 2) * cell;
+            const int y = (r - rows / 2) * cell;
+            object_data* a = net_pad(b, x, y, net);
+            object_data* z = net_pad(b, x + 12000, y, net);
+            node_data* up = net_node(b, x + 3000, y - 3000, net);
+            node_data* middle = net_node(b, x + 6000, y - 3000, net);
+            node_data* down = net_node(b, x + 9000, y - 3000, net);
+            b.via(middle, 3000, 1200);
+            b.wire(a->node1, up);
+            b.wire(up, middle);
+            b.wire(middle, down, copper_bottom);
+            b.wire(down, z->node1, copper_bottom);
+            if (net % 10 == 0)
+                b.wire(a->node1, net_node(b, x, y + 6000, net));
+            if (net % 15 == 0)
+                b.wire(a->node1, z->node1, copper_bottom);
+            if (net % 50 == 0)  // ends 2000 short of the next net's pad
+                b.wire(z->node1, net_node(b, x + cell - 5500, y, net));
+        }
+    }
+    the_window->renumber_board_nets();
+}
+
+const drc_clearances check_values{5000, 5000, 5000};
+
+// The Insulation Check with the all-pairs test of the clearance engine.
+void insulation_check_literal()
+{
+    const drc_clearances active{drc_settings.clearance_line_line, drc_settings.clearance_line_via,
+                                drc_settings.clearance_via_via};
+    the_window->renumber_board_nets();
+    current_view->clear_selection();
+    net_highlight = 1;
+    clear_marks();
+    connectivity::clearances c;
+    c.line_line = check_values.line_line;
+    c.line_via = check_values.line_via;
+    c.via_via = check_values.via_via;
+    connectivity::mark_insulation_faults_literal(current_scene->objects, c);
+    drc_settings.clearance_line_line = active.line_line;
+    drc_settings.clearance_line_via = active.line_via;
+    drc_settings.clearance_via_via = active.via_via;
+}
+
+void insulation_check_fast() { insulation_check(the_window, check_values); }
+
+// Every group Clean Up would ask about, in order.
+QList<QList<object_data*>> groups_of(QList<object_data*> candidates)
+{
+    QList<QList<object_data*>> groups;
+    while (!candidates.isEmpty()) {
+        groups.append(connectivity::clean_up_first_group(candidates));
+        for (object_data* o : std::as_const(groups.last()))
+            candidates.removeOne(o);
+    }
+    return groups;
+}
+
+// Clean Up's search and grouping: islands numbered, candidates found.
+QList<QList<object_data*>> clean_up_fast()
+{
+    connectivity::number_copper_islands(current_scene->objects);
+    return groups_of(connectivity::clean_up_candidates_of(current_scene->objects));
+}
+
+QList<QList<object_data*>> clean_up_literal()
+{
+    connectivity::number_copper_islands_literal(current_scene->objects);
+    return groups_of(connectivity::clean_up_candidates_literal(current_scene->objects));
+}
+
+QList<object_data*> marked_objects()
+{
+    QList<object_data*> marked;
+    for (object_data* o : current_scene->objects)
+        if (o->highlighted)
+            marked.append(o);
+    return marked;
+}
+
+double ms_of(const std::function<void()>& run, int times)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < times; ++i)
+        run();
+    return double(timer.nsecsElapsed()) / 1e6 / times;
+}
+
+void compare_with_literal_forms()
+{
+    insulation_check_literal();
+    const QList<object_data*> literal_marks = marked_objects();
+    const double literal_check = ms_of(insulation_check_literal, 1);
+    insulation_check_fast();
+    const QList<object_data*> fast_marks = marked_objects();
+    const double fast_check = ms_of(insulation_check_fast, 5);
+    std::printf("Insulation Check: %d marked, the same in both forms: %s; fast %.1f ms, "
+                "literal %.1f ms, ratio %.0f\n",
+                int(fast_marks.size()), fast_marks == literal_marks ? "yes" : "NO", fast_check,
+                literal_check, literal_check / fast_check);
+
+    const QList<QList<object_data*>> literal_groups = clean_up_literal();
+    const double literal_search = ms_of([] { clean_up_literal(); }, 1);
+    const QList<QList<object_data*>> fast_groups = clean_up_fast();
+    const double fast_search = ms_of([] { clean_up_fast(); }, 5);
+    int candidates = 0;
+    for (const QList<object_data*>& g : fast_groups)
+        candidates += g.size();
+    std::printf("Clean Up search: %d candidates in %d groups, the same in both forms: %s; "
+                "fast %.1f ms, literal %.1f ms, ratio %.0f\n",
+                candidates, int(fast_groups.size()), fast_groups == literal_groups ? "yes" : "NO",
+                fast_search, literal_search, literal_search / fast_search);
+    std::fflush(stdout);
+}
+
+// One segment of a route across a row of the board, past copper of other
+// nets: the crossing and insulation tests run on every commit, and every
+// question is accepted.
+void BM_segment_commit_with_realtime_checks(benchmark::State& state)
+{
+    myGraphicsView* view = the_board->view.get();
+    view->set_tool(tool_code::wire);
+    drc_settings.drc_realtime = 1;
+    drc_settings.drc_low_insulation = 1;
+    const int y = -2000;  // between the pads and the tracks of one row
+    int x = 0;
+    auto start_route = [&] {
+        view->abort_operation();
+        x = -columns / 2 * cell - 10000;
+        click_count = 0;
+        view->snap_press_point(x, y);
+        view->wire_press(view->input_at(QPoint(x, y)));
+    };
+    start_route();
+    int segments = 0;
+    for (auto _ : state) {
+        x += 1000;
+        const QPoint to(x, y + (segments % 2) * 500);
+        tracked_point = to;
+        tracked_node = nullptr;
+        view->snap_press_point(to.x(), to.y());
+        benchmark::DoNotOptimize(the_window->connection_add_segment());
+        if (++segments % 500 == 0) {
+            state.PauseTiming();
+            start_route();
+            state.ResumeTiming();
+        }
+    }
+    view->abort_operation();
+    state.counters["objects"] = double(the_board->scene.objects.size());
+    // The board as it was, for the next run.
+    while (view->undo_stack.canUndo())
+        view->undo_stack.undo();
+}
+
+void BM_insulation_check(benchmark::State& state)
+{
+    for (auto _ : state)
+        insulation_check_fast();
+}
+
+void BM_clean_up_search_and_groups(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(clean_up_fast());
+}
+
+BENCHMARK(BM_segment_commit_with_realtime_checks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_insulation_check)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_clean_up_search_and_groups)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    headless_run::prepare();
+    QApplication app(argc, argv);
+    const headless_run run;
+    // Every routing question is accepted, quietly.
+    prompt::set_responder([](const prompt::message&) { return 0; });
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    auto window = std::make_unique<win_main>();
+    main_window = window.get();
+    the_window = window.get();
+    document_style.PCB_pen_width_copper = 1000;
+    document_style.grid_snap_mode = 'N';
+    {
+        test_board::board b;
+        b.view->current_layer = copper_top;
+        the_board = &b;
+        generate(b);
+        std::printf("Board: %lld objects in %d nets\n",
+                    static_cast<long long>(b.scene.objects.size()), rows * columns);
+        compare_with_literal_forms();
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        canvas_state.reset();
+        the_board = nullptr;
+    }
+    main_window = nullptr;
+    return 0;
+}
