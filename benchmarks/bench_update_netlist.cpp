@@ -2,7 +2,8 @@
 // four-pin components spread over five sheets, against an empty board: the
 // netlist is built, every footprint is read from the starter library, added,
 // lined up and given its pad nets, the board nets and the ratsnest are
-// rebuilt.  Beside it, the time to open the same project from its file.
+// rebuilt.  Beside it, the time to open the same project from its file, and
+// a second run once the board matches.
 // Pins are wired in chains of eight components per pin number, and every
 // tenth component has a ground symbol on its pin 4.
 //
@@ -136,18 +137,26 @@ void BM_open(benchmark::State& state)
     main_window->close_all_documents();
 }
 
+// Opens the project afresh with its board as the current document.
+bool open_with_board_current(const QString& path)
+{
+    main_window->close_all_documents();
+    if (!main_window->open_file(path) || board_view == nullptr)
+        return false;
+    main_window->change_document(main_window->document_tabs->indexOf(board_view));
+    return true;
+}
+
 void BM_update_netlist(benchmark::State& state)
 {
     const QString path = project_of(static_cast<int>(state.range(0)));
     int footprints = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        main_window->close_all_documents();
-        if (!main_window->open_file(path) || board_view == nullptr) {
+        if (!open_with_board_current(path)) {
             state.SkipWithError("the project could not be read");
             break;
         }
-        main_window->change_document(main_window->document_tabs->indexOf(board_view));
         state.ResumeTiming();
         main_window->documents_update_netlist();
         state.PauseTiming();
@@ -158,8 +167,31 @@ void BM_update_netlist(benchmark::State& state)
     main_window->close_all_documents();
 }
 
+// The same project run again once the board matches it: every footprint is
+// linked, nothing is added, and the pads take their nets anew.
+void BM_update_matching_board(benchmark::State& state)
+{
+    const QString path = project_of(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!open_with_board_current(path)) {
+            state.SkipWithError("the project could not be read");
+            break;
+        }
+        main_window->documents_update_netlist();
+        state.ResumeTiming();
+        main_window->documents_update_netlist();
+    }
+    main_window->close_all_documents();
+}
+
 BENCHMARK(BM_open)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_update_netlist)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_update_matching_board)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
