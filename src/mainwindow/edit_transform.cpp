@@ -247,8 +247,11 @@ void win_main::edit_properties()
         win_component_prop dialog(this, modal_dialog_flags, view->selected_components.first(), 0);
         if (prompt::exec_dialog(&dialog) != QDialog::Accepted || !dialog.is_changed())
             return;
-        // One command with its own text, no macro.
+        // One command with its own text, no macro; the view is drawn anew
+        // with the new ident and value.
+        view->setUpdatesEnabled(false);
         view->undo_stack.push(new change_component_prop(&dialog));
+        view->setUpdatesEnabled(true);
     }
 }
 
