@@ -68,7 +68,7 @@ void Zoom::rebuild_list()
     clear();
     addItem(text_all_objects, int(entry_all_objects));
     addItem(text_selected_objects, int(entry_selected_objects));
-    if (file_type == 1 && current_view != nullptr) {
+    if (file_type == file_types::project && current_view != nullptr) {
         if (current_view->is_schematic) {
             addItem(text_page, int(entry_page));
             addItem(text_page_width, int(entry_page_width));

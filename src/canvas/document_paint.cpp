@@ -25,13 +25,13 @@
 
 namespace {
 
-constexpr int project_file = 1;
+constexpr int project_file = file_types::project;
 
-constexpr int frame_layer = 1;
-constexpr int copper_top = 7;
-constexpr int copper_bottom = 8;
-constexpr int first_board_layer = 3;
-constexpr int last_board_layer = 12;
+constexpr int frame_layer = layer_rows::frame;
+constexpr int copper_top = layer_rows::copper_top;
+constexpr int copper_bottom = layer_rows::copper_bottom;
+constexpr int first_board_layer = layer_rows::board;
+constexpr int last_board_layer = layer_rows::help;
 // Sheets draw wires under frames under everything else.
 constexpr int sheet_layer_order[] = {2, 1, 0};
 

@@ -27,8 +27,8 @@ namespace {
 object_data* new_title_text(const QString& text)
 {
     object_data* object = new object_data(object_type::text);
-    object->layerfrom = 1;
-    object->layerto = 1;
+    object->layerfrom = layer_rows::frame;
+    object->layerto = layer_rows::frame;
     object->text_height = 10;
     object->bold = 0;
     object->italic = 0;
@@ -66,9 +66,9 @@ myGraphicsView::myGraphicsView(const QString& name_, bool is_schematic_, myGraph
     page_height = 826770;
 
     if (is_schematic) {
-        current_layer = 0;
+        current_layer = layer_rows::normal;
     } else {
-        current_layer = 7;
+        current_layer = layer_rows::copper_top;
         drc_settings.clearance_line_line = 5000;
         drc_settings.clearance_line_via = 5000;
         drc_settings.clearance_via_via = 5000;
@@ -79,7 +79,7 @@ myGraphicsView::myGraphicsView(const QString& name_, bool is_schematic_, myGraph
         drc_settings.drc_low_insulation = 1;
     }
 
-    if (file_type != 1) {
+    if (file_type != file_types::project) {
         edited_component = new component_data;
         edited_component->alias = "U";
         edited_component->name = "U***";
@@ -92,7 +92,9 @@ myGraphicsView::myGraphicsView(const QString& name_, bool is_schematic_, myGraph
     }
     // A first Gerber export writes the usual set: the board outline, both
     // silks, both masks and both coppers; not the pastes and not Help.
-    for (int layer : {3, 5, 6, 7, 8, 9, 10})
+    for (int layer : {layer_rows::board, layer_rows::silk_top, layer_rows::mask_top,
+                      layer_rows::copper_top, layer_rows::copper_bottom, layer_rows::mask_bottom,
+                      layer_rows::silk_bottom})
         layer_flags[layer].gerber = 1;
 
     drag_offset = QPoint(0, 0);

@@ -21,8 +21,8 @@ QImage hit_image;
 namespace {
 
 constexpr int tool_node_edit = 1;
-constexpr int project_file = 1;
-constexpr int symbol_file = 2;
+constexpr int project_file = file_types::project;
+constexpr int symbol_file = file_types::symbol;
 
 // Pins, ports and power symbols are stroked 10 thou wide.
 constexpr int terminal_pen_width = 1000;

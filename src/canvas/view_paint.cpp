@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int project_file = 1;
+constexpr int project_file = file_types::project;
 
 // Rows of workspace_colour_table.
 constexpr int sheet_background_row = 0;

@@ -44,7 +44,7 @@ qint32 idstamp_counter = 0;
 
 namespace {
 
-constexpr int project_file = 1;
+constexpr int project_file = file_types::project;
 
 // Text of the action that selects the tool (the undo macros and the dialog
 // titles bear it).  The place tool's is the "Insert Component" action.
@@ -92,7 +92,7 @@ void myGraphicsView::wire_press(const mouse_input& input)
     if (main_window == nullptr)
         return;
     if (is_schematic) {
-        current_layer = 2;
+        current_layer = layer_rows::wire;
         route_leg = '?';
     }
 
@@ -146,7 +146,7 @@ void myGraphicsView::line_shape_press(const mouse_input&)
     if (main_window == nullptr)
         return;
     if (is_schematic)
-        current_layer = 0;
+        current_layer = layer_rows::normal;
     const bool polygon = tool == tool_code::polygon;
     object_data*& shape = polygon ? new_polygon : new_polyline;
 
@@ -182,7 +182,7 @@ void myGraphicsView::box_shape_press(const mouse_input&)
     if (main_window == nullptr)
         return;
     if (is_schematic)
-        current_layer = 0;
+        current_layer = layer_rows::normal;
     net_highlight = 0;
     // What the field holds is a shape whose drag was aborted.
     start_shape(this, new_shape,
@@ -251,7 +251,7 @@ void myGraphicsView::dialog_object_press(const mouse_input&)
     switch (tool) {
     case tool_code::text: {
         if (is_schematic)
-            current_layer = 0;
+            current_layer = layer_rows::normal;
         object = new object_data(object_type::text);
         object->layerfrom = object->layerto = current_layer;
         object->text_height =
@@ -260,11 +260,11 @@ void myGraphicsView::dialog_object_press(const mouse_input&)
         object->italic =
             is_schematic ? document_style.SCH_font_italic : document_style.PCB_font_italic;
         object->textposition = orientation::right;
-        object->textmirror = !is_schematic && current_layer >= 8 ? 1 : 0;
+        object->textmirror = !is_schematic && current_layer >= layer_rows::copper_bottom ? 1 : 0;
         break;
     }
     case tool_code::pin: {
-        current_layer = 0;
+        current_layer = layer_rows::normal;
         object = new object_data(object_type::pin);
         object->layerfrom = object->layerto = current_layer;
         object->number = first_free_pin_number(false);
@@ -296,7 +296,7 @@ void myGraphicsView::dialog_object_press(const mouse_input&)
     }
     case tool_code::port:
     case tool_code::power: {
-        current_layer = 0;
+        current_layer = layer_rows::normal;
         const bool port = tool == tool_code::port;
         object = new object_data(port ? object_type::port : object_type::power);
         object->layerfrom = object->layerto = current_layer;

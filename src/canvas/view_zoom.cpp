@@ -143,7 +143,7 @@ void myGraphicsView::fit_page_height()
 
 void myGraphicsView::initial_zoom()
 {
-    if (is_schematic && file_type == 1) {
+    if (is_schematic && file_type == file_types::project) {
         fit_page();
     } else {
         centerOn(0.0, 0.0);

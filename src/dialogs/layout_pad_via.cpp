@@ -1,14 +1,15 @@
 #include "dialogs/layout_pad_via.h"
 
 #include "dialogs/layout_length.h"
+#include "model/tables.h"
 
 #include <QComboBox>
 #include <QLabel>
 
 namespace {
 
-constexpr quint8 copper_top = 7;
-constexpr quint8 copper_bottom = 8;
+constexpr quint8 copper_top = layer_rows::copper_top;
+constexpr quint8 copper_bottom = layer_rows::copper_bottom;
 // Rows of the type box.
 constexpr int type_through = 0;
 constexpr int type_top = 1;

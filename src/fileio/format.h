@@ -22,6 +22,8 @@
 //       <object> ...                every object of the document
 #pragma once
 
+#include "model/tables.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -35,9 +37,9 @@ class myGraphicsScene;
 namespace file_format {
 
 // File types as held in file_type.
-constexpr int project_file = 1;
-constexpr int symbol_file = 2;
-constexpr int footprint_file = 3;
+constexpr int project_file = file_types::project;
+constexpr int symbol_file = file_types::symbol;
+constexpr int footprint_file = file_types::footprint;
 
 // Root element of a file type (1, 2 or 3); empty for any other type.
 QString root_element(int file_type);
@@ -145,7 +147,7 @@ QString attribute_name(object_attribute attribute);
 // What the tables need to know of the document being written or read.
 struct object_context {
     bool schematic = false;                  // the document is a sheet or symbol
-    int file_type = 0;
+    int file_type = file_types::none;
     const QList<node_data*>* nodes = nullptr;  // the document's node list
     // Writing: the position of each node of the list, when the writer has
     // made it (a large document would otherwise search the list per node).

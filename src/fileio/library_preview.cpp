@@ -44,7 +44,7 @@ void create_library_preview()
     // Built as in the no-file state, so that the view gets its own edited
     // component (the free idents and values of a load take their text from it).
     const int kept_type = file_type;
-    file_type = 0;
+    file_type = file_types::none;
     preview_loader = new library_preview();
     file_type = kept_type;
     // The view is a widget: it must go before the application object does.

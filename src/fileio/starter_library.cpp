@@ -23,17 +23,17 @@ namespace starter_library {
 
 namespace {
 
-constexpr int project_file = 1;
-constexpr int symbol_file = 2;
-constexpr int footprint_file = 3;
+constexpr int project_file = file_types::project;
+constexpr int symbol_file = file_types::symbol;
+constexpr int footprint_file = file_types::footprint;
 
 // Layers.
 constexpr int normal = 0;
-constexpr int wire_layer = 2;
-constexpr int board_layer = 3;
-constexpr int silk_top = 5;
-constexpr int copper_top = 7;
-constexpr int copper_bottom = 8;
+constexpr int wire_layer = layer_rows::wire;
+constexpr int board_layer = layer_rows::board;
+constexpr int silk_top = layer_rows::silk_top;
+constexpr int copper_top = layer_rows::copper_top;
+constexpr int copper_bottom = layer_rows::copper_bottom;
 
 // Schematic pen widths ("Normal", "SemiBold", "Bold").
 constexpr int thin = 1000;
@@ -731,7 +731,7 @@ void start_file(int type)
     main_window->close_all_documents();
     settings_restore_defaults();
     settings_to_style();
-    file_type = 0;
+    file_type = file_types::none;
     main_window->change_file_type(type);
 }
 
@@ -1090,7 +1090,7 @@ bool write_all(const QString& folder, QString* failed_path)
         }
     }
     main_window->close_all_documents();
-    file_type = 0;
+    file_type = file_types::none;
     return ok;
 }
 

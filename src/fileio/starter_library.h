@@ -17,6 +17,8 @@
 // pad 1 so that every pad stays on the 0.1 inch grid.
 #pragma once
 
+#include "model/tables.h"
+
 #include <QList>
 #include <QString>
 
@@ -25,7 +27,7 @@ namespace starter_library {
 // One file of the starter set.
 struct file_entry {
     QString path;      // below the output folder, "/"-separated
-    int file_type = 0; // 1 project, 2 symbol file, 3 footprint file
+    int file_type = file_types::none;
 };
 
 // Every file the generator writes: the symbols, the footprints, then the

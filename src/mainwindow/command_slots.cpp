@@ -62,7 +62,7 @@ void select_tool(quint8 code)
 // The zoom and pan keys act only on a drawing document of an open file.
 myGraphicsView* key_view(win_main* window)
 {
-    if (file_type == 0 || window->current_document_kind() == doc_kinds::text)
+    if (file_type == file_types::none || window->current_document_kind() == doc_kinds::text)
         return nullptr;
     return current_view;
 }
@@ -308,21 +308,21 @@ void win_main::help_user_manual() {}
 
 void win_main::help_web()
 {
-    if (file_type != 0)
+    if (file_type != file_types::none)
         end_operation();
     prompt::open_url(QUrl(QString::fromLatin1(maker_web_page)));
 }
 
 void win_main::help_email()
 {
-    if (file_type != 0)
+    if (file_type != file_types::none)
         end_operation();
     prompt::open_url(QUrl(QString::fromLatin1(maker_support_mail)));
 }
 
 void win_main::help_about()
 {
-    if (file_type != 0)
+    if (file_type != file_types::none)
         end_operation();
     // With the main window in place the dialog is the About box, not the
     // splash.

@@ -33,7 +33,7 @@
 myGraphicsView* current_view = nullptr;
 myGraphicsScene* current_scene = nullptr;
 QTextEdit* current_text_edit = nullptr;
-int file_type = 0;
+int file_type = file_types::none;
 
 myGraphicsView* board_view = nullptr;
 QList<myGraphicsView*> sheet_views;
@@ -88,7 +88,7 @@ doc_kind win_main::current_document_kind()
 
 void win_main::add_document(doc_kind kind, const QString& name)
 {
-    if (file_type == 1) {
+    if (file_type == file_types::project) {
         if (document_tabs == nullptr) {
             document_tabs = new QTabWidget(this);
             document_tabs->setIconSize(QSize(24, 22));
@@ -136,7 +136,7 @@ void win_main::add_document(doc_kind kind, const QString& name)
         return;
     }
 
-    if (file_type != 2 && file_type != 3)
+    if (file_type != file_types::symbol && file_type != file_types::footprint)
         return;
     if (kind != doc_kinds::schematic && kind != doc_kinds::board)
         return;
@@ -162,8 +162,8 @@ void win_main::add_document(doc_kind kind, const QString& name)
 // or a footprint file).
 static void set_document_actions(win_main* w, bool sheet)
 {
-    const bool project = file_type == 1;
-    w->tool_action[tool_code::pin]->setEnabled(sheet && file_type == 2);
+    const bool project = file_type == file_types::project;
+    w->tool_action[tool_code::pin]->setEnabled(sheet && file_type == file_types::symbol);
     w->tool_action[tool_code::port]->setEnabled(sheet && project);
     w->tool_action[tool_code::power]->setEnabled(sheet && project);
     w->tool_action[tool_code::component_edit]->setEnabled(project);
@@ -208,12 +208,12 @@ void win_main::change_document(int doc)
 
     QWidget* widget = nullptr;
     doc_kind kind = doc_kinds::none;
-    if (file_type == 1) {
+    if (file_type == file_types::project) {
         if (document_tabs == nullptr || document_tabs->count() == 0)
             return;
         widget = document_tabs->widget(doc);
         kind = document_kind(widget);
-    } else if (file_type == 2 || file_type == 3) {
+    } else if (file_type == file_types::symbol || file_type == file_types::footprint) {
         if (current_view != nullptr)
             kind = current_view->is_schematic ? doc_kinds::schematic : doc_kinds::board;
     }
@@ -224,7 +224,7 @@ void win_main::change_document(int doc)
         drawing_toolbar->setEnabled(true);
         drawing_toolbar->show();
         tool_action[tool_code::ruler]->setEnabled(true);
-        if (file_type == 1) {
+        if (file_type == file_types::project) {
             // Making another tab current runs a nested change_document for it
             // first; it sets the same pointers.
             document_tabs->setCurrentIndex(doc);
@@ -242,7 +242,7 @@ void win_main::change_document(int doc)
         undo_action->setEnabled(current_view->undo_stack.canUndo());
         redo_action->setEnabled(current_view->undo_stack.canRedo());
         menuBar()->addMenu(edit_menu);
-        if (file_type == 1) {
+        if (file_type == file_types::project) {
             menuBar()->addMenu(project_menu);
             menuBar()->addMenu(document_menu);
             menuBar()->addMenu(output_menu);
@@ -288,7 +288,7 @@ void win_main::change_document(int doc)
 void win_main::change_file_type(int new_file_type)
 {
     file_type = new_file_type;
-    if (new_file_type == 0) {
+    if (new_file_type == file_types::none) {
         setWindowTitle("Tarnix");
         documents_changed = false;
         setWindowModified(false);
@@ -322,11 +322,11 @@ void win_main::change_file_type(int new_file_type)
                         tool_code::polyline, tool_code::circle, tool_code::rectangle,
                         tool_code::polygon, tool_code::text})
         tool_action[code]->setEnabled(true);
-    const bool project = new_file_type == 1;
+    const bool project = new_file_type == file_types::project;
     tool_action[tool_code::place_floating]->setEnabled(project);
     find_component_action->setEnabled(project);
-    document_menu->setTitle(new_file_type == 1   ? tr("&Document")
-                            : new_file_type == 2 ? tr("&Symbol")
+    document_menu->setTitle(new_file_type == file_types::project   ? tr("&Document")
+                            : new_file_type == file_types::symbol ? tr("&Symbol")
                                                  : tr("&Footprint"));
     grid_button->setEnabled(true);
     style_button->setEnabled(true);
@@ -363,7 +363,7 @@ void unlist_and_delete_drawing(myGraphicsView* view)
 
 void win_main::close_all_documents()
 {
-    if (file_type == 1 && document_tabs != nullptr) {
+    if (file_type == file_types::project && document_tabs != nullptr) {
         document_tabs->hide();
         for (int i = document_tabs->count() - 1; i >= 0; --i) {
             QWidget* widget = document_tabs->widget(i);
@@ -386,7 +386,7 @@ void win_main::close_all_documents()
             takeCentralWidget();
         document_tabs = nullptr;
         delete tabs;
-    } else if (file_type == 2 || file_type == 3) {
+    } else if (file_type == file_types::symbol || file_type == file_types::footprint) {
         const QList<myGraphicsView*> views = graphic_views;
         for (myGraphicsView* view : views) {
             if (centralWidget() == view)
@@ -455,7 +455,7 @@ static bool document_can_undo(QWidget* widget)
 void win_main::update_tab_mark(int index)
 {
     bool modified = documents_changed;
-    if (file_type == 1 && document_tabs != nullptr) {
+    if (file_type == file_types::project && document_tabs != nullptr) {
         if (index >= 0 && index < document_tabs->count()) {
             QWidget* widget = document_tabs->widget(index);
             const doc_kind kind = document_kind(widget);
@@ -469,7 +469,7 @@ void win_main::update_tab_mark(int index)
         }
         for (int i = 0; i < document_tabs->count() && !modified; ++i)
             modified = document_can_undo(document_tabs->widget(i));
-    } else if (file_type == 2 || file_type == 3) {
+    } else if (file_type == file_types::symbol || file_type == file_types::footprint) {
         modified = modified || (current_view != nullptr && current_view->undo_stack.canUndo());
     }
     setWindowModified(modified);
@@ -525,7 +525,7 @@ QString win_main::default_document_name(doc_kind kind)
 QList<node_data*> win_main::remove_all_orphan_nodes()
 {
     QList<node_data*> dropped;
-    if (file_type == 1) {
+    if (file_type == file_types::project) {
         if (document_tabs == nullptr)
             return dropped;
         for (int i = 0; i < document_tabs->count(); ++i) {
@@ -534,7 +534,7 @@ QList<node_data*> win_main::remove_all_orphan_nodes()
             if (kind == doc_kinds::schematic || kind == doc_kinds::board)
                 dropped += ::remove_orphan_nodes(static_cast<myGraphicsView*>(widget));
         }
-    } else if (file_type == 2 || file_type == 3) {
+    } else if (file_type == file_types::symbol || file_type == file_types::footprint) {
         if (current_view != nullptr)
             dropped = ::remove_orphan_nodes(current_view);
     }

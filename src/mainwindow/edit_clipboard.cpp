@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int symbol_file = 2;
-constexpr int footprint_file = 3;
+constexpr int symbol_file = file_types::symbol;
+constexpr int footprint_file = file_types::footprint;
 
 // The tracked point under the mouse cursor, and the floating items brought
 // there: their centre lands on the grid point nearest the cursor while every

@@ -43,7 +43,7 @@ void end_running_operation()
 
 bool library_file()
 {
-    return file_type == 2 || file_type == 3;
+    return file_type == file_types::symbol || file_type == file_types::footprint;
 }
 
 // A free ident or value text of a new library file.
@@ -110,11 +110,11 @@ void start_library_file(win_main& window, const QString& file_name, int type, do
         return;
     add_new_document(window, kind, document_name);
     window.change_document(0);
-    if (type == 2) {
-        place_library_text(6, QPoint(0, 0), 0);
-        place_library_text(7, QPoint(0, 10000), 0);
+    if (type == file_types::symbol) {
+        place_library_text(object_type::ident, QPoint(0, 0), layer_rows::normal);
+        place_library_text(object_type::value, QPoint(0, 10000), layer_rows::normal);
     } else {
-        place_library_text(6, QPoint(0, 0), 5);
+        place_library_text(object_type::ident, QPoint(0, 0), layer_rows::silk_top);
     }
     if (current_view != nullptr)
         current_view->setUpdatesEnabled(true);
@@ -164,9 +164,9 @@ bool ready_to_save(win_main& window)
 // project_proposed.  Empty when it was cancelled.
 QString ask_save_path(win_main& window, const QString& project_proposed)
 {
-    if (file_type == 2)
+    if (file_type == file_types::symbol)
         return save_symbol_dialog(&window, current_file_path);
-    if (file_type == 3)
+    if (file_type == file_types::footprint)
         return save_footprint_dialog(&window, current_file_path);
     return save_project_dialog(&window, project_proposed);
 }
@@ -222,7 +222,7 @@ bool win_main::open_file(const QString& path)
     // nothing else can hold the nodes its records left without a wire.
     qDeleteAll(remove_all_orphan_nodes());
     take_file_path(*this, path);
-    if (file_type == 1) {
+    if (file_type == file_types::project) {
         document_tabs->setUpdatesEnabled(true);
         idstamp_counter = 0;
         for (myGraphicsView* view : std::as_const(graphic_views)) {
@@ -253,7 +253,7 @@ bool win_main::save_file(const QString& path)
     }
     take_file_path(*this, path);
     documents_changed = false;
-    if (file_type == 1) {
+    if (file_type == file_types::project) {
         for (int i = 0; i < document_tabs->count(); ++i) {
             QWidget* widget = document_tabs->widget(i);
             const doc_kind kind = document_kind(widget);
@@ -290,11 +290,11 @@ void win_main::file_save_as()
 // question, a failed write or a cancelled dialog all keep the work.
 bool win_main::maybe_save()
 {
-    if (file_type != 0)
+    if (file_type != file_types::none)
         end_running_operation();
     if (!isWindowModified())
         return true;
-    const QString text = file_type == 1
+    const QString text = file_type == file_types::project
         ? tr("The project %1 has been modified. Do you want to save it now?")
         : tr("The symbol %1 has been modified. Do you want to save it now?");
     // Esc is "&Cancel": closing the box must never throw the changes away.
@@ -385,7 +385,7 @@ void win_main::edit_can_undo_changed(bool can_undo)
         undo_action->setEnabled(can_undo);
         undo_action->setText(tr("Undo") + " " + current_view->undo_stack.undoText());
     }
-    if (file_type == 1) {
+    if (file_type == file_types::project) {
         // The tab's "*" and the window mark follow the documents' undo state.
         update_tab_mark(document_tabs->currentIndex());
     } else {

@@ -287,18 +287,18 @@ void win_main::menu_document_open()
     document_menu->addSeparator();
     document_menu->addAction(colours_action);
     document_menu->addAction(workspace_action);
-    if (file_type == 1 && schematic) {
+    if (file_type == file_types::project && schematic) {
         document_menu->addAction(page_action);
         document_menu->addSeparator();
         document_menu->addAction(report_nc_action);
-    } else if (file_type == 1) {
+    } else if (file_type == file_types::project) {
         document_menu->addSeparator();
         document_menu->addAction(realtime_drc_action);
         document_menu->addAction(insulation_check_action);
         document_menu->addSeparator();
         document_menu->addAction(clean_up_action);
         document_menu->addAction(update_netlist_action);
-    } else if (file_type == 2 || file_type == 3) {
+    } else if (file_type == file_types::symbol || file_type == file_types::footprint) {
         document_menu->addSeparator();
         document_menu->addAction(component_properties_action);
     }
@@ -312,7 +312,7 @@ void win_main::menu_project_open()
     // The tab entries belong to the menu and go with the clearing; the
     // manager's entry is the window's.
     project_menu->clear();
-    if (file_type != 1 || document_tabs == nullptr)
+    if (file_type != file_types::project || document_tabs == nullptr)
         return;
     const int current = document_tabs->currentIndex();
     for (int i = 0; i < document_tabs->count(); ++i) {

@@ -29,7 +29,7 @@
 
 // The board layers the layer box lists are the rows after the three sheet
 // layers; item i is layer i + first_board_layer.
-static constexpr int first_board_layer = 3;
+static constexpr int first_board_layer = layer_rows::board;
 
 void win_main::build_status_bar()
 {
@@ -154,9 +154,9 @@ void win_main::update_layer_tools()
             // Wires belong to project sheets; lines may be drawn on every
             // sheet.  A board on copper disables the polyline tool, and the
             // sheet must give it back.
-            wire->setEnabled(file_type == 1);
+            wire->setEnabled(file_type == file_types::project);
             polyline->setEnabled(true);
-        } else if (file_type == 1 && layer_table[current_view->current_layer].conductive) {
+        } else if (file_type == file_types::project && layer_table[current_view->current_layer].conductive) {
             // Copper of a project: tracks, not lines.
             wire->setEnabled(true);
             polyline->setEnabled(false);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int project_file = 1;
+constexpr int project_file = file_types::project;
 
 void mark_view(bool selection, bool ratsnest)
 {
@@ -225,8 +225,8 @@ quint8 change_footprint_side::opposite_layer(quint8 layer)
 {
     // PasteTop 4 / PasteBottom 11, SilkTop 5 / SilkBottom 10, MaskTop 6 /
     // MaskBottom 9, CopperTop 7 / CopperBottom 8.
-    if (layer >= 4 && layer <= 11)
-        return static_cast<quint8>(15 - layer);
+    if (layer >= layer_rows::paste_top && layer <= layer_rows::paste_bottom)
+        return static_cast<quint8>(layer_rows::paste_top + layer_rows::paste_bottom - layer);
     return layer;
 }
 

@@ -19,9 +19,9 @@ QPoint port_points[6];
 namespace {
 
 // Sheets connect pins, ports and powers on the Wire layer.
-constexpr int wire_layer = 2;
+constexpr int wire_layer = layer_rows::wire;
 // Symbol files (file_type).
-constexpr int symbol_file = 2;
+constexpr int symbol_file = file_types::symbol;
 
 // The box between two corners given in any order.
 QRect sorted_box(int x1, int y1, int x2, int y2)

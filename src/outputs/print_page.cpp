@@ -24,7 +24,7 @@ namespace print_page {
 
 namespace {
 
-constexpr int project_file = 1;
+constexpr int project_file = file_types::project;
 constexpr int mm_unit = 0;
 constexpr int inch_unit = 1;
 constexpr int custom_mm_row = 22;

@@ -68,7 +68,7 @@ QHBoxLayout* win_bill_of_materials::build_buttons()
 QList<myGraphicsView*> win_bill_of_materials::sheets_in_tab_order()
 {
     QList<myGraphicsView*> sheets;
-    if (file_type != 1 || main_window == nullptr || main_window->document_tabs == nullptr)
+    if (file_type != file_types::project || main_window == nullptr || main_window->document_tabs == nullptr)
         return sheets;
     QTabWidget* tabs = main_window->document_tabs;
     for (int i = 0; i < tabs->count(); ++i) {
