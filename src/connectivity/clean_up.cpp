@@ -2,6 +2,7 @@
 // group for deletion, each deleted group one "Clean Up" undo step.
 #include "connectivity/clean_up.h"
 
+#include "canvas/Zoom.h"
 #include "canvas/documents.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
@@ -194,6 +195,8 @@ void win_main::clean_up_copper()
         view->setUpdatesEnabled(false);
         view->zoom_to_selection();
         view->scale_view(0.1);
+        if (zoom_box != nullptr)
+            zoom_box->show_zoom_factor();
         view->setUpdatesEnabled(true);
 
         prompt::message question;

@@ -6,6 +6,7 @@
 
 #include "routing_fixture.h"
 
+#include "canvas/Zoom.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "connectivity/clean_up.h"
@@ -108,6 +109,12 @@ private slots:
         QCOMPARE(step_texts(b.view->undo_stack), QStringList(steps, "Clean Up"));
         QCOMPARE(b.of_type(object_type::wire).size() + b.of_type(object_type::via).size(),
                  copper_left);
+        // The zoom box shows the scale the last group was shown at.
+        if (boxes > 0) {
+            const QString shown = window->zoom_box->currentText();
+            window->zoom_box->show_zoom_factor();
+            QCOMPARE(window->zoom_box->currentText(), shown);
+        }
         // "&Exit" leaves the group it was asked about as it was, selected.
         QCOMPARE(b.view->selected_objects.isEmpty(), replies.isEmpty() || replies.last() != exit_run);
 
