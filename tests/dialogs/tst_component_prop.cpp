@@ -119,6 +119,30 @@ private slots:
         }
     }
 
+    // The part of a footprint file offers its alias alone; that of a symbol
+    // file also the pin display, its devices and its ungated pins.
+    void library_part_forms_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("tabs");
+        QTest::newRow("footprint file") << int(file_types::footprint) << 1;
+        QTest::newRow("symbol file") << int(file_types::symbol) << 2;
+    }
+    void library_part_forms()
+    {
+        QFETCH(int, type);
+        QFETCH(int, tabs);
+        const bool symbol = type == file_types::symbol;
+        test_board::board b(symbol, type);
+        win_component_prop d(nullptr, Qt::Dialog, b.view->edited_component, 1);
+        QCOMPARE(d.tabs->count(), tabs);
+        QVERIFY(d.alias_box != nullptr && d.ident_edit == nullptr && d.value_edit == nullptr);
+        QCOMPARE(d.pin_numbers_box != nullptr, symbol);
+        QCOMPARE(d.devices_table != nullptr, symbol);
+        QCOMPARE(d.ungated_table != nullptr, symbol);
+        QVERIFY(d.footprint_edit == nullptr);
+    }
+
     // An ident no component of any view has, the component's own or its
     // counterpart's; any other is refused.
     void ident_data()

@@ -249,6 +249,31 @@ private slots:
         }
     }
 
+    // A pen width on a sheet is a pen weight, except a wire's.
+    void pen_entry_kind_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("schematic");
+        QTest::addColumn<bool>("weights");
+        QTest::newRow("wire on a sheet") << int(object_type::wire) << true << false;
+        QTest::newRow("polyline on a sheet") << int(object_type::polyline) << true << true;
+        QTest::newRow("polygon on a sheet") << int(object_type::polygon) << true << true;
+        QTest::newRow("polyline on a board") << int(object_type::polyline) << false << false;
+    }
+    void pen_entry_kind()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, schematic);
+        QFETCH(bool, weights);
+        test_board::board b(schematic);
+        object_data* o = type == object_type::wire
+            ? b.track(0, 0, 10000, 0, schematic ? layer_rows::wire : layer_rows::copper_top)
+            : type == object_type::polyline ? b.polyline({{0, 0}, {10000, 0}}, 0)
+                                            : b.polygon({{0, 0}, {10000, 0}, {0, 10000}}, 0, false);
+        win_object_prop d(nullptr, Qt::Dialog, o);
+        QCOMPARE(d.pen_entry->weight_mode, weights);
+    }
+
     // On a sheet a text has no "Mirror?" and keeps its flag; on a board the
     // flag is offered and counts.
     void text_mirror_data()
