@@ -345,6 +345,56 @@ private slots:
         QCOMPARE(b.view->nodes.size(), nodes_before);
     }
 
+    // "Finish here": on the last committed point the route ends as it is;
+    // elsewhere the point is the route's last segment; a last segment
+    // stepped back from leaves the route going on.  After an end the next
+    // press starts a new route.
+    void finish_here_data()
+    {
+        QTest::addColumn<QPoint>("popup");
+        QTest::addColumn<obstacle>("near");
+        QTest::addColumn<int>("tracks");  // after the command
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("on the last committed point") << QPoint(10000, 0) << obstacle::none << 1
+                                                     << true;
+        QTest::newRow("at a new point") << QPoint(10000, -20000) << obstacle::none << 2 << true;
+        QTest::newRow("last segment stepped back")
+            << QPoint(40000, 0) << obstacle::crossing << 1 << false;
+    }
+    void finish_here()
+    {
+        QFETCH(QPoint, popup);
+        QFETCH(obstacle, near);
+        QFETCH(int, tracks);
+        QFETCH(bool, ended);
+        board b;
+        build_obstacle(b, near);
+        const int obstacles = b.of_type(object_type::wire).size();
+        b.view->set_tool(tool_code::wire);
+        b.press(QPoint(0, 0));
+        b.press(QPoint(10000, 0));
+        b.move(popup);
+        popup_point = popup;  // where the right press opened the menu
+        answers = {1};
+        window->connection_finish_here();
+
+        QCOMPARE(b.of_type(object_type::wire).size(), obstacles + tracks);
+        QCOMPARE(window->operation_active, !ended);
+        QCOMPARE(routing::macro_open(b.view->undo_stack), !ended);
+        if (!ended) {
+            QCOMPARE(press_point, QPoint(10000, 0));
+            b.view->abort_operation();
+        }
+        QCOMPARE(step_texts(b.view->undo_stack), QStringList{"Insert Wire"});
+        QCOMPARE(dynamic_ratsnest_on, quint8(0));
+
+        b.press(QPoint(0, 20000));
+        QVERIFY(window->operation_active);
+        QCOMPARE(b.view->undo_stack.count(), 1);
+        b.press(QPoint(20000, 20000));
+        QCOMPARE(step_texts(b.view->undo_stack), (QStringList{"Insert Wire", "Insert Wire"}));
+    }
+
     // While a route goes on, the dynamic ratsnest line points from the mouse
     // to the target nearest to the route's last end; the end of the route
     // takes the line away.
