@@ -316,19 +316,22 @@ void mark_insulation_faults(const object_list& objects, const clearances& c)
 {
     const int n = objects.size();
     copper_index ci(objects, c.largest() + 1);
+    // The nets side by side, so that skipping a pair of one net reads no
+    // object.
+    std::vector<qint32> nets(n);
+    for (int i = 0; i < n; ++i)
+        nets[i] = objects[i]->net;
     std::vector<int> candidates;
     for (int i = 0; i < n; ++i) {
         if (!ci.copper[i])
             continue;
         ci.later_candidates(i, candidates);
-        object_data* a = objects[i];
         for (int j : candidates) {
-            object_data* b = objects[j];
-            if (a->net == b->net)
+            if (nets[i] == nets[j])
                 continue;
             if (!clearance_check(ci.shapes[i], ci.shapes[j], c)) {
-                a->highlighted = 1;
-                b->highlighted = 1;
+                objects[i]->highlighted = 1;
+                objects[j]->highlighted = 1;
             }
         }
     }

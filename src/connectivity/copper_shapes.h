@@ -110,13 +110,14 @@ bool clearance_check_unfiltered(const object_data* a, const object_data* b,
 // its layer span and its reach box.  A polygon's outline may point into
 // `shape.scratch`: fill the record where it stays, never copy it.
 struct cached_shape {
-    shape_operand shape;
-    half_width half;
+    // What the layer test and the box prefilter read first, together.
     QRect reach;
     quint8 first_layer = 0;
     quint8 last_layer = 0;
     bool every_layer = false;  // pins lie on every layer
     bool pad_or_via = false;
+    half_width half;
+    shape_operand shape;
 };
 void cache_shape(const object_data* object, cached_shape& out);
 // The pair test on cached records: the same answer as on the objects.

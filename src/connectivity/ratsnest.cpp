@@ -30,20 +30,25 @@ bool pad_of_net(const object_data* o, int net)
     return o->type == object_type::pad && o->node1 && o->node1->net == net;
 }
 
-// Prim's method with a key per pad: key[p] is p's smallest distance to a
-// joined pad and nearest[p] the first joined pad (in joining order) at that
-// distance, since a later joined pad replaces it only when strictly closer.
-// The next line comes from the pending pad of the smallest key, the first
-// in scene order among equal keys: exactly the pair the all-pairs search
-// meets first.  Small nets scan every pending pad for each joined one; large
-// nets ask a tree over the pad positions for only the pending pads that a
-// newly joined pad brings strictly closer, and a heap for the smallest key.
+// Prim's method over islands, giving exactly the pair the all-pairs search
+// meets first: the smallest distance, then the first pending pad in scene
+// order, then the first joined pad in joining order.
+//
+// Small nets keep a key per pending pad (its smallest distance to a joined
+// pad, and the first joined pad at that distance, as a later joined pad
+// replaces it only when strictly closer) and scan the keys for each line.
+// Large nets turn it round: each joined pad knows its nearest pending pad
+// (the first in scene order among equal distances), found in a tree over
+// the pad positions, and a heap orders the joined pads by (distance,
+// pending pad, joining order).  An entry whose pending pad has joined
+// since is a lower bound of its joined pad's next one; it is asked again
+// when it comes to the top, so the top is always the pair searched for.
 class prim_over_islands {
 public:
     prim_over_islands(const std::vector<object_data*>& pads, int net,
                       QVector<ratsnest_line>& lines)
         : pads(pads), net(net), lines(lines), k(static_cast<int>(pads.size())),
-          pending(k), joined(k, 0), key(k, no_distance), nearest(k, -1)
+          pending(k), joined(k, 0)
     {
     }
 
@@ -54,21 +59,15 @@ public:
         for (int p = 0; p < k; ++p)
             by_island.push_back({pads[p]->island, p});
         std::sort(by_island.begin(), by_island.end());
-        use_tree = k >= 64 && coordinates_in_range();
-        if (use_tree)
-            build_tree();
-        join_island(pads[0]->island);
-        while (pending > 0) {
-            const int best = next_pad();
-            if (best < 0)
-                break;
-            lines.append({net, pads[best]->node1, pads[nearest[best]]->node1});
-            join_island(pads[best]->island);
-        }
+        if (k >= 64 && coordinates_in_range())
+            run_with_tree();
+        else
+            run_with_keys();
     }
 
 private:
     QPoint at(int p) const { return pads[p]->node1->point; }
+    qint64 distance(int p, int q) const { return node_distance(pads[p]->node1, pads[q]->node1); }
 
     // Far enough inside the 32-bit range that the distances of the tree's
     // bounds are the distances node_distance computes.
@@ -83,22 +82,10 @@ private:
         return true;
     }
 
-    void lower_key(int p, int j)
+    // Marks every pad of the island joined (all pending until now) and
+    // returns them, in scene order.
+    std::pair<std::size_t, std::size_t> join(int island)
     {
-        const qint64 d = node_distance(pads[p]->node1, pads[j]->node1);
-        if (d < key[p]) {
-            key[p] = d;
-            nearest[p] = j;
-            if (use_tree)
-                heap.push({d, p});
-        }
-    }
-
-    // Joins every pad of the island (all pending, in scene order), then
-    // lets each of them, in that order, lower the keys of the pending pads.
-    void join_island(int island)
-    {
-        // The island's pads in scene order.
         const auto first = std::lower_bound(by_island.begin(), by_island.end(),
                                             std::pair<int, int>(island, -1));
         auto last = first;
@@ -106,21 +93,30 @@ private:
             joined[last->second] = 1;
             --pending;
         }
-        for (auto it = first; it != last; ++it) {
-            const int j = it->second;
-            if (use_tree) {
-                visit(0, j);
-            } else {
-                for (int p = 0; p < k; ++p)
-                    if (!joined[p])
-                        lower_key(p, j);
-            }
-        }
+        return {std::size_t(first - by_island.begin()), std::size_t(last - by_island.begin())};
     }
 
-    int next_pad()
+    void run_with_keys()
     {
-        if (!use_tree) {
+        std::vector<qint64> key(k, no_distance);
+        std::vector<int> nearest(k, -1);
+        auto join_island = [&](int island) {
+            const auto [first, last] = join(island);
+            for (std::size_t i = first; i < last; ++i) {
+                const int j = by_island[i].second;
+                for (int p = 0; p < k; ++p) {
+                    if (joined[p])
+                        continue;
+                    const qint64 d = distance(p, j);
+                    if (d < key[p]) {
+                        key[p] = d;
+                        nearest[p] = j;
+                    }
+                }
+            }
+        };
+        join_island(pads[0]->island);
+        while (pending > 0) {
             qint64 best = no_distance;
             int best_pad = -1;
             for (int p = 0; p < k; ++p)
@@ -128,43 +124,90 @@ private:
                     best = key[p];
                     best_pad = p;
                 }
-            return best_pad;
+            if (best_pad < 0)
+                break;
+            lines.append({net, pads[best_pad]->node1, pads[nearest[best_pad]]->node1});
+            join_island(pads[best_pad]->island);
         }
-        // The heap orders by (key, scene index); entries whose pad has
-        // joined or whose key has dropped since are stale.
-        while (!heap.empty()) {
-            const auto [d, p] = heap.top();
-            if (joined[p] || d != key[p]) {
-                heap.pop();
+    }
+
+    struct candidate {
+        qint64 distance;
+        int pending_pad;
+        int joined_rank;  // place in the joining order
+        bool operator>(const candidate& o) const
+        {
+            if (distance != o.distance)
+                return distance > o.distance;
+            if (pending_pad != o.pending_pad)
+                return pending_pad > o.pending_pad;
+            return joined_rank > o.joined_rank;
+        }
+    };
+
+    void run_with_tree()
+    {
+        build_tree();
+        std::vector<int> joined_order;
+        auto join_island = [&](int island) {
+            const auto [first, last] = join(island);
+            for (std::size_t i = first; i < last; ++i)
+                leave_tree(by_island[i].second);
+            for (std::size_t i = first; i < last; ++i) {
+                joined_order.push_back(by_island[i].second);
+                ask(static_cast<int>(joined_order.size()) - 1, joined_order.back());
+            }
+        };
+        join_island(pads[0]->island);
+        while (pending > 0 && !heap.empty()) {
+            const candidate c = heap.top();
+            heap.pop();
+            const int j = joined_order[c.joined_rank];
+            if (joined[c.pending_pad]) {
+                ask(c.joined_rank, j);
                 continue;
             }
-            return d < no_distance ? p : -1;
+            if (c.distance >= no_distance)
+                break;
+            lines.append({net, pads[c.pending_pad]->node1, pads[j]->node1});
+            join_island(pads[c.pending_pad]->island);
+            // The joined pad may still be the nearest to other pending pads.
+            ask(c.joined_rank, j);
         }
-        return -1;
+    }
+
+    // Queues joined pad j's nearest pending pad.
+    void ask(int rank, int j)
+    {
+        best_distance = no_distance;
+        best_pad = -1;
+        nearest_pending(0, at(j), j);
+        if (best_pad >= 0)
+            heap.push({best_distance, best_pad, rank});
     }
 
     // A tree over the pads: each node holds a range of `order`, its bounds
-    // and the largest key of its pending pads (an upper bound: joined pads
-    // leave it only when their node is next visited).
+    // and how many of its pads are pending.
     struct tree_node {
-        int lo, hi;           // range of order
-        int left = -1, right = -1;
+        int lo, hi;  // range of order
+        int left = -1, right = -1, parent = -1;
         qint64 x0, y0, x1, y1;
-        qint64 max_key;
+        int pending;
     };
 
     void build_tree()
     {
         order.resize(k);
         std::iota(order.begin(), order.end(), 0);
+        leaf_of.assign(k, -1);
         nodes.reserve(2 * k / leaf_size + 2);
-        build(0, k);
+        build(0, k, -1);
     }
 
-    int build(int lo, int hi)
+    int build(int lo, int hi, int parent)
     {
         const int index = static_cast<int>(nodes.size());
-        nodes.push_back({lo, hi, -1, -1, 0, 0, 0, 0, no_distance});
+        nodes.push_back({lo, hi, -1, -1, parent, 0, 0, 0, 0, hi - lo});
         qint64 x0 = at(order[lo]).x(), x1 = x0, y0 = at(order[lo]).y(), y1 = y0;
         for (int i = lo + 1; i < hi; ++i) {
             const QPoint q = at(order[i]);
@@ -184,41 +227,55 @@ private:
                              [&](int a, int b) {
                                  return by_x ? at(a).x() < at(b).x() : at(a).y() < at(b).y();
                              });
-            const int left = build(lo, mid);
-            const int right = build(mid, hi);
+            const int left = build(lo, mid, index);
+            const int right = build(mid, hi, index);
             nodes[index].left = left;
             nodes[index].right = right;
+        } else {
+            for (int i = lo; i < hi; ++i)
+                leaf_of[order[i]] = index;
         }
         return index;
     }
 
-    // Lowers the keys of the pending pads under the node that pad j brings
-    // strictly closer; refreshes the node's largest key on the way back.
-    void visit(int n, int j)
+    void leave_tree(int p)
     {
-        tree_node& t = nodes[n];
-        if (t.max_key < 0)
-            return;
-        const QPoint q = at(j);
+        for (int n = leaf_of[p]; n >= 0; n = nodes[n].parent)
+            --nodes[n].pending;
+    }
+
+    qint64 box_distance(const tree_node& t, QPoint q) const
+    {
         const qint64 dx = std::max<qint64>({t.x0 - q.x(), 0, q.x() - t.x1});
         const qint64 dy = std::max<qint64>({t.y0 - q.y(), 0, q.y() - t.y1});
-        if (dx * dx + dy * dy >= t.max_key)
-            return;  // no pending pad below is strictly closer to j than its key
-        qint64 largest = -1;
+        return dx * dx + dy * dy;
+    }
+
+    // The pending pad nearest to j under node n (the first in scene order
+    // among equal distances) into best_distance / best_pad.
+    void nearest_pending(int n, QPoint q, int j)
+    {
+        const tree_node& t = nodes[n];
+        if (t.pending == 0 || box_distance(t, q) > best_distance)
+            return;
         if (t.left < 0) {
             for (int i = t.lo; i < t.hi; ++i) {
                 const int p = order[i];
                 if (joined[p])
                     continue;
-                lower_key(p, j);
-                largest = std::max(largest, key[p]);
+                const qint64 d = distance(p, j);
+                if (d < best_distance || (d == best_distance && p < best_pad)) {
+                    best_distance = d;
+                    best_pad = p;
+                }
             }
-        } else {
-            visit(t.left, j);
-            visit(t.right, j);
-            largest = std::max(nodes[t.left].max_key, nodes[t.right].max_key);
+            return;
         }
-        nodes[n].max_key = largest;
+        const bool left_first = box_distance(nodes[t.left], q) <= box_distance(nodes[t.right], q);
+        const int a = left_first ? t.left : t.right;
+        const int b = left_first ? t.right : t.left;
+        nearest_pending(a, q, j);
+        nearest_pending(b, q, j);
     }
 
     static constexpr int leaf_size = 8;
@@ -229,15 +286,13 @@ private:
     const int k;
     int pending;
     std::vector<char> joined;
-    std::vector<qint64> key;
-    std::vector<int> nearest;
     std::vector<std::pair<int, int>> by_island;  // (island, pad), ascending
-    bool use_tree = false;
     std::vector<int> order;
+    std::vector<int> leaf_of;
     std::vector<tree_node> nodes;
-    std::priority_queue<std::pair<qint64, int>, std::vector<std::pair<qint64, int>>,
-                        std::greater<>>
-        heap;
+    qint64 best_distance = no_distance;
+    int best_pad = -1;
+    std::priority_queue<candidate, std::vector<candidate>, std::greater<>> heap;
 };
 
 void prim(const std::vector<object_data*>& pads, int net, QVector<ratsnest_line>& lines)
