@@ -22,6 +22,9 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTransform>
+#include <QVector>
+
+#include <map>
 
 namespace {
 
@@ -80,6 +83,17 @@ QRect logical_viewport(const QPainter* painter)
     return QRectF(viewport.x() / ratio, viewport.y() / ratio, viewport.width() / ratio,
                   viewport.height() / ratio)
         .toAlignedRect();
+}
+
+// Whether the painter draws onto pixels of the screen or of an image (and
+// not onto paper or into a vector file).
+bool draws_pixels(const QPainter* painter)
+{
+    const QPaintDevice* device = painter->device();
+    if (!device)
+        return false;
+    const int type = device->devType();
+    return type == QInternal::Widget || type == QInternal::Image || type == QInternal::Pixmap;
 }
 
 // The painter's viewport in scene units.
@@ -230,6 +244,17 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
     const QColor colour = layer_table[layer].colour;
     set_paint_colour(colour);
     const bool board = !view->is_schematic;
+    // The wires of the layer gather by pen width and go out in one call per
+    // width before anything else is drawn: in one opaque colour the order of
+    // their strokes changes no pixel.
+    std::map<int, QVector<QLine>> wires_by_width;
+    const bool thin_square = draws_pixels(painter);
+    const auto draw_wires = [&] {
+        for (auto& [width, lines] : wires_by_width) {
+            paint_wire_lines(painter, lines, width, thin_square);
+            lines.clear();
+        }
+    };
     const int last = qMin(layer_last[layer], static_cast<int>(objects.size()) - 1);
     for (int i = qMax(layer_first[layer], 0); i <= last; ++i) {
         object_data* object = objects.at(i);
@@ -241,7 +266,14 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
             continue;
         if (!object_rect(object).intersects(clip))
             continue;
-        if (board && lightened(object, skip_selected)) {
+        const bool light = board && lightened(object, skip_selected);
+        if (object->type == object_type::wire && !light) {
+            wires_by_width[device_length(*matrix, object->penwidth)].append(
+                wire_device_line(object, *matrix));
+            continue;
+        }
+        draw_wires();
+        if (light) {
             set_paint_colour(colour.lighter(150));
             paint_object(object, painter, matrix);
             set_paint_colour(colour);
@@ -249,6 +281,7 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
             paint_object(object, painter, matrix);
         }
     }
+    draw_wires();
 }
 
 void myGraphicsView::draw_layer_pads(QPainter* painter, const QTransform* matrix,

@@ -11,7 +11,9 @@
 #include "model/vector_font.h"
 
 #include <QPainter>
+#include <QLine>
 #include <QPolygon>
+#include <QVector>
 #include <QRect>
 #include <QTransform>
 #include <cstdlib>
@@ -52,9 +54,9 @@ QPoint displaced(const QPoint& p, bool moving)
     return moving ? p + drag_offset : p;
 }
 
-// Draws A to B with B moved one pixel toward A when the line is one pixel
-// short of 45 degrees, so that nearly diagonal lines come out exactly diagonal.
-void snapped_line(QPainter* painter, const QPoint& a, QPoint b)
+// A to B with B moved one pixel toward A when the line is one pixel short
+// of 45 degrees, so that nearly diagonal lines come out exactly diagonal.
+QLine snapped(const QPoint& a, QPoint b)
 {
     if (a.x() != b.x() && a.y() != b.y()) {
         const int dx = std::abs(a.x() - b.x());
@@ -64,7 +66,12 @@ void snapped_line(QPainter* painter, const QPoint& a, QPoint b)
         else if (dy - dx == 1)
             b.ry() += a.y() > b.y() ? 1 : -1;
     }
-    painter->drawLine(a, b);
+    return QLine(a, b);
+}
+
+void snapped_line(QPainter* painter, const QPoint& a, const QPoint& b)
+{
+    painter->drawLine(snapped(a, b));
 }
 
 int current_tool()
@@ -90,11 +97,9 @@ void unconnected_cross(const device& d, const node_data* node, const QPoint& at)
 
 void paint_wire(const device& d, const object_data* wire)
 {
-    const bool move1 = wire->moving && wire->node1 && wire->node1->moving;
-    const bool move2 = wire->moving && wire->node2 && wire->node2->moving;
+    const QLine line = wire_device_line(wire, d.matrix);
     d.pen(d.px(wire->penwidth));
-    snapped_line(d.painter, d.map(displaced(wire->point1, move1)),
-                 d.map(displaced(wire->point2, move2)));
+    d.painter->drawLine(line);
 }
 
 // In node editing only the dragged vertex follows the mouse.
@@ -360,6 +365,33 @@ QPoint device_point(const QTransform& matrix, const QPoint& point)
 {
     const QPointF mapped = matrix.map(QPointF(point));
     return QPoint(round_half_up(mapped.x()), round_half_up(mapped.y()));
+}
+
+QLine wire_device_line(const object_data* wire, const QTransform& matrix)
+{
+    const bool move1 = wire->moving && wire->node1 && wire->node1->moving;
+    const bool move2 = wire->moving && wire->node2 && wire->node2->moving;
+    return snapped(device_point(matrix, displaced(wire->point1, move1)),
+                   device_point(matrix, displaced(wire->point2, move2)));
+}
+
+void paint_wire_lines(QPainter* painter, const QVector<QLine>& lines, int width, bool thin_square)
+{
+    if (lines.isEmpty())
+        return;
+    paint_pen.setWidth(width);
+    if (thin_square && width >= 2 && width <= thin_wire_pixels)
+        paint_pen.setCapStyle(Qt::SquareCap);
+    painter->setPen(paint_pen);
+    paint_pen.setCapStyle(Qt::RoundCap);
+    if (width <= thin_wire_pixels) {
+        painter->drawLines(lines);
+        return;
+    }
+    // A wide pen strokes a line at a time at the same cost, without the
+    // outline of the whole batch to fill at once.
+    for (const QLine& line : lines)
+        painter->drawLine(line);
 }
 
 int device_length(const QTransform& matrix, double length)

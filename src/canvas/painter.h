@@ -11,6 +11,8 @@
 #pragma once
 
 #include <QImage>
+#include <QLine>
+#include <QVector>
 #include <QPoint>
 
 class QPainter;
@@ -26,6 +28,19 @@ QPoint device_point(const QTransform& matrix, const QPoint& point);
 // A length in scene units as whole device pixels at the matrix's scale,
 // truncated toward zero.
 int device_length(const QTransform& matrix, double length);
+
+// The line a wire is drawn as, in device pixels: its ends (displaced while
+// they move) mapped through the matrix, the second moved one pixel toward
+// the first when the line is one pixel short of 45 degrees.
+QLine wire_device_line(const object_data* wire, const QTransform& matrix);
+// Wires up to this many pixels wide come out the same with square caps as
+// with round ones but for a few pixels at their ends, and are drawn much
+// faster.
+constexpr int thin_wire_pixels = 3;
+// Draws the lines (from wire_device_line) with paint_pen at the width, as
+// paint_object draws wires, in one call; with thin_square, lines of 2 to
+// thin_wire_pixels pixels get square caps.  paint_pen keeps its round caps.
+void paint_wire_lines(QPainter* painter, const QVector<QLine>& lines, int width, bool thin_square);
 
 // Draws the object.  Afterwards the painter holds paint_pen (with the width
 // this object used) or no pen, and paint_brush or no brush.  The object is

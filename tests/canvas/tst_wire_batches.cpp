@@ -1,0 +1,192 @@
+// A layer's wires painted in batches by pen width come out as painting them
+// one by one with their round caps did: the images are the same pixel for
+// pixel, except on the outlines of lines two or three pixels wide (drawn with
+// square caps): there a pixel may differ within one pixel of the outline,
+// at the ends and where a stroke's edge runs through pixel centres, and at
+// most 2 percent of the painted pixels do.
+#include "test_registry.h"
+
+#include "canvas_fixture.h"
+
+#include "canvas/canvas_state.h"
+#include "canvas/myGraphicsScene.h"
+#include "canvas/painter.h"
+#include "model/program.h"
+#include "model/records.h"
+#include "model/tables.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <cmath>
+#include <random>
+
+namespace {
+
+constexpr int copper_top = 7;
+constexpr int width = 800;
+constexpr int height = 600;
+// How far outside or inside a thin line's outline a pixel may differ, and
+// how many of the painted pixels may.
+constexpr double edge_tolerance = 1.0;
+constexpr int max_differing_percent = 2;
+
+struct thin_line {
+    QLine line;
+    int width;
+};
+
+// Distance from the point to the segment.
+double distance_to(const QPointF& p, const QLine& segment)
+{
+    const QPointF a = segment.p1();
+    const QPointF d = QPointF(segment.p2()) - a;
+    const double length2 = d.x() * d.x() + d.y() * d.y();
+    double t = length2 > 0 ? ((p.x() - a.x()) * d.x() + (p.y() - a.y()) * d.y()) / length2 : 0.0;
+    t = qBound(0.0, t, 1.0);
+    const QPointF nearest = a + t * d;
+    return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
+}
+
+void prepare(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setWorldMatrixEnabled(false);
+}
+
+} // namespace
+
+class tst_wire_batches : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        saved_colour = layer_table[copper_top].colour;
+        layer_table[copper_top].colour = QColor(200, 160, 0);
+    }
+    void cleanup()
+    {
+        net_highlight = 0;
+        layer_table[copper_top].colour = saved_colour;
+    }
+
+    void batches_paint_as_one_by_one_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<unsigned>("seed");
+        // At 0.001 pens of 500 to 5000 units are 0 to 5 pixels wide; at 0.02
+        // 10 to 100.
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            QTest::addRow("fit zoom %u", seed) << 0.001 << seed;
+            QTest::addRow("medium zoom %u", seed) << 0.003 << seed;
+            QTest::addRow("close zoom %u", seed) << 0.02 << seed;
+        }
+    }
+    void batches_paint_as_one_by_one()
+    {
+        QFETCH(double, scale);
+        QFETCH(unsigned, seed);
+        canvas_test::document doc(false);
+        std::mt19937 random(seed);
+        auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+        const int reach_x = static_cast<int>(width / 2 / scale);
+        const int reach_y = static_cast<int>(height / 2 / scale);
+        auto somewhere = [&] {
+            return QPoint(uniform(-reach_x, reach_x), uniform(-reach_y, reach_y));
+        };
+        // Tracks of many widths, some nearly diagonal, some lightened by net
+        // highlighting, some selected (left out), between texts and boxes
+        // of the same layer.
+        net_highlight = 1;
+        for (int i = 0; i < 400; ++i) {
+            const QPoint a = somewhere();
+            QPoint b = somewhere();
+            if (i % 5 == 0) {
+                const int d = b.x() - a.x();
+                b.setY(a.y() + d + static_cast<int>(1 / scale));
+            }
+            object_data* wire =
+                doc.wire(doc.node(a.x(), a.y()), doc.node(b.x(), b.y()), copper_top, uniform(500, 5000));
+            wire->highlighted = i % 17 == 0;
+            if (i % 23 == 0)
+                set_object_selected(wire, true);
+            if (i % 40 == 0)
+                doc.rect(a.x(), a.y(), 20000, 10000, copper_top, i % 80 == 0, 800);
+        }
+        doc.scene.rebuild_layer_index();
+        const QTransform matrix(scale, 0, 0, scale, width / 2, height / 2);
+        const QRect clip(-2 * reach_x, -2 * reach_y, 4 * reach_x, 4 * reach_y);
+        const QColor colour = layer_table[copper_top].colour;
+
+        QImage batched(width, height, QImage::Format_RGB32);
+        batched.fill(Qt::black);
+        {
+            QPainter painter(&batched);
+            prepare(painter);
+            doc.scene.draw_layer(&painter, &matrix, clip, true, copper_top);
+        }
+        // Today's paint of each object on its own.
+        QImage single(width, height, QImage::Format_RGB32);
+        single.fill(Qt::black);
+        QList<thin_line> thin_lines;
+        {
+            QPainter painter(&single);
+            prepare(painter);
+            for (object_data* object : doc.scene.objects) {
+                if (object->selected)
+                    continue;
+                const QColor c = object->highlighted ? colour.lighter(150) : colour;
+                paint_pen.setColor(c);
+                paint_brush.setColor(c);
+                paint_object(object, &painter, &matrix);
+                const int pixels = device_length(matrix, object->penwidth);
+                if (object->type == object_type::wire && pixels >= 2 && pixels <= thin_wire_pixels) {
+                    thin_lines.append({wire_device_line(object, matrix), pixels});
+                }
+            }
+        }
+
+        int differing = 0;
+        int away = 0;
+        int lit = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (single.pixel(x, y) != qRgb(0, 0, 0))
+                    ++lit;
+                if (batched.pixel(x, y) == single.pixel(x, y))
+                    continue;
+                ++differing;
+                const QPointF centre(x + 0.5, y + 0.5);
+                bool on_outline = false;
+                for (const thin_line& line : thin_lines) {
+                    if (distance_to(centre, line.line) <= line.width / 2.0 + edge_tolerance) {
+                        on_outline = true;
+                        break;
+                    }
+                }
+                if (!on_outline)
+                    ++away;
+            }
+        }
+        QVERIFY2(away == 0, qPrintable(QString("%1 of %2 differing pixels lie away from the outlines "
+                                               "of thin lines")
+                                           .arg(away)
+                                           .arg(differing)));
+        QVERIFY2(differing * 100 <= lit * max_differing_percent,
+                 qPrintable(QString("%1 of %2 pixels differ").arg(differing).arg(lit)));
+        if (scale > 0.01)
+            QCOMPARE(differing, 0);
+        // Something was drawn at all.
+        QImage blank(width, height, QImage::Format_RGB32);
+        blank.fill(Qt::black);
+        QVERIFY(batched != blank);
+    }
+
+private:
+    QColor saved_colour;
+};
+
+TARNIX_TEST(tst_wire_batches)
+#include "tst_wire_batches.moc"
