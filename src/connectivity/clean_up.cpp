@@ -230,6 +230,9 @@ void win_main::documents_clean_up()
 {
     if (current_view == nullptr)
         return;
+    // A route being drawn ends first, its macro closed: the copper it left
+    // may be offered, and nothing may go on from a node Clean Up deleted.
+    current_view->abort_operation();
     current_view->setUpdatesEnabled(false);
     clean_up_copper();
     current_view->setUpdatesEnabled(true);

@@ -7,6 +7,7 @@
 #include "routing_fixture.h"
 
 #include "canvas/Zoom.h"
+#include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "connectivity/clean_up.h"
@@ -162,6 +163,31 @@ private slots:
         QCOMPARE(after, islands);
         QVERIFY(!fast.isEmpty());
         QCOMPARE(connectivity::clean_up_candidates_literal(b.objects()), fast);
+    }
+
+    // Clean Up while a track is routed ends the route first: its dangling
+    // segment is offered and deleted in a step of its own, and no route
+    // goes on from the deleted node.
+    void during_a_route()
+    {
+        board b;
+        drc_settings.drc_realtime = 0;
+        b.net_pad(0, 0, 1);
+        b.net_pad(40000, 0, 1);
+        b.view->set_tool(tool_code::wire);
+        b.press(QPoint(0, 0));
+        b.press(QPoint(0, 20000));
+        QVERIFY(window->operation_active);
+        answers = {delete_it};
+        window->documents_clean_up();
+
+        QVERIFY(!window->operation_active);
+        QCOMPARE(step_texts(b.view->undo_stack), (QStringList{"Insert Wire", "Clean Up"}));
+        QVERIFY(b.of_type(object_type::wire).isEmpty());
+        b.view->undo_stack.undo();
+        QCOMPARE(b.of_type(object_type::wire).size(), 1);
+        b.view->undo_stack.undo();
+        QVERIFY(b.of_type(object_type::wire).isEmpty());
     }
 
     // The second box opens where, and as large as, the user left the first.
