@@ -175,25 +175,26 @@ void print_ratios(int n)
 }
 
 // The fast forms at the three sizes, and how their cost grew against
-// n log n.
+// n log n, from 2,000 to 20,000, from 20,000 to 200,000 and overall.
 void print_growth()
 {
     const int sizes[] = {2000, 20000, 200000};
-    std::printf("\nfast forms by size (ms), growth 2,000 -> 200,000 against n log n\n");
+    std::printf("\nfast forms by size (ms, best of five), cost growth against n log n\n");
     double n_log_n[3];
     int copper[3];
     for (int i = 0; i < 3; ++i) {
         copper[i] = count_of(board_of(sizes[i]).objects(), false);
         n_log_n[i] = copper[i] * std::log2(double(copper[i]));
     }
-    std::printf("  %-22s %10d %10d %10d   growth  n log n\n", "copper objects", copper[0],
-                copper[1], copper[2]);
+    std::printf("  %-22s %9d %9d %9d   2k-20k (n log n %.1f)  20k-200k (%.1f)  2k-200k (%.1f)\n",
+                "copper objects", copper[0], copper[1], copper[2], n_log_n[1] / n_log_n[0],
+                n_log_n[2] / n_log_n[1], n_log_n[2] / n_log_n[0]);
     for (const auto& p : pairs) {
         double t[3];
         for (int i = 0; i < 3; ++i)
             t[i] = time_best(p.fast, board_of(sizes[i]).objects());
-        std::printf("  %-22s %10.2f %10.2f %10.2f %8.1f %8.1f\n", p.name, t[0], t[1], t[2],
-                    t[2] / t[0], n_log_n[2] / n_log_n[0]);
+        std::printf("  %-22s %9.2f %9.2f %9.2f   %21.1f  %15.1f  %14.1f\n", p.name, t[0], t[1],
+                    t[2], t[1] / t[0], t[2] / t[1], t[2] / t[0]);
     }
     test_board::board& b = board_of(-ratsnest_pads);
     std::printf("\nratsnest_all on %d pads (%d copper objects): %.2f ms\n",
