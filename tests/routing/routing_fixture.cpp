@@ -6,7 +6,7 @@
 #include "mainwindow/win_main.h"
 #include "model/program.h"
 
-#include <QUndoStack>
+#include <QDialog>
 
 namespace routing_test {
 
@@ -76,55 +76,33 @@ void board::press(const QPoint& p)
     view->mouse_press(view->input_at(p));
 }
 
-void window_fixture::open_window()
-{
-    window = new win_main;
-    main_window = window;
-}
-
-void window_fixture::close_window()
-{
-    canvas_state.reset();
-    main_window = nullptr;
-    delete window;
-    window = nullptr;
-}
-
-void window_fixture::start_case()
+void window_case::init()
 {
     canvas_state.reset();
     reset_connectivity_state();
     window->operation_active = false;
     asked.clear();
     answers.clear();
+    answer = 0;
     prompt::set_responder([this](const prompt::message& m) {
         asked.append(m);
-        return answers.isEmpty() ? 0 : answers.takeFirst();
+        return answers.isEmpty() ? answer : answers.takeFirst();
     });
 }
 
-void window_fixture::end_case()
+void window_case::cleanup()
 {
-    prompt::set_responder({});
-    prompt::set_dialog_responder({});
+    prompt::set_dialog_responder([](QDialog*) { return 0; });
     window->operation_active = false;
     canvas_state.reset();
     reset_connectivity_state();
 }
 
-QStringList window_fixture::asked_texts() const
+QStringList window_case::asked_texts() const
 {
     QStringList texts;
     for (const prompt::message& m : asked)
         texts << m.text;
-    return texts;
-}
-
-QStringList step_texts(const QUndoStack& stack)
-{
-    QStringList texts;
-    for (int i = 0; i < stack.count(); ++i)
-        texts << stack.text(i);
     return texts;
 }
 

@@ -4,11 +4,11 @@
 // current.  The mouse is driven through the view's move and press
 // functions at scene points; the snap is off, so a press lands where it is
 // made and finds the node lying there.  A test class derives from
-// window_case, which gives every case a main window to report to and the
-// question seam answered.
+// window_case below.
 #pragma once
 
 #include "board_builder.h"
+#include "window_fixture.h"
 
 #include "model/prompt.h"
 #include "model/settings.h"
@@ -20,9 +20,6 @@
 #include <QStringList>
 #include <memory>
 #include <vector>
-
-class QUndoStack;
-class win_main;
 
 namespace routing_test {
 
@@ -56,38 +53,25 @@ private:
     document_style_data saved_style;
 };
 
-// The main window and the question seam for a test class: every question is
-// recorded in asked and answered with the next of answers (0, the first
-// button, when none are left).
-class window_fixture {
-protected:
-    win_main* window = nullptr;
-    QList<prompt::message> asked;
-    QList<int> answers;
-
-    void open_window();
-    void close_window();
-    // Before each case: a fresh canvas and connectivity state, the seam
-    // answered.
-    void start_case();
-    void end_case();
-    QStringList asked_texts() const;
-};
-
-// A test class of this folder: one main window for the class, a fresh
-// state and the seam answered for each case.  Qt Test runs these slots of
-// the base class for every derived class.
-class window_case : public QObject, protected window_fixture {
+// A test class of this folder: one main window for the class (the common
+// window fixture's, not shown), a fresh canvas and connectivity state for
+// each case, and every question recorded in asked and answered with the
+// next of answers (answer, the first button, when none are left).  Qt Test
+// runs these slots of the base class for every derived class.
+class window_case : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
+protected:
+    QList<int> answers;
+    QStringList asked_texts() const;
+
 private slots:
-    void initTestCase() { open_window(); }
-    void cleanupTestCase() { close_window(); }
-    void init() { start_case(); }
-    void cleanup() { end_case(); }
+    void initTestCase() { start_window(); }
+    void cleanupTestCase() { stop_window(); }
+    void init();
+    void cleanup();
 };
 
-// The texts of the stack's commands, oldest first.
-QStringList step_texts(const QUndoStack& stack);
+using window_test::step_texts;
 
 } // namespace routing_test

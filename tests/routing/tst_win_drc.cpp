@@ -67,7 +67,7 @@ private slots:
         QFETCH(bool, box_enabled);
         QFETCH(bool, entries_enabled);
         board b;  // a new board view: both switches on, every value 5000
-        win_drc dialog(window, modal_dialog_flags, 0);
+        win_drc dialog(window.get(), modal_dialog_flags, 0);
         QCOMPARE(dialog.windowTitle(), QString("Realtime DRC"));
         QVERIFY(dialog.realtime_box->isChecked());
         QCOMPARE(dialog.line_via->value, 5000);
@@ -90,7 +90,7 @@ private slots:
             QCOMPARE(stored.check[i], 6000 + 1000 * i);
         }
         // The next Insulation Check offers them.
-        win_drc check(window, modal_dialog_flags, 1);
+        win_drc check(window.get(), modal_dialog_flags, 1);
         QCOMPARE(check.line_line->value, 6000);
         QCOMPARE(check.via_via->value, 8000);
     }
@@ -102,7 +102,7 @@ private slots:
         board b;
         const int saved_unit = current_unit;
         current_unit = 2;  // thou: 90 is 9000 exactly
-        win_drc dialog(window, modal_dialog_flags, 1);
+        win_drc dialog(window.get(), modal_dialog_flags, 1);
         current_unit = saved_unit;
         QCOMPARE(dialog.windowTitle(), QString("Insulation Check"));
         QVERIFY(dialog.realtime_box == nullptr);
@@ -149,7 +149,7 @@ private slots:
         }
         const int saved_unit = current_unit;
         current_unit = 2;
-        win_drc dialog(window, modal_dialog_flags, 1);
+        win_drc dialog(window.get(), modal_dialog_flags, 1);
         current_unit = saved_unit;
         for (layout_length* entry : {dialog.line_line, dialog.line_via, dialog.via_via})
             type_into(entry, entered);
@@ -180,7 +180,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, stored);
         board b;
-        win_drc dialog(window, modal_dialog_flags, quint8(mode));
+        win_drc dialog(window.get(), modal_dialog_flags, quint8(mode));
         type_into(dialog.line_via, text);
         dialog.accept();
         QCOMPARE(mode == 0 ? drc_settings.clearance_line_via : drc_settings.check_line_via,
@@ -202,7 +202,7 @@ private slots:
         object_data* marked = b.track(0, 0, 10000, 0);
         marked->highlighted = 1;
         const six before = clearances();
-        win_drc dialog(window, modal_dialog_flags, quint8(mode));
+        win_drc dialog(window.get(), modal_dialog_flags, quint8(mode));
         type_into(dialog.line_line, "1");
         if (dialog.realtime_box != nullptr)
             dialog.realtime_box->setChecked(false);
