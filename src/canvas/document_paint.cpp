@@ -102,6 +102,23 @@ QRect visible_rect(const QPainter* painter, const QTransform& matrix)
     return matrix.inverted().mapRect(QRectF(logical_viewport(painter))).toAlignedRect();
 }
 
+// The clip grown by two device pixels, for the pixel rounding of pad and
+// hole outlines at a box's edge.
+QRect pad_area(const QRect& clip, const QTransform& matrix)
+{
+    const double scale = qAbs(matrix.m11());
+    const int margin = scale > 0 ? qMin(static_cast<int>(2.0 / scale) + 1, 1 << 28) : 0;
+    return clip.adjusted(-margin, -margin, margin, margin);
+}
+
+// Whether a pad or via may show pixels in the area: its box meets it, or it
+// was never measured.
+bool may_show(const object_data* terminal, const QRect& area)
+{
+    const QRect box = object_rect(terminal);
+    return box_is_null(box) || box.intersects(area);
+}
+
 // Net highlighting lightens what it marks, on screen only.
 bool lightened(const object_data* object, bool skip_selected)
 {
@@ -166,8 +183,8 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
                 draw_layer(painter, matrix, visible, true, static_cast<uchar>(layer));
         }
         if (draft)
-            view->draw_pads(painter, matrix, true);
-        view->draw_drill_holes(painter, matrix);
+            view->draw_pads(painter, matrix, true, visible);
+        view->draw_drill_holes(painter, matrix, visible);
     }
 
     // The selection in the selection colour, on top of everything and
@@ -224,7 +241,7 @@ void myGraphicsScene::render_for_print(QPainter* painter, const QTransform* matr
         QColor& background = workspace_colour_table[board_background_row].colour;
         const QColor saved_background = background;
         background = QColor(255, 255, 255);
-        view->draw_drill_holes(painter, matrix);
+        view->draw_drill_holes(painter, matrix, visible);
         background = saved_background;
     }
 
@@ -239,7 +256,7 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
         return;
     // Pads and vias lie under the layer's other objects.
     if (pads_filled())
-        view->draw_layer_pads(painter, matrix, skip_selected, layer);
+        view->draw_layer_pads(painter, matrix, skip_selected, layer, clip);
 
     const QColor colour = layer_table[layer].colour;
     set_paint_colour(colour);
@@ -285,14 +302,15 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
 }
 
 void myGraphicsView::draw_layer_pads(QPainter* painter, const QTransform* matrix,
-                                     bool skip_selected, uchar layer)
+                                     bool skip_selected, uchar layer, const QRect& clip)
 {
     if (layer != copper_top && layer != copper_bottom)
         return;
     const QColor colour = layer_table[layer].colour;
+    const QRect area = pad_area(clip, *matrix);
     for (node_data* node : nodes) {
         object_data* terminal = node->terminal;
-        if (!terminal || (skip_selected && terminal->selected))
+        if (!terminal || (skip_selected && terminal->selected) || !may_show(terminal, area))
             continue;
         if (!object_on_layers(terminal, layer, layer))
             continue;
@@ -301,11 +319,13 @@ void myGraphicsView::draw_layer_pads(QPainter* painter, const QTransform* matrix
     }
 }
 
-void myGraphicsView::draw_pads(QPainter* painter, const QTransform* matrix, bool skip_selected)
+void myGraphicsView::draw_pads(QPainter* painter, const QTransform* matrix, bool skip_selected,
+                               const QRect& clip)
 {
+    const QRect area = pad_area(clip, *matrix);
     for (node_data* node : nodes) {
         object_data* terminal = node->terminal;
-        if (!terminal || (skip_selected && terminal->selected))
+        if (!terminal || (skip_selected && terminal->selected) || !may_show(terminal, area))
             continue;
         int row = via_row;
         if (terminal->type == object_type::pad) {
@@ -322,15 +342,17 @@ void myGraphicsView::draw_pads(QPainter* painter, const QTransform* matrix, bool
     }
 }
 
-void myGraphicsView::draw_drill_holes(QPainter* painter, const QTransform* matrix)
+void myGraphicsView::draw_drill_holes(QPainter* painter, const QTransform* matrix,
+                                      const QRect& clip)
 {
     if (!pads_filled())
         return;
     painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(workspace_colour_table[board_background_row].colour, Qt::SolidPattern));
+    const QRect area = pad_area(clip, *matrix);
     for (node_data* node : nodes) {
         const object_data* terminal = node->terminal;
-        if (!terminal || terminal->layerfrom == terminal->layerto)
+        if (!terminal || terminal->layerfrom == terminal->layerto || !may_show(terminal, area))
             continue;
         const QPoint at = terminal->moving ? node->point + drag_offset : node->point;
         const QPoint centre = device_point(*matrix, at);

@@ -264,13 +264,16 @@ public:
 
     // ---- document_paint.cpp ------------------------------------------------
 
+    // The three pad painters leave out the pads and vias whose boxes lie
+    // wholly outside clip (scene units), which show no pixel of it.
     // Pads and vias reaching copper layer 7 or 8, in that layer's colour.
     void draw_layer_pads(QPainter* painter, const QTransform* matrix, bool skip_selected,
-                         uchar layer);
+                         uchar layer, const QRect& clip);
     // Every pad and via in its pad or via colour (draft mode).
-    void draw_pads(QPainter* painter, const QTransform* matrix, bool skip_selected);
+    void draw_pads(QPainter* painter, const QTransform* matrix, bool skip_selected,
+                   const QRect& clip);
     // The holes of multi-layer pads and vias.
-    void draw_drill_holes(QPainter* painter, const QTransform* matrix);
+    void draw_drill_holes(QPainter* painter, const QTransform* matrix, const QRect& clip);
     // Junction dots and dangling-end crosses of a sheet.
     void draw_junctions(QPainter* painter, const QTransform* matrix);
     // Frame and title block of a project sheet.

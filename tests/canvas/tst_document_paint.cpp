@@ -283,6 +283,50 @@ private slots:
         QCOMPARE(c.at(-17500, 10000), top_track);
     }
 
+    // A pad or via whose centre lies just outside the picture still shows
+    // the part of it (and of its hole) that reaches in, at every edge.
+    void pads_across_the_edge_data()
+    {
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QPoint>("outward");
+        const QPoint sides[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        const char* names[] = {"right", "left", "bottom", "top"};
+        for (int i = 0; i < 4; ++i) {
+            QTest::addRow("filled pad, %s", names[i]) << true << int(object_type::pad) << sides[i];
+            QTest::addRow("filled via, %s", names[i]) << true << int(object_type::via) << sides[i];
+            QTest::addRow("draft pad, %s", names[i]) << false << int(object_type::pad) << sides[i];
+        }
+    }
+    void pads_across_the_edge()
+    {
+        QFETCH(bool, filled);
+        QFETCH(int, type);
+        QFETCH(QPoint, outward);
+        document doc(false);
+        document_style.PCB_pad_via_filled = filled ? 1 : 0;
+        layer_table[7].colour = yellow;
+        layer_table[8].colour = cyan;
+        // 400 x 300 pixels at 0.01 show -20000..20000 across, -15000..15000
+        // down.  The centre lies 500 units beyond the edge; the pad's radius
+        // is 3000 (30 pixels), the hole's 1000 (10 pixels).
+        const QPoint edge(outward.x() * 20000, outward.y() * 15000);
+        const QPoint centre = edge + outward * 500;
+        doc.pad(type, centre.x(), centre.y(), 7, 8, 6000, 2000);
+        canvas c(400, 300, 0.01);
+        c.draw();
+        const QPoint in_pad = centre - outward * 2800;
+        const QPoint in_hole = centre - outward * 800;
+        if (filled) {
+            QCOMPARE(c.at(in_pad.x(), in_pad.y()), yellow);
+            QCOMPARE(c.at(in_hole.x(), in_hole.y()), QColor(10, 20, 30));
+        } else {
+            const QPoint outline = centre - outward * 3000;
+            QCOMPARE(c.at(outline.x(), outline.y()), type == object_type::pad ? QColor(0, 200, 0)
+                                                                              : QColor(200, 0, 200));
+        }
+    }
+
     // Highlighted objects are lightened on screen only; a selected object is
     // drawn in the selection colour on screen even on a hidden layer, and
     // in its layer colour on paper.
