@@ -22,6 +22,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -91,25 +92,29 @@ struct board {
     }
 };
 
-inline QPoint clamped(QPoint p)
-{
-    p.setX(std::clamp(p.x(), -half_width, half_width));
-    p.setY(std::clamp(p.y(), -half_height, half_height));
-    return p;
-}
-
 // Pads and vias scattered over the board; from each of them a chain of
-// tracks in 45-degree steps; texts on the top silk.
-inline void generate(board& b)
+// tracks in 45-degree steps; texts on the top silk.  With a factor other
+// than 1 every count is scaled by it and the board's area with them, so
+// that any window of the board holds about as much as at factor 1.
+inline void generate(board& b, double factor = 1.0)
 {
     std::mt19937 random(20240611);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const double stretch = std::sqrt(factor);
+    const int reach_x = static_cast<int>(half_width * stretch);
+    const int reach_y = static_cast<int>(half_height * stretch);
     auto somewhere = [&] {
-        return QPoint(uniform(-half_width, half_width), uniform(-half_height, half_height));
+        return QPoint(uniform(-reach_x, reach_x), uniform(-reach_y, reach_y));
     };
+    auto clamped = [&](QPoint p) {
+        p.setX(std::clamp(p.x(), -reach_x, reach_x));
+        p.setY(std::clamp(p.y(), -reach_y, reach_y));
+        return p;
+    };
+    auto scaled = [factor](int count) { return static_cast<int>(count * factor); };
 
     std::vector<node_data*> starts;
-    for (int i = 0; i < pad_count; ++i) {
+    for (int i = 0; i < scaled(pad_count); ++i) {
         object_data* pad;
         if (i % 2 == 0)
             pad = b.terminal(object_type::pad, somewhere(), copper_top, copper_bottom,
@@ -121,7 +126,7 @@ inline void generate(board& b)
         update_object_geometry(pad);
         starts.push_back(pad->node1);
     }
-    for (int i = 0; i < via_count; ++i) {
+    for (int i = 0; i < scaled(via_count); ++i) {
         object_data* via = b.terminal(object_type::via, somewhere(), copper_top, copper_bottom,
                                       2400, 1200, pad_shape::round);
         starts.push_back(via->node1);
@@ -131,17 +136,18 @@ inline void generate(board& b)
                                          {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
     int tracks = 0;
     int chain = 0;
-    while (tracks < track_count) {
+    const int track_total = scaled(track_count);
+    while (tracks < track_total) {
         node_data* from = starts[chain % starts.size()];
         const int layer = chain % 3 == 0 ? copper_bottom : copper_top;
         const double pen = uniform(800, 2500);
-        for (int s = 0; s < segments_per_track_chain && tracks < track_count; ++s) {
+        for (int s = 0; s < segments_per_track_chain && tracks < track_total; ++s) {
             const int* d = directions[uniform(0, 7)];
             const int length = uniform(5000, 40000);
             const QPoint to = clamped(from->point + QPoint(d[0] * length, d[1] * length));
             node_data* end = b.node(to);
             object_data* wire = b.track(from, end, layer, pen);
-            if (tracks == track_count / 2)
+            if (tracks == track_total / 2)
                 b.click_point = (wire->point1 + wire->point2) / 2;
             from = end;
             ++tracks;
@@ -150,7 +156,7 @@ inline void generate(board& b)
     }
 
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int i = 0; i < text_count; ++i) {
+    for (int i = 0; i < scaled(text_count); ++i) {
         auto* text = new object_data(object_type::text);
         text->layerfrom = text->layerto = silk_top;
         text->point1 = somewhere();

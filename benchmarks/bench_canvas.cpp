@@ -1,8 +1,9 @@
 // Canvas performance on a large board: about 20,000 tracks, 1,000 pads,
 // 1,000 vias and 500 texts, generated from a fixed seed.  Measures a full
 // paint of a 1920 x 1080 view at fit zoom (pads filled and draft), a paint
-// of a zoomed-in window, one click-candidate search, and Select All with
-// the clearing of the selection.
+// of a zoomed-in window (also on boards of a tenth and of ten times the
+// size), one click-candidate search, and Select All with the clearing of
+// the selection.
 //
 // The editor stays interactive while a paint takes well under 100 ms and a
 // click well under 10 ms.
@@ -87,6 +88,42 @@ void BM_paint_zoomed_draft(benchmark::State& state)
     paint_at(state, zoomed_scale, false);
 }
 
+// The view set-up of every board of this program.
+void set_up_view(board& b)
+{
+    canvas_test::hide_frame(b.view.get());
+    b.view->resize(view_width, view_height);
+    b.view->show();
+}
+
+// The zoomed-in window painted on boards of a tenth, once and ten times the
+// size (2,250, 22,500 and 225,000 objects at one density), pads filled or
+// draft: what it costs should not grow with the board.
+void BM_paint_zoomed_by_size(benchmark::State& state)
+{
+    const double factor = state.range(0) / 10.0;
+    {
+        board sized;
+        sized.view = std::make_unique<myGraphicsView>("Board 1", false, &sized.scene);
+        set_up_view(sized);
+        board_view = sized.view.get();
+        current_view = sized.view.get();
+        current_scene = &sized.scene;
+        generate(sized, factor);
+        state.counters["objects"] = static_cast<double>(sized.scene.objects.size());
+        document_style.PCB_pad_via_filled = state.range(1) != 0 ? 1 : 0;
+        canvas_test::centre_at_scale(sized.view.get(), zoomed_scale);
+        paint(sized);
+        for (auto _ : state) {
+            QImage image = paint(sized);
+            benchmark::DoNotOptimize(image.constBits());
+        }
+    }
+    board_view = the_board->view.get();
+    current_view = the_board->view.get();
+    current_scene = &the_board->scene;
+}
+
 // One click of the select tool: every object under the point at fit zoom.
 void BM_click_candidates(benchmark::State& state)
 {
@@ -119,6 +156,11 @@ BENCHMARK(BM_paint_fit_filled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_fit_draft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_zoomed_filled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_zoomed_draft)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_paint_zoomed_by_size)
+    ->ArgNames({"tenths", "filled"})
+    ->Args({1, 1})->Args({10, 1})->Args({100, 1})
+    ->Args({1, 0})->Args({10, 0})->Args({100, 0})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_click_candidates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_select_all_and_clear)->Unit(benchmark::kMillisecond);
 
@@ -126,11 +168,6 @@ BENCHMARK(BM_select_all_and_clear)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    auto set_up_view = [](board& b) {
-        canvas_test::hide_frame(b.view.get());
-        b.view->resize(view_width, view_height);
-        b.view->show();
-    };
     auto report = [](board& b, qint64 generated_ms) {
         b.view->fit_rect(b.extent.left(), b.extent.top(), b.extent.right(), b.extent.bottom());
         b.fit_scale = b.view->transform().m11();
