@@ -43,10 +43,15 @@ bool uncompress_block(const QByteArray& block, QByteArray& xml)
 
     // The claimed count is only an upper bound here: the output grows with
     // what the stream yields, and a stream that yields more or less than the
-    // count is refused.
+    // count is refused.  It is reserved at once, but never beyond what the
+    // stream's bytes can inflate to (deflate packs at most about 1032 to 1),
+    // so a short file with a lying count allocates little.
     const uchar* input = data + 4;
     qsizetype input_left = block.size() - 4;
     QByteArray out;
+    constexpr qint64 deflate_ratio_limit = 1032;
+    out.reserve(static_cast<qsizetype>(
+        std::min<qint64>(expected, qint64(input_left) * deflate_ratio_limit + 1024)));
     char chunk[64 * 1024];
     bool ok = false;
     for (;;) {
