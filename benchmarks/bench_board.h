@@ -8,7 +8,7 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "canvas/documents.h"
-#include "mainwindow/headless.h"
+#include "bench_main.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"
@@ -183,17 +183,10 @@ inline int run_on_board(int argc, char** argv, board*& slot,
                         const std::function<void(board&)>& set_up_view,
                         const std::function<void(board&, qint64)>& report)
 {
-    headless_run::prepare();
-    QApplication app(argc, argv);
-    const headless_run run;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    bench::headless_program program(argc, argv);
+    if (!bench::read_benchmark_arguments(argc, argv))
         return 1;
-
-    program_version = "1.2.0";
-    auto window = std::make_unique<win_main>();
-    main_window = window.get();
+    auto window = std::make_unique<bench::program_window>(false);
     load_vector_font(QString(TARNIX_SOURCE_DIR) + "/Internal_Vector_Font");
     file_type = canvas_test::project_file;
 
@@ -215,7 +208,6 @@ inline int run_on_board(int argc, char** argv, board*& slot,
         benchmark::Shutdown();
         slot = nullptr;
     }
-    main_window = nullptr;
     window.reset();
     clear_vector_font();
     return 0;

@@ -17,7 +17,6 @@
 #include "canvas/myGraphicsView.h"
 #include "connectivity/connectivity.h"
 #include "canvas/documents.h"
-#include "mainwindow/headless.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"

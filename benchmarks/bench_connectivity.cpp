@@ -18,7 +18,7 @@
 #include "connectivity/clearance.h"
 #include "connectivity/nets.h"
 #include "connectivity/ratsnest.h"
-#include "mainwindow/headless.h"
+#include "bench_main.h"
 #include "model/tables.h"
 #include "model/vector_font.h"
 
@@ -206,11 +206,8 @@ void print_growth()
 
 int main(int argc, char** argv)
 {
-    headless_run::prepare();
-    QApplication app(argc, argv);
-    const headless_run run;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    bench::headless_program program(argc, argv);
+    if (!bench::read_benchmark_arguments(argc, argv))
         return 1;
     fill_table_names();
     test_board::load_source_font();

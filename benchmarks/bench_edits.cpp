@@ -17,7 +17,7 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "canvas/documents.h"
-#include "mainwindow/headless.h"
+#include "bench_main.h"
 #include "mainwindow/win_main.h"
 #include "model/program.h"
 #include "model/records.h"
@@ -216,24 +216,12 @@ BENCHMARK(BM_move_sheet)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    headless_run::prepare();
-    QApplication app(argc, argv);
-    const headless_run run;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    bench::headless_program program(argc, argv);
+    if (!bench::read_benchmark_arguments(argc, argv))
         return 1;
-
-    program_version = "1.2.0";
-    set_program_directories(TARNIX_SOURCE_DIR);
-    auto window = std::make_unique<win_main>();
-    main_window = window.get();
+    const bench::program_window window;
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    main_window->close_all_documents();
-    main_window = nullptr;
-    window.reset();
     return 0;
 }

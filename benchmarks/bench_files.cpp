@@ -19,7 +19,7 @@
 #include "fileio/reader.h"
 #include "fileio/writer.h"
 #include "canvas/documents.h"
-#include "mainwindow/headless.h"
+#include "bench_main.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"
@@ -152,19 +152,11 @@ private:
 
 int main(int argc, char** argv)
 {
-    headless_run::prepare();
-    QApplication app(argc, argv);
-    const headless_run run;
+    bench::headless_program program(argc, argv);
     QTemporaryDir scratch;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::read_benchmark_arguments(argc, argv))
         return 1;
-
-    program_version = "1.2.0";
-    set_program_directories(TARNIX_SOURCE_DIR);
-    auto window = std::make_unique<win_main>();
-    main_window = window.get();
+    const bench::program_window window;
 
     project_path = scratch.path() + "/large.tnx";
     saved_path = scratch.path() + "/saved.tnx";
@@ -202,9 +194,5 @@ int main(int argc, char** argv)
                     time("BM_open"), time("BM_open") / floor, floor, time("BM_save"),
                     time("BM_save") / save_floor, save_floor);
     }
-
-    main_window->close_all_documents();
-    main_window = nullptr;
-    window.reset();
     return 0;
 }

@@ -22,7 +22,7 @@
 #include "connectivity/clearance.h"
 #include "connectivity/connectivity.h"
 #include "connectivity/win_drc.h"
-#include "mainwindow/headless.h"
+#include "bench_main.h"
 #include "mainwindow/win_main.h"
 #include "model/program.h"
 #include "model/prompt.h"
@@ -249,14 +249,10 @@ BENCHMARK(BM_clean_up_search_and_groups)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    headless_run::prepare();
-    QApplication app(argc, argv);
-    const headless_run run;
+    bench::headless_program program(argc, argv);
     // Every routing question is accepted, quietly.
     prompt::set_responder([](const prompt::message&) { return 0; });
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::read_benchmark_arguments(argc, argv))
         return 1;
 
     auto window = std::make_unique<win_main>();

@@ -18,7 +18,7 @@
 #include "fileio/reader.h"
 #include "fileio/writer.h"
 #include "canvas/documents.h"
-#include "mainwindow/headless.h"
+#include "bench_main.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"
@@ -197,20 +197,12 @@ BENCHMARK(BM_update_matching_board)
 
 int main(int argc, char** argv)
 {
-    headless_run::prepare();
-    QApplication app(argc, argv);
-    const headless_run run;
+    bench::headless_program program(argc, argv);
     QTemporaryDir folder;
     scratch = &folder;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::read_benchmark_arguments(argc, argv))
         return 1;
-
-    program_version = "1.2.0";
-    set_program_directories(TARNIX_SOURCE_DIR);
-    auto window = std::make_unique<win_main>();
-    main_window = window.get();
+    const bench::program_window window;
     settings_restore_defaults();
     settings_to_style();
     // The report closes at once.
@@ -218,9 +210,5 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    main_window->close_all_documents();
-    main_window = nullptr;
-    window.reset();
     return 0;
 }
