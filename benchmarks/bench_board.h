@@ -31,9 +31,9 @@
 
 namespace bench_board {
 
-constexpr int copper_top = 7;
-constexpr int copper_bottom = 8;
-constexpr int silk_top = 5;
+constexpr int copper_top = layer_rows::copper_top;
+constexpr int copper_bottom = layer_rows::copper_bottom;
+constexpr int silk_top = layer_rows::silk_top;
 
 constexpr int track_count = 20000;
 constexpr int pad_count = 1000;

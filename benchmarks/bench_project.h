@@ -27,13 +27,13 @@
 
 namespace bench_project {
 
-constexpr int project_file = 1;
-constexpr int normal = 0;
-constexpr int wire_layer = 2;
-constexpr int board_layer = 3;
-constexpr int silk_top = 5;
-constexpr int copper_top = 7;
-constexpr int copper_bottom = 8;
+constexpr int project_file = file_types::project;
+constexpr int normal = layer_rows::normal;
+constexpr int wire_layer = layer_rows::wire;
+constexpr int board_layer = layer_rows::board;
+constexpr int silk_top = layer_rows::silk_top;
+constexpr int copper_top = layer_rows::copper_top;
+constexpr int copper_bottom = layer_rows::copper_bottom;
 
 constexpr int segments_per_chain = 10;
 

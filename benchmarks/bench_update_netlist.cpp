@@ -37,8 +37,8 @@
 
 namespace {
 
-constexpr int project_file = 1;
-constexpr int wire_layer = 2;
+constexpr int project_file = file_types::project;
+constexpr int wire_layer = layer_rows::wire;
 constexpr int sheet_count = 5;
 constexpr int chain_length = 8;
 

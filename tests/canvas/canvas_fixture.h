@@ -37,9 +37,9 @@ class win_main;
 
 namespace canvas_test {
 
-constexpr int project_file = 1;
-constexpr int symbol_file = 2;
-constexpr int footprint_file = 3;
+constexpr int project_file = file_types::project;
+constexpr int symbol_file = file_types::symbol;
+constexpr int footprint_file = file_types::footprint;
 
 // ---------------------------------------------------------------------------
 // Records

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int copper_top = 7;
+constexpr int copper_top = layer_rows::copper_top;
 constexpr int width = 800;
 constexpr int height = 600;
 // How far outside or inside a thin line's outline a pixel may differ, and

@@ -39,8 +39,8 @@ using namespace window_test;
 
 namespace {
 
-constexpr int copper_top = 7;
-constexpr int silk_top = 5;
+constexpr int copper_top = layer_rows::copper_top;
+constexpr int silk_top = layer_rows::silk_top;
 constexpr double mm_in_pt = 72.0 / 25.4;
 // A4 in whole points, as the PDF gives its media box.
 constexpr double a4_short_pt = 595;

@@ -20,13 +20,13 @@ using namespace command_test;
 
 namespace {
 
-constexpr int normal = 0;
-constexpr int wire_layer = 2;
-constexpr int board_layer = 3;
-constexpr int silk_top = 5;
-constexpr int copper_top = 7;
-constexpr int copper_bottom = 8;
-constexpr int silk_bottom = 10;
+constexpr int normal = layer_rows::normal;
+constexpr int wire_layer = layer_rows::wire;
+constexpr int board_layer = layer_rows::board;
+constexpr int silk_top = layer_rows::silk_top;
+constexpr int copper_top = layer_rows::copper_top;
+constexpr int copper_bottom = layer_rows::copper_bottom;
+constexpr int silk_bottom = layer_rows::silk_bottom;
 constexpr int help_layer = 12;
 
 // A footprint at (x, y): a single-sided pad left of the anchor, a

@@ -20,10 +20,10 @@ using namespace command_test;
 namespace {
 
 // Layers.
-constexpr int normal = 0;
-constexpr int wire_layer = 2;
-constexpr int copper_top = 7;
-constexpr int copper_bottom = 8;
+constexpr int normal = layer_rows::normal;
+constexpr int wire_layer = layer_rows::wire;
+constexpr int copper_top = layer_rows::copper_top;
+constexpr int copper_bottom = layer_rows::copper_bottom;
 
 using wires = QList<object_data*>;
 using nodes = QList<node_data*>;

@@ -16,11 +16,11 @@ using namespace command_test;
 
 namespace {
 
-constexpr int normal = 0;
-constexpr int wire_layer = 2;
-constexpr int silk_top = 5;
-constexpr int copper_top = 7;
-constexpr int copper_bottom = 8;
+constexpr int normal = layer_rows::normal;
+constexpr int wire_layer = layer_rows::wire;
+constexpr int silk_top = layer_rows::silk_top;
+constexpr int copper_top = layer_rows::copper_top;
+constexpr int copper_bottom = layer_rows::copper_bottom;
 
 // ---- the one-at-a-time steps ------------------------------------------------
 

@@ -17,15 +17,15 @@ namespace {
 
 // Layers used below.
 constexpr int normal_layer = 0;
-constexpr int wire_layer = 2;
-constexpr int silk_top = 5;
-constexpr int copper_top = 7;
-constexpr int copper_bottom = 8;
+constexpr int wire_layer = layer_rows::wire;
+constexpr int silk_top = layer_rows::silk_top;
+constexpr int copper_top = layer_rows::copper_top;
+constexpr int copper_bottom = layer_rows::copper_bottom;
 
 // File kinds (file_type).
-constexpr int project_file = 1;
-constexpr int symbol_file = 2;
-constexpr int footprint_file = 3;
+constexpr int project_file = file_types::project;
+constexpr int symbol_file = file_types::symbol;
+constexpr int footprint_file = file_types::footprint;
 
 // The fixture font, at text height 10 (one cell = 600 units):
 //   'A'  advance 6, one stroke (0, 0)-(4, -10)

@@ -13,8 +13,8 @@ using namespace outputs_test;
 
 namespace {
 
-constexpr int copper_top = 7;
-constexpr int copper_bottom = 8;
+constexpr int copper_top = layer_rows::copper_top;
+constexpr int copper_bottom = layer_rows::copper_bottom;
 
 object_data* hole(int type, const QPoint& at, int drill, int from = copper_top,
                   int to = copper_bottom)

@@ -20,10 +20,10 @@ namespace {
 
 constexpr int board = 3;
 constexpr int paste_top = 4;
-constexpr int silk_top = 5;
+constexpr int silk_top = layer_rows::silk_top;
 constexpr int mask_top = 6;
-constexpr int copper_top = 7;
-constexpr int copper_bottom = 8;
+constexpr int copper_top = layer_rows::copper_top;
+constexpr int copper_bottom = layer_rows::copper_bottom;
 constexpr int mask_bottom = 9;
 constexpr int paste_bottom = 11;
 

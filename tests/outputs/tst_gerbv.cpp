@@ -23,10 +23,10 @@ namespace {
 
 constexpr int board = 3;
 constexpr int help = 12;
-constexpr int silk_top = 5;
-constexpr int silk_bottom = 10;
-constexpr int copper_top = 7;
-constexpr int copper_bottom = 8;
+constexpr int silk_top = layer_rows::silk_top;
+constexpr int silk_bottom = layer_rows::silk_bottom;
+constexpr int copper_top = layer_rows::copper_top;
+constexpr int copper_bottom = layer_rows::copper_bottom;
 
 struct reading {
     QStringList complaints;  // error and warning lines

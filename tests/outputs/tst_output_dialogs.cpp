@@ -25,9 +25,9 @@ using namespace outputs_test;
 namespace {
 
 constexpr int board = 3;
-constexpr int silk_top = 5;
-constexpr int copper_top = 7;
-constexpr int copper_bottom = 8;
+constexpr int silk_top = layer_rows::silk_top;
+constexpr int copper_top = layer_rows::copper_top;
+constexpr int copper_bottom = layer_rows::copper_bottom;
 
 const QString overwrite_question = "File already exists. Overwrite?";
 
