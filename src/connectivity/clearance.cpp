@@ -146,15 +146,6 @@ void nets_from_nodes(const object_list& objects)
 
 } // namespace
 
-std::vector<std::vector<int>> touch_lists(const object_list& objects)
-{
-    const touch_table t = touch_table_of(objects);
-    std::vector<std::vector<int>> lists(objects.size());
-    for (int i = 0; i < objects.size(); ++i)
-        lists[i].assign(t.begin(i), t.begin(i) + t.size(i));
-    return lists;
-}
-
 touch_table touch_table_of(const object_list& objects)
 {
     const int n = objects.size();

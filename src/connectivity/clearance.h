@@ -34,8 +34,6 @@ struct touch_table {
     const int* begin(int i) const { return neighbours.data() + start[i]; }
 };
 touch_table touch_table_of(const object_list& objects);
-// The same lists one vector per object.
-std::vector<std::vector<int>> touch_lists(const object_list& objects);
 
 // island of every object: -1 off copper, 1, 2, 3 ... for touching copper in
 // the order of each island's first member.

@@ -60,8 +60,6 @@ void link_components()
             component->counterpart = nullptr;
     if (!board_view)
         return;
-    for (component_data* footprint : board_view->components)
-        footprint->counterpart = nullptr;
     // When several symbols bear a footprint's idstamp, the last one in sheet
     // order is the footprint's counterpart; when several footprints bear a
     // symbol's, the last one in board order is the symbol's.

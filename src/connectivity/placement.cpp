@@ -49,7 +49,7 @@ QList<component_data*> tallest_first(const QList<component_data*>& footprints)
 
 void move_footprint(component_data* footprint, const QPoint& offset)
 {
-    footprint->anchorpoint += offset;
+    translate_component(footprint, offset.x(), offset.y());
     QSet<node_data*> moved;
     const auto move_node = [&](node_data* node) {
         if (node == nullptr || moved.contains(node))
@@ -58,10 +58,6 @@ void move_footprint(component_data* footprint, const QPoint& offset)
         node->point += offset;
     };
     for (object_data* object : footprint->objects) {
-        object->point1 += offset;
-        object->point2 += offset;
-        for (QPoint& p : object->points)
-            p += offset;
         move_node(object->node1);
         move_node(object->node2);
     }

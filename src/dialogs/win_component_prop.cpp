@@ -113,7 +113,7 @@ win_component_prop::win_component_prop(QWidget* parent, Qt::WindowFlags flags,
         component_grid->addWidget(new QLabel(tr("Ident")), 0, 0);
         ident_edit = new QLineEdit(component->name);
         component_grid->addWidget(ident_edit, 0, 1);
-        ident_keyboard_button = tool_button(":/Resources/keyboard.png");
+        ident_keyboard_button = new_keyboard_tool_button();
         connect(ident_keyboard_button, &QToolButton::clicked, this,
                 &win_component_prop::unicode_input_ident_pressed);
         component_grid->addWidget(ident_keyboard_button, 0, 2);
@@ -121,7 +121,7 @@ win_component_prop::win_component_prop(QWidget* parent, Qt::WindowFlags flags,
             component_grid->addWidget(new QLabel(tr("Value")), 1, 0);
             value_edit = new QLineEdit(component->value);
             component_grid->addWidget(value_edit, 1, 1);
-            value_keyboard_button = tool_button(":/Resources/keyboard.png");
+            value_keyboard_button = new_keyboard_tool_button();
             connect(value_keyboard_button, &QToolButton::clicked, this,
                     &win_component_prop::unicode_input_value_pressed);
             component_grid->addWidget(value_keyboard_button, 1, 2);

@@ -121,10 +121,7 @@ win_object_prop::win_object_prop(QWidget* parent, Qt::WindowFlags flags, object_
         auto* grid = new QGridLayout(text_group);
         text_edit = new QLineEdit(object->text);
         grid->addWidget(text_edit, 0, 0);
-        keyboard_button = new QToolButton;
-        keyboard_button->setIcon(QIcon(":/Resources/keyboard.png"));
-        keyboard_button->setAutoRaise(true);
-        keyboard_button->setCheckable(false);
+        keyboard_button = new_keyboard_tool_button();
         connect(keyboard_button, &QToolButton::clicked, this,
                 &win_object_prop::unicode_input_pressed);
         grid->addWidget(keyboard_button, 0, 1);

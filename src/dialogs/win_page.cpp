@@ -59,10 +59,7 @@ win_page::win_page(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, fla
                                     &win_page::unicode_input_rev_pressed};
     for (int i = 0; i < 4; ++i) {
         *edits[i] = new QLineEdit(block_text(objects[i]));
-        auto* keyboard = new QToolButton;
-        keyboard->setIcon(QIcon(":/Resources/keyboard.png"));
-        keyboard->setAutoRaise(true);
-        keyboard->setCheckable(false);
+        QToolButton* keyboard = new_keyboard_tool_button();
         connect(keyboard, &QToolButton::clicked, this, pressed[i]);
         fields->addWidget(new QLabel(captions[i]), i, 0);
         fields->addWidget(*edits[i], i, 1);

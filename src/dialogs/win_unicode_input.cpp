@@ -190,11 +190,18 @@ void open_unicode_input(QWidget* dialog, QLineEdit* target)
     prompt::exec_dialog(&popup);
 }
 
-QToolButton* new_keyboard_button(QWidget* dialog, QLineEdit* target)
+QToolButton* new_keyboard_tool_button()
 {
     auto* button = new QToolButton();
     button->setIcon(QIcon(QStringLiteral(":/Resources/keyboard.png")));
     button->setAutoRaise(true);
+    button->setCheckable(false);
+    return button;
+}
+
+QToolButton* new_keyboard_button(QWidget* dialog, QLineEdit* target)
+{
+    QToolButton* button = new_keyboard_tool_button();
     QObject::connect(button, &QToolButton::clicked, dialog,
                      [dialog, target] { open_unicode_input(dialog, target); });
     return button;

@@ -66,6 +66,9 @@ public slots:
 // modally for that line edit and destroys it when it closes.
 void open_unicode_input(QWidget* dialog, QLineEdit* target);
 
+// The keyboard tool button of the dialogs (its icon, auto-raised, not
+// checkable), not yet connected.
+QToolButton* new_keyboard_tool_button();
 // A keyboard button that opens the popup for the line edit; the caller
 // places it beside the edit.
 QToolButton* new_keyboard_button(QWidget* dialog, QLineEdit* target);

@@ -63,8 +63,17 @@ bool valid_xml_name(QStringView name)
 {
     if (name.isEmpty())
         return false;
+    // Walked in place (no copy per attribute): a surrogate pair is one code
+    // point, a lone surrogate the replacement character.
     bool first = true;
-    for (char32_t c : name.toUcs4()) {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name[i], name[i + 1]);
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            c = 0xFFFD;
+        }
         if (!(first ? xml_name_start(c) : xml_name_char(c)))
             return false;
         first = false;

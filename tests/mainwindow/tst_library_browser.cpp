@@ -110,10 +110,7 @@ private slots:
         QVERIFY(copy(source("Library/ZKL/Capacitor.ssf"), sym + "100.ssf"));
         QVERIFY(copy(source("Library/ZKL/Timer_555.ssf"), sym + "Timer_555.ssf"));
         QVERIFY(QDir().mkpath(sym + "Empty"));
-        QFile notes(sym + "notes.txt");
-        QVERIFY(notes.open(QIODevice::WriteOnly));
-        notes.write("not a library file\n");
-        notes.close();
+        QVERIFY(test_files::write_bytes(sym + "notes.txt", "not a library file\n"));
         for (const QString& f : QDir(source("Library/PCB")).entryList({"*.pff"}))
             QVERIFY(copy(source("Library/PCB/" + f), pcb + f));
     }

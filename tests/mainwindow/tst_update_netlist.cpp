@@ -3,6 +3,7 @@
 // hand-placed footprints; the emptied board refilled from the starter
 // library with the schematic's nets, undone and redone in one step.
 #include "test_registry.h"
+#include "file_bytes.h"
 #include "window_fixture.h"
 
 #include "canvas/myGraphicsScene.h"
@@ -69,12 +70,6 @@ QStringList pad_states()
     return states;
 }
 
-bool write_raw(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 class UpdateNetlistTest : public QObject, protected window_test::window_fixture {
@@ -123,10 +118,10 @@ private slots:
         QDir().mkpath(library);
         for (const QString& name : QDir(saved_pff).entryList({"*.pff"}, QDir::Files))
             QVERIFY(QFile::copy(saved_pff + "/" + name, library + "/" + name));
-        QVERIFY(write_raw(library + "/broken.pff", "not a container"));
+        QVERIFY(test_files::write_bytes(library + "/broken.pff", "not a container"));
         QByteArray empty("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                          "<tarnixpcbsymbol version=\"1.2.0\">\n</tarnixpcbsymbol>\n");
-        QVERIFY(write_raw(library + "/empty.pff", container::stored_from_block(container::compress_block(empty))));
+        QVERIFY(test_files::write_bytes(library + "/empty.pff", container::stored_from_block(container::compress_block(empty))));
         QFile::link(saved_pff + "/0805.pff", tarnix_test::scratch_dir() + "/outside.pff");
         QFile::link(tarnix_test::scratch_dir() + "/outside.pff", library + "/escape.pff");
     }

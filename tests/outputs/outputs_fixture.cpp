@@ -1,5 +1,7 @@
 #include "outputs_fixture.h"
 
+#include "board_builder.h"
+
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
@@ -57,16 +59,7 @@ QStringList window_fixture::files() const
 
 object_data* add_track(const QPoint& a, const QPoint& b, int layer, double pen)
 {
-    auto* w = new object_data(object_type::wire);
-    w->layerfrom = w->layerto = quint8(layer);
-    w->node1 = add_node(a);
-    w->node2 = add_node(b);
-    w->point1 = a;
-    w->point2 = b;
-    w->penwidth = pen;
-    w->node1->wires.append(w);
-    w->node2->wires.append(w);
-    return place(w);
+    return place(test_board::new_wire(add_node(a), add_node(b), layer, pen));
 }
 
 object_data* add_terminal(int type, const QPoint& at, int from, int to, int shape, int width,
