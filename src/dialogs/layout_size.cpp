@@ -16,11 +16,6 @@ constexpr int maximum_size = 10000000;
 // Rows below this one have fixed sizes.
 constexpr int first_custom_row = 22;
 
-int row_unit(int row)
-{
-    return page_size_table[row].inch != 0 ? 1 : 0;
-}
-
 QLabel* caption_label(const QString& text)
 {
     auto* label = new QLabel(text);
@@ -68,8 +63,8 @@ layout_size::layout_size(int index, int width, int height, bool with_orientation
     change_page_size(initial_index);
     width_entry->set_value(width);
     height_entry->set_value(height);
-    width_entry->set_unit(row_unit(initial_index));
-    height_entry->set_unit(row_unit(initial_index));
+    width_entry->set_unit(page_size_unit(initial_index));
+    height_entry->set_unit(page_size_unit(initial_index));
 
     if (height < width)
         landscape_button->setChecked(true);
@@ -99,8 +94,8 @@ void layout_size::change_page_size(int index)
     page_index = index;
     size_box->setCurrentIndex(index);
     const page_size_entry& row = page_size_table[index];
-    width_entry->set_unit(row_unit(index));
-    height_entry->set_unit(row_unit(index));
+    width_entry->set_unit(page_size_unit(index));
+    height_entry->set_unit(page_size_unit(index));
     if (landscape_button->isChecked()) {
         width_entry->set_value(row.long_side);
         height_entry->set_value(row.short_side);

@@ -135,6 +135,11 @@ QColor selection_colour;
 QColor selection_colour_inverse;
 QColor selection_colour_translucent;
 
+int page_size_unit(int row)
+{
+    return row >= 0 && row < page_size_count && page_size_table[row].inch != 0 ? 1 : 0;
+}
+
 int page_size_row(int page_width, int page_height)
 {
     for (int row = 0; row < page_size_count; ++row) {

@@ -97,6 +97,9 @@ extern const page_size_entry page_size_table[page_size_count];
 // The page_size_table row of a page of that width and height (either way
 // round); for a size of its own the custom row of its unit, so always 0..23.
 int page_size_row(int width, int height);
+// The unit_table row (0 mm, 1 inch) in which sizes of that page_size_table
+// row are shown; mm for a number outside the table.
+int page_size_unit(int row);
 // Row of unit_table in which lengths are shown and typed.
 extern int current_unit;
 

@@ -192,11 +192,6 @@ QString row_name(int row)
     return valid_row(row) ? page_size_table[row].name : QString();
 }
 
-int row_unit(int row)
-{
-    return valid_row(row) && page_size_table[row].inch != 0 ? inch_unit : mm_unit;
-}
-
 QPoint drawing_centre(const myGraphicsScene* scene)
 {
     QRect all;
@@ -291,7 +286,7 @@ int setup_row(const QPageLayout& layout)
 
 QSize setup_size(const QPageLayout& layout, int row)
 {
-    if (row_unit(row) == inch_unit) {
+    if (page_size_unit(row) == inch_unit) {
         const QRectF inches = layout.fullRect(QPageLayout::Inch);
         return QSize(round_half_up(inches.width() * units_per_inch),
                      round_half_up(inches.height() * units_per_inch));

@@ -50,9 +50,6 @@ QString destination_format_text(QPageSize::PageSizeId paper);
 
 // The name of a page_size_table row, empty for a number outside the table.
 QString row_name(int row);
-// The unit_table row (mm or inch) in which sizes of that page_size_table row
-// are shown.
-int row_unit(int row);
 
 // Centre of all objects of the scene: the midpoint of the union of their
 // rectangles, halved toward zero; (0, 0) for a scene without objects.

@@ -129,7 +129,7 @@ QLayout* win_print::build_layout()
         auto* offsets = new QVBoxLayout(offset_group);
         offset_x = new layout_length(tr("x:"), 0, -offset_limit, offset_limit, false);
         offset_y = new layout_length(tr("y:"), 0, -offset_limit, offset_limit, false);
-        const int unit = print_page::row_unit(current_view->page_size_index());
+        const int unit = page_size_unit(current_view->page_size_index());
         offset_x->set_unit(unit);
         offset_y->set_unit(unit);
         offsets->addLayout(offset_x);
@@ -180,8 +180,8 @@ void win_print::destination_format_text()
     destination_label->setText(print_page::destination_format_text(paper));
     const int row = print_page::paper_row(paper);
     if (board() && row >= 0) {
-        offset_x->set_unit(print_page::row_unit(row));
-        offset_y->set_unit(print_page::row_unit(row));
+        offset_x->set_unit(page_size_unit(row));
+        offset_y->set_unit(page_size_unit(row));
     }
 }
 

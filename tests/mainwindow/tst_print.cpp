@@ -169,15 +169,6 @@ QList<QColor> live_colours()
     return colours;
 }
 
-// The document a case prints, current in the window.
-enum class document { board, sheet, symbol_file, footprint_file };
-
-} // namespace
-
-Q_DECLARE_METATYPE(document)
-
-namespace {
-
 // How the user fills the print dialog before "Ok".
 struct choices {
     int scale_button = 0;   // "1:1", "2:1", "1:2"
@@ -196,16 +187,6 @@ class PrintTest : public QObject, protected window_fixture {
     QString chosen_path;
 
     QString pdf_path(const QString& name) const { return folder.filePath(name + ".pdf"); }
-
-    void open_document(document kind)
-    {
-        switch (kind) {
-        case document::board: open(open_kind::board); break;
-        case document::sheet: open(open_kind::sheet); break;
-        case document::symbol_file: open(open_kind::symbol_file); break;
-        case document::footprint_file: open(open_kind::footprint_file); break;
-        }
-    }
 
     // The print dialog filled in as the user would and accepted; true when
     // it closed accepted.
@@ -253,7 +234,7 @@ private slots:
     // What the dialog shows for each kind of document.
     void dialog_shows_data()
     {
-        QTest::addColumn<document>("kind");
+        QTest::addColumn<open_kind>("kind");
         QTest::addColumn<bool>("pdf");
         QTest::addColumn<QSize>("page");
         QTest::addColumn<QString>("title");
@@ -263,36 +244,36 @@ private slots:
         QTest::addColumn<int>("offset_unit");
         const QSize a4;
         // An A4 landscape page fits A4 portrait paper turned.
-        QTest::newRow("sheet") << document::sheet << true << a4 << "Print to PDF"
+        QTest::newRow("sheet") << open_kind::sheet << true << a4 << "Print to PDF"
                                << "Original format: A4" << "100%"
                                << "Destination format: A4" << -1;
-        QTest::newRow("sheet to a printer") << document::sheet << false << a4 << "Print"
+        QTest::newRow("sheet to a printer") << open_kind::sheet << false << a4 << "Print"
                                             << "Original format: A4" << "100%"
                                             << "Destination format: A4" << -1;
         // A page of its own size is named by the custom row of its unit.
         QTest::newRow("custom mm page")
-            << document::sheet << true << QSize(100 * 3937, 150 * 3937) << "Print to PDF"
+            << open_kind::sheet << true << QSize(100 * 3937, 150 * 3937) << "Print to PDF"
             << "Original format: Custom (mm)" << "198%" << "Destination format: A4" << -1;
         QTest::newRow("custom inch page")
-            << document::sheet << true << QSize(500000, 700000) << "Print to PDF"
+            << open_kind::sheet << true << QSize(500000, 700000) << "Print to PDF"
             << "Original format: Custom (inch)" << "165%" << "Destination format: A4" << -1;
-        QTest::newRow("symbol file") << document::symbol_file << true << a4 << "Print to PDF"
+        QTest::newRow("symbol file") << open_kind::symbol_file << true << a4 << "Print to PDF"
                                      << "Original format: A4" << "100%"
                                      << "Destination format: A4" << -1;
         // Boards name the paper only after a page setup; their offsets are
         // in the unit of the page's row.
-        QTest::newRow("board") << document::board << true << a4 << "Print to PDF" << QString()
+        QTest::newRow("board") << open_kind::board << true << a4 << "Print to PDF" << QString()
                                << QString() << QString() << 0;
         QTest::newRow("board on a Letter page")
-            << document::board << false << QSize(1100000, 850000) << "Print" << QString()
+            << open_kind::board << false << QSize(1100000, 850000) << "Print" << QString()
             << QString() << QString() << 1;
-        QTest::newRow("footprint file") << document::footprint_file << true << a4
+        QTest::newRow("footprint file") << open_kind::footprint_file << true << a4
                                         << "Print to PDF" << QString() << QString() << QString()
                                         << 0;
     }
     void dialog_shows()
     {
-        QFETCH(document, kind);
+        QFETCH(open_kind, kind);
         QFETCH(bool, pdf);
         QFETCH(QSize, page);
         QFETCH(QString, title);
@@ -300,7 +281,7 @@ private slots:
         QFETCH(QString, percent);
         QFETCH(QString, destination);
         QFETCH(int, offset_unit);
-        open_document(kind);
+        open(kind);
         if (page.isValid()) {
             current_view->page_width = page.width();
             current_view->page_height = page.height();
@@ -355,7 +336,7 @@ private slots:
         QFETCH(int, button);
         QFETCH(double, scale);
         QFETCH(char, mode);
-        open_document(document::board);
+        open(open_kind::board);
         win_print dialog(window.get(), modal_dialog_flags, true);
         // Away from the button first, so that every row changes something.
         dialog.scale_buttons[(button + 1) % 3]->click();
@@ -400,7 +381,7 @@ private slots:
         QFETCH(int, orientation);
         QFETCH(QString, destination);
         QFETCH(int, offset_unit);
-        open_document(document::board);
+        open(open_kind::board);
         win_print dialog(window.get(), modal_dialog_flags, true);
         QString opened;
         prompt::set_dialog_responder([&](QDialog* d) {
@@ -446,7 +427,7 @@ private slots:
     // page anew.
     void setup_cancelled_or_accepted()
     {
-        open_document(document::sheet);
+        open(open_kind::sheet);
         win_print dialog(window.get(), modal_dialog_flags, true);
         prompt::set_dialog_responder([](QDialog* d) {
             auto* setup = qobject_cast<win_pdf_print_dialog*>(d);
@@ -472,7 +453,7 @@ private slots:
     // question seam (a test never opens it).
     void printer_setup_goes_through_the_seam()
     {
-        open_document(document::board);
+        open(open_kind::board);
         win_print dialog(window.get(), modal_dialog_flags, false);
         QPrinter* asked_printer = nullptr;
         prompt::set_dialog_responder([&](QDialog* d) {
@@ -490,32 +471,32 @@ private slots:
     // page, and the printer keeps that orientation for the next dialog.
     void one_page_of_the_paper_data()
     {
-        QTest::addColumn<document>("kind");
+        QTest::addColumn<open_kind>("kind");
         QTest::addColumn<bool>("portrait_page");
         QTest::addColumn<QString>("size");
         QTest::addColumn<int>("orientation");
         const int portrait = QPageLayout::Portrait;
         const int landscape = QPageLayout::Landscape;
         QTest::newRow("board keeps portrait paper")
-            << document::board << false << "595 x 842 pts (A4)" << portrait;
+            << open_kind::board << false << "595 x 842 pts (A4)" << portrait;
         QTest::newRow("landscape sheet turns the paper")
-            << document::sheet << false << "842 x 595 pts (A4)" << landscape;
+            << open_kind::sheet << false << "842 x 595 pts (A4)" << landscape;
         QTest::newRow("portrait sheet")
-            << document::sheet << true << "595 x 842 pts (A4)" << portrait;
+            << open_kind::sheet << true << "595 x 842 pts (A4)" << portrait;
         QTest::newRow("symbol file keeps portrait paper")
-            << document::symbol_file << false << "595 x 842 pts (A4)" << portrait;
+            << open_kind::symbol_file << false << "595 x 842 pts (A4)" << portrait;
     }
     void one_page_of_the_paper()
     {
         REQUIRE_PDF_TOOLS();
-        QFETCH(document, kind);
+        QFETCH(open_kind, kind);
         QFETCH(bool, portrait_page);
         QFETCH(QString, size);
         QFETCH(int, orientation);
-        open_document(kind);
+        open(kind);
         if (portrait_page)
             std::swap(current_view->page_width, current_view->page_height);
-        add_rectangle(QRect(0, 0, 100000, 50000), kind == document::board ? copper_top : 0);
+        add_rectangle(QRect(0, 0, 100000, 50000), kind == open_kind::board ? copper_top : 0);
         const QString path = pdf_path("page");
         QVERIFY(write_pdf(path));
         QCOMPARE(pdfinfo_field(path, "Pages"), QString("1"));
@@ -540,7 +521,7 @@ private slots:
         REQUIRE_PDF_TOOLS();
         QFETCH(int, button);
         QFETCH(double, width_pt);
-        open_document(document::board);
+        open(open_kind::board);
         // Far from the origin: the drawing's own centre goes to the paper's.
         add_rectangle(QRect(300000, -200000, 100000, 40000), copper_top)->penwidth = 0;
         const QString path = pdf_path("scale");
@@ -577,7 +558,7 @@ private slots:
         QFETCH(int, button);
         QFETCH(QPoint, offset);
         QFETCH(QPointF, shift_mm);
-        open_document(document::board);
+        open(open_kind::board);
         // A square around the origin: its centre is the scene origin.
         add_rectangle(QRect(-10000, -10000, 20001, 20001), copper_top)->penwidth = 0;
         const QString path = pdf_path("offset");
@@ -605,7 +586,7 @@ private slots:
     {
         REQUIRE_PDF_TOOLS();
         QFETCH(int, button);
-        open_document(document::board);
+        open(open_kind::board);
         add_rectangle(QRect(0, 0, 200000, 100000), silk_top)->penwidth = 3000;
         add_rectangle(QRect(20000, 20000, 50000, 50000), copper_top)->penwidth = 5000;
         add_via(QPoint(150000, 50000), 40000, 20000);
@@ -660,7 +641,7 @@ private slots:
     void unmarked_layers_do_not_print()
     {
         REQUIRE_PDF_TOOLS();
-        open_document(document::board);
+        open(open_kind::board);
         add_rectangle(QRect(0, 0, 100000, 40000), copper_top)->penwidth = 0;
         add_rectangle(QRect(0, 60000, 100000, 40000), silk_top)->penwidth = 0;
         const QString path = pdf_path("layers");
@@ -687,7 +668,7 @@ private slots:
     void printer_gets_the_page_as_an_image()
     {
         REQUIRE_PDF_TOOLS();
-        open_document(document::board);
+        open(open_kind::board);
         add_rectangle(QRect(300000, -200000, 100000, 40000), copper_top)->penwidth = 0;
         win_print dialog(window.get(), modal_dialog_flags, false);
         // The printer writes into a file instead of onto paper; small paper
@@ -735,7 +716,7 @@ private slots:
         QFETCH(int, file_dialogs);
         QFETCH(QString, title);
         QFETCH(QString, message);
-        open_document(document::board);
+        open(open_kind::board);
         add_rectangle(QRect(0, 0, 100000, 50000), copper_top);
         const QList<QColor> before = live_colours();
         const QTransform view_transform = current_view->transform();
@@ -762,7 +743,7 @@ private slots:
     void print_to_pdf_command()
     {
         REQUIRE_PDF_TOOLS();
-        open_document(document::board);
+        open(open_kind::board);
         add_rectangle(QRect(0, 0, 100000, 50000), copper_top);
         chosen_path = pdf_path("command");
         QString title;

@@ -113,17 +113,29 @@ private slots:
         QCOMPARE(opened_directory, QString(TARNIX_SOURCE_DIR) + "/examples");
     }
 
-    // One file per flagged layer, in layer order, named after the key.
+    // One file per flagged layer, in layer order, named after the key; with
+    // no layer flagged, Ok closes the dialog and writes nothing.
+    void gerber_writes_flagged_layers_data()
+    {
+        QTest::addColumn<QList<int>>("flags");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("three layers")
+            << QList<int>{copper_bottom, board, copper_top}
+            << QStringList{"demo_Board.gbr", "demo_CopperBottom.gbr", "demo_CopperTop.gbr"};
+        QTest::newRow("no layer") << QList<int>{} << QStringList{};
+    }
     void gerber_writes_flagged_layers()
     {
+        QFETCH(QList<int>, flags);
+        QFETCH(QStringList, written);
         new_project();
         board_with_holes();
-        flag_layers({copper_bottom, board, copper_top});
+        flag_layers(flags);
         run_command("output_gerber", press_ok<win_gerber>("demo"));
         QCOMPARE(result, 1);
-        QCOMPARE(files(), QStringList({"demo_Board.gbr", "demo_CopperBottom.gbr",
-                                       "demo_CopperTop.gbr"}));
-        QVERIFY(read_bytes(path("demo_CopperTop.gbr")).contains("%ADD10C,0.0240*%\n"));
+        QCOMPARE(files(), written);
+        if (written.contains("demo_CopperTop.gbr"))
+            QVERIFY(read_bytes(path("demo_CopperTop.gbr")).contains("%ADD10C,0.0240*%\n"));
         QVERIFY(asked.isEmpty());
     }
 
@@ -174,17 +186,6 @@ private slots:
         QCOMPARE(cog, !written.isEmpty());
         QCOMPARE(files(), written);
         QCOMPARE(bool(current_view->layer_flags[copper_top].gerber), !written.isEmpty());
-    }
-
-    void gerber_without_flags_closes()
-    {
-        new_project();
-        board_with_holes();
-        flag_layers({});
-        run_command("output_gerber", press_ok<win_gerber>("demo"));
-        QCOMPARE(result, 1);
-        QVERIFY(files().isEmpty());
-        QVERIFY(asked.isEmpty());
     }
 
     void board_and_drills_writes_one_file()

@@ -109,7 +109,7 @@ private slots:
         QFETCH(int, unit);
         const auto id = static_cast<QPageSize::PageSizeId>(paper);
         QCOMPARE(print_page::destination_format_text(id), text);
-        QCOMPARE(print_page::row_unit(print_page::paper_row(id)), unit);
+        QCOMPARE(page_size_unit(print_page::paper_row(id)), unit);
     }
 
     // Where scene points land on the paper, in printer pixels.
