@@ -4,8 +4,12 @@
 class QDialog;
 class QGridLayout;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QString;
+
+// A caption for the field to its right: right-aligned, vertically centred.
+QLabel* right_caption(const QString& text);
 
 // An empty row that holds its buttons to the right.
 QHBoxLayout* new_button_row();

@@ -1,3 +1,4 @@
+#include "dialogs/dialog_buttons.h"
 #include "dialogs/layout_pad_via.h"
 
 #include "dialogs/layout_length.h"
@@ -17,13 +18,6 @@ constexpr int type_bottom = 2;
 constexpr int minimum_length = 1;
 constexpr int maximum_length = 100000;
 
-QLabel* caption_label(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 layout_length* length_entry(int value)
 {
     return new layout_length(QString(), value, minimum_length, maximum_length, false);
@@ -37,25 +31,25 @@ layout_pad_via::layout_pad_via(bool is_pad_, quint8 shape_, int width_, int heig
       layerto(layerto_), drill(drill_)
 {
     if (is_pad) {
-        shape_caption = caption_label(tr("shape:"));
+        shape_caption = right_caption(tr("shape:"));
         shape_box = new QComboBox();
         shape_box->addItem(tr("Round"));
         shape_box->addItem(tr("Rectangle"));
         shape_box->addItem(tr("Rounded Rectangle"));
         shape_box->setCurrentIndex(shape);
     }
-    width_caption = caption_label(is_pad ? tr("width:") : tr("diameter:"));
+    width_caption = right_caption(is_pad ? tr("width:") : tr("diameter:"));
     width_entry = length_entry(width);
     if (is_pad) {
-        height_caption = caption_label(tr("height:"));
+        height_caption = right_caption(tr("height:"));
         height_entry = length_entry(height);
     }
-    type_caption = caption_label(tr("type:"));
+    type_caption = right_caption(tr("type:"));
     type_box = new QComboBox();
     type_box->addItem(tr("Through"));
     type_box->addItem(tr("Top Copper"));
     type_box->addItem(tr("Bottom Copper"));
-    drill_caption = caption_label(tr("drill:"));
+    drill_caption = right_caption(tr("drill:"));
     drill_entry = length_entry(drill);
     // Connected before the selection, so that an SMD pad starts with its
     // drill entry disabled.

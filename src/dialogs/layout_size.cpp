@@ -1,3 +1,4 @@
+#include "dialogs/dialog_buttons.h"
 #include "dialogs/layout_size.h"
 
 #include "dialogs/layout_length.h"
@@ -16,13 +17,6 @@ constexpr int maximum_size = 10000000;
 // Rows below this one have fixed sizes.
 constexpr int first_custom_row = 22;
 
-QLabel* caption_label(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 } // namespace
 
 layout_size::layout_size(int index, int width, int height, bool with_orientation)
@@ -40,8 +34,8 @@ layout_size::layout_size(int index, int width, int height, bool with_orientation
     auto* size_group = new QGroupBox(QStringLiteral("Size"));
     auto* size_grid = new QGridLayout(size_group);
     size_grid->addWidget(size_box, 0, 0, 1, -1);
-    size_grid->addWidget(caption_label(tr("Width:")), 1, 0);
-    size_grid->addWidget(caption_label(tr("Height:")), 2, 0);
+    size_grid->addWidget(right_caption(tr("Width:")), 1, 0);
+    size_grid->addWidget(right_caption(tr("Height:")), 2, 0);
     size_grid->addLayout(width_entry, 1, 1);
     size_grid->addLayout(height_entry, 2, 1);
     connect(size_box, &QComboBox::activated, this, &layout_size::change_page_size);

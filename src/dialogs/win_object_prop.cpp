@@ -28,13 +28,6 @@
 
 namespace {
 
-QLabel* caption(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 // A combo of the shape names, the object's shape selected.
 QComboBox* shape_box(const char* const* names, int count, int current)
 {
@@ -141,12 +134,12 @@ win_object_prop::win_object_prop(QWidget* parent, Qt::WindowFlags flags, object_
         auto* grid = new QGridLayout(general);
         int row = 0;
         if (type == object_type::pin) {
-            grid->addWidget(caption(tr("Number:")), row, 0);
+            grid->addWidget(right_caption(tr("Number:")), row, 0);
             grid->addWidget(new_number_edit(), row, 1);
             ++row;
         }
         name_edit = new QLineEdit(object->text);
-        grid->addWidget(caption(tr("Name:")), row, 0);
+        grid->addWidget(right_caption(tr("Name:")), row, 0);
         grid->addWidget(name_edit, row, 1);
         ++row;
         QComboBox* box = nullptr;
@@ -157,7 +150,7 @@ win_object_prop::win_object_prop(QWidget* parent, Qt::WindowFlags flags, object_
         else
             box = power_shape_box =
                 shape_box(power_shape_names, power_shape::count, object->shape);
-        grid->addWidget(caption(tr("Shape:")), row, 0);
+        grid->addWidget(right_caption(tr("Shape:")), row, 0);
         grid->addLayout(with_stretch(box), row, 1);
         if (type == object_type::power) {
             show_name_box = new QCheckBox(tr("Show Name?"));
@@ -180,7 +173,7 @@ win_object_prop::win_object_prop(QWidget* parent, Qt::WindowFlags flags, object_
             pad_entry = entry;
             auto* general = new QGroupBox(tr("General"));
             auto* grid = new QGridLayout(general);
-            grid->addWidget(caption(tr("Number:")), 0, 0);
+            grid->addWidget(right_caption(tr("Number:")), 0, 0);
             grid->addWidget(new_number_edit(), 0, 1);
             // A component's pad in a project takes its number from the
             // footprint.
@@ -214,7 +207,7 @@ QWidget* win_object_prop::pen_group(const QString& title, bool area)
     const bool weights = object->type != object_type::wire && current_view_is_schematic();
     pen_entry = new layout_length(QString(), static_cast<int>(object->penwidth), 0, 1000000,
                                   weights);
-    grid->addWidget(caption(tr("Pen Width:")), 0, 0);
+    grid->addWidget(right_caption(tr("Pen Width:")), 0, 0);
     grid->addLayout(pen_entry, 0, 1);
     grid->setRowStretch(0, 1);
     if (area) {

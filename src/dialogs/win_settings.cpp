@@ -62,13 +62,6 @@ const char* const artistic_grid_names[5] = {
 
 QVariant& working(int row) { return settings_table[row].working_value; }
 
-QLabel* right_caption(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 // Checks exactly one of the buttons (none for null); auto-exclusive radio
 // buttons cannot all be unchecked without lifting the exclusivity.
 void check_only(std::initializer_list<QRadioButton*> buttons, QRadioButton* which)
