@@ -1,44 +1,60 @@
 // Opening and saving a large project: two sheets of 1,000 resistors each and
 // a board of 2,000 two-pad footprints, 70,000 tracks, 3,000 vias and 3,000
 // texts (about 100,000 objects), generated from a fixed seed and written to
-// a temporary file.  Measures the reader (open as the current file) and the
-// writer (save), and beside them the floors for the same file: for reading,
-// inflating the container body with qUncompress plus a bare
-// QXmlStreamReader pass over the text; for saving, compressing the same text,
-// storing the block and writing it.  Prints the times and how many floors an
-// open and a save take (medians when run with --benchmark_repetitions).
+// a temporary file.
+//
+// Measures what the user waits for: File > Open (win_main::open_file: the
+// read, the removal of orphan nodes, the linking of the components and the
+// board's net numbers) and File > Save (win_main::save_file).  Beside them
+// the floors for the same file:
+//   - Qt floor: inflating the container body with qUncompress plus a bare
+//     QXmlStreamReader pass over the text;
+//   - expat floor: a plain zlib inflate plus a bare expat pass over the same
+//     bytes (only when the benchmarks were built with expat);
+//   - save floor: compressing the same text, storing the block and writing
+//     it the way a save writes (temporary file, flush, rename).
+// Each runs warm (again and again in this process) and once first in a fresh
+// process: the program starts itself again with a hidden argument per run
+// and reads the milliseconds that process prints.  Prints the medians and
+// how many floors an open and a save take.
+//
+//   bench_files [--first_runs=N] [benchmark options]
+// N fresh processes per figure (default 5, 0 for none).
 //
 // Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise)
 // and never touches the user's settings.
 #include "bench_project.h"
 
-#include "canvas/myGraphicsScene.h"
-#include "canvas/myGraphicsView.h"
-#include "fileio/container.h"
-#include "fileio/format.h"
-#include "fileio/reader.h"
-#include "fileio/writer.h"
-#include "canvas/documents.h"
 #include "bench_main.h"
-#include "model/program.h"
+#include "canvas/documents.h"
+#include "fileio/checked_save.h"
+#include "fileio/container.h"
 #include "mainwindow/win_main.h"
-#include "model/geometry.h"
-#include "model/records.h"
-#include "model/settings.h"
+#include "model/program.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
-#include <random>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+#ifdef TARNIX_BENCH_EXPAT
+#include <expat.h>
+#endif
 
 namespace {
 
@@ -49,69 +65,153 @@ QString saved_path;
 QByteArray container_body;  // the compressed block of the project file
 QByteArray project_xml;     // its XML text
 
+// ---- the floors, shared by the warm benchmarks and the fresh processes
+
+// qUncompress and a bare QXmlStreamReader pass: the number of elements, -1
+// when the text is not well-formed.
+qint64 qt_floor_pass(const QByteArray& block)
+{
+    const QByteArray xml = qUncompress(block);
+    QXmlStreamReader reader(xml);
+    qint64 elements = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            ++elements;
+    }
+    return reader.hasError() ? -1 : elements;
+}
+
+#ifdef TARNIX_BENCH_EXPAT
+void XMLCALL count_element(void* data, const XML_Char*, const XML_Char**)
+{
+    ++*static_cast<qint64*>(data);
+}
+#endif
+
+// A plain inflate into a buffer of the declared size and a bare expat pass:
+// the number of elements, -1 when the stream or the text is damaged (or
+// expat is not built in).
+qint64 expat_floor_pass(const QByteArray& block)
+{
+#ifdef TARNIX_BENCH_EXPAT
+    if (block.size() < 4)
+        return -1;
+    const auto* data = reinterpret_cast<const uchar*>(block.constData());
+    uLongf size = qFromBigEndian<quint32>(data);
+    QByteArray xml(static_cast<qsizetype>(size), Qt::Uninitialized);
+    if (uncompress(reinterpret_cast<Bytef*>(xml.data()), &size, data + 4,
+                   static_cast<uLong>(block.size() - 4))
+            != Z_OK
+        || size != static_cast<uLongf>(xml.size()))
+        return -1;
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    qint64 elements = 0;
+    XML_SetUserData(parser, &elements);
+    XML_SetStartElementHandler(parser, count_element);
+    const bool ok = XML_Parse(parser, xml.constData(), static_cast<int>(xml.size()), 1)
+        == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return ok ? elements : -1;
+#else
+    Q_UNUSED(block);
+    return -1;
+#endif
+}
+
+constexpr bool expat_built =
+#ifdef TARNIX_BENCH_EXPAT
+    true;
+#else
+    false;
+#endif
+
+// Compress, store and write the text as a save writes its file.
+bool save_floor_pass(const QByteArray& xml, const QString& path)
+{
+    const QByteArray stored = container::stored_from_block(container::compress_block(xml));
+    return checked_save::write_bytes(path, stored).isEmpty();
+}
+
+// The compressed block of a project file, empty when it cannot be read.
+QByteArray block_of(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return container::block_from_stored(file.readAll());
+}
+
+// ---- warm: again and again in this process
+
 void BM_open(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         main_window->close_all_documents();
         state.ResumeTiming();
-        xml_sax_handler reader;
-        if (!reader.parse_file(project_path, 0))
-            state.SkipWithError("the project could not be read");
+        if (!main_window->open_file(project_path))
+            state.SkipWithError("the project could not be opened");
     }
     state.counters["objects"] = static_cast<double>(object_total());
 }
 
 void BM_save(benchmark::State& state)
 {
-    // Saves what the open benchmark read last (the same project).
+    // Saves the project as it was opened (opening it first when the open
+    // benchmark did not run).
+    if (file_type != project_file && !main_window->open_file(project_path)) {
+        state.SkipWithError("the project could not be opened");
+        return;
+    }
     for (auto _ : state) {
-        xml_writer writer;
-        if (!writer.write_file(saved_path, project_file, program_version))
-            state.SkipWithError("the project could not be written");
+        if (!main_window->save_file(saved_path))
+            state.SkipWithError("the project could not be saved");
     }
     state.counters["bytes"] = static_cast<double>(QFileInfo(saved_path).size());
 }
 
-// What no reader of this file can beat: inflating the body and walking the
-// XML without building anything.
-void BM_floor(benchmark::State& state)
+void BM_qt_floor(benchmark::State& state)
 {
     qint64 elements = 0;
     for (auto _ : state) {
-        project_xml = qUncompress(container_body);
-    const QByteArray& xml = project_xml;
-        QXmlStreamReader reader(xml);
-        elements = 0;
-        while (!reader.atEnd()) {
-            if (reader.readNext() == QXmlStreamReader::StartElement)
-                ++elements;
-        }
-        if (reader.hasError())
+        elements = qt_floor_pass(container_body);
+        if (elements < 0)
             state.SkipWithError("the XML text is not well-formed");
         benchmark::DoNotOptimize(elements);
     }
     state.counters["elements"] = static_cast<double>(elements);
 }
 
-// What no writer of this file can beat: compressing the same XML text,
-// storing the block and writing it to a file.
+void BM_expat_floor(benchmark::State& state)
+{
+    if (!expat_built) {
+        state.SkipWithError("built without expat");
+        return;
+    }
+    qint64 elements = 0;
+    for (auto _ : state) {
+        elements = expat_floor_pass(container_body);
+        if (elements < 0)
+            state.SkipWithError("the XML text is not well-formed");
+        benchmark::DoNotOptimize(elements);
+    }
+    state.counters["elements"] = static_cast<double>(elements);
+}
+
 void BM_save_floor(benchmark::State& state)
 {
     const QString path = saved_path + ".floor";
     for (auto _ : state) {
-        const QByteArray stored = container::stored_from_block(container::compress_block(project_xml));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(stored) != stored.size())
+        if (!save_floor_pass(project_xml, path))
             state.SkipWithError("the bytes could not be written");
-        file.close();
     }
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
 }
 
 BENCHMARK(BM_open)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_save)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_qt_floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_expat_floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_save_floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The console report, remembering each benchmark's real time per iteration
@@ -148,51 +248,233 @@ private:
     std::map<std::string, double> single_ms;
 };
 
+// ---- first in a fresh process
+
+const char* const first_argument = "--first-in-process";
+
+// What a fresh process does once, in the order of a round.
+const char* const first_kinds[] = {"open", "save", "qt-floor", "expat-floor", "save-floor"};
+
+// The child: builds the program's window, prepares what the figure does not
+// count (the open before a save, the read of the bytes before a floor),
+// then does the one thing and prints its milliseconds.
+int run_first_in_process(const QString& kind, const QString& source, const QString& target)
+{
+    const bench::program_window window;
+    QByteArray bytes;
+    if (kind == "save") {
+        if (!main_window->open_file(source))
+            return 1;
+    } else if (kind == "qt-floor" || kind == "expat-floor") {
+        bytes = block_of(source);
+    } else if (kind == "save-floor") {
+        if (!container::uncompress_block(block_of(source), bytes))
+            return 1;
+    } else if (kind != "open") {
+        return 2;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    bool ok = false;
+    if (kind == "open")
+        ok = main_window->open_file(source);
+    else if (kind == "save")
+        ok = main_window->save_file(target);
+    else if (kind == "qt-floor")
+        ok = qt_floor_pass(bytes) >= 0;
+    else if (kind == "expat-floor")
+        ok = expat_floor_pass(bytes) >= 0;
+    else
+        ok = save_floor_pass(bytes, target);
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    if (!ok)
+        return 1;
+    std::printf("%.3f\n", ms);
+    return 0;
+}
+
+// Runs one fresh process of that kind; its milliseconds, negative when it
+// failed.
+double first_in_process(const QString& kind, const QString& target)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {first_argument, kind, project_path, target});
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit
+        || child.exitCode() != 0) {
+        // What it said on its way out; a process that went well only
+        // repeats the warnings of this one's start.
+        std::fputs(child.readAllStandardError().constData(), stderr);
+        return -1.0;
+    }
+    bool ok = false;
+    const double ms = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? ms : -1.0;
+}
+
+double median_of(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// Medians of the fresh processes by kind (none for a kind whose processes
+// failed), after printing every run.
+std::map<std::string, double> first_in_process_medians(int runs, const QString& scratch)
+{
+    std::map<std::string, std::vector<double>> times;
+    std::printf("\nFirst in a fresh process (%d processes per figure, in rounds):\n", runs);
+    std::fflush(stdout);
+    for (int round = 0; round < runs; ++round) {
+        for (const char* kind : first_kinds) {
+            if (!expat_built && std::strcmp(kind, "expat-floor") == 0)
+                continue;
+            const double ms =
+                first_in_process(kind, scratch + "/first-" + kind + ".tnx");
+            if (ms >= 0.0)
+                times[kind].push_back(ms);
+            else
+                std::printf("  the %s process failed\n", kind);
+        }
+    }
+    std::map<std::string, double> medians;
+    for (const auto& [kind, values] : times) {
+        std::printf("  %-12s", kind.c_str());
+        for (double ms : values)
+            std::printf(" %8.1f", ms);
+        medians[kind] = median_of(values);
+        std::printf("   median %.1f ms\n", medians[kind]);
+    }
+    return medians;
+}
+
+// " = 1.23 x what (12.3 ms: how)", or why there is no ratio.
+std::string ratio_text(double ms, double floor_ms, const char* what, const char* how)
+{
+    char text[256];
+    if (ms > 0.0 && floor_ms > 0.0)
+        std::snprintf(text, sizeof text, "%.2f x %s (%.1f ms: %s)", ms / floor_ms, what, floor_ms,
+                      how);
+    else
+        std::snprintf(text, sizeof text, "no %s measured", what);
+    return text;
+}
+
+void print_figures(const char* title, double open, double qt_floor, double expat_floor,
+                   double save, double save_floor)
+{
+    const char* qt_how = "qUncompress + bare QXmlStreamReader pass";
+    const char* expat_how = expat_built ? "plain inflate + bare expat pass"
+                                        : "not built: expat was not found at configure time";
+    const char* save_how = "compress + store + write of the same XML as a save writes";
+    std::printf("%s\n", title);
+    if (open > 0.0) {
+        std::printf("  open = %.1f ms = %s, %s\n", open,
+                    ratio_text(open, qt_floor, "Qt floor", qt_how).c_str(),
+                    ratio_text(open, expat_floor, "expat floor", expat_how).c_str());
+    } else {
+        std::printf("  open not measured\n");
+    }
+    if (save > 0.0) {
+        std::printf("  save = %.1f ms = %s\n", save,
+                    ratio_text(save, save_floor, "compress+write", save_how).c_str());
+    } else {
+        std::printf("  save not measured\n");
+    }
+}
+
+// Takes --first_runs=N out of the arguments; 5 without it.
+int take_first_runs(int& argc, char** argv)
+{
+    int runs = 5;
+    const char* prefix = "--first_runs=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0)
+            runs = std::max(0, std::atoi(argv[i] + std::strlen(prefix)));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return runs;
+}
+
+std::string load_text()
+{
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) < 1)
+        return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     bench::headless_program program(argc, argv);
+    if (argc == 5 && std::strcmp(argv[1], first_argument) == 0)
+        return run_first_in_process(argv[2], argv[3], argv[4]);
+
     QTemporaryDir scratch;
+    const int first_runs = take_first_runs(argc, argv);
     if (!bench::read_benchmark_arguments(argc, argv))
         return 1;
-    const bench::program_window window;
-
-    project_path = scratch.path() + "/large.tnx";
-    saved_path = scratch.path() + "/saved.tnx";
-    generate_project();
-    const qsizetype objects = object_total();
-    {
-        xml_writer writer;
-        if (!writer.write_file(project_path, project_file, program_version))
-            return 1;
-    }
-    QFile file(project_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 1;
-    container_body = container::block_from_stored(file.readAll());
-    file.close();
-    project_xml = qUncompress(container_body);
-    const QByteArray& xml = project_xml;
-    std::printf("Project: %lld objects in %lld documents; file %lld bytes, XML %lld bytes\n",
-                static_cast<long long>(objects), static_cast<long long>(graphic_views.size()),
-                static_cast<long long>(QFileInfo(project_path).size()),
-                static_cast<long long>(xml.size()));
-    std::fflush(stdout);
-
+    const std::string load_before = load_text();
+    double open = 0, save = 0, qt_floor = 0, expat_floor = 0, save_floor = 0;
     ratio_reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto time = [&](const char* name) { return reporter.real_ms(name); };
-    const double floor = time("BM_floor");
-    const double save_floor = time("BM_save_floor");
-    if (floor > 0.0 && save_floor > 0.0) {
-        std::printf("\n%s\nopen %.1f ms = %.2f x read floor (%.1f ms: qUncompress + bare XML pass)\n"
-                    "save %.1f ms = %.2f x save floor (%.1f ms: compress + store + write of the "
-                    "same XML)\n",
-                    reporter.medians() ? "medians of the repetitions:" : "one run each:",
-                    time("BM_open"), time("BM_open") / floor, floor, time("BM_save"),
-                    time("BM_save") / save_floor, save_floor);
+    {
+        const bench::program_window window;
+        project_path = scratch.path() + "/large.tnx";
+        saved_path = scratch.path() + "/saved.tnx";
+        generate_project();
+        const qsizetype objects = object_total();
+        if (!main_window->save_file(project_path))
+            return 1;
+        container_body = block_of(project_path);
+        if (!container::uncompress_block(container_body, project_xml))
+            return 1;
+        std::printf("Project: %lld objects in %lld documents; file %lld bytes, XML %lld bytes\n",
+                    static_cast<long long>(objects), static_cast<long long>(graphic_views.size()),
+                    static_cast<long long>(QFileInfo(project_path).size()),
+                    static_cast<long long>(project_xml.size()));
+        std::printf("Load average (1, 5, 15 min) at the start: %s\n", load_before.c_str());
+        std::fflush(stdout);
+
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::Shutdown();
+        const auto time = [&](const char* name) { return reporter.real_ms(name); };
+        open = time("BM_open");
+        save = time("BM_save");
+        qt_floor = time("BM_qt_floor");
+        expat_floor = time("BM_expat_floor");
+        save_floor = time("BM_save_floor");
+    }
+
+    std::map<std::string, double> first;
+    if (first_runs > 0)
+        first = first_in_process_medians(first_runs, scratch.path());
+
+    std::printf("\nLoad average (1, 5, 15 min) at the end: %s\n", load_text().c_str());
+    print_figures(reporter.medians() ? "Warm (medians of the repetitions):" : "Warm (one run each):",
+                  open, qt_floor, expat_floor, save, save_floor);
+    if (first_runs > 0) {
+        char title[128];
+        std::snprintf(title, sizeof title,
+                      "First in a fresh process (medians of %d processes; floors also first in "
+                      "a fresh process):",
+                      first_runs);
+        const auto median = [&](const char* kind) {
+            const auto found = first.find(kind);
+            return found == first.end() ? 0.0 : found->second;
+        };
+        print_figures(title, median("open"), median("qt-floor"), median("expat-floor"),
+                      median("save"), median("save-floor"));
     }
     return 0;
 }
