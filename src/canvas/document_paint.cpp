@@ -7,6 +7,7 @@
 // paint always pairs with current_scene.
 #include "canvas/canvas_state.h"
 #include "canvas/clipboard_lists.h"
+#include "canvas/copper_mix.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "canvas/painter.h"
@@ -125,6 +126,9 @@ bool lightened(const object_data* object, bool skip_selected)
     return skip_selected && net_highlight && object->highlighted;
 }
 
+// The cache key copper_image had when it was last left all 0.
+qint64 cleared_copper_key = 0;
+
 // Draws one layer onto the screen painter through copper_image, so that the
 // two copper layers mix where they cross while the tracks of one layer still
 // merge into one shape.
@@ -141,15 +145,22 @@ void draw_copper_through_image(myGraphicsScene* scene, QPainter* painter,
         copper_image = QImage(size, QImage::Format_ARGB32_Premultiplied);
         copper_image.setDevicePixelRatio(ratio);
     }
-    copper_image.fill(0);
+    // The image is left cleared after each layer; anything else that wrote
+    // to it since changed its cache key.
+    if (copper_image.cacheKey() != cleared_copper_key)
+        copper_image.fill(0);
     {
         QPainter layer_painter(&copper_image);
         render_hints_off(&layer_painter);
         scene->draw_layer(&layer_painter, matrix, visible, true, static_cast<uchar>(layer));
     }
-    painter->setCompositionMode(QPainter::CompositionMode_Exclusion);
-    painter->drawImage(QPoint(0, 0), copper_image);
-    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!copper_mix::mix_onto(painter, copper_image)) {
+        painter->setCompositionMode(QPainter::CompositionMode_Exclusion);
+        painter->drawImage(QPoint(0, 0), copper_image);
+        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        copper_image.fill(0);
+    }
+    cleared_copper_key = copper_image.cacheKey();
 }
 
 } // namespace

@@ -1,0 +1,241 @@
+#include "canvas/copper_mix.h"
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
+#include <QTransform>
+
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace copper_mix {
+
+namespace {
+
+bool whole(qreal v)
+{
+    return std::floor(v) == v && std::abs(v) < (1 << 24);
+}
+
+bool plain_32_bit(const QImage& image)
+{
+    return image.format() == QImage::Format_RGB32
+        || image.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The vector forms below work in 16-bit lanes, two (SSE2) or four (AVX2)
+// pixels per register, each channel as exclusion() computes it.  On an RGB32
+// target every pixel is opaque, and so is the result: its alpha is not
+// computed.
+#if defined(__SSE2__)
+template <bool opaque_target>
+inline __m128i exclusion_lanes(__m128i d, __m128i s)
+{
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i product = _mm_mullo_epi16(d, s);
+    const __m128i colour =
+        _mm_and_si128(_mm_sub_epi16(_mm_add_epi16(d, s), _mm_srli_epi16(product, 7)), c255);
+    if (opaque_target)
+        return colour;
+    const __m128i alpha_lanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i x = _mm_mullo_epi16(_mm_sub_epi16(c255, s), _mm_sub_epi16(c255, d));
+    const __m128i x255 = _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), _mm_set1_epi16(0x80)), 8);
+    const __m128i alpha = _mm_sub_epi16(c255, x255);
+    return _mm_or_si128(_mm_and_si128(alpha_lanes, alpha), _mm_andnot_si128(alpha_lanes, colour));
+}
+
+template <bool opaque_target>
+inline __m128i exclusion4(__m128i dest, __m128i source)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = exclusion_lanes<opaque_target>(_mm_unpacklo_epi8(dest, zero),
+                                                       _mm_unpacklo_epi8(source, zero));
+    const __m128i high = exclusion_lanes<opaque_target>(_mm_unpackhi_epi8(dest, zero),
+                                                        _mm_unpackhi_epi8(source, zero));
+    const __m128i mixed = _mm_packus_epi16(low, high);
+    return opaque_target ? _mm_or_si128(mixed, _mm_set1_epi32(static_cast<int>(0xff000000u)))
+                         : mixed;
+}
+
+// Mixes and clears the 4-pixel blocks of [x, end) that hold a painted pixel.
+template <bool opaque_target>
+inline void exclude_blocks_sse2(quint32* dest, quint32* source, int x, int end)
+{
+    const __m128i zero = _mm_setzero_si128();
+    for (; x < end; x += 4) {
+        auto* s = reinterpret_cast<__m128i*>(source + x);
+        const __m128i block = _mm_loadu_si128(s);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(block, zero)) == 0xffff)
+            continue;
+        auto* d = reinterpret_cast<__m128i*>(dest + x);
+        _mm_storeu_si128(d, exclusion4<opaque_target>(_mm_loadu_si128(d), block));
+        _mm_storeu_si128(s, zero);
+    }
+}
+#endif
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define TARNIX_COPPER_AVX2 1
+template <bool opaque_target>
+__attribute__((target("avx2"))) inline __m256i exclusion8(__m256i dest, __m256i source)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c255 = _mm256_set1_epi16(255);
+    auto lanes = [&](__m256i d, __m256i s) __attribute__((target("avx2"))) {
+        const __m256i product = _mm256_mullo_epi16(d, s);
+        const __m256i colour = _mm256_and_si256(
+            _mm256_sub_epi16(_mm256_add_epi16(d, s), _mm256_srli_epi16(product, 7)), c255);
+        if (opaque_target)
+            return colour;
+        const __m256i alpha_lanes =
+            _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+        const __m256i x = _mm256_mullo_epi16(_mm256_sub_epi16(c255, s), _mm256_sub_epi16(c255, d));
+        const __m256i x255 = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), _mm256_set1_epi16(0x80)),
+            8);
+        const __m256i alpha = _mm256_sub_epi16(c255, x255);
+        return _mm256_or_si256(_mm256_and_si256(alpha_lanes, alpha),
+                               _mm256_andnot_si256(alpha_lanes, colour));
+    };
+    const __m256i low = lanes(_mm256_unpacklo_epi8(dest, zero), _mm256_unpacklo_epi8(source, zero));
+    const __m256i high = lanes(_mm256_unpackhi_epi8(dest, zero), _mm256_unpackhi_epi8(source, zero));
+    const __m256i mixed = _mm256_packus_epi16(low, high);
+    return opaque_target
+               ? _mm256_or_si256(mixed, _mm256_set1_epi32(static_cast<int>(0xff000000u)))
+               : mixed;
+}
+
+// Mixes and clears [x, width) in groups of 32 pixels, skipping the groups
+// with no painted pixel (mixing them whole changes nothing either, but costs
+// the stores), then in blocks of 8; returns where it stopped.
+template <bool opaque_target>
+__attribute__((target("avx2"))) int exclude_blocks_avx2(quint32* dest, quint32* source, int x,
+                                                        int width)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    for (; x + 32 <= width; x += 32) {
+        auto* s = reinterpret_cast<__m256i*>(source + x);
+        const __m256i s0 = _mm256_loadu_si256(s);
+        const __m256i s1 = _mm256_loadu_si256(s + 1);
+        const __m256i s2 = _mm256_loadu_si256(s + 2);
+        const __m256i s3 = _mm256_loadu_si256(s + 3);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(s0, s1), _mm256_or_si256(s2, s3));
+        if (_mm256_testz_si256(any, any))
+            continue;
+        auto* d = reinterpret_cast<__m256i*>(dest + x);
+        _mm256_storeu_si256(d, exclusion8<opaque_target>(_mm256_loadu_si256(d), s0));
+        _mm256_storeu_si256(d + 1, exclusion8<opaque_target>(_mm256_loadu_si256(d + 1), s1));
+        _mm256_storeu_si256(d + 2, exclusion8<opaque_target>(_mm256_loadu_si256(d + 2), s2));
+        _mm256_storeu_si256(d + 3, exclusion8<opaque_target>(_mm256_loadu_si256(d + 3), s3));
+        for (int i = 0; i < 4; ++i)
+            _mm256_storeu_si256(s + i, zero);
+    }
+    for (; x + 8 <= width; x += 8) {
+        auto* s = reinterpret_cast<__m256i*>(source + x);
+        auto* d = reinterpret_cast<__m256i*>(dest + x);
+        _mm256_storeu_si256(d, exclusion8<opaque_target>(_mm256_loadu_si256(d), _mm256_loadu_si256(s)));
+        _mm256_storeu_si256(s, zero);
+    }
+    return x;
+}
+
+bool has_avx2()
+{
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+#endif
+
+// One row: mixes width source pixels onto dest and clears them.  A cleared
+// source pixel mixes to the destination unchanged, so blocks with any
+// painted pixel are mixed whole.
+template <bool opaque_target>
+void exclude_row(quint32* dest, quint32* source, int width)
+{
+    int x = 0;
+#if defined(TARNIX_COPPER_AVX2)
+    if (has_avx2())
+        x = exclude_blocks_avx2<opaque_target>(dest, source, x, width);
+#endif
+#if defined(__SSE2__)
+    const int blocks_end = x + (width - x) / 4 * 4;
+    exclude_blocks_sse2<opaque_target>(dest, source, x, blocks_end);
+    x = blocks_end;
+#endif
+    for (; x < width; ++x) {
+        if (source[x] != 0) {
+            dest[x] = exclusion(dest[x], source[x]);
+            source[x] = 0;
+        }
+    }
+}
+
+} // namespace
+
+void exclude_and_clear(QImage& target, const QPoint& offset, QImage& layer, const QRect& area)
+{
+    if (area.isEmpty())
+        return;
+    uchar* const target_bits = target.bits();
+    uchar* const layer_bits = layer.bits();
+    const qsizetype target_stride = target.bytesPerLine();
+    const qsizetype layer_stride = layer.bytesPerLine();
+    const bool opaque = target.format() == QImage::Format_RGB32;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        quint32* s = reinterpret_cast<quint32*>(layer_bits + y * layer_stride) + area.left();
+        quint32* d = reinterpret_cast<quint32*>(target_bits + (y + offset.y()) * target_stride)
+                     + area.left() + offset.x();
+        if (opaque)
+            exclude_row<true>(d, s, area.width());
+        else
+            exclude_row<false>(d, s, area.width());
+    }
+}
+
+bool mix_onto(QPainter* painter, QImage& layer)
+{
+    if (layer.format() != QImage::Format_ARGB32_Premultiplied || layer.devicePixelRatio() != 1.0
+        || !layer.isDetached())
+        return false;
+    QPaintEngine* engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto* target = static_cast<QImage*>(device);
+    if (!plain_32_bit(*target) || !target->isDetached())
+        return false;
+    if (painter->hasClipping() || painter->opacity() != 1.0)
+        return false;
+    const QTransform& transform = painter->deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || !whole(transform.dx())
+        || !whole(transform.dy()))
+        return false;
+
+    const QPoint offset(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    const QRect placed = layer.rect().translated(offset) & target->rect();
+    // The engine paints only inside its system clip (the exposed region of
+    // a widget), when it has one.
+    const QRegion system_clip = engine->systemClip();
+    const QRegion reach = system_clip.isEmpty() ? QRegion(placed) : system_clip & placed;
+    QRegion mixed;
+    for (const QRect& rect : reach) {
+        const QRect area = rect.translated(-offset);
+        exclude_and_clear(*target, offset, layer, area);
+        mixed += area;
+    }
+    if (mixed != QRegion(layer.rect()))
+        layer.fill(0);
+    return true;
+}
+
+} // namespace copper_mix
