@@ -1,5 +1,6 @@
 #include "fileio/codecs.h"
 
+#include "fileio/container.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -225,7 +226,9 @@ double parse_real(const QString& text)
 
 QString point_text(const QPoint& point)
 {
-    return QString::number(point.x()) + QLatin1Char(',') + QString::number(point.y());
+    QByteArray text;
+    xml_form::append_points(text, &point, 1);
+    return QString::fromLatin1(text);
 }
 
 QPoint parse_point(const QString& text, const QString& attribute_name)
@@ -244,13 +247,9 @@ QPoint parse_point(const QString& text, const QString& attribute_name)
 
 QString polygon_text(const QVector<QPoint>& points)
 {
-    QString text;
-    for (const QPoint& p : points) {
-        if (!text.isEmpty())
-            text += QLatin1Char(',');
-        text += point_text(p);
-    }
-    return text;
+    QByteArray text;
+    xml_form::append_points(text, points.constData(), points.size());
+    return QString::fromLatin1(text);
 }
 
 void parse_polygon(const QString& text, QVector<QPoint>& list, const QString& attribute_name)

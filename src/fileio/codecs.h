@@ -77,7 +77,8 @@ QString pen_weight_display_text(int width, bool schematic);
 QString real_text(double value);
 double parse_real(const QString& text);
 
-// Points: "x,y".  Reading takes the first two parts (0 for a part that is no
+// Points: "x,y", as xml_form::append_points (fileio/container.h) writes
+// them.  Reading takes the first two parts (0 for a part that is no
 // number); fewer than two parts, or a part that is a number outside the
 // scene rectangle (-scene_reach..scene_reach, model/geometry.h; NaN and
 // infinities included), record attribute_name, "=" and the text and give

@@ -9,7 +9,9 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cstring>
 #include <zlib.h>
 
 namespace container {
@@ -179,46 +181,149 @@ QString doctype_body(const QString& root_element)
 
 void append_line(QByteArray& output, int depth, const QString& body)
 {
-    output.append(QByteArray(2 * std::max(depth, 0), ' '));
-    output.append('<');
+    append_tag_start(output, depth);
     output.append(body.toUtf8());
     output.append(">\n");
 }
 
-QString quote_attribute(const QString& text)
+void append_tag_start(QByteArray& output, int depth)
 {
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
-    const qsizetype n = text.size();
+    output.append(2 * std::max(depth, 0), ' ');
+    output.append('<');
+}
+
+namespace {
+
+char* put(char* at, const char* text, int length)
+{
+    std::memcpy(at, text, static_cast<size_t>(length));
+    return at + length;
+}
+
+// Latin-1 characters (uchar) or UTF-16 code units (char16_t).
+template <typename Unit>
+void append_escaped_units(QByteArray& output, const Unit* units, qsizetype n)
+{
+    if (n <= 0)
+        return;
+    // No unit takes more than six bytes ("&quot;"; a UTF-8 sequence takes
+    // at most three per unit).
+    const qsizetype start = output.size();
+    output.resize(start + 6 * n);
+    char* at = output.data() + start;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        const char16_t u = c.unicode();
-        switch (u) {
-        case '&': out += QLatin1String("&amp;"); continue;
-        case '<': out += QLatin1String("&lt;"); continue;
-        case '>': out += QLatin1String("&gt;"); continue;
-        case '"': out += QLatin1String("&quot;"); continue;
-        case '\t': out += QLatin1String("&#9;"); continue;
-        case '\n': out += QLatin1String("&#10;"); continue;
-        case '\r': out += QLatin1String("&#13;"); continue;
-        default: break;
+        const char16_t u = units[i];
+        if (u < 0x80) {
+            switch (u) {
+            case '&': at = put(at, "&amp;", 5); continue;
+            case '<': at = put(at, "&lt;", 4); continue;
+            case '>': at = put(at, "&gt;", 4); continue;
+            case '"': at = put(at, "&quot;", 6); continue;
+            case '\t': at = put(at, "&#9;", 4); continue;
+            case '\n': at = put(at, "&#10;", 5); continue;
+            case '\r': at = put(at, "&#13;", 5); continue;
+            default: break;
+            }
+            if (u >= 0x20)
+                *at++ = static_cast<char>(u);
+            // else: not an XML character; a file holding it could not be read
+            continue;
         }
-        if (u < 0x20 || u == 0xFFFE || u == 0xFFFF)
-            continue;  // not an XML character; a file holding it could not be read
-        if (c.isHighSurrogate()) {
-            if (i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-                out += c;
-                out += text.at(++i);
+        if (u < 0x800) {
+            *at++ = static_cast<char>(0xC0 | (u >> 6));
+            *at++ = static_cast<char>(0x80 | (u & 0x3F));
+            continue;
+        }
+        if (QChar::isHighSurrogate(u)) {
+            if (i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
+                const char32_t c = QChar::surrogateToUcs4(u, units[++i]);
+                *at++ = static_cast<char>(0xF0 | (c >> 18));
+                *at++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *at++ = static_cast<char>(0x80 | (c & 0x3F));
             }
             continue;
         }
-        if (c.isLowSurrogate())
-            continue;  // unpaired
-        out += c;
+        if (QChar::isLowSurrogate(u) || u == 0xFFFE || u == 0xFFFF)
+            continue;  // unpaired, or not an XML character
+        *at++ = static_cast<char>(0xE0 | (u >> 12));
+        *at++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        *at++ = static_cast<char>(0x80 | (u & 0x3F));
     }
-    out += QLatin1Char('"');
-    return out;
+    output.resize(at - output.constData());
+}
+
+} // namespace
+
+void append_escaped(QByteArray& output, QStringView text)
+{
+    append_escaped_units(output, text.utf16(), text.size());
+}
+
+void append_escaped(QByteArray& output, QLatin1String text)
+{
+    append_escaped_units(output, reinterpret_cast<const uchar*>(text.data()), text.size());
+}
+
+void append_number(QByteArray& output, qint64 value)
+{
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    output.append(digits, end.ptr - digits);
+}
+
+namespace {
+
+void append_attribute_name(QByteArray& output, QLatin1String name)
+{
+    output.append(' ');
+    output.append(name.data(), name.size());
+    output.append("=\"", 2);
+}
+
+} // namespace
+
+void append_attribute(QByteArray& output, QLatin1String name, QStringView value)
+{
+    append_attribute_name(output, name);
+    append_escaped(output, value);
+    output.append('"');
+}
+
+void append_attribute(QByteArray& output, QLatin1String name, qint64 value)
+{
+    append_attribute_name(output, name);
+    append_number(output, value);
+    output.append('"');
+}
+
+void append_points(QByteArray& output, const QPoint* points, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            output.append(',');
+        append_number(output, points[i].x());
+        output.append(',');
+        append_number(output, points[i].y());
+    }
+}
+
+void append_points_attribute(QByteArray& output, QLatin1String name, const QPoint* points,
+                             qsizetype count)
+{
+    append_attribute_name(output, name);
+    append_points(output, points, count);
+    output.append('"');
+}
+
+QString quote_attribute(const QString& text)
+{
+    QByteArray quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append('"');
+    append_escaped(quoted, text);
+    quoted.append('"');
+    return QString::fromUtf8(quoted);
 }
 
 QString quote_int(qint64 value)

@@ -13,7 +13,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLatin1String>
+#include <QPoint>
 #include <QString>
+#include <QStringView>
 
 class QFile;
 class QWidget;
@@ -77,6 +80,26 @@ QString doctype_body(const QString& root_element);
 // Appends one line: two spaces per depth, "<", the body, ">" and a line feed,
 // all as UTF-8.
 void append_line(QByteArray& output, int depth, const QString& body);
+
+// The writer's forms: each appends straight to one output buffer as UTF-8,
+// so that a whole file is built without a temporary string per line or per
+// attribute.
+//
+// Two spaces per depth and "<" (a tag's name follows).
+void append_tag_start(QByteArray& output, int depth);
+// The text as quote_attribute quotes it, without the quotes.
+void append_escaped(QByteArray& output, QStringView text);
+void append_escaped(QByteArray& output, QLatin1String text);
+// The decimal text of the number ("-" for negative values).
+void append_number(QByteArray& output, qint64 value);
+// " name=" and the value in double quotes.
+void append_attribute(QByteArray& output, QLatin1String name, QStringView value);
+void append_attribute(QByteArray& output, QLatin1String name, qint64 value);
+// The points as "x0,y0,x1,y1,...".
+void append_points(QByteArray& output, const QPoint* points, qsizetype count);
+// " name=" and the points in double quotes.
+void append_points_attribute(QByteArray& output, QLatin1String name, const QPoint* points,
+                             qsizetype count);
 
 // A text value in double quotes.  "&", "<", ">" and the double quote become
 // entity references; tab, line feed and carriage return become character

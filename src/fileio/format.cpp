@@ -2,6 +2,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "fileio/codecs.h"
+#include "fileio/container.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/rounding.h"
@@ -331,13 +332,29 @@ bool attribute_present_in(presence when, const object_context& context)
     return presence_holds(when, context.schematic, context.file_type);
 }
 
-QString encode_object_attribute(const object_data* object, object_attribute attribute,
-                                object_context& context)
+namespace {
+
+void append_point_attribute(QByteArray& output, QLatin1String name, const QPoint& point)
 {
+    xml_form::append_points_attribute(output, name, &point, 1);
+}
+
+void append_yes_no_attribute(QByteArray& output, QLatin1String name, bool value)
+{
+    xml_form::append_attribute(output, name, yes_no_text(value));
+}
+
+} // namespace
+
+void append_object_attribute(QByteArray& output, const object_data* object,
+                             object_attribute attribute, object_context& context)
+{
+    using xml_form::append_attribute;
+    const QLatin1String name(object_attribute_names[static_cast<int>(attribute)]);
     switch (attribute) {
     case oa::layer:
-    case oa::layerfrom: return layer_key(object->layerfrom);
-    case oa::layerto: return layer_key(object->layerto);
+    case oa::layerfrom: return append_attribute(output, name, layer_key(object->layerfrom));
+    case oa::layerto: return append_attribute(output, name, layer_key(object->layerto));
     case oa::node1:
     case oa::node2: {
         const node_data* node = attribute == oa::node1 ? object->node1 : object->node2;
@@ -345,29 +362,35 @@ QString encode_object_attribute(const object_data* object, object_attribute attr
                                                : node_number(context.nodes, node);
         if (index < 0)
             context.node_missing = true;
-        return QString::number(index);
+        return append_attribute(output, name, index);
     }
-    case oa::point1: return point_text(object->point1);
-    case oa::points: return polygon_text(object->points);
-    case oa::penwidth:
-        return pen_weight_text(truncate_to_int(object->penwidth), context.schematic);
-    case oa::width: return QString::number(object->width);
-    case oa::box_height: return QString::number(object->height);
-    case oa::text_height: return QString::number(object->text_height);
-    case oa::drill: return QString::number(object->drill);
+    case oa::point1: return append_point_attribute(output, name, object->point1);
+    case oa::points:
+        return xml_form::append_points_attribute(output, name, object->points.constData(),
+                                                 object->points.size());
+    case oa::penwidth: {
+        const int width = truncate_to_int(object->penwidth);
+        if (context.schematic)
+            return append_attribute(output, name, pen_weight_text(width, true));
+        return append_attribute(output, name, width);
+    }
+    case oa::width: return append_attribute(output, name, object->width);
+    case oa::box_height: return append_attribute(output, name, object->height);
+    case oa::text_height: return append_attribute(output, name, object->text_height);
+    case oa::drill: return append_attribute(output, name, object->drill);
     case oa::fillpolygon:
-    case oa::showname: return yes_no_text(object->fill != 0);
+    case oa::showname: return append_yes_no_attribute(output, name, object->fill != 0);
     case oa::text:
-    case oa::name: return object->text;
-    case oa::number: return QString::number(object->number);
-    case oa::net: return QString::number(object->node1 ? object->node1->net : 0);
-    case oa::bold: return yes_no_text(object->bold != 0);
-    case oa::italic: return yes_no_text(object->italic != 0);
-    case oa::textposition: return position_text(object->textposition);
-    case oa::textmirror: return yes_no_text(object->textmirror != 0);
-    case oa::shape: return shape_text(object);
+    case oa::name: return append_attribute(output, name, object->text);
+    case oa::number: return append_attribute(output, name, object->number);
+    case oa::net: return append_attribute(output, name, object->node1 ? object->node1->net : 0);
+    case oa::bold: return append_yes_no_attribute(output, name, object->bold != 0);
+    case oa::italic: return append_yes_no_attribute(output, name, object->italic != 0);
+    case oa::textposition:
+        return append_attribute(output, name, position_text(object->textposition));
+    case oa::textmirror: return append_yes_no_attribute(output, name, object->textmirror != 0);
+    case oa::shape: return append_attribute(output, name, shape_text(object));
     }
-    return QString();
 }
 
 void decode_object_attribute(object_data* object, object_attribute attribute, const QString& text,
@@ -560,21 +583,25 @@ QString part_attribute_name(part_attribute attribute)
     return QString::fromLatin1(part_attribute_names[static_cast<int>(attribute)]);
 }
 
-QString encode_part_attribute(const component_data* component, part_attribute attribute)
+void append_part_attribute(QByteArray& output, const component_data* component,
+                           part_attribute attribute)
 {
+    using xml_form::append_attribute;
+    const QLatin1String name(part_attribute_names[static_cast<int>(attribute)]);
     switch (attribute) {
-    case pa::idstamp: return QString::number(component->idstamp);
-    case pa::alias: return component->alias;
-    case pa::name: return component->name;
-    case pa::value: return component->value;
-    case pa::pinnumbervisible: return yes_no_text(component->pinnumbervisible != 0);
-    case pa::pinnamevisible: return yes_no_text(component->pinnamevisible != 0);
-    case pa::ungatedpins: return component->ungatedpins;
-    case pa::footprintlink: return component->footprintlink;
-    case pa::devices: return component->devices;
-    case pa::anchorpoint: return point_text(component->anchorpoint);
+    case pa::idstamp: return append_attribute(output, name, component->idstamp);
+    case pa::alias: return append_attribute(output, name, component->alias);
+    case pa::name: return append_attribute(output, name, component->name);
+    case pa::value: return append_attribute(output, name, component->value);
+    case pa::pinnumbervisible:
+        return append_yes_no_attribute(output, name, component->pinnumbervisible != 0);
+    case pa::pinnamevisible:
+        return append_yes_no_attribute(output, name, component->pinnamevisible != 0);
+    case pa::ungatedpins: return append_attribute(output, name, component->ungatedpins);
+    case pa::footprintlink: return append_attribute(output, name, component->footprintlink);
+    case pa::devices: return append_attribute(output, name, component->devices);
+    case pa::anchorpoint: return append_point_attribute(output, name, component->anchorpoint);
     }
-    return QString();
 }
 
 void decode_part_attribute(component_data* component, part_attribute attribute,

@@ -24,6 +24,7 @@
 
 #include "model/tables.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -161,10 +162,10 @@ struct object_context {
 bool presence_holds(presence when, bool schematic, int file_type);
 bool attribute_present_in(presence when, const object_context& context);
 
-// Unquoted attribute text.  A node that is not listed gives "-1" and sets
-// context.node_missing.
-QString encode_object_attribute(const object_data* object, object_attribute attribute,
-                                object_context& context);
+// Appends " name=" and the quoted attribute text to the writer's output.  A
+// node that is not listed gives "-1" and sets context.node_missing.
+void append_object_attribute(QByteArray& output, const object_data* object,
+                             object_attribute attribute, object_context& context);
 // Stores an attribute text into the object.  Bad texts are recorded in
 // attribute_error; node numbers only set node1 / node2 (see link_object_nodes).
 // present is false for a missing attribute.
@@ -213,7 +214,9 @@ struct part_attribute_entry {
 QString part_element(bool schematic);
 const QVector<part_attribute_entry>& part_attributes(bool schematic);
 QString part_attribute_name(part_attribute attribute);
-QString encode_part_attribute(const component_data* component, part_attribute attribute);
+// Appends " name=" and the quoted attribute text to the writer's output.
+void append_part_attribute(QByteArray& output, const component_data* component,
+                           part_attribute attribute);
 // Stores an attribute text into the component; bad Y/N and point texts are
 // recorded in attribute_error.
 void decode_part_attribute(component_data* component, part_attribute attribute,

@@ -46,16 +46,6 @@ int node_index(const QList<node_data*>& list, const node_data* node)
     return static_cast<int>(list.indexOf(const_cast<node_data*>(node)));
 }
 
-QString xml_writer::quote_attribute(const QString& text)
-{
-    return xml_form::quote_attribute(text);
-}
-
-QString xml_writer::quote_int(qint64 number)
-{
-    return xml_form::quote_int(number);
-}
-
 bool xml_writer::fail(const QString& reason)
 {
     checked_save::report_failure(main_window, file_name, reason);
@@ -67,6 +57,25 @@ bool xml_writer::store()
     return container::save(main_window, file_name, output_buffer);
 }
 
+qsizetype xml_writer::expected_size() const
+{
+    // About what a large board takes per node and per object, and more for
+    // the root's settings and the text documents.
+    qsizetype size = 64 * 1024;
+    const auto add_view = [&size](const myGraphicsView* view) {
+        size += 48 * view->nodes.size();
+        if (view->doc_scene != nullptr)
+            size += 160 * view->doc_scene->objects.size();
+    };
+    if (type == file_format::project_file) {
+        for (const myGraphicsView* view : std::as_const(graphic_views))
+            add_view(view);
+    } else if (current_view != nullptr) {
+        add_view(current_view);
+    }
+    return size;
+}
+
 bool xml_writer::write_file(const QString& path, int file_type_to_write,
                             const QString& version_text)
 {
@@ -76,15 +85,15 @@ bool xml_writer::write_file(const QString& path, int file_type_to_write,
     type = file_type_to_write;
     refusal.clear();
     output_buffer.clear();
+    output_buffer.reserve(expected_size());
 
-    current_line = xml_form::declaration_body();
-    emit_line();
+    xml_form::append_line(output_buffer, depth, xml_form::declaration_body());
     switch (type) {
     case file_format::symbol_file:
     case file_format::footprint_file:
     case file_format::project_file:
-        current_line = xml_form::doctype_body(file_format::root_element(type));
-        emit_line();
+        xml_form::append_line(output_buffer, depth,
+                              xml_form::doctype_body(file_format::root_element(type)));
         if (type == file_format::project_file)
             write_project();
         else
@@ -125,51 +134,63 @@ void xml_writer::set_target(myGraphicsView* view, myGraphicsScene* scene)
     }
 }
 
-void xml_writer::emit_line()
+void xml_writer::begin_tag(QLatin1String element)
 {
-    xml_form::append_line(output_buffer, depth, current_line);
+    xml_form::append_tag_start(output_buffer, depth);
+    output_buffer.append(element.data(), element.size());
 }
 
-void xml_writer::begin_line(const QString& element)
+void xml_writer::add_attribute(const char* name, QStringView value)
 {
-    current_line = element;
+    xml_form::append_attribute(output_buffer, QLatin1String(name), value);
 }
 
-void xml_writer::add_attribute(const char* name, const QString& quoted_value)
+void xml_writer::add_attribute(const char* name, qint64 value)
 {
-    current_line += QLatin1Char(' ');
-    current_line += QLatin1String(name);
-    current_line += QLatin1Char('=');
-    current_line += quoted_value;
+    xml_form::append_attribute(output_buffer, QLatin1String(name), value);
 }
 
-void xml_writer::add_attribute(const QString& name, const QString& quoted_value)
+void xml_writer::end_tag()
 {
-    current_line += QLatin1Char(' ');
-    current_line += name;
-    current_line += QLatin1Char('=');
-    current_line += quoted_value;
+    output_buffer.append(">\n", 2);
+}
+
+void xml_writer::end_empty_tag()
+{
+    output_buffer.append(" />\n", 4);
+}
+
+void xml_writer::closing_tag(QLatin1String element)
+{
+    xml_form::append_tag_start(output_buffer, depth);
+    output_buffer.append('/');
+    output_buffer.append(element.data(), element.size());
+    end_tag();
 }
 
 void xml_writer::write_project()
 {
-    const QString root = file_format::root_element(file_format::project_file);
-    begin_line(root);
-    add_attribute(file_format::attr_name::version, quote_attribute(version));
+    const QByteArray root = file_format::root_element(file_format::project_file).toLatin1();
+    begin_tag(QLatin1String(root));
+    add_attribute(file_format::attr_name::version, version);
     settings_from_style();
     for (int row = 0; row < settings_count; ++row) {
-        add_attribute(settings_table[row].key,
-                      quote_attribute(file_format::settings_attribute_text(row)));
+        // The keys are plain names: they go in as they are.
+        output_buffer.append(' ');
+        output_buffer.append(settings_table[row].key.toUtf8());
+        output_buffer.append('=');
+        output_buffer.append('"');
+        xml_form::append_escaped(output_buffer, file_format::settings_attribute_text(row));
+        output_buffer.append('"');
     }
-    emit_line();
+    end_tag();
     ++depth;
     QTabWidget* tabs = main_window ? main_window->document_tabs : nullptr;
     const int count = tabs ? tabs->count() : 0;
     for (int index = 0; index < count; ++index)
         write_document(index);
     --depth;
-    current_line = QLatin1Char('/') + root;
-    emit_line();
+    closing_tag(QLatin1String(root));
 }
 
 void xml_writer::write_document(int tab_index)
@@ -177,19 +198,18 @@ void xml_writer::write_document(int tab_index)
     using namespace file_format;
     QWidget* widget = main_window->document_tabs->widget(tab_index);
     const int kind = main_window->document_kind(widget);
-    const QString element = QLatin1String(document_element);
+    const QLatin1String element(document_element);
 
     if (kind == text_document) {
         const auto* editor = qobject_cast<const QTextEdit*>(widget);
         if (editor == nullptr)
             return;
-        begin_line(element);
-        add_attribute(attr_name::name, quote_attribute(editor->objectName()));
-        add_attribute(attr_name::type, quote_attribute(document_type_text(text_document)));
-        add_attribute(attr_name::html, quote_attribute(document_html(editor)));
-        emit_line();
-        current_line = QLatin1Char('/') + element;
-        emit_line();
+        begin_tag(element);
+        add_attribute(attr_name::name, editor->objectName());
+        add_attribute(attr_name::type, document_type_text(text_document));
+        add_attribute(attr_name::html, document_html(editor));
+        end_tag();
+        closing_tag(element);
         return;
     }
     if (kind != sheet_document && kind != board_document)
@@ -199,20 +219,20 @@ void xml_writer::write_document(int tab_index)
         return;
     set_target(view, view->doc_scene);
 
-    begin_line(element);
-    add_attribute(attr_name::name, quote_attribute(view->name));
-    add_attribute(attr_name::type, quote_attribute(document_type_text(kind)));
+    begin_tag(element);
+    add_attribute(attr_name::name, view->name);
+    add_attribute(attr_name::type, document_type_text(kind));
     if (type == project_file) {
         if (kind == sheet_document) {
-            add_attribute(attr_name::pagewidth, quote_int(view->page_width));
-            add_attribute(attr_name::pageheight, quote_int(view->page_height));
+            add_attribute(attr_name::pagewidth, view->page_width);
+            add_attribute(attr_name::pageheight, view->page_height);
             auto title_text = [](const object_data* title) {
                 return title ? title->text : QString();
             };
-            add_attribute(attr_name::organization, quote_attribute(title_text(view->title_organization)));
-            add_attribute(attr_name::title, quote_attribute(title_text(view->title_title)));
-            add_attribute(attr_name::docnum, quote_attribute(title_text(view->title_doc_number)));
-            add_attribute(attr_name::rev, quote_attribute(title_text(view->title_revision)));
+            add_attribute(attr_name::organization, title_text(view->title_organization));
+            add_attribute(attr_name::title, title_text(view->title_title));
+            add_attribute(attr_name::docnum, title_text(view->title_doc_number));
+            add_attribute(attr_name::rev, title_text(view->title_revision));
             // A sheet with unsaved changes is dated today.  This changes the
             // document itself and is not an undoable edit.
             if (view->title_date != nullptr && view->undo_stack.canUndo()) {
@@ -220,12 +240,13 @@ void xml_writer::write_document(int tab_index)
                     QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
                 update_object_geometry(view->title_date);
             }
-            add_attribute(attr_name::date, quote_attribute(title_text(view->title_date)));
+            add_attribute(attr_name::date, title_text(view->title_date));
         } else {
-            add_attribute(attr_name::origin, quote_attribute(point_text(view->origin)));
+            xml_form::append_points_attribute(output_buffer, QLatin1String(attr_name::origin),
+                                              &view->origin, 1);
         }
     }
-    emit_line();
+    end_tag();
     ++depth;
     write_nodes();
     if (write_target.scene != nullptr) {
@@ -237,25 +258,23 @@ void xml_writer::write_document(int tab_index)
     for (const component_data* component : view->components)
         write_component(component);
     --depth;
-    current_line = QLatin1Char('/') + element;
-    emit_line();
+    closing_tag(element);
 }
 
 void xml_writer::write_part_file(int part_file_type)
 {
     set_target(current_view, current_scene);
-    const QString root = file_format::root_element(part_file_type);
-    begin_line(root);
-    add_attribute(file_format::attr_name::version, quote_attribute(version));
-    emit_line();
+    const QByteArray root = file_format::root_element(part_file_type).toLatin1();
+    begin_tag(QLatin1String(root));
+    add_attribute(file_format::attr_name::version, version);
+    end_tag();
     ++depth;
     if (current_view != nullptr && current_view->edited_component != nullptr)
         write_component(current_view->edited_component);
     else
         refusal = tr("There is no part to write");
     --depth;
-    current_line = QLatin1Char('/') + root;
-    emit_line();
+    closing_tag(QLatin1String(root));
 }
 
 void xml_writer::write_nodes()
@@ -263,13 +282,31 @@ void xml_writer::write_nodes()
     using namespace file_format;
     const QList<node_data*>& nodes = write_target.view->nodes;
     for (qsizetype i = 0; i < nodes.size(); ++i) {
-        begin_line(QLatin1String(node_element));
-        add_attribute(attr_name::index, quote_int(i));
-        add_attribute(attr_name::point, quote_attribute(point_text(nodes.at(i)->point)));
-        current_line += QLatin1String(" /");
-        emit_line();
+        begin_tag(QLatin1String(node_element));
+        add_attribute(attr_name::index, i);
+        xml_form::append_points_attribute(output_buffer, QLatin1String(attr_name::point),
+                                          &nodes.at(i)->point, 1);
+        end_empty_tag();
     }
 }
+
+namespace {
+
+// The element names of the object types, as the file spells them.
+QLatin1String object_element(int type)
+{
+    static const std::vector<QByteArray> names = [] {
+        std::vector<QByteArray> list;
+        for (int t = 0; t < object_type::count; ++t)
+            list.push_back(object_element_name(t).toLatin1());
+        return list;
+    }();
+    if (type < 0 || type >= static_cast<int>(names.size()))
+        return QLatin1String();
+    return QLatin1String(names[static_cast<size_t>(type)]);
+}
+
+} // namespace
 
 void xml_writer::write_object(const object_data* object)
 {
@@ -280,21 +317,17 @@ void xml_writer::write_object(const object_data* object)
     context.nodes = &write_target.view->nodes;
     context.node_numbers = &node_numbers;
 
-    const QString element = object_element_name(object->type);
-    begin_line(element);
+    begin_tag(object_element(object->type));
     for (const object_attribute_entry& entry : object_attributes(object->type)) {
-        if (!attribute_present_in(entry.when, context))
-            continue;
-        add_attribute(attribute_name(entry.attribute),
-                      quote_attribute(encode_object_attribute(object, entry.attribute, context)));
+        if (attribute_present_in(entry.when, context))
+            append_object_attribute(output_buffer, object, entry.attribute, context);
     }
-    current_line += QLatin1String(" /");
-    emit_line();
+    end_empty_tag();
 
     // Such a file could not be opened again: refuse the whole save.
     if (context.node_missing && refusal.isEmpty()) {
         refusal = tr("A %1 of the document \"%2\" has a node that is not in the document's node list")
-                      .arg(element, write_target.view->name);
+                      .arg(object_element_name(object->type), write_target.view->name);
     }
 }
 
@@ -302,16 +335,15 @@ void xml_writer::write_component(const component_data* component)
 {
     using namespace file_format;
     const bool schematic = write_target.view->is_schematic != 0;
-    const QString element = part_element(schematic);
+    const QLatin1String element(schematic ? symbol_element : footprint_element);
     // The one tag with two spaces between its name and its first attribute.
-    begin_line(element + QLatin1Char(' '));
+    begin_tag(element);
+    output_buffer.append(' ');
     for (const part_attribute_entry& entry : part_attributes(schematic)) {
-        if (presence_holds(entry.when, schematic, type)) {
-            add_attribute(part_attribute_name(entry.attribute),
-                          quote_attribute(encode_part_attribute(component, entry.attribute)));
-        }
+        if (presence_holds(entry.when, schematic, type))
+            append_part_attribute(output_buffer, component, entry.attribute);
     }
-    emit_line();
+    end_tag();
     ++depth;
     if (type == project_file) {
         for (const object_data* object : component->objects)
@@ -324,6 +356,5 @@ void xml_writer::write_component(const component_data* component)
         }
     }
     --depth;
-    current_line = QLatin1Char('/') + element;
-    emit_line();
+    closing_tag(element);
 }

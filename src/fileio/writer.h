@@ -9,8 +9,10 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QLatin1String>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 class myGraphicsView;
 class myGraphicsScene;
@@ -57,18 +59,23 @@ public:
     void write_object(const object_data* object);
     // One symbol or footprint element with its children.
     void write_component(const component_data* component);
-    // Appends the current line with its indentation, "<", ">" and a line feed.
-    void emit_line();
-
-    static QString quote_attribute(const QString& text);
-    static QString quote_int(qint64 number);
 
 private:
     // Sets write_target and numbers its nodes.
     void set_target(myGraphicsView* view, myGraphicsScene* scene);
-    void begin_line(const QString& element);
-    void add_attribute(const char* name, const QString& quoted_value);
-    void add_attribute(const QString& name, const QString& quoted_value);
+    // A generous guess of the size of the text, so that the output buffer
+    // is reserved once.
+    qsizetype expected_size() const;
+    // A line in parts: its indentation and "<" with the element name, the
+    // attributes, then the end of an element with children (">") or of one
+    // without (" />"), each with the line feed.
+    void begin_tag(QLatin1String element);
+    void add_attribute(const char* name, QStringView value);
+    void add_attribute(const char* name, qint64 value);
+    void end_tag();
+    void end_empty_tag();
+    // The line closing the element.
+    void closing_tag(QLatin1String element);
     // Compresses the output buffer and replaces the file through the checked
     // save; false after a message.
     bool store();
@@ -76,8 +83,8 @@ private:
 
     QString version;
     qint8 depth = 0;
-    QString current_line;
     QString file_name;
+    // The whole text of the file as UTF-8, built in place.
     QByteArray output_buffer;
     int type = 0;
     // Position of every node of write_target's view in its node list.

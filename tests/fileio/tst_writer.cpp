@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTranslator>
@@ -106,6 +107,46 @@ class WriterTest : public QObject {
                 return static_cast<int>(object->penwidth);
         }
         return -1;
+    }
+
+    // The places of every_text_attribute_is_escaped in the project fixture:
+    // a text object's text, a pin's name, a symbol's value and ungated pins,
+    // a sheet's name and title-block organization, a footprint's link and a
+    // text document's name.
+    static constexpr int escaped_places = 8;
+    static bool set_escaped_place(int place, const QString& text)
+    {
+        const auto first_of = [](myGraphicsView* view, int type) -> object_data* {
+            for (object_data* object : view->doc_scene->objects) {
+                if (object->type == type)
+                    return object;
+            }
+            return nullptr;
+        };
+        myGraphicsView* sheet = sheet_views.at(0);
+        object_data* object = nullptr;
+        switch (place) {
+        case 0: object = first_of(sheet, object_type::text); break;
+        case 1: object = first_of(sheet, object_type::pin); break;
+        case 2: sheet->components.at(0)->value = text; return true;
+        case 3: sheet->components.at(0)->ungatedpins = text; return true;
+        case 4: sheet_views.at(1)->name = text; return true;
+        case 5: sheet_views.at(1)->title_organization->text = text; return true;
+        case 6: board_view->components.at(0)->footprintlink = text; return true;
+        case 7:
+            for (int i = 0; i < main_window->document_tabs->count(); ++i) {
+                if (auto* editor = qobject_cast<QTextEdit*>(main_window->document_tabs->widget(i))) {
+                    editor->setObjectName(text);
+                    return true;
+                }
+            }
+            return false;
+        default: return false;
+        }
+        if (object == nullptr)
+            return false;
+        object->text = text;
+        return true;
     }
 
     QByteArray written(const QString& fixture)
@@ -337,6 +378,55 @@ private slots:
             QVERIFY2(lines_of(xml).contains(line), line.constData());
         else
             QVERIFY2(!xml.contains(line), line.constData());
+    }
+
+    // Every kind of text the writer takes from the user goes through the
+    // same escaping, straight into the file's UTF-8: markup as entities,
+    // tab, line feed and carriage return as references, characters XML
+    // cannot carry dropped, pairs of surrogates as one four-byte sequence.
+    void every_text_attribute_is_escaped_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("expected");
+        const QString hard = QString("a&b<c>\"d'e\tf\ng\rh") + QChar(0x01) + "i" + QChar(0x1F) + "j"
+            + QChar(0xFFFE) + QChar(0xFFFF) + "k" + QChar(0xDC00) + "l" + QChar(0xD83D)
+            + QChar(0xDE00) + "m" + QChar(0xD800) + "n" + QChar(0xFC) + QChar(0x20AC)
+            + QChar(0x7F) + QChar(0x80);
+        const QByteArray escaped("a&amp;b&lt;c&gt;&quot;d'e&#9;f&#10;g&#13;hijkl\xf0\x9f\x98\x80mn"
+                                 "\xc3\xbc\xe2\x82\xac\x7f\xc2\x80");
+        const struct {
+            const char* row;
+            const char* attribute;
+        } places[escaped_places] = {
+            {"text object", "text"},      {"pin", "name"},
+            {"symbol value", "value"},    {"ungated pins", "ungatedpins"},
+            {"sheet name", "name"},       {"title block", "organization"},
+            {"footprint link", "footprintlink"}, {"text document name", "name"},
+        };
+        for (int place = 0; place < escaped_places; ++place) {
+            QTest::newRow(places[place].row)
+                << place << hard
+                << QByteArray(" ") + places[place].attribute + "=\"" + escaped + "\"";
+        }
+        QTest::newRow("high surrogate at the end")
+            << 0 << QString("x") + QChar(0xD83D) << QByteArray(" text=\"x\"");
+        QTest::newRow("nothing XML can carry")
+            << 0 << QString(QChar(0x02)) + QChar(0xFFFF) << QByteArray(" text=\"\"");
+        QTest::newRow("empty") << 2 << QString() << QByteArray(" value=\"\"");
+    }
+
+    void every_text_attribute_is_escaped()
+    {
+        QFETCH(int, place);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, expected);
+        fixtures::build_project();
+        QVERIFY(set_escaped_place(place, text));
+        const QString file = path("escaped.tnx");
+        QVERIFY(fixtures::write_open_file(file, 1));
+        const QByteArray xml = fixtures::xml_of(file);
+        QVERIFY2(xml.contains(expected), expected.constData());
     }
 
     void text_document_has_no_children()
