@@ -1,7 +1,8 @@
 // The large project of the file and edit benchmarks, generated from a fixed
 // seed into the main window's documents: sheets of resistors in rows, each
-// wired to the one before it, and a board of two-pad footprints, chains of
-// tracks from their pads and from vias, texts and an outline.  At full size
+// wired to the one before it, and a board of two-pad footprints and vias on
+// a grid of sites, a chain of tracks in a lane of its own from every pad and
+// via, texts and an outline.  At full size
 // (two sheets of 1,000 resistors, 2,000 footprints, 70,000 tracks, 3,000
 // vias and 3,000 texts) the project holds about 100,000 objects, its board
 // about 88,000.
@@ -22,6 +23,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -132,16 +134,45 @@ inline void fill_sheet(int first_number, int symbols)
     }
 }
 
+// Every footprint and every via has a site of its own on a grid of
+// site_width x site_height cells around the origin (footprints first), so that the
+// board keeps one density whatever its size.  A chain of tracks leaves each
+// pad and via in a lane of its own: up from the first pad, down from the
+// second, to the right of a via on the bottom copper, straight steps and
+// 45-degree jogs.  As on a routed board, tracks of different nets never
+// touch; the object nets then cost what they cost on real work rather than
+// on a tangle of random crossings.
+constexpr int site_width = 14000;
+constexpr int site_height = 10000;
+constexpr int step = 580;
+constexpr int jog = 290;
+
 inline void fill_board(std::mt19937& random, const project_size& size)
 {
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     auto somewhere = [&] {
         return QPoint(uniform(-half_width, half_width), uniform(-half_height, half_height));
     };
-    std::vector<node_data*> starts;
+    const int sites = size.footprints + size.vias;
+    // As many columns as keep the grid in the board's proportions.
+    const double aspect = double(half_width) * site_height / (double(half_height) * site_width);
+    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(sites * aspect))));
+    const int rows = (sites + columns - 1) / columns;
+    auto site_centre = [&](int i) {
+        return QPoint((i % columns) * site_width - (columns - 1) * site_width / 2,
+                      (i / columns) * site_height - (rows - 1) * site_height / 2);
+    };
+    // Where each chain starts, its lane's direction (the way it runs and the
+    // way it jogs) and its layer.
+    struct start {
+        node_data* node;
+        QPoint run, side;
+        int layer;
+    };
+    std::vector<start> starts;
     int net = 1;
     for (int i = 0; i < size.footprints; ++i) {
-        const QPoint at = somewhere();
+        const QPoint at = site_centre(i);
         component_data* c = add_component("R", i + 1, at);
         for (int side = 0; side < 2; ++side) {
             node_data* n = add_node(at + QPoint(side == 0 ? -3740 : 3740, 0));
@@ -153,7 +184,8 @@ inline void fill_board(std::mt19937& random, const project_size& size)
             pad->width = 4724;
             pad->height = 5512;
             insert(pad);
-            starts.push_back(n);
+            starts.push_back(side == 0 ? start{n, {0, -1}, {-1, 0}, copper_top}
+                                       : start{n, {0, 1}, {1, 0}, copper_top});
         }
         for (int y : {-3937, 3937}) {
             object_data* silk = add_object(object_type::polyline, silk_top, c);
@@ -170,7 +202,7 @@ inline void fill_board(std::mt19937& random, const project_size& size)
         }
     }
     for (int i = 0; i < size.vias; ++i) {
-        node_data* n = add_node(somewhere());
+        node_data* n = add_node(site_centre(size.footprints + i));
         n->net = net++;
         object_data* via = add_object(object_type::via, copper_top);
         via->layerto = copper_bottom;
@@ -179,23 +211,24 @@ inline void fill_board(std::mt19937& random, const project_size& size)
         via->height = 5511;
         via->drill = 3149;
         insert(via);
-        starts.push_back(n);
+        starts.push_back({n, {1, 0}, {0, 1}, copper_bottom});
     }
-    static const int directions[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1},
-                                         {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
     int tracks = 0;
     for (int chain = 0; tracks < size.tracks && !starts.empty(); ++chain) {
-        node_data* from = starts[chain % starts.size()];
-        const int layer = chain % 3 == 0 ? copper_bottom : copper_top;
-        const double pen = uniform(800, 2500);
+        const start& from_start = starts[chain % starts.size()];
+        // A start that carries more than one chain sends the next one the
+        // opposite way.
+        const int sense = (chain / static_cast<int>(starts.size())) % 2 == 0 ? 1 : -1;
+        const QPoint run = from_start.run * sense;
+        node_data* from = from_start.node;
+        const double pen = uniform(600, 1200);
         for (int s = 0; s < segments_per_chain && tracks < size.tracks; ++s, ++tracks) {
-            const int* d = directions[uniform(0, 7)];
-            const int length = uniform(5000, 40000);
-            QPoint to = from->point + QPoint(d[0] * length, d[1] * length);
-            to.setX(std::clamp(to.x(), -half_width, half_width));
-            to.setY(std::clamp(to.y(), -half_height, half_height));
-            node_data* end = add_node(to);
-            wire(from, end, layer, pen);
+            // Straight steps and jogs by turns, the jogs out and back again.
+            QPoint offset = run * step;
+            if (s % 2 == 1)
+                offset = run * jog + from_start.side * (s % 4 == 1 ? jog : -jog);
+            node_data* end = add_node(from->point + offset);
+            wire(from, end, from_start.layer, pen);
             from = end;
         }
     }
