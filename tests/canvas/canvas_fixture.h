@@ -61,6 +61,14 @@ inline void centre_at_scale(myGraphicsView* view, double scale)
     view->centerOn(0.0, 0.0);
 }
 
+// The zooms the paint comparisons run at: a large board at fit (strokes of
+// zero to three pixels), medium (up to about six) and close (wide pens).
+struct named_zoom {
+    const char* name;
+    double scale;
+};
+inline constexpr named_zoom paint_zooms[] = {{"fit", 0.0012}, {"medium", 0.002}, {"close", 0.02}};
+
 // No frame and no scroll bars: the viewport is the whole view.
 inline void hide_frame(myGraphicsView* view)
 {

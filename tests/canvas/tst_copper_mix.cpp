@@ -294,17 +294,13 @@ private slots:
         QTest::addColumn<target_kind>("target");
         const struct {
             const char* name;
-            double scale;
-        } zooms[] = {{"fit", 0.0012}, {"medium", 0.004}, {"close", 0.02}};
-        const struct {
-            const char* name;
             target_kind kind;
         } targets[] = {{"image", target_kind::image},
                        {"premultiplied image", target_kind::premultiplied_image},
                        {"offset viewport", target_kind::offset_viewport},
                        {"widget", target_kind::widget},
                        {"widget, two exposed rectangles at an offset", target_kind::widget_region}};
-        for (const auto& zoom : zooms) {
+        for (const auto& zoom : canvas_test::paint_zooms) {
             for (const auto& target : targets)
                 QTest::addRow("%s, %s", zoom.name, target.name) << zoom.scale << target.kind;
         }
