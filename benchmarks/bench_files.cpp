@@ -5,8 +5,8 @@
 //
 // Measures what the user waits for: File > Open (win_main::open_file: the
 // read, the removal of orphan nodes, the linking of the components and the
-// board's net numbers) and File > Save (win_main::save_file).  Beside them
-// the floors for the same file:
+// board's net numbers; warm, also the XML reader alone) and File > Save
+// (win_main::save_file).  Beside them the floors for the same file:
 //   - Qt floor: inflating the container body with qUncompress plus a bare
 //     QXmlStreamReader pass over the text;
 //   - expat floor: a plain zlib inflate plus a bare expat pass over the same
@@ -29,6 +29,7 @@
 #include "canvas/documents.h"
 #include "fileio/checked_save.h"
 #include "fileio/container.h"
+#include "fileio/reader.h"
 #include "mainwindow/win_main.h"
 #include "model/program.h"
 
@@ -155,6 +156,20 @@ void BM_open(benchmark::State& state)
     state.counters["objects"] = static_cast<double>(object_total());
 }
 
+// The reader alone (xml_sax_handler, as File > Open runs it): what the
+// open costs in XML beside the floors.
+void BM_read(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        main_window->close_all_documents();
+        state.ResumeTiming();
+        xml_sax_handler reader;
+        if (!reader.parse_file(project_path, 0))
+            state.SkipWithError("the project could not be read");
+    }
+}
+
 void BM_save(benchmark::State& state)
 {
     // Saves the project as it was opened (opening it first when the open
@@ -209,6 +224,7 @@ void BM_save_floor(benchmark::State& state)
 }
 
 BENCHMARK(BM_open)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_read)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_save)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_qt_floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_expat_floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -363,8 +379,8 @@ std::string ratio_text(double ms, double floor_ms, const char* what, const char*
     return text;
 }
 
-void print_figures(const char* title, double open, double qt_floor, double expat_floor,
-                   double save, double save_floor)
+void print_figures(const char* title, double open, double read, double qt_floor,
+                   double expat_floor, double save, double save_floor)
 {
     const char* qt_how = "qUncompress + bare QXmlStreamReader pass";
     const char* expat_how = expat_built ? "plain inflate + bare expat pass"
@@ -377,6 +393,11 @@ void print_figures(const char* title, double open, double qt_floor, double expat
                     ratio_text(open, expat_floor, "expat floor", expat_how).c_str());
     } else {
         std::printf("  open not measured\n");
+    }
+    if (read > 0.0) {
+        std::printf("  of which the XML reader = %.1f ms = %s, %s\n", read,
+                    ratio_text(read, qt_floor, "Qt floor", "as above").c_str(),
+                    ratio_text(read, expat_floor, "expat floor", "as above").c_str());
     }
     if (save > 0.0) {
         std::printf("  save = %.1f ms = %s\n", save,
@@ -426,7 +447,7 @@ int main(int argc, char** argv)
     if (!bench::read_benchmark_arguments(argc, argv))
         return 1;
     const std::string load_before = load_text();
-    double open = 0, save = 0, qt_floor = 0, expat_floor = 0, save_floor = 0;
+    double open = 0, read = 0, save = 0, qt_floor = 0, expat_floor = 0, save_floor = 0;
     ratio_reporter reporter;
     {
         const bench::program_window window;
@@ -450,6 +471,7 @@ int main(int argc, char** argv)
         benchmark::Shutdown();
         const auto time = [&](const char* name) { return reporter.real_ms(name); };
         open = time("BM_open");
+        read = time("BM_read");
         save = time("BM_save");
         qt_floor = time("BM_qt_floor");
         expat_floor = time("BM_expat_floor");
@@ -462,7 +484,7 @@ int main(int argc, char** argv)
 
     std::printf("\nLoad average (1, 5, 15 min) at the end: %s\n", load_text().c_str());
     print_figures(reporter.medians() ? "Warm (medians of the repetitions):" : "Warm (one run each):",
-                  open, qt_floor, expat_floor, save, save_floor);
+                  open, read, qt_floor, expat_floor, save, save_floor);
     if (first_runs > 0) {
         char title[128];
         std::snprintf(title, sizeof title,
@@ -473,7 +495,7 @@ int main(int argc, char** argv)
             const auto found = first.find(kind);
             return found == first.end() ? 0.0 : found->second;
         };
-        print_figures(title, median("open"), median("qt-floor"), median("expat-floor"),
+        print_figures(title, median("open"), 0.0, median("qt-floor"), median("expat-floor"),
                       median("save"), median("save-floor"));
     }
     return 0;

@@ -169,7 +169,14 @@ char parse_position(const QString& text)
 
 QString object_element_name(int type)
 {
-    return code_text(element_names, object_type::count, type);
+    // Made once: the reader and the writer ask for a name per element.
+    static const QList<QString> names = [] {
+        QList<QString> list;
+        for (int t = 0; t < object_type::count; ++t)
+            list.append(code_text(element_names, object_type::count, t));
+        return list;
+    }();
+    return type >= 0 && type < names.size() ? names.at(type) : QString();
 }
 
 int parse_object_type(const QString& text)

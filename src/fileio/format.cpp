@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QStringList>
 
 #include <climits>
 
@@ -39,6 +40,17 @@ const char* const point = "point";
 } // namespace attr_name
 
 namespace {
+
+// The names of a table as texts.
+template <size_t count>
+QStringList name_list(const char* const (&names)[count])
+{
+    QStringList list;
+    list.reserve(count);
+    for (const char* name : names)
+        list.append(QString::fromLatin1(name));
+    return list;
+}
 
 const char* const root_names[3] = {"tarnixproject", "tarnixschsymbol", "tarnixpcbsymbol"};
 const char* const document_types[3] = {"sch", "pcb", "txt"};
@@ -313,7 +325,9 @@ const QVector<object_attribute_entry>& object_attributes(int type)
 
 QString attribute_name(object_attribute attribute)
 {
-    return QString::fromLatin1(object_attribute_names[static_cast<int>(attribute)]);
+    // Made once: the reader asks for a name per attribute of every object.
+    static const QStringList names = name_list(object_attribute_names);
+    return names.at(static_cast<int>(attribute));
 }
 
 bool presence_holds(presence when, bool schematic, int file_type)
@@ -580,7 +594,8 @@ const QVector<part_attribute_entry>& part_attributes(bool schematic)
 
 QString part_attribute_name(part_attribute attribute)
 {
-    return QString::fromLatin1(part_attribute_names[static_cast<int>(attribute)]);
+    static const QStringList names = name_list(part_attribute_names);
+    return names.at(static_cast<int>(attribute));
 }
 
 void append_part_attribute(QByteArray& output, const component_data* component,

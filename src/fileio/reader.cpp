@@ -202,17 +202,12 @@ bool xml_sax_handler::pump()
                 return true;  // the rest of the text comes with the next line
             return fatalError(parser.errorString());
         case QXmlStreamReader::StartElement:
-            if (!startElement(parser.namespaceUri().toString(), parser.name().toString(),
-                              parser.qualifiedName().toString(), parser.attributes()))
+            if (!startElement(parser.qualifiedName().toString(), parser.attributes()))
                 return fatalError(QString());
             break;
         case QXmlStreamReader::EndElement:
-            if (!endElement(parser.namespaceUri().toString(), parser.name().toString(),
-                            parser.qualifiedName().toString()))
+            if (!endElement(parser.qualifiedName()))
                 return fatalError(QString());
-            break;
-        case QXmlStreamReader::Characters:
-            characters(parser.text().toString());
             break;
         case QXmlStreamReader::EndDocument:
             return true;
@@ -222,11 +217,6 @@ bool xml_sax_handler::pump()
         if (root_closed)
             return true;  // whatever follows the root element is not read
     }
-}
-
-bool xml_sax_handler::characters(const QString&)
-{
-    return true;
 }
 
 QString xml_sax_handler::errorString() const
@@ -266,7 +256,7 @@ bool xml_sax_handler::check_attribute_error()
     return true;
 }
 
-bool xml_sax_handler::startElement(const QString&, const QString&, const QString& qualified_name,
+bool xml_sax_handler::startElement(const QString& qualified_name,
                                    const QXmlStreamAttributes& attributes)
 {
     for (const QXmlStreamAttribute& attribute : attributes) {
@@ -515,7 +505,7 @@ bool xml_sax_handler::start_object(int type, const QXmlStreamAttributes& attribu
     return check_attribute_error();
 }
 
-bool xml_sax_handler::endElement(const QString&, const QString&, const QString& qualified_name)
+bool xml_sax_handler::endElement(QStringView qualified_name)
 {
     if (open_elements.isEmpty())
         return true;
@@ -539,8 +529,8 @@ bool xml_sax_handler::endElement(const QString&, const QString&, const QString& 
         root_closed = true;
         // A symbol or footprint file holds exactly one part.
         if (root_file_type != file_format::project_file && parts_read == 0)
-            return error_unexpected(QLatin1Char('/') + qualified_name);
-        end_root(qualified_name);
+            return error_unexpected(QLatin1Char('/') + qualified_name.toString());
+        end_root(qualified_name.toString());
         break;
     case place::leaf:
         read_target.object = nullptr;

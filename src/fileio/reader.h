@@ -63,13 +63,10 @@ public:
     // editor's plain text.  False after a message, the editor untouched.
     bool load_into_editor(const QString& file_name, QTextEdit* editor);
 
-    // Parser callbacks.  A false result stops the parse; the error is then
-    // reported through fatalError.
-    bool startElement(const QString& namespace_uri, const QString& local_name,
-                      const QString& qualified_name, const QXmlStreamAttributes& attributes);
-    bool endElement(const QString& namespace_uri, const QString& local_name,
-                    const QString& qualified_name);
-    bool characters(const QString& text);
+    // Parser callbacks (the text between elements is not read).  A false
+    // result stops the parse; the error is then reported through fatalError.
+    bool startElement(const QString& qualified_name, const QXmlStreamAttributes& attributes);
+    bool endElement(QStringView qualified_name);
     QString errorString() const;
     // Reports the error (the handler's own text, or else the parser's message)
     // at the current line; always false.
