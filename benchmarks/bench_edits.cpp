@@ -83,24 +83,37 @@ bool delete_selection_edit()
     return current_view->undo_stack.index() > before;
 }
 
-// Times the edit of what select() selects, or (undo_timed) its undo.
+// Times the edit of what select() selects, or (undo_timed) its undo.  The
+// undo of a timed edit runs with the clock paused at the start of the next
+// iteration (and once after the last), and the stack is emptied then, so
+// that no edit pays for discarding the redo step of the one before.
 void time_edit(benchmark::State& state, void (*select)(), edit change, bool undo_timed)
 {
+    bool undo_pending = false;
     for (auto _ : state) {
         state.PauseTiming();
+        if (undo_pending) {
+            current_view->undo_stack.undo();
+            current_view->undo_stack.clear();
+        }
+        undo_pending = false;
         select();
         if (!undo_timed)
             state.ResumeTiming();
         const bool changed = change();
-        if (!undo_timed)
-            state.PauseTiming();
         if (!changed) {
             state.SkipWithError("the edit changed nothing");
             break;
         }
-        state.ResumeTiming();
-        current_view->undo_stack.undo();
+        if (undo_timed) {
+            state.ResumeTiming();
+            current_view->undo_stack.undo();
+        } else {
+            undo_pending = true;
+        }
     }
+    if (undo_pending)
+        current_view->undo_stack.undo();
     set_counters(state);
 }
 

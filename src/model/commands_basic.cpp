@@ -112,10 +112,12 @@ void move_obj::redo()
 {
     translate_object(object, dx, dy);
     set_object_selected(object, true);
-    update_object_geometry(object);
+    follow_object_translation(object, dx, dy);
     // Moving a member alone (an ident or value text) selects its component
     // without selecting the component's other members.
     component_data* owner = object->owner;
+    if (owner != nullptr)
+        update_component_rect(owner);
     if (owner != nullptr && !current_view->selected_components.contains(owner)) {
         owner->selected = 1;
         current_view->selected_components.append(owner);
@@ -144,8 +146,9 @@ void move_comp::redo()
     for (object_data* member : component->objects) {
         translate_object(member, dx, dy);
         set_object_selected(member, true);
-        update_object_geometry(member);
+        follow_object_translation(member, dx, dy);
     }
+    update_component_rect(component);
     set_component_selected(component, true);
     mark_view(true, true, false);
 }
@@ -167,8 +170,7 @@ connection_move_node::connection_move_node(int dx_, int dy_, node_data* node_)
 void connection_move_node::redo()
 {
     node->point += QPoint(dx, dy);
-    update_terminal(node);
-    update_wires(node);
+    follow_node_translation(node, dx, dy);
     // Pads, vias and track ends move: what copper touches may change.
     mark_view(true, true, false);
 }

@@ -162,11 +162,23 @@ void join_coincident_node(myGraphicsView* view, node_data* node)
 void join_coincident_nodes(myGraphicsView* view, const QList<node_data*>& nodes)
 {
     // The view's nodes by position, each bucket in node-list order; a join
-    // moves no node, it only takes the absorbed one out of the list.
+    // moves no node, it only takes the absorbed one out of the list.  Only
+    // points shared by several nodes get a bucket: a node alone at its point
+    // has no partner.
+    QHash<QPoint, node_data*> first_at;
+    first_at.reserve(view->nodes.size());
     QHash<QPoint, QList<node_data*>> at;
-    at.reserve(view->nodes.size());
-    for (node_data* listed : std::as_const(view->nodes))
-        at[listed->point].append(listed);
+    for (node_data* listed : std::as_const(view->nodes)) {
+        const auto first = first_at.constFind(listed->point);
+        if (first == first_at.constEnd()) {
+            first_at.insert(listed->point, listed);
+            continue;
+        }
+        QList<node_data*>& bucket = at[listed->point];
+        if (bucket.isEmpty())
+            bucket.append(first.value());
+        bucket.append(listed);
+    }
     for (node_data* node : nodes) {
         const auto bucket = at.find(node->point);
         // A node absorbed by an earlier join of this loop is no longer part

@@ -132,20 +132,45 @@ void update_wire(object_data* wire)
     wire->bbox.setCoords(left, top, right, bottom);
 }
 
+bool is_name_text(const object_data* object)
+{
+    return object->type == object_type::ident || object->type == object_type::value;
+}
+
+// The text an ident or value shows: its component's name or value; outside
+// projects the texts of the part being edited belong to the edited
+// component.  A project view has none, and then there is nothing to show.
+QString shown_name_text(const object_data* object)
+{
+    const component_data* source = object->owner;
+    if (!source && current_view)
+        source = current_view->edited_component;
+    if (!source)
+        return QString();
+    return object->type == object_type::ident ? source->name : source->value;
+}
+
+// Whether the letter is one of the four orientations.
+bool known_letter(char letter)
+{
+    return letter == orientation::right || letter == orientation::left
+           || letter == orientation::top || letter == orientation::bottom;
+}
+
+// The component whose flags rule the pin's texts: in a symbol file the
+// edited part, else the pin's own.  None for a pin that shows its figure
+// alone.
+const component_data* ruling_component(const object_data* pin)
+{
+    if (file_type == symbol_file && current_view && current_view->edited_component)
+        return current_view->edited_component;
+    return pin->owner;
+}
+
 void update_text(object_data* object)
 {
-    if (object->type == object_type::ident || object->type == object_type::value) {
-        // A member shows its component's name or value; outside projects the
-        // texts of the part being edited belong to the edited component.  A
-        // project view has none, and then there is nothing to show.
-        const component_data* source = object->owner;
-        if (!source && current_view)
-            source = current_view->edited_component;
-        if (!source)
-            object->text.clear();
-        else
-            object->text = object->type == object_type::ident ? source->name : source->value;
-    }
+    if (is_name_text(object))
+        object->text = shown_name_text(object);
     if (object->text.isEmpty()) {
         object->bbox = null_box();
         return;
@@ -170,11 +195,7 @@ void update_pin(object_data* pin)
     const int y = pin->node1->point.y();
     pin->bbox = box_union(node_square(x, y), pin_figure_box(pin, x, y));
 
-    // In a symbol file the edited part rules its pins' texts.  A pin with no
-    // ruling component shows its figure alone.
-    const component_data* ruling = pin->owner;
-    if (file_type == symbol_file && current_view && current_view->edited_component)
-        ruling = current_view->edited_component;
+    const component_data* ruling = ruling_component(pin);
     if (!ruling)
         return;
 
@@ -323,9 +344,9 @@ char mirrored_letter(char letter, bool horizontal)
     return letter;
 }
 
-} // namespace
-
-void update_object_geometry(object_data* object)
+// The object's own box and anchors (see update_object_geometry), its
+// owner's box left as it is.
+void update_own_geometry(object_data* object)
 {
     switch (object->type) {
     case object_type::wire:
@@ -373,8 +394,102 @@ void update_object_geometry(object_data* object)
     default:
         break;
     }
+}
+
+// A translation moves a laid-out text as a whole: the strokes lie at
+// integer offsets from the anchor that depend on the text, its height,
+// style and orientation only.  So do the figures and texts of pins and
+// power symbols from their node.  Their boxes and anchors are therefore
+// moved along instead of laying the texts out again; the anchors move only
+// where the update would have written them.
+
+// A null box stays the null box.
+void translate_box(QRect& box, const QPoint& offset)
+{
+    if (!box_is_null(box))
+        box.translate(offset);
+}
+
+// False, changing nothing, when the text an ident or value shows has
+// changed since it was laid out: it must be laid out anew.
+bool translate_text_geometry(object_data* object, const QPoint& offset)
+{
+    if (is_name_text(object) && object->text != shown_name_text(object))
+        return false;
+    if (object->text.isEmpty()) {
+        object->bbox = null_box();
+        return true;
+    }
+    object->text_anchor += offset;
+    translate_box(object->bbox, offset);
+    return true;
+}
+
+void translate_pin_geometry(object_data* pin, const QPoint& offset)
+{
+    translate_box(pin->bbox, offset);
+    const component_data* ruling = ruling_component(pin);
+    if (!ruling || !known_letter(pin->textposition))
+        return;
+    if (ruling->pinnumbervisible)
+        pin->number_anchor += offset;
+    if (ruling->pinnamevisible && !pin->text.isEmpty())
+        pin->text_anchor += offset;
+}
+
+void translate_power_geometry(object_data* power, const QPoint& offset)
+{
+    translate_box(power->bbox, offset);
+    if (power->fill && known_letter(power->textposition))
+        power->text_anchor += offset;
+}
+
+} // namespace
+
+void update_object_geometry(object_data* object)
+{
+    update_own_geometry(object);
     if (object->owner)
         update_component_rect(object->owner);
+}
+
+void follow_object_translation(object_data* object, int dx, int dy)
+{
+    switch (object->type) {
+    case object_type::text:
+    case object_type::ident:
+    case object_type::value:
+        if (!translate_text_geometry(object, QPoint(dx, dy)))
+            update_text(object);
+        break;
+    case object_type::wire:
+    case object_type::pin:
+    case object_type::pad:
+    case object_type::via:
+    case object_type::port:
+    case object_type::power:
+        // Measured from their nodes, which stay where they are.
+        break;
+    default:
+        update_own_geometry(object);
+        break;
+    }
+}
+
+void follow_node_translation(node_data* node, int dx, int dy)
+{
+    if (object_data* terminal = node->terminal) {
+        if (terminal->type == object_type::pin)
+            translate_pin_geometry(terminal, QPoint(dx, dy));
+        else if (terminal->type == object_type::power)
+            translate_power_geometry(terminal, QPoint(dx, dy));
+        else
+            update_own_geometry(terminal);
+        if (terminal->owner)
+            update_component_rect(terminal->owner);
+    }
+    for (object_data* wire : node->wires)
+        update_object_geometry(wire);
 }
 
 QRect object_rect(const object_data* object)

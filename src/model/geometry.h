@@ -38,6 +38,19 @@ extern QPoint port_points[6];
 // box.  Wires, pins, pads, vias, ports and powers must have their nodes.
 void update_object_geometry(object_data* object);
 
+// After translate_object(object, dx, dy): the object's box and text anchors
+// as update_object_geometry would recompute them, its owner's box left to
+// the caller.  Texts are moved along, laid out as they were (their layout
+// does not depend on where it starts), unless an ident or value now shows
+// another text; objects measured from their nodes are left as they are
+// (their nodes have not moved); the others are recomputed.
+void follow_object_translation(object_data* object, int dx, int dy);
+// After the node's point moved by (dx, dy): its terminal's geometry and its
+// owner's box, and the geometry of its wires, as update_object_geometry
+// would recompute them.  The figures and texts of pins and power symbols
+// are moved along.
+void follow_node_translation(node_data* node, int dx, int dy);
+
 // The stored box, displaced by drag_offset while the object is moving.
 QRect object_rect(const object_data* object);
 
