@@ -112,6 +112,14 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
         state.counters["objects"] = static_cast<double>(sized.scene.objects.size());
         document_style.PCB_pad_via_filled = state.range(1) != 0 ? 1 : 0;
         canvas_test::centre_at_scale(sized.view.get(), zoomed_scale);
+        // What the window shows, which should set the cost alone.
+        const QRect window = sized.view->mapToScene(sized.view->viewport()->rect())
+                                 .boundingRect()
+                                 .toAlignedRect();
+        int in_window = 0;
+        for (const object_data* object : sized.scene.objects)
+            in_window += object_rect(object).intersects(window) ? 1 : 0;
+        state.counters["in_window"] = in_window;
         paint(sized);
         for (auto _ : state) {
             QImage image = paint(sized);

@@ -25,7 +25,11 @@
 #include <QTransform>
 #include <QVector>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -50,6 +54,29 @@ constexpr int frame_inset = 39370;
 // The junction dot is 4000 units across, the dangling-end cross 1000.
 constexpr int junction_dot = 4000;
 constexpr int dangling_half = 500;
+
+// What the painters visit of the objects and of the nodes: list
+// positions, ascending.
+std::vector<int> object_hits;
+std::vector<int> node_hits;
+
+// Every position of a list of count entries.
+void every_position(qsizetype count, std::vector<int>& out)
+{
+    out.resize(std::size_t(count));
+    std::iota(out.begin(), out.end(), 0);
+}
+
+// The nodes with a terminal whose box may meet area, in list order.
+void nodes_meeting(myGraphicsView* view, const QRect& area)
+{
+    if (view->doc_scene != nullptr && view->doc_scene->full_scan) {
+        every_position(view->nodes.size(), node_hits);
+        return;
+    }
+    view->update_node_index();
+    view->terminal_boxes.find(area, drag_offset, node_hits);
+}
 
 bool pads_filled()
 {
@@ -170,7 +197,7 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
     myGraphicsView* view = current_view;
     if (!view)
         return;
-    rebuild_layer_index();
+    update_layer_index();
     render_hints_off(painter);
     if (view->is_schematic && file_type == project_file)
         view->draw_title_block(painter, matrix);
@@ -201,7 +228,11 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
     // The selection in the selection colour, on top of everything and
     // whatever layer it lies on.
     set_paint_colour(selection_colour);
-    for (object_data* object : objects) {
+    bool every_layer[layer_count + 1];
+    std::fill(std::begin(every_layer), std::end(every_layer), true);
+    objects_meeting(visible, every_layer, object_hits);
+    for (const int i : object_hits) {
+        object_data* object = objects.at(i);
         if (object->selected && object_rect(object).intersects(visible))
             paint_object(object, painter, matrix);
     }
@@ -227,7 +258,7 @@ void myGraphicsScene::render_for_print(QPainter* painter, const QTransform* matr
     myGraphicsView* view = current_view;
     if (!view)
         return;
-    rebuild_layer_index();
+    update_layer_index();
     // Paper always shows pads filled and drilled.
     const quint8 saved_filled = document_style.PCB_pad_via_filled;
     document_style.PCB_pad_via_filled = 1;
@@ -283,8 +314,13 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
             lines.clear();
         }
     };
-    const int last = qMin(layer_last[layer], static_cast<int>(objects.size()) - 1);
-    for (int i = qMax(layer_first[layer], 0); i <= last; ++i) {
+    if (full_scan) {
+        every_position(objects.size(), object_hits);
+    } else {
+        update_layer_index();
+        layer_boxes[layer].find(clip, drag_offset, object_hits);
+    }
+    for (const int i : object_hits) {
         object_data* object = objects.at(i);
         if (object->type == object_type::pad || object->type == object_type::via)
             continue;
@@ -319,7 +355,9 @@ void myGraphicsView::draw_layer_pads(QPainter* painter, const QTransform* matrix
         return;
     const QColor colour = layer_table[layer].colour;
     const QRect area = pad_area(clip, *matrix);
-    for (node_data* node : nodes) {
+    nodes_meeting(this, area);
+    for (const int i : node_hits) {
+        node_data* node = nodes.at(i);
         object_data* terminal = node->terminal;
         if (!terminal || (skip_selected && terminal->selected) || !may_show(terminal, area))
             continue;
@@ -334,7 +372,9 @@ void myGraphicsView::draw_pads(QPainter* painter, const QTransform* matrix, bool
                                const QRect& clip)
 {
     const QRect area = pad_area(clip, *matrix);
-    for (node_data* node : nodes) {
+    nodes_meeting(this, area);
+    for (const int i : node_hits) {
+        node_data* node = nodes.at(i);
         object_data* terminal = node->terminal;
         if (!terminal || (skip_selected && terminal->selected) || !may_show(terminal, area))
             continue;
@@ -361,7 +401,9 @@ void myGraphicsView::draw_drill_holes(QPainter* painter, const QTransform* matri
     painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(workspace_colour_table[board_background_row].colour, Qt::SolidPattern));
     const QRect area = pad_area(clip, *matrix);
-    for (node_data* node : nodes) {
+    nodes_meeting(this, area);
+    for (const int i : node_hits) {
+        const node_data* node = nodes.at(i);
         const object_data* terminal = node->terminal;
         if (!terminal || terminal->layerfrom == terminal->layerto || !may_show(terminal, area))
             continue;

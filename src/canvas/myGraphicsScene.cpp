@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 
+#include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
+#include "model/geometry.h"
 #include "model/records.h"
 
 myGraphicsScene::myGraphicsScene(QObject* parent) : QGraphicsScene(parent)
@@ -23,6 +26,7 @@ myGraphicsScene::~myGraphicsScene()
 
 void myGraphicsScene::insert_object_by_layer(object_data* object)
 {
+    note_layout_change();
     const quint8 layer = object->layerfrom;
     if (layer_order_intact) {
         // In an ordered list the first object of a lower layer is found by
@@ -46,6 +50,7 @@ void myGraphicsScene::insert_object_by_layer(object_data* object)
 
 void myGraphicsScene::remove_object(object_data* object)
 {
+    note_layout_change();
     objects.removeAll(object);
 }
 
@@ -53,6 +58,7 @@ void myGraphicsScene::remove_objects(const QSet<object_data*>& gone)
 {
     if (gone.isEmpty())
         return;
+    note_layout_change();
     objects.removeIf([&gone](object_data* listed) { return gone.contains(listed); });
 }
 
@@ -63,6 +69,7 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
     // merge of the list with the new objects sorted by layer, the listed
     // objects first where layers are equal.  Any other list takes the
     // inserts one by one.
+    note_layout_change();
     bool ordered = added.size() > 1;
     for (qsizetype i = 0; ordered && i < objects.size(); ++i) {
         const object_data* listed = objects.at(i);
@@ -91,6 +98,7 @@ void myGraphicsScene::delete_all_objects()
     for (object_data* object : std::as_const(objects))
         delete object; // null entries are harmless here
     objects.clear();
+    note_layout_change();
 }
 
 void myGraphicsScene::rebuild_layer_index()
@@ -99,23 +107,84 @@ void myGraphicsScene::rebuild_layer_index()
         layer_first[l] = -1;
         layer_last[l] = -2;
     }
+    for (list_index& boxes : layer_boxes)
+        boxes.clear();
     layer_order_intact = true;
     for (int i = 0; i < objects.size(); ++i) {
         const object_data* object = objects.at(i);
         if (i > 0 && object != nullptr && objects.at(i - 1) != nullptr
             && objects.at(i - 1)->layerfrom < object->layerfrom)
             layer_order_intact = false;
-        if (object == nullptr || object->type == object_type::pad || object->type == object_type::via)
+        if (object == nullptr)
             continue;
         const int l = object->layerfrom;
         // A layer number outside the table (only from a damaged record) has
-        // no index entry; the painters never visit it.
+        // no range; the painters never visit it.
+        layer_boxes[qMin(l, int(layer_count))].add(i, object->bbox);
+        if (object->type == object_type::pad || object->type == object_type::via)
+            continue;
         if (l >= layer_count)
             continue;
         if (layer_first[l] < 0)
             layer_first[l] = i;
         layer_last[l] = i;
     }
+    for (list_index& boxes : layer_boxes)
+        boxes.build();
+    indexed_generation_ = layout_generation();
+    indexed_size_ = objects.size();
+    indexed_data_ = objects.constData();
+    indexed_order_ = layer_order_intact;
+}
+
+void myGraphicsScene::update_layer_index()
+{
+    if (indexed_generation_ != layout_generation() || indexed_size_ != objects.size()
+        || indexed_data_ != objects.constData() || indexed_order_ != layer_order_intact)
+        rebuild_layer_index();
+}
+
+void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted,
+                                      std::vector<int>& out)
+{
+    update_layer_index();
+    out.clear();
+    bool covered = true;
+    for (int l = 0; covered && !full_scan && l <= layer_count; ++l)
+        covered = !wanted[l] || layer_boxes[l].covers(area);
+    if (covered) {
+        out.resize(std::size_t(objects.size()));
+        std::iota(out.begin(), out.end(), 0);
+        return;
+    }
+    // The answers of the layers, merged in list order through one bit per
+    // list position.
+    marks_.assign((std::size_t(objects.size()) + 63) / 64, 0);
+    for (int l = 0; l <= layer_count; ++l) {
+        if (wanted[l])
+            layer_boxes[l].mark(area, drag_offset, marks_);
+    }
+    for (std::size_t w = 0; w < marks_.size(); ++w) {
+        for (std::uint64_t bits = marks_[w]; bits != 0; bits &= bits - 1)
+            out.push_back(static_cast<int>(w * 64 + std::size_t(__builtin_ctzll(bits))));
+    }
+}
+
+void myGraphicsView::update_node_index()
+{
+    if (nodes_indexed_generation == layout_generation() && nodes_indexed_size == nodes.size()
+        && nodes_indexed_data == nodes.constData())
+        return;
+    terminal_boxes.clear();
+    for (int i = 0; i < nodes.size(); ++i) {
+        const object_data* terminal = nodes.at(i)->terminal;
+        if (terminal != nullptr)
+            terminal_boxes.add(i, terminal->bbox);
+    }
+    terminal_boxes.build();
+    nodes_indexed_generation = layout_generation();
+    nodes_indexed_size = nodes.size();
+    nodes_indexed_data = nodes.constData();
 }
 
 QList<node_data*> remove_orphan_nodes(myGraphicsView* view)
@@ -134,7 +203,9 @@ QList<node_data*> remove_orphan_nodes(myGraphicsView* view)
             dropped.append(node);
         }
     }
-    if (!dropped.isEmpty())
+    if (!dropped.isEmpty()) {
         view->nodes.removeIf(orphan);
+        note_layout_change();
+    }
     return dropped;
 }

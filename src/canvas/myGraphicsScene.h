@@ -10,7 +10,11 @@
 #include <QList>
 #include <QSet>
 
+#include "canvas/list_index.h"
 #include "model/tables.h"
+
+#include <cstdint>
+#include <vector>
 
 struct node_data;
 struct object_data;
@@ -40,9 +44,24 @@ public:
     void insert_objects_by_layer(const QList<object_data*>& added);
     // Deletes every listed object and empties the list.
     void delete_all_objects();
-    // Recomputes layer_first and layer_last from the list.  Pads and vias are
-    // left out (they are drawn from the view's nodes).
+    // Recomputes layer_first and layer_last from the list (pads and vias are
+    // left out: they are drawn from the view's nodes) and the boxes of
+    // layer_boxes.
     void rebuild_layer_index();
+    // rebuild_layer_index when the index is stale: the layout generation
+    // (see geometry.h) moved, the list changed size or storage, or
+    // layer_order_intact was cleared, since the last rebuild.  Whoever
+    // changes a listed object's box or layer or the list itself other than
+    // through update_object_geometry and these methods calls
+    // note_layout_change().
+    void update_layer_index();
+    // Puts into out the list position of every object of a layer marked in
+    // wanted (layer_count + 1 flags, the last for the layers outside the
+    // table) whose box as stored or displaced by drag_offset may meet area:
+    // ascending, each once, a superset that the caller tests with
+    // object_rect.  Updates the index first.  When the area takes in every
+    // stored box, simply every list position.
+    void objects_meeting(const QRect& area, const bool* wanted, std::vector<int>& out);
 
     // ---- document_paint.cpp: painting, with current_view's layer flags,
     // kind, nodes and tool.  matrix maps scene units to device pixels.
@@ -77,6 +96,21 @@ public:
     // changes a listed object's layer in place; rebuild_layer_index sets it
     // again when it finds the order intact.
     bool layer_order_intact = true;
+    // The objects of each layer with the boxes they had at the last rebuild
+    // (the last entry holds the objects of layers outside the table); null
+    // entries of the list are left out.
+    list_index layer_boxes[layer_count + 1];
+    // While set, the painters and the click search pass over every object
+    // and node without the indexes: the plain result the tests compare the
+    // indexed one with.
+    bool full_scan = false;
+
+private:
+    quint64 indexed_generation_ = 0;
+    qsizetype indexed_size_ = -1;
+    const void* indexed_data_ = nullptr;
+    bool indexed_order_ = true;
+    std::vector<std::uint64_t> marks_;
 };
 
 // Drops from view->nodes every node without a terminal and without wires and

@@ -4,6 +4,7 @@
 #include "canvas/myGraphicsScene.h"
 #include "connectivity/connectivity.h"
 #include "canvas/documents.h"
+#include "model/geometry.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/records.h"
@@ -147,6 +148,7 @@ void myGraphicsView::free_document_items()
     // objects belong to the scene.
     qDeleteAll(components);
     components.clear();
+    note_layout_change();
     nodes.clear();
 }
 

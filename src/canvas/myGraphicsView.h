@@ -17,6 +17,7 @@
 #include <QString>
 #include <QUndoStack>
 
+#include "canvas/list_index.h"
 #include "model/tables.h"
 
 class myGraphicsScene;
@@ -467,6 +468,17 @@ public:
     // Every component and every node of the document (owned by the view).
     QList<component_data*> components;
     QList<node_data*> nodes;
+    // The positions in nodes of the nodes with a terminal, looked up by the
+    // terminals' boxes as they were at the last rebuild: what the pad
+    // painters visit.
+    list_index terminal_boxes;
+    // Rebuilds terminal_boxes when the layout generation (see geometry.h)
+    // moved or nodes changed size or storage since the last rebuild
+    // (myGraphicsScene.cpp).
+    void update_node_index();
+    quint64 nodes_indexed_generation = 0;
+    qsizetype nodes_indexed_size = -1;
+    const void* nodes_indexed_data = nullptr;
     // Selected free objects, selected components, and the nodes that move
     // with the selection.
     QList<object_data*> selected_objects;

@@ -123,6 +123,8 @@ void myGraphicsView::move_floating(int x, int y, bool restart)
         float_last_position = QPoint(0, 0);
     const int dx = x - float_last_position.x();
     const int dy = y - float_last_position.y();
+    // The floating items lie in no scene: their boxes move no index.
+    const uncounted_box_changes floating;
     for (node_data* node : float_nodes)
         node->point += QPoint(dx, dy);
     for (object_data* object : float_objects) {

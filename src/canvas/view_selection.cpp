@@ -26,7 +26,9 @@
 #include <QPointer>
 #include <QSet>
 #include <QTransform>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -273,7 +275,18 @@ void myGraphicsView::collect_click_candidates(const QPoint& point)
 
     const int x = point.x();
     const int y = point.y();
-    for (object_data* object : doc_scene->objects) {
+    // Only the objects of shown layers whose boxes come within the tolerance
+    // of the point, in list order.
+    bool shown[layer_count + 1];
+    for (int l = 0; l < layer_count; ++l)
+        shown[l] = layer_flags[l].shown;
+    shown[layer_count] = false;
+    const int reach = static_cast<int>(tolerance < 1e9 ? std::ceil(tolerance) : 1e9) + 1;
+    std::vector<int> near;
+    doc_scene->objects_meeting(QRect(QPoint(x - reach, y - reach), QPoint(x + reach, y + reach)),
+                               shown, near);
+    for (const int i : near) {
+        object_data* object = doc_scene->objects.at(i);
         if (object->layerfrom >= layer_count || !layer_flags[object->layerfrom].shown)
             continue;
         const QRect box = object_rect(object);

@@ -117,6 +117,7 @@ bool segment_may_commit(myGraphicsView* view, object_data* wire)
     if (!drc_settings.drc_realtime)
         return true;
     wire->bbox = routing::segment_test_box(wire->point1, wire->point2, wire->penwidth);
+    note_layout_change();
     if (!touches_no_other_net(wire)) {
         // An accepted crossing needs no insulation question on top.
         return accept_drc_error(

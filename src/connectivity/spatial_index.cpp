@@ -87,6 +87,16 @@ void spatial_index::cell_range(const QRect& r, int& x0, int& y0, int& x1, int& y
     y1 = clamp_row(std::max<qint64>(r.bottom(), top_));
 }
 
+bool spatial_index::prefers_scan(const QRect& area) const
+{
+    if (columns_ == 0 || area.isNull())
+        return false;
+    int x0, y0, x1, y1;
+    cell_range(area, x0, y0, x1, y1);
+    const qint64 visited = qint64(x1 - x0 + 1) * (y1 - y0 + 1);
+    return 2 * visited >= qint64(columns_) * rows_;
+}
+
 void spatial_index::query(const QRect& area, std::vector<int>& out) const
 {
     query_after(area, -1, out);

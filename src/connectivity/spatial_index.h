@@ -18,6 +18,9 @@ public:
     void query(const QRect& area, std::vector<int>& out) const;
     // The same, only the indices above `after`.
     void query_after(const QRect& area, int after, std::vector<int>& out) const;
+    // Whether a query of `area` would visit so many of the cells that one
+    // pass over all the boxes costs less.
+    bool prefers_scan(const QRect& area) const;
     // Box i as it was given.
     const QRect& box(int i) const { return boxes_[i]; }
     int size() const { return static_cast<int>(boxes_.size()); }

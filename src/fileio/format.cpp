@@ -511,6 +511,7 @@ void link_object_nodes(object_data* object)
     case object_type::via:
     case object_type::port:
     case object_type::power:
+        note_layout_change();
         object->node1->terminal = object;
         break;
     default:

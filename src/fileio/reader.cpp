@@ -467,6 +467,7 @@ bool xml_sax_handler::start_node(const QXmlStreamAttributes& attributes)
     node_data* node = read_target.view->new_node();
     node->point = parse_point(attribute_text(attributes, attr_name::point),
                               QLatin1String(attr_name::point));
+    note_layout_change();
     read_target.view->nodes.append(node);
     open_elements.append(place::leaf);
     return check_attribute_error();

@@ -41,6 +41,7 @@ void add_object::redo()
         // undo can detach it again.
         node_data* node = object->node1;
         displaced_terminal = node->terminal != object ? node->terminal : nullptr;
+        note_layout_change();
         node->terminal = object;
     }
     set_object_selected(object, true);
@@ -58,6 +59,7 @@ void add_object::undo()
         }
     } else if (is_terminal_type(object->type) && object->node1 != nullptr) {
         node_data* node = object->node1;
+        note_layout_change();
         if (node->terminal == object)
             node->terminal = displaced_terminal;
         displaced_terminal = nullptr;
@@ -72,6 +74,7 @@ add_node::add_node(node_data* node_) : node(node_) {}
 
 void add_node::redo()
 {
+    note_layout_change();
     current_view->nodes.append(node);
     current_view->moving_nodes.append(node);
     mark_view(true, false, false);
@@ -79,6 +82,7 @@ void add_node::redo()
 
 void add_node::undo()
 {
+    note_layout_change();
     current_view->nodes.removeAll(node);
     current_view->moving_nodes.removeAll(node);
     mark_view(true, false, false);

@@ -63,8 +63,11 @@ void change_obj_prop::redo()
     std::swap(drill, object->drill);
     // A layer change leaves the object where it stands in the scene list;
     // the painters check each object's own layer.
-    if (layerfrom != object->layerfrom && current_scene != nullptr)
-        current_scene->layer_order_intact = false;
+    if (layerfrom != object->layerfrom) {
+        note_layout_change();
+        if (current_scene != nullptr)
+            current_scene->layer_order_intact = false;
+    }
     std::swap(layerfrom, object->layerfrom);
     std::swap(layerto, object->layerto);
     std::swap(number, object->number);
@@ -276,6 +279,7 @@ add_footprint::add_footprint(component_data* schematic_component_, myGraphicsVie
     // The footprint, its objects and the nodes are the command's now: the
     // preview forgets them without freeing anything.
     preview->components.clear();
+    note_layout_change();
     preview->nodes.clear();
     preview->selected_objects.clear();
     preview->selected_components.clear();
@@ -288,6 +292,7 @@ void add_footprint::redo()
     current_view->components.append(footprint);
     for (object_data* member : footprint->objects)
         current_scene->insert_object_by_layer(member);
+    note_layout_change();
     for (node_data* node : nodes)
         current_view->nodes.append(node);
     // The ident and value texts were laid out with the name and value the
@@ -301,6 +306,7 @@ void add_footprint::undo()
     current_view->components.removeAll(footprint);
     for (object_data* member : footprint->objects)
         current_scene->remove_object(member);
+    note_layout_change();
     for (node_data* node : nodes)
         current_view->nodes.removeAll(node);
     mark_view(false, true);

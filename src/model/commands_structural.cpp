@@ -27,6 +27,7 @@ void rebuild_or_drop(const QList<node_data*>& nodes)
         if (node != nullptr && current_view->node_is_free(node))
             dropped.insert(node);
     }
+    note_layout_change();
     if (!dropped.isEmpty())
         current_view->nodes.removeIf([&](const node_data* n) { return dropped.contains(n); });
 }
@@ -38,6 +39,7 @@ void restore_nodes(const QList<node_data*>& nodes)
     QSet<const node_data*> listed(current_view->nodes.cbegin(), current_view->nodes.cend());
     for (node_data* node : nodes) {
         if (node != nullptr && !listed.contains(node)) {
+            note_layout_change();
             current_view->nodes.append(node);
             listed.insert(node);
         }
@@ -100,6 +102,8 @@ void rebuild_node_links(myGraphicsView* view, node_data* node)
 
 void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
 {
+    // The nodes' terminals are set anew.
+    note_layout_change();
     QSet<const node_data*> rebuilt;
     rebuilt.reserve(nodes.size());
     for (node_data* node : nodes) {
@@ -289,11 +293,13 @@ void split_node::redo()
     }
     if (move_terminal) {
         object_data* terminal = old_node->terminal;
+        note_layout_change();
         new_node->terminal = terminal;
         old_node->terminal = nullptr;
         if (terminal != nullptr)
             terminal->node1 = new_node;
     }
+    note_layout_change();
     current_view->nodes.append(new_node);
     mark_view(true, true, false);
 }
@@ -310,11 +316,13 @@ void split_node::undo()
     }
     if (move_terminal) {
         object_data* terminal = new_node->terminal;
+        note_layout_change();
         old_node->terminal = terminal;
         new_node->terminal = nullptr;
         if (terminal != nullptr)
             terminal->node1 = old_node;
     }
+    note_layout_change();
     current_view->nodes.removeAll(new_node);
     mark_view(true, true, false);
 }
@@ -359,12 +367,14 @@ void join_node::redo()
         turned_ends.append(end);
         update_object_geometry(wire);
     }
+    note_layout_change();
     current_view->nodes.removeAll(absorbed);
     mark_view(true, true, false);
 }
 
 void join_node::undo()
 {
+    note_layout_change();
     current_view->nodes.append(absorbed);
     for (int i = 0; i < absorbed->wires.size(); ++i) {
         object_data* wire = absorbed->wires.at(i);
@@ -409,6 +419,7 @@ void connection_insert_node::redo()
     // a node inserted with add_node): it is listed once, and undo leaves it
     // where the caller put it.
     node_added = !current_view->nodes.contains(node);
+    note_layout_change();
     if (node_added)
         current_view->nodes.append(node);
     // The halves are attached to the node here rather than when the command
@@ -437,6 +448,7 @@ void connection_insert_node::undo()
     set_object_selected(old_wire, false);
     current_scene->remove_object(first_half);
     current_scene->remove_object(second_half);
+    note_layout_change();
     if (node_added)
         current_view->nodes.removeAll(node);
     if (first_half_added)
@@ -464,6 +476,7 @@ disconnect_pin::disconnect_pin(object_data* pin_) : pin(pin_), free_node(current
 void disconnect_pin::redo()
 {
     node_data* pin_node = pin->node1;
+    note_layout_change();
     current_view->nodes.append(free_node);
     for (object_data* wire : std::as_const(free_node->wires)) {
         if (wire->node1 == pin_node)
@@ -478,6 +491,7 @@ void disconnect_pin::redo()
 void disconnect_pin::undo()
 {
     node_data* pin_node = pin->node1;
+    note_layout_change();
     current_view->nodes.removeAll(free_node);
     for (object_data* wire : std::as_const(free_node->wires)) {
         if (wire->node1 == free_node)

@@ -344,9 +344,18 @@ char mirrored_letter(char letter, bool horizontal)
     return letter;
 }
 
-// The object's own box and anchors (see update_object_geometry), its
-// owner's box left as it is.
-void update_own_geometry(object_data* object)
+quint64 layout_changes = 0;
+int uncounted_depth = 0;
+
+// Counts a box that changed, unless counting is off.
+void count_box_change(const QRect& before, const QRect& after)
+{
+    if (uncounted_depth == 0 && before != after)
+        ++layout_changes;
+}
+
+// The object's own box and anchors, uncounted.
+void update_own_box(object_data* object)
 {
     switch (object->type) {
     case object_type::wire:
@@ -444,7 +453,36 @@ void translate_power_geometry(object_data* power, const QPoint& offset)
         power->text_anchor += offset;
 }
 
+// The object's own box and anchors (see update_object_geometry), its
+// owner's box left as it is.
+void update_own_geometry(object_data* object)
+{
+    const QRect old_box = object->bbox;
+    update_own_box(object);
+    count_box_change(old_box, object->bbox);
+}
+
 } // namespace
+
+quint64 layout_generation()
+{
+    return layout_changes;
+}
+
+void note_layout_change()
+{
+    ++layout_changes;
+}
+
+uncounted_box_changes::uncounted_box_changes()
+{
+    ++uncounted_depth;
+}
+
+uncounted_box_changes::~uncounted_box_changes()
+{
+    --uncounted_depth;
+}
 
 void update_object_geometry(object_data* object)
 {
@@ -455,6 +493,7 @@ void update_object_geometry(object_data* object)
 
 void follow_object_translation(object_data* object, int dx, int dy)
 {
+    const QRect old_box = object->bbox;
     switch (object->type) {
     case object_type::text:
     case object_type::ident:
@@ -474,17 +513,20 @@ void follow_object_translation(object_data* object, int dx, int dy)
         update_own_geometry(object);
         break;
     }
+    count_box_change(old_box, object->bbox);
 }
 
 void follow_node_translation(node_data* node, int dx, int dy)
 {
     if (object_data* terminal = node->terminal) {
+        const QRect old_box = terminal->bbox;
         if (terminal->type == object_type::pin)
             translate_pin_geometry(terminal, QPoint(dx, dy));
         else if (terminal->type == object_type::power)
             translate_power_geometry(terminal, QPoint(dx, dy));
         else
             update_own_geometry(terminal);
+        count_box_change(old_box, terminal->bbox);
         if (terminal->owner)
             update_component_rect(terminal->owner);
     }

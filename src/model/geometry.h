@@ -54,6 +54,28 @@ void follow_node_translation(node_data* node, int dx, int dy);
 // The stored box, displaced by drag_offset while the object is moving.
 QRect object_rect(const object_data* object);
 
+// A count of the changes that can move what the look-up indexes of the
+// scenes and views hold (see myGraphicsScene::update_layer_index): it goes
+// up with every object box that update_object_geometry or the translation
+// followers below change, every box of a listed object written elsewhere,
+// every layer changed in place, every change of a scene's object
+// list, of a view's node list or of a node's terminal.  A dragged object's
+// flag and drag_offset are not counted: the indexes find moving objects at
+// their displaced boxes without it.
+quint64 layout_generation();
+void note_layout_change();
+
+// While one lives, the boxes update_object_geometry changes are not counted:
+// for objects that lie in no scene (the floating items of a placement,
+// moved with every mouse move).
+class uncounted_box_changes {
+public:
+    uncounted_box_changes();
+    ~uncounted_box_changes();
+    uncounted_box_changes(const uncounted_box_changes&) = delete;
+    uncounted_box_changes& operator=(const uncounted_box_changes&) = delete;
+};
+
 // Whether the object's layer span meets lo..hi; always true for pins.
 bool object_on_layers(const object_data* object, int lo, int hi);
 // Whether a layer of the object's span is shown in current_view.

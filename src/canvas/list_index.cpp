@@ -1,0 +1,115 @@
+#include "canvas/list_index.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+namespace {
+
+int clamped(qint64 v)
+{
+    return static_cast<int>(std::clamp<qint64>(v, std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
+}
+
+// The area moved back by offset, kept inside the range of int.
+QRect moved_back(const QRect& area, const QPoint& offset)
+{
+    QRect r;
+    r.setCoords(clamped(qint64(area.left()) - offset.x()), clamped(qint64(area.top()) - offset.y()),
+                clamped(qint64(area.right()) - offset.x()),
+                clamped(qint64(area.bottom()) - offset.y()));
+    return r;
+}
+
+} // namespace
+
+QRect covering_box(const QRect& box)
+{
+    if (box.isNull())
+        return box;
+    QRect r;
+    r.setCoords(std::min(box.left(), box.right()), std::min(box.top(), box.bottom()),
+                std::max(box.left(), box.right()), std::max(box.top(), box.bottom()));
+    return r;
+}
+
+void list_index::clear()
+{
+    positions_.clear();
+    boxes_.clear();
+    boxless_.clear();
+    extent_ = QRect();
+    grid_.build({});
+}
+
+void list_index::add(int position, const QRect& box)
+{
+    const QRect covered = covering_box(box);
+    if (covered.isNull())
+        boxless_.push_back(static_cast<int>(positions_.size()));
+    else
+        extent_ = extent_.isNull() ? covered : extent_.united(covered);
+    positions_.push_back(position);
+    boxes_.push_back(covered);
+}
+
+void list_index::build()
+{
+    grid_.build(boxes_);
+}
+
+bool list_index::covers(const QRect& area) const
+{
+    const QRect a = covering_box(area);
+    return extent_.isNull() || (!a.isNull() && a.contains(extent_));
+}
+
+void list_index::find_entries(const QRect& area, const QPoint& offset, std::vector<int>& out) const
+{
+    out.clear();
+    const QRect a = covering_box(area);
+    if (a.isNull())
+        return;
+    const QRect back = covering_box(moved_back(a, offset));
+    const bool moved = !offset.isNull();
+    if (grid_.prefers_scan(a) || (moved && grid_.prefers_scan(back))) {
+        out.resize(positions_.size());
+        for (int i = 0; i < static_cast<int>(out.size()); ++i)
+            out[i] = i;
+        return;
+    }
+    grid_.query(a, hits_);
+    if (moved) {
+        grid_.query(back, moved_hits_);
+        out.reserve(hits_.size() + moved_hits_.size() + boxless_.size());
+        std::set_union(hits_.begin(), hits_.end(), moved_hits_.begin(), moved_hits_.end(),
+                       std::back_inserter(out));
+        hits_.swap(out);
+        out.clear();
+    }
+    if (boxless_.empty()) {
+        out.swap(hits_);
+        return;
+    }
+    std::set_union(hits_.begin(), hits_.end(), boxless_.begin(), boxless_.end(),
+                   std::back_inserter(out));
+}
+
+void list_index::find(const QRect& area, const QPoint& offset, std::vector<int>& out) const
+{
+    find_entries(area, offset, out);
+    for (int& entry : out)
+        entry = positions_[entry];
+}
+
+void list_index::mark(const QRect& area, const QPoint& offset,
+                      std::vector<std::uint64_t>& marks) const
+{
+    std::vector<int> entries;
+    find_entries(area, offset, entries);
+    for (const int entry : entries) {
+        const int position = positions_[entry];
+        marks[std::size_t(position) >> 6] |= std::uint64_t(1) << (position & 63);
+    }
+}

@@ -1,0 +1,54 @@
+// Which entries of a list may meet a rectangle, looked up by the boxes the
+// entries had when the index was built (a spatial_index grid over them).
+//
+// The entries are list positions, added in ascending order, each with its
+// box; a lookup answers positions in ascending order, so that whoever walks
+// the answer visits the entries in list order.  The answer is a superset:
+// boxes are taken with either corner first, an entry without a box (the
+// null box) is always answered, and the caller still tests each entry's
+// live box.  Entries displaced by an offset (the objects being dragged) are
+// found through a second look at the area moved back by that offset.
+#pragma once
+
+#include "connectivity/spatial_index.h"
+
+#include <QPoint>
+#include <QRect>
+#include <cstdint>
+#include <vector>
+
+class list_index {
+public:
+    void clear();
+    // Adds list position `position` (above every position added so far).
+    void add(int position, const QRect& box);
+    // Builds the grid over what was added; needed before find.
+    void build();
+
+    // Puts into `out` the position of every entry whose box meets `area` as
+    // it is or displaced by `offset` (edges inclusive), ascending and each
+    // once; every position when the area takes in most of the entries.
+    void find(const QRect& area, const QPoint& offset, std::vector<int>& out) const;
+    // Sets in `marks` (one bit per list position, 64 to a word) the
+    // positions find would put out.
+    void mark(const QRect& area, const QPoint& offset, std::vector<std::uint64_t>& marks) const;
+    // Whether area holds every box as it is.
+    bool covers(const QRect& area) const;
+    int size() const { return static_cast<int>(positions_.size()); }
+
+private:
+    // The entry numbers (indices into positions_) find answers.
+    void find_entries(const QRect& area, const QPoint& offset, std::vector<int>& out) const;
+
+    std::vector<int> positions_;
+    std::vector<QRect> boxes_;   // normalised; null for the entries without a box
+    std::vector<int> boxless_;   // entry numbers of the entries without a box
+    QRect extent_;               // around every box, null when there is none
+    connectivity::spatial_index grid_;
+    mutable std::vector<int> hits_, moved_hits_;
+};
+
+// The box with both corners ordered, edges inclusive: it holds every point
+// QRect::intersects finds in the box however it is stored.  The null box
+// stays null.
+QRect covering_box(const QRect& box);

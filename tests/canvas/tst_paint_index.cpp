@@ -1,0 +1,344 @@
+// The look-up indexes of painting and of the click search change no pixel
+// and no candidate: after every kind of edit, painted through the indexes
+// (kept from before the edit and brought up to date on their own) the view
+// is the same image, pixel for pixel, as painted by a plain pass over every
+// object and node, and the click candidates are the same in the same order.
+// The boards are random mixes of copper, pads, vias, texts and shapes,
+// larger than the view.  Below, the index's own answer on random boxes: a
+// superset of what meets the area, ascending, each position once.
+#include "test_registry.h"
+
+#include "canvas_fixture.h"
+
+#include "canvas/canvas_state.h"
+#include "canvas/list_index.h"
+#include "canvas/myGraphicsScene.h"
+#include "canvas/myGraphicsView.h"
+#include "canvas/documents.h"
+#include "dialogs/win_object_prop.h"
+#include "mainwindow/win_main.h"
+#include "model/commands_property.h"
+#include "model/geometry.h"
+#include "model/program.h"
+#include "model/records.h"
+#include "model/settings.h"
+#include "model/tables.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QTest>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int copper_top = layer_rows::copper_top;
+constexpr int copper_bottom = layer_rows::copper_bottom;
+
+// A random board in the shown view of the mouse tests (800 x 600 pixels at
+// 100 units per pixel, -40000..40000 across), four times as wide as the view.
+struct indexed_board : canvas_test::document, canvas_test::mouse_driver {
+    explicit indexed_board(quint32 seed)
+        : document(false), mouse_driver(document::view.get())
+    {
+        test_board::fill_random_board(*this, seed, 700, 320000, 12);
+        canvas_test::show_mouse_view(document::view.get());
+        graphic_views.append(document::view.get());
+    }
+    ~indexed_board() { graphic_views.removeAll(document::view.get()); }
+    using document::view;
+
+    QImage paint() const
+    {
+        QImage image(view->viewport()->size(), QImage::Format_RGB32);
+        view->viewport()->render(&image);
+        return image;
+    }
+
+    // The click candidates at p: the free objects, then the components.
+    QStringList candidates(const QPoint& p) const
+    {
+        view->collect_click_candidates(p);
+        QStringList found;
+        for (const object_data* object : main_window->click_objects)
+            found << QString("object %1").arg(scene.objects.indexOf(object));
+        for (const component_data* component : main_window->click_components)
+            found << QString("component %1").arg(view->components.indexOf(component));
+        return found;
+    }
+
+    // The first object of the type whose box lies inside the visible part,
+    // else the first whose box meets it.
+    object_data* visible(quint8 type) const
+    {
+        const QRect window(-35000, -25000, 70000, 50000);
+        object_data* meeting = nullptr;
+        for (object_data* object : scene.objects) {
+            if (object->type != type || !window.intersects(object_rect(object)))
+                continue;
+            if (window.contains(object_rect(object)))
+                return object;
+            if (meeting == nullptr)
+                meeting = object;
+        }
+        return meeting;
+    }
+};
+
+using edit = std::function<void(indexed_board&, win_main*, const std::function<void()>& check)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(edit)
+
+namespace {
+
+// A press on a visible object of the type, a drag of the selection by
+// (15000, 5000) checked in flight (the moving objects drawn at drag_offset),
+// the release and its undo.
+edit drag_edit(quint8 type)
+{
+    return [type](indexed_board& b, win_main*, const std::function<void()>& check) {
+        const object_data* object = b.visible(type);
+        QVERIFY(object != nullptr);
+        b.view->set_tool(tool_code::select);
+        const QPoint at = type == object_type::wire ? (object->point1 + object->point2) / 2
+                                                    : object_rect(object).center();
+        b.press(at);
+        b.drag_to(at + QPoint(7000, 2000));
+        b.drag_to(at + QPoint(15000, 5000));
+        QCOMPARE(drag_offset, QPoint(15000, 5000));
+        QVERIFY(b.any_moving_flag());
+        check();
+        b.release(at + QPoint(15000, 5000));
+        check();
+        b.view->undo_stack.undo();
+        check();
+    };
+}
+
+} // namespace
+
+class tst_paint_index : public QObject {
+    Q_OBJECT
+
+    win_main* window = nullptr;
+    quint8 saved_filled = 1;
+
+private slots:
+    void initTestCase() { window = canvas_test::open_main_window(); }
+    void cleanupTestCase() { canvas_test::close_main_window(window); }
+    void init()
+    {
+        canvas_test::reset_mouse_state(window);
+        saved_filled = document_style.PCB_pad_via_filled;
+    }
+    void cleanup()
+    {
+        canvas_test::reset_mouse_state(window);
+        document_style.PCB_pad_via_filled = saved_filled;
+        drag_mode = 0;
+        net_highlight = 0;
+    }
+
+    void indexed_paint_is_the_plain_paint_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<edit>("change");
+
+        const QList<QPair<const char*, edit>> edits = {
+            {"as built", [](indexed_board&, win_main*, const std::function<void()>&) {}},
+            {"track inserted",
+             [](indexed_board& b, win_main*, const std::function<void()>& check) {
+                 b.track(-30000, 1000, 30000, 9000, copper_top, 3000);
+                 check();
+                 b.via(b.node(12000, -4000), 9000);
+                 check();
+             }},
+            {"selection deleted and undone",
+             [](indexed_board& b, win_main* window, const std::function<void()>& check) {
+                 set_object_selected(b.visible(object_type::wire), true);
+                 set_object_selected(b.visible(object_type::via), true);
+                 check();
+                 window->edit_delete();
+                 check();
+                 b.view->undo_stack.undo();
+                 check();
+                 b.view->undo_stack.redo();
+                 check();
+             }},
+            {"footprint deleted and undone",
+             [](indexed_board& b, win_main* window, const std::function<void()>& check) {
+                 set_component_selected(b.visible(object_type::pad)->owner, true);
+                 window->edit_delete();
+                 check();
+                 b.view->undo_stack.undo();
+                 check();
+             }},
+            {"track dragged, moved and undone", drag_edit(object_type::wire)},
+            {"footprint dragged, moved and undone", drag_edit(object_type::pad)},
+            {"layer changed in place and back",
+             [](indexed_board& b, win_main*, const std::function<void()>& check) {
+                 for (const quint8 type : {object_type::wire, object_type::polygon}) {
+                     object_data* object = b.visible(type);
+                     QVERIFY(object != nullptr);
+                     win_object_prop dialog(nullptr, Qt::Dialog, object);
+                     dialog.layerfrom = dialog.layerto =
+                         object->layerfrom == copper_top ? copper_bottom : copper_top;
+                     b.view->undo_stack.push(new change_obj_prop(object, &dialog));
+                     check();
+                 }
+                 b.view->undo_stack.undo();
+                 check();
+             }},
+            {"track routed and undone",
+             [](indexed_board& b, win_main*, const std::function<void()>& check) {
+                 b.view->set_tool(tool_code::wire);
+                 b.press(QPoint(-31000, -21000));
+                 b.press(QPoint(-1000, -21000));
+                 check();  // the route still open
+                 b.press(QPoint(-1000, 19000));
+                 b.view->abort_operation();
+                 check();
+                 b.view->undo_stack.undo();
+                 check();
+             }},
+            {"zoomed and panned",
+             [](indexed_board& b, win_main*, const std::function<void()>& check) {
+                 b.view->setTransform(QTransform::fromScale(0.004, 0.004));
+                 b.view->centerOn(60000.0, -30000.0);
+                 check();
+                 b.view->setTransform(QTransform::fromScale(0.05, 0.05));
+                 b.view->centerOn(-70000.0, 50000.0);
+                 check();
+                 // Everything in view: the indexes answer every position.
+                 b.view->setTransform(QTransform::fromScale(0.001, 0.001));
+                 b.view->centerOn(0.0, 0.0);
+                 check();
+             }},
+        };
+        for (const quint32 seed : {3u, 17u}) {
+            for (const bool filled : {true, false}) {
+                for (const auto& [name, change] : edits) {
+                    QTest::addRow("%s, seed %u, %s", name, seed, filled ? "filled" : "draft")
+                        << seed << filled << change;
+                }
+            }
+        }
+    }
+    void indexed_paint_is_the_plain_paint()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(bool, filled);
+        QFETCH(edit, change);
+        document_style.PCB_pad_via_filled = filled ? 1 : 0;
+        indexed_board b(seed);
+        // Some of the board selected, so that the selection pass has work.
+        for (int i = 0; i < b.scene.objects.size(); i += 9)
+            set_object_selected(b.scene.objects.at(i), true);
+        const QList<QPoint> clicks = {QPoint(0, 0), QPoint(-20000, 10000), QPoint(15000, -12000),
+                                      QPoint(31000, 21000)};
+        int checks = 0;
+        const auto check = [&] {
+            ++checks;
+            // The paints first: a click search sets the highlight flags of
+            // the tracks it finds, which net highlighting shows.
+            b.scene.full_scan = false;
+            const QImage indexed = b.paint();
+            b.scene.full_scan = true;
+            const QImage plain = b.paint();
+            b.scene.full_scan = false;
+            QStringList indexed_candidates;
+            for (const QPoint& p : clicks)
+                indexed_candidates << b.candidates(p) << "|";
+            b.scene.full_scan = true;
+            QStringList plain_candidates;
+            for (const QPoint& p : clicks)
+                plain_candidates << b.candidates(p) << "|";
+            b.scene.full_scan = false;
+            QVERIFY2(indexed == plain, qPrintable(QString("check %1").arg(checks)));
+            QCOMPARE(indexed_candidates, plain_candidates);
+        };
+        check();  // the indexes are built from here on
+        change(b, window, check);
+        if (QTest::currentTestFailed())
+            return;
+        // What the view showed came through the indexes, not around them.
+        QVERIFY(b.scene.layer_boxes[copper_top].size() > 0);
+        QVERIFY(b.view->terminal_boxes.size() > 0);
+    }
+
+    // The answer of the index on random boxes (null ones, ones stored with
+    // their corners either way round, degenerate ones) for random areas and
+    // offsets: every box that meets the area as it is or displaced, and
+    // every box without extent, in ascending order, each once.
+    void index_answers_a_superset_in_order_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("boxes");
+        for (const quint32 seed : {1u, 2u, 3u, 4u})
+            for (const int boxes : {0, 1, 40, 3000})
+                QTest::addRow("seed %u, %d boxes", seed, boxes) << seed << boxes;
+    }
+    void index_answers_a_superset_in_order()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, boxes);
+        std::mt19937 random(seed);
+        const auto coordinate = [&](int reach) {
+            return std::uniform_int_distribution<int>(-reach, reach)(random);
+        };
+        std::vector<QRect> stored;
+        std::vector<int> positions;
+        list_index index;
+        int position = 0;
+        for (int i = 0; i < boxes; ++i) {
+            position += 1 + int(random() % 3);
+            QRect box;
+            switch (random() % 8) {
+            case 0: break;  // null
+            case 1:         // either way round
+                box.setCoords(coordinate(50000), coordinate(50000), coordinate(50000),
+                              coordinate(50000));
+                break;
+            case 2: {       // one unit narrower than a point
+                const int x = coordinate(50000), y = coordinate(50000);
+                box.setCoords(x, y, x - 1, y + int(random() % 500));
+                break;
+            }
+            case 3:         // large
+                box = QRect(coordinate(50000), coordinate(50000), int(random() % 60000),
+                            int(random() % 60000));
+                break;
+            default:
+                box = QRect(coordinate(50000), coordinate(50000), 1 + int(random() % 3000),
+                            1 + int(random() % 3000));
+            }
+            stored.push_back(box);
+            positions.push_back(position);
+            index.add(position, box);
+        }
+        index.build();
+        std::vector<int> found;
+        for (int q = 0; q < 200; ++q) {
+            const QRect area(coordinate(60000), coordinate(60000), 1 + int(random() % 20000),
+                             1 + int(random() % 20000));
+            const QPoint offset = q % 3 == 0 ? QPoint() : QPoint(coordinate(30000), coordinate(30000));
+            index.find(area, offset, found);
+            for (std::size_t k = 1; k < found.size(); ++k)
+                QVERIFY2(found[k - 1] < found[k], "ascending, each once");
+            for (std::size_t i = 0; i < stored.size(); ++i) {
+                const QRect& box = stored[i];
+                const bool wanted = box.isNull() || box.intersects(area)
+                                    || box.translated(offset).intersects(area);
+                if (wanted && !std::binary_search(found.begin(), found.end(), positions[i]))
+                    QFAIL(qPrintable(QString("box %1 of query %2 missing").arg(i).arg(q)));
+            }
+        }
+    }
+};
+
+TARNIX_TEST(tst_paint_index)
+#include "tst_paint_index.moc"
