@@ -395,7 +395,7 @@ void print_figures(const char* title, double open, double read, double qt_floor,
         std::printf("  open not measured\n");
     }
     if (read > 0.0) {
-        std::printf("  of which the XML reader = %.1f ms = %s, %s\n", read,
+        std::printf("  the XML reader alone = %.1f ms = %s, %s\n", read,
                     ratio_text(read, qt_floor, "Qt floor", "as above").c_str(),
                     ratio_text(read, expat_floor, "expat floor", "as above").c_str());
     }

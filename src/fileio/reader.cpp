@@ -94,6 +94,18 @@ QString printable_name(QStringView name)
     return out;
 }
 
+// The first attribute of that name, null when there is none (one walk where
+// hasAttribute and value would take two).
+const QXmlStreamAttribute* find_attribute(const QXmlStreamAttributes& attributes,
+                                          const QString& name)
+{
+    for (const QXmlStreamAttribute& attribute : attributes) {
+        if (attribute.qualifiedName() == name)
+            return &attribute;
+    }
+    return nullptr;
+}
+
 QString attribute_text(const QXmlStreamAttributes& attributes, const char* name)
 {
     return attributes.value(QLatin1String(name)).toString();
@@ -486,9 +498,11 @@ bool xml_sax_handler::start_object(int type, const QXmlStreamAttributes& attribu
     for (const object_attribute_entry& entry : object_attributes(type)) {
         if (!attribute_present_in(entry.when, context))
             continue;
-        const QString name = attribute_name(entry.attribute);
-        decode_object_attribute(object, entry.attribute, attributes.value(name).toString(),
-                                attributes.hasAttribute(name), context);
+        const QXmlStreamAttribute* found =
+            find_attribute(attributes, attribute_name(entry.attribute));
+        decode_object_attribute(object, entry.attribute,
+                                found ? found->value().toString() : QString(), found != nullptr,
+                                context);
     }
     if (!object_nodes_complete(object)) {
         // Nothing can be drawn or connected without its nodes; the bad node

@@ -175,13 +175,10 @@ void xml_writer::write_project()
     add_attribute(file_format::attr_name::version, version);
     settings_from_style();
     for (int row = 0; row < settings_count; ++row) {
-        // The keys are plain names: they go in as they are.
-        output_buffer.append(' ');
-        output_buffer.append(settings_table[row].key.toUtf8());
-        output_buffer.append('=');
-        output_buffer.append('"');
-        xml_form::append_escaped(output_buffer, file_format::settings_attribute_text(row));
-        output_buffer.append('"');
+        // The keys are plain ASCII names.
+        const QByteArray key = settings_table[row].key.toLatin1();
+        xml_form::append_attribute(output_buffer, QLatin1String(key),
+                                   file_format::settings_attribute_text(row));
     }
     end_tag();
     ++depth;
