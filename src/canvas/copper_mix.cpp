@@ -1,12 +1,8 @@
 #include "canvas/copper_mix.h"
 
-#include <QPaintDevice>
-#include <QPaintEngine>
-#include <QPainter>
-#include <QRegion>
-#include <QTransform>
+#include "canvas/pixel_target.h"
 
-#include <cmath>
+#include <QRegion>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,17 +14,6 @@
 namespace copper_mix {
 
 namespace {
-
-bool whole(qreal v)
-{
-    return std::floor(v) == v && std::abs(v) < (1 << 24);
-}
-
-bool plain_32_bit(const QImage& image)
-{
-    return image.format() == QImage::Format_RGB32
-        || image.format() == QImage::Format_ARGB32_Premultiplied;
-}
 
 // The vector forms below work in 16-bit lanes, two (SSE2) or four (AVX2)
 // pixels per register, each channel as exclusion() computes it.  On an RGB32
@@ -205,32 +190,14 @@ bool mix_onto(QPainter* painter, QImage& layer)
     if (layer.format() != QImage::Format_ARGB32_Premultiplied || layer.devicePixelRatio() != 1.0
         || !layer.isDetached())
         return false;
-    QPaintEngine* engine = painter->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster)
+    pixel_target target;
+    if (!find_pixel_target(painter, target))
         return false;
-    QPaintDevice* device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return false;
-    auto* target = static_cast<QImage*>(device);
-    if (!plain_32_bit(*target) || !target->isDetached())
-        return false;
-    if (painter->hasClipping() || painter->opacity() != 1.0)
-        return false;
-    const QTransform& transform = painter->deviceTransform();
-    if (transform.type() > QTransform::TxTranslate || !whole(transform.dx())
-        || !whole(transform.dy()))
-        return false;
-
-    const QPoint offset(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
-    const QRect placed = layer.rect().translated(offset) & target->rect();
-    // The engine paints only inside its system clip (the exposed region of
-    // a widget), when it has one.
-    const QRegion system_clip = engine->systemClip();
-    const QRegion reach = system_clip.isEmpty() ? QRegion(placed) : system_clip & placed;
     QRegion mixed;
-    for (const QRect& rect : reach) {
-        const QRect area = rect.translated(-offset);
-        exclude_and_clear(*target, offset, layer, area);
+    const QRect placed = layer.rect().translated(target.offset);
+    for (const QRect& rect : target.reach) {
+        const QRect area = (rect & placed).translated(-target.offset);
+        exclude_and_clear(*target.image, target.offset, layer, area);
         mixed += area;
     }
     if (mixed != QRegion(layer.rect()))

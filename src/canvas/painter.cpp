@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
+#include "canvas/pixel_target.h"
 #include "canvas/documents.h"
 #include "model/geometry.h"
 #include "model/records.h"
@@ -11,6 +12,8 @@
 #include "model/vector_font.h"
 
 #include <QPainter>
+#include <QPen>
+#include <QRgba64>
 #include <QLine>
 #include <QPolygon>
 #include <QVector>
@@ -359,6 +362,110 @@ auto as_segment(object_data* object, F&& f)
     return result;
 }
 
+// The value the raster engine stores for the pen's colour in an image of
+// the format, found by letting it draw one pixel (kept for the next lines of
+// the same colour).
+quint32 stored_value(const QPen& pen, QImage::Format format)
+{
+    static QRgba64 colour;
+    static QImage::Format stored_format = QImage::Format_Invalid;
+    static quint32 value = 0;
+    if (pen.color().rgba64() != colour || format != stored_format) {
+        QImage probe(1, 1, format);
+        probe.fill(0);
+        {
+            QPainter painter(&probe);
+            painter.setPen(pen);
+            painter.drawPoint(0, 0);
+        }
+        colour = pen.color().rgba64();
+        stored_format = format;
+        value = reinterpret_cast<const quint32*>(probe.constScanLine(0))[0];
+    }
+    return value;
+}
+
+// Sets the pixels of a hairline from a to b (image pixels) that lie in the
+// rectangle: every pixel from a to b, both ends included, as the raster
+// engine's one-pixel stroke sets them for lines across, down or at 45
+// degrees between whole pixels.  Returns false, setting nothing, for any
+// other line.
+bool put_line(uchar* bits, qsizetype stride, const QRect& rect, const QPoint& a, const QPoint& b,
+              quint32 value)
+{
+    const int dx = b.x() - a.x();
+    const int dy = b.y() - a.y();
+    if (dx != 0 && dy != 0 && std::abs(dx) != std::abs(dy))
+        return false;
+    const int n = qMax(std::abs(dx), std::abs(dy));
+    const int sx = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+    const int sy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+    // The steps t in [0, n] at which a + t (sx, sy) lies in the rectangle.
+    int first = 0;
+    int last = n;
+    auto narrow = [&](int start, int step, int low, int high) {
+        if (step == 0) {
+            if (start < low || start > high)
+                last = -1;
+        } else if (step > 0) {
+            first = qMax(first, low - start);
+            last = qMin(last, high - start);
+        } else {
+            first = qMax(first, start - high);
+            last = qMin(last, start - low);
+        }
+    };
+    narrow(a.x(), sx, rect.left(), rect.right());
+    narrow(a.y(), sy, rect.top(), rect.bottom());
+    if (first > last)
+        return true;
+    quint32* pixel = reinterpret_cast<quint32*>(bits + qsizetype(a.y() + first * sy) * stride)
+                     + a.x() + first * sx;
+    const qsizetype step = sy * (stride / 4) + sx;
+    for (int t = first; t <= last; ++t, pixel += step)
+        *pixel = value;
+    return true;
+}
+
+// Draws hairlines (the painter's pen at width 0 or 1) by setting their
+// pixels where the painter writes into an image and the lines are across,
+// down or diagonal, the rest through the painter: the same pixels at a
+// fraction of the cost of the engine's stroke, which hands out each pixel
+// on its own.  Returns false, drawing nothing, when the painter or its pen
+// is not plain (then the caller draws them all).
+bool put_hairlines(QPainter* painter, const QVector<QLine>& lines)
+{
+    const QPen pen = painter->pen();
+    if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern
+        || !pen.color().rgba64().isOpaque() || pen.widthF() > 1.0
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver
+        || painter->testRenderHint(QPainter::Antialiasing))
+        return false;
+    pixel_target target;
+    if (!find_pixel_target(painter, target))
+        return false;
+    // Far beyond the image the engine's own arithmetic takes over.
+    constexpr int reach_limit = 1 << 24;
+    const QRect sane(-reach_limit, -reach_limit, 2 * reach_limit, 2 * reach_limit);
+    const quint32 value = stored_value(pen, target.image->format());
+    uchar* const bits = target.image->bits();
+    const qsizetype stride = target.image->bytesPerLine();
+    static QVector<QLine> others;
+    others.clear();
+    for (const QLine& line : lines) {
+        const QPoint a = line.p1() + target.offset;
+        const QPoint b = line.p2() + target.offset;
+        bool put = sane.contains(a) && sane.contains(b);
+        for (int i = 0; put && i < target.reach.size(); ++i)
+            put = put_line(bits, stride, target.reach.at(i), a, b, value);
+        if (!put)
+            others.append(line);
+    }
+    if (!others.isEmpty())
+        painter->drawLines(others);
+    return true;
+}
+
 } // namespace
 
 QPoint device_point(const QTransform& matrix, const QPoint& point)
@@ -384,6 +491,8 @@ void paint_wire_lines(QPainter* painter, const QVector<QLine>& lines, int width,
         paint_pen.setCapStyle(Qt::SquareCap);
     painter->setPen(paint_pen);
     paint_pen.setCapStyle(Qt::RoundCap);
+    if (width <= 1 && put_hairlines(painter, lines))
+        return;
     if (width <= thin_wire_pixels) {
         painter->drawLines(lines);
         return;

@@ -25,10 +25,12 @@
 #include <QFrame>
 #include <QImage>
 #include <QList>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QTransform>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -68,6 +70,21 @@ struct named_zoom {
     double scale;
 };
 inline constexpr named_zoom paint_zooms[] = {{"fit", 0.0012}, {"medium", 0.002}, {"close", 0.02}};
+
+// A widget whose paint event hands its painter to a function, for checks of
+// what is drawn through a widget's painter (system clip, offset).
+class painted_widget : public QWidget {
+public:
+    std::function<void(QPainter*)> paint;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        if (paint)
+            paint(&painter);
+    }
+};
 
 // No frame and no scroll bars: the viewport is the whole view.
 inline void hide_frame(myGraphicsView* view)

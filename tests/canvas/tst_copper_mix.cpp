@@ -73,19 +73,6 @@ QString first_difference(const QImage& a, const QImage& b)
     return QString();
 }
 
-// A widget that hands its paint event's painter to a function.
-class painted_widget : public QWidget {
-public:
-    std::function<void(QPainter*)> paint;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        paint(&painter);
-    }
-};
-
 enum class target_kind { image, premultiplied_image, offset_viewport, widget, widget_region };
 
 // How mix_onto is reached in the rows of mix_onto_takes_plain_targets.
@@ -236,7 +223,7 @@ private slots:
         auto through = [&](QImage& image, const std::function<void(QPainter*)>& mix) {
             const QRegion region = QRegion(10, 20, 100, 50) + QRegion(60, 60, 150, 150);
             if (how == mix_target::widget || how == mix_target::widget_region) {
-                painted_widget widget;
+                canvas_test::painted_widget widget;
                 widget.resize(256, 256);
                 widget.paint = [&](QPainter* painter) {
                     painter->drawImage(QPoint(0, 0), image_of(QImage::Format_RGB32, background));

@@ -1,0 +1,144 @@
+// Hairline wires (zero or one pixel wide) whose pixels are set straight into
+// the painter's image come out as the raster engine strokes them: the same
+// pixels for lines across, down and at 45 degrees, lines of other slopes
+// left to the engine, lines reaching far off the image, on images and
+// widgets, in opaque colours of full and of 16-bit precision; a translucent
+// pen is left to the engine altogether.
+#include "test_registry.h"
+
+#include "canvas_fixture.h"
+
+#include "canvas/painter.h"
+#include "model/tables.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QTest>
+
+#include <random>
+
+namespace {
+
+constexpr int width = 240;
+constexpr int height = 180;
+
+enum class hair_target { image, premultiplied, offset_viewport, widget, widget_region };
+
+QVector<QLine> random_lines(unsigned seed)
+{
+    std::mt19937 random(seed);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    static const int directions[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1},
+                                         {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    QVector<QLine> lines;
+    for (int i = 0; i < 600; ++i) {
+        const QPoint a(uniform(-40, width + 40), uniform(-40, height + 40));
+        const int* d = directions[uniform(0, 7)];
+        const int length = i % 50 == 0 ? 0 : uniform(1, 80);
+        QPoint b = a + QPoint(d[0] * length, d[1] * length);
+        if (i % 9 == 0)
+            b += QPoint(uniform(-3, 3), uniform(-3, 3));  // other slopes
+        if (i % 97 == 0)
+            b = a + QPoint(d[0], d[1]) * 3000000;  // far off the image
+        lines.append(QLine(a, b));
+    }
+    return lines;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(hair_target)
+
+class tst_hairlines : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { paint_pen.setColor(Qt::black); }
+
+    void hairlines_set_the_engines_pixels_data()
+    {
+        QTest::addColumn<hair_target>("target");
+        QTest::addColumn<int>("pen");
+        QTest::addColumn<QColor>("colour");
+        const QColor plain(200, 160, 0);
+        const QColor lightened = plain.lighter(150);
+        const struct {
+            const char* name;
+            hair_target kind;
+        } targets[] = {{"image", hair_target::image},
+                       {"premultiplied image", hair_target::premultiplied},
+                       {"offset viewport", hair_target::offset_viewport},
+                       {"widget", hair_target::widget},
+                       {"widget region at an offset", hair_target::widget_region}};
+        for (const auto& target : targets) {
+            for (const int pen : {0, 1}) {
+                QTest::addRow("%s, pen %d", target.name, pen) << target.kind << pen << plain;
+                QTest::addRow("%s, pen %d, lightened", target.name, pen)
+                    << target.kind << pen << lightened;
+            }
+        }
+        QTest::addRow("image, translucent") << hair_target::image << 1 << QColor(200, 160, 0, 100);
+        QTest::addRow("widget, translucent") << hair_target::widget << 0 << QColor(200, 160, 0, 100);
+    }
+    void hairlines_set_the_engines_pixels()
+    {
+        QFETCH(hair_target, target);
+        QFETCH(int, pen);
+        QFETCH(QColor, colour);
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            const QVector<QLine> lines = random_lines(seed);
+            // The engine's strokes: a clip that cuts nothing (on images) or
+            // a target format the lines are not set into (on widgets) keeps
+            // the lines in the engine.
+            auto draw = [&](bool ours) {
+                auto lines_on = [&](QPainter* painter) {
+                    painter->setRenderHint(QPainter::Antialiasing, false);
+                    paint_pen.setColor(colour);
+                    if (ours) {
+                        paint_wire_lines(painter, lines, pen, true);
+                    } else {
+                        paint_pen.setWidth(pen);
+                        painter->setPen(paint_pen);
+                        painter->drawLines(lines);
+                    }
+                };
+                const bool widget = target == hair_target::widget || target == hair_target::widget_region;
+                const QImage::Format format =
+                    target == hair_target::premultiplied ? QImage::Format_ARGB32_Premultiplied
+                    : widget && !ours                    ? QImage::Format_ARGB32
+                                                         : QImage::Format_RGB32;
+                QImage image(width + 20, height + 10, format);
+                image.fill(target == hair_target::premultiplied ? QColor(30, 60, 90, 128)
+                                                                : QColor(10, 20, 30));
+                if (widget) {
+                    canvas_test::painted_widget w;
+                    w.resize(width, height);
+                    w.paint = lines_on;
+                    if (target == hair_target::widget)
+                        w.render(&image);
+                    else
+                        w.render(&image, QPoint(9, 4),
+                                 QRegion(10, 20, 100, 50) + QRegion(60, 60, 150, 110));
+                    return image.convertToFormat(QImage::Format_RGB32);
+                }
+                QPainter painter(&image);
+                if (target == hair_target::offset_viewport) {
+                    painter.setViewport(7, 5, width, height);
+                    painter.setWindow(0, 0, width, height);
+                }
+                if (!ours)
+                    painter.setClipRect(-100, -100, width + 200, height + 200);
+                lines_on(&painter);
+                painter.end();
+                return image;
+            };
+            const QImage ours = draw(true);
+            const QImage engines = draw(false);
+            QCOMPARE(ours, engines);
+        }
+    }
+};
+
+TARNIX_TEST(tst_hairlines)
+#include "tst_hairlines.moc"
