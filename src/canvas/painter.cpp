@@ -19,6 +19,7 @@
 #include <QVector>
 #include <QRect>
 #include <QTransform>
+#include <algorithm>
 #include <cstdlib>
 
 QImage hit_image;
@@ -385,13 +386,69 @@ quint32 stored_value(const QPen& pen, QImage::Format format)
     return value;
 }
 
-// Sets the pixels of a hairline from a to b (image pixels) that lie in the
-// rectangle: every pixel from a to b, both ends included, as the raster
-// engine's one-pixel stroke sets them for lines across, down or at 45
-// degrees between whole pixels.  Returns false, setting nothing, for any
-// other line.
-bool put_line(uchar* bits, qsizetype stride, const QRect& rect, const QPoint& a, const QPoint& b,
-              quint32 value)
+// Where the pixels of thin lines are set straight into an image: the
+// image's pixels, the rectangles of it the painter may change and the value
+// to store.
+struct pixel_writer {
+    uchar* bits;
+    qsizetype stride;
+    const QVector<QRect>& reach;
+    quint32 value;
+
+    // Sets count pixels from start on, each step from the last, that lie in
+    // the reach.
+    void run(const QPoint& start, int sx, int sy, int count) const
+    {
+        for (const QRect& rect : reach) {
+            // The steps t in [0, count) at which start + t (sx, sy) lies in
+            // the rectangle.
+            int first = 0;
+            int last = count - 1;
+            auto narrow = [&](int from, int step, int low, int high) {
+                if (step == 0) {
+                    if (from < low || from > high)
+                        last = -1;
+                } else if (step > 0) {
+                    first = qMax(first, low - from);
+                    last = qMin(last, high - from);
+                } else {
+                    first = qMax(first, from - high);
+                    last = qMin(last, from - low);
+                }
+            };
+            narrow(start.x(), sx, rect.left(), rect.right());
+            narrow(start.y(), sy, rect.top(), rect.bottom());
+            if (first > last)
+                continue;
+            quint32* pixel =
+                reinterpret_cast<quint32*>(bits + qsizetype(start.y() + first * sy) * stride)
+                + start.x() + first * sx;
+            const qsizetype step = sy * (stride / 4) + sx;
+            for (int t = first; t <= last; ++t, pixel += step)
+                *pixel = value;
+        }
+    }
+    // Sets the pixels of the box that lie in the reach.
+    void box(const QRect& box) const
+    {
+        for (const QRect& rect : reach) {
+            const QRect area = box & rect;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                quint32* row = reinterpret_cast<quint32*>(bits + qsizetype(y) * stride);
+                std::fill(row + area.left(), row + area.right() + 1, value);
+            }
+        }
+    }
+};
+
+// Sets the pixels the raster engine's stroke gives a line from a to b (image
+// pixels, on pixel corners) across, down or at 45 degrees: one pixel wide,
+// every pixel from a to b, both ends included; two pixels wide with square
+// caps, the pixels whose centres lie inside the stroke's outline, which for
+// these lines never passes through a pixel centre (a box across or down,
+// three neighbouring diagonal runs at 45 degrees).  Returns false, setting
+// nothing, for any other line.
+bool put_line(const pixel_writer& writer, const QPoint& a, const QPoint& b, int width)
 {
     const int dx = b.x() - a.x();
     const int dy = b.y() - a.y();
@@ -400,44 +457,39 @@ bool put_line(uchar* bits, qsizetype stride, const QRect& rect, const QPoint& a,
     const int n = qMax(std::abs(dx), std::abs(dy));
     const int sx = dx > 0 ? 1 : dx < 0 ? -1 : 0;
     const int sy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
-    // The steps t in [0, n] at which a + t (sx, sy) lies in the rectangle.
-    int first = 0;
-    int last = n;
-    auto narrow = [&](int start, int step, int low, int high) {
-        if (step == 0) {
-            if (start < low || start > high)
-                last = -1;
-        } else if (step > 0) {
-            first = qMax(first, low - start);
-            last = qMin(last, high - start);
-        } else {
-            first = qMax(first, start - high);
-            last = qMin(last, start - low);
-        }
-    };
-    narrow(a.x(), sx, rect.left(), rect.right());
-    narrow(a.y(), sy, rect.top(), rect.bottom());
-    if (first > last)
+    if (width <= 1) {
+        writer.run(a, sx, sy, n + 1);
         return true;
-    quint32* pixel = reinterpret_cast<quint32*>(bits + qsizetype(a.y() + first * sy) * stride)
-                     + a.x() + first * sx;
-    const qsizetype step = sy * (stride / 4) + sx;
-    for (int t = first; t <= last; ++t, pixel += step)
-        *pixel = value;
+    }
+    if (dx == 0 || dy == 0) {
+        writer.box(QRect(QPoint(qMin(a.x(), b.x()) - 1, qMin(a.y(), b.y()) - 1),
+                         QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y()))));
+        return true;
+    }
+    // The pixel ahead of the corner one step before a, then its neighbours
+    // across the stroke.
+    const QPoint start(a.x() - sx + (sx > 0 ? 0 : -1), a.y() - sy + (sy > 0 ? 0 : -1));
+    writer.run(start, sx, sy, n + 2);
+    writer.run(start + QPoint(sx, 0), sx, sy, n + 1);
+    writer.run(start + QPoint(0, sy), sx, sy, n + 1);
     return true;
 }
 
-// Draws hairlines (the painter's pen at width 0 or 1) by setting their
-// pixels where the painter writes into an image and the lines are across,
-// down or diagonal, the rest through the painter: the same pixels at a
-// fraction of the cost of the engine's stroke, which hands out each pixel
-// on its own.  Returns false, drawing nothing, when the painter or its pen
-// is not plain (then the caller draws them all).
-bool put_hairlines(QPainter* painter, const QVector<QLine>& lines)
+// Draws thin lines with the painter's pen by setting their pixels where the
+// painter writes into an image and the lines are across, down or at 45
+// degrees, the rest through the painter: the same pixels at a fraction of
+// the cost of the engine's stroke.  Hairlines (pens of width 0 or 1, any
+// caps but flat) and lines two pixels wide with square caps are set so;
+// returns false, drawing nothing, for other pens or painters (then the
+// caller draws them all).
+bool put_thin_lines(QPainter* painter, const QVector<QLine>& lines, int width)
 {
     const QPen pen = painter->pen();
-    if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern
-        || !pen.color().rgba64().isOpaque() || pen.widthF() > 1.0
+    const bool hairline = width <= 1 && pen.capStyle() != Qt::FlatCap;
+    const bool square_two = width == 2 && pen.capStyle() == Qt::SquareCap;
+    if ((!hairline && !square_two) || pen.style() != Qt::SolidLine
+        || pen.brush().style() != Qt::SolidPattern || !pen.color().rgba64().isOpaque()
+        || pen.widthF() != qMax(width, 0)
         || painter->compositionMode() != QPainter::CompositionMode_SourceOver
         || painter->testRenderHint(QPainter::Antialiasing))
         return false;
@@ -447,18 +499,14 @@ bool put_hairlines(QPainter* painter, const QVector<QLine>& lines)
     // Far beyond the image the engine's own arithmetic takes over.
     constexpr int reach_limit = 1 << 24;
     const QRect sane(-reach_limit, -reach_limit, 2 * reach_limit, 2 * reach_limit);
-    const quint32 value = stored_value(pen, target.image->format());
-    uchar* const bits = target.image->bits();
-    const qsizetype stride = target.image->bytesPerLine();
+    const pixel_writer writer{target.image->bits(), target.image->bytesPerLine(), target.reach,
+                              stored_value(pen, target.image->format())};
     static QVector<QLine> others;
     others.clear();
     for (const QLine& line : lines) {
         const QPoint a = line.p1() + target.offset;
         const QPoint b = line.p2() + target.offset;
-        bool put = sane.contains(a) && sane.contains(b);
-        for (int i = 0; put && i < target.reach.size(); ++i)
-            put = put_line(bits, stride, target.reach.at(i), a, b, value);
-        if (!put)
+        if (!sane.contains(a) || !sane.contains(b) || !put_line(writer, a, b, width))
             others.append(line);
     }
     if (!others.isEmpty())
@@ -491,7 +539,7 @@ void paint_wire_lines(QPainter* painter, const QVector<QLine>& lines, int width,
         paint_pen.setCapStyle(Qt::SquareCap);
     painter->setPen(paint_pen);
     paint_pen.setCapStyle(Qt::RoundCap);
-    if (width <= 1 && put_hairlines(painter, lines))
+    if (put_thin_lines(painter, lines, width))
         return;
     if (width <= thin_wire_pixels) {
         painter->drawLines(lines);

@@ -1,9 +1,9 @@
-// Hairline wires (zero or one pixel wide) whose pixels are set straight into
+// Thin wires (zero to two pixels wide) whose pixels are set straight into
 // the painter's image come out as the raster engine strokes them: the same
 // pixels for lines across, down and at 45 degrees, lines of other slopes
 // left to the engine, lines reaching far off the image, on images and
 // widgets, in opaque colours of full and of 16-bit precision; a translucent
-// pen is left to the engine altogether.
+// pen, and lines three pixels wide, are left to the engine altogether.
 #include "test_registry.h"
 
 #include "canvas_fixture.h"
@@ -50,13 +50,13 @@ QVector<QLine> random_lines(unsigned seed)
 
 Q_DECLARE_METATYPE(hair_target)
 
-class tst_hairlines : public QObject {
+class tst_thin_lines : public QObject {
     Q_OBJECT
 
 private slots:
     void cleanup() { paint_pen.setColor(Qt::black); }
 
-    void hairlines_set_the_engines_pixels_data()
+    void thin_lines_set_the_engines_pixels_data()
     {
         QTest::addColumn<hair_target>("target");
         QTest::addColumn<int>("pen");
@@ -72,7 +72,7 @@ private slots:
                        {"widget", hair_target::widget},
                        {"widget region at an offset", hair_target::widget_region}};
         for (const auto& target : targets) {
-            for (const int pen : {0, 1}) {
+            for (const int pen : {0, 1, 2, 3}) {
                 QTest::addRow("%s, pen %d", target.name, pen) << target.kind << pen << plain;
                 QTest::addRow("%s, pen %d, lightened", target.name, pen)
                     << target.kind << pen << lightened;
@@ -80,8 +80,9 @@ private slots:
         }
         QTest::addRow("image, translucent") << hair_target::image << 1 << QColor(200, 160, 0, 100);
         QTest::addRow("widget, translucent") << hair_target::widget << 0 << QColor(200, 160, 0, 100);
+        QTest::addRow("widget, translucent, pen 2") << hair_target::widget << 2 << QColor(200, 160, 0, 100);
     }
-    void hairlines_set_the_engines_pixels()
+    void thin_lines_set_the_engines_pixels()
     {
         QFETCH(hair_target, target);
         QFETCH(int, pen);
@@ -98,8 +99,13 @@ private slots:
                     if (ours) {
                         paint_wire_lines(painter, lines, pen, true);
                     } else {
-                        paint_pen.setWidth(pen);
-                        painter->setPen(paint_pen);
+                        // As the wire batches draw them: square caps from
+                        // two pixels on.
+                        QPen engine_pen = paint_pen;
+                        engine_pen.setWidth(pen);
+                        if (pen >= 2)
+                            engine_pen.setCapStyle(Qt::SquareCap);
+                        painter->setPen(engine_pen);
                         painter->drawLines(lines);
                     }
                 };
@@ -140,5 +146,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(tst_hairlines)
-#include "tst_hairlines.moc"
+TARNIX_TEST(tst_thin_lines)
+#include "tst_thin_lines.moc"
