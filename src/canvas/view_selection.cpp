@@ -24,7 +24,6 @@
 #include "model/settings.h"
 
 #include <QPointer>
-#include <QSet>
 #include <QTransform>
 #include <cmath>
 #include <utility>
@@ -140,8 +139,11 @@ QRect myGraphicsView::selection_rect(bool recompute)
 
 QRect myGraphicsView::refresh_selection()
 {
-    if (selection_dirty || selection_box_view != this)
+    // Measuring the selection collects its moving nodes as well.
+    if (selection_dirty || selection_box_view != this) {
         selection_rect(true);
+        moving_nodes_dirty = 0;
+    }
     if (moving_nodes_dirty) {
         collect_moving_nodes();
         moving_nodes_dirty = 0;
@@ -175,11 +177,12 @@ QRect myGraphicsView::pick_rect(const QRect& scene_rect)
 void myGraphicsView::collect_moving_nodes()
 {
     moving_nodes.clear();
-    QSet<node_data*> listed;
+    // Each node is listed once, where it is first met; the marks are
+    // cleared again at the end.
     auto add = [&](node_data* node) {
-        if (node == nullptr || listed.contains(node))
+        if (node == nullptr || node->listed)
             return;
-        listed.insert(node);
+        node->listed = 1;
         moving_nodes.append(node);
     };
     auto add_nodes_of = [&](const object_data* object) {
@@ -205,6 +208,8 @@ void myGraphicsView::collect_moving_nodes()
         for (const object_data* object : component->objects)
             add_nodes_of(object);
     }
+    for (node_data* node : std::as_const(moving_nodes))
+        node->listed = 0;
 }
 
 QPoint myGraphicsView::transform_centre()

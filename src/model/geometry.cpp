@@ -618,6 +618,8 @@ void translate_object(object_data* object, int dx, int dy)
     const QPoint d(dx, dy);
     object->point1 += d;
     object->point2 += d;
+    if (object->points.isEmpty())
+        return;
     for (QPoint& p : object->points)
         p += d;
 }

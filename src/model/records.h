@@ -182,6 +182,7 @@ struct node_data {
     QList<object_data*> wires;          // wires ending here, in attach order
     quint8 highlighted = 0;
     quint8 moving = 0;
+    quint8 listed = 0;                  // scratch mark of one walk over nodes, 0 outside it
     node_data* copy = nullptr;          // the node's copy while a selection is cloned
 };
 

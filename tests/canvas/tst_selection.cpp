@@ -363,11 +363,12 @@ private slots:
         set_object_selected(w1, true);
         set_component_selected(part, true);
 
-        doc.view->collect_moving_nodes();
-
         // Free objects in list order first, then the members of components;
-        // every node once.
-        QCOMPARE(doc.view->moving_nodes, QList<node_data*>({n2, n3, n1, n5, n4}));
+        // every node once, also when the nodes are collected again.
+        for (int pass = 0; pass < 2; ++pass) {
+            doc.view->collect_moving_nodes();
+            QCOMPARE(doc.view->moving_nodes, QList<node_data*>({n2, n3, n1, n5, n4}));
+        }
     }
 
     // ---- rotation centre ---------------------------------------------------
