@@ -8,7 +8,8 @@
 // board's net numbers; warm, also the XML reader alone) and File > Save
 // (win_main::save_file).  Beside them the floors for the same file:
 //   - Qt floor: inflating the container body with qUncompress plus a bare
-//     QXmlStreamReader pass over the text;
+//     QXmlStreamReader pass over the text (fed in pieces, without namespace
+//     processing: the fastest way to use that reader);
 //   - expat floor: a plain zlib inflate plus a bare expat pass over the same
 //     bytes (only when the benchmarks were built with expat);
 //   - save floor: compressing the same text, storing the block and writing
@@ -68,18 +69,50 @@ QByteArray project_xml;     // its XML text
 
 // ---- the floors, shared by the warm benchmarks and the fresh processes
 
+// A plain zlib inflate of the block into a buffer of its declared size;
+// false when the stream is damaged.
+bool plain_inflate(const QByteArray& block, QByteArray& xml)
+{
+    if (block.size() < 4)
+        return false;
+    const auto* data = reinterpret_cast<const uchar*>(block.constData());
+    uLongf size = qFromBigEndian<quint32>(data);
+    xml = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
+    return uncompress(reinterpret_cast<Bytef*>(xml.data()), &size, data + 4,
+                      static_cast<uLong>(block.size() - 4))
+               == Z_OK
+        && size == static_cast<uLongf>(xml.size());
+}
+
 // qUncompress and a bare QXmlStreamReader pass: the number of elements, -1
-// when the text is not well-formed.
+// when the text is not well-formed.  The reader gets the text in pieces of
+// 64 KiB and without namespace processing, as the program's reader reads it
+// (given the whole text at once it decodes all of it first, which costs a
+// good part more).
 qint64 qt_floor_pass(const QByteArray& block)
 {
     const QByteArray xml = qUncompress(block);
-    QXmlStreamReader reader(xml);
+    QXmlStreamReader reader;
+    reader.setNamespaceProcessing(false);
+    constexpr qsizetype piece = 64 * 1024;
+    qsizetype fed = 0;
     qint64 elements = 0;
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
             ++elements;
+        } else if (token == QXmlStreamReader::Invalid) {
+            if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+                return -1;
+            if (fed == xml.size())
+                return -1;
+            const qsizetype take = std::min(piece, xml.size() - fed);
+            reader.addData(QByteArray::fromRawData(xml.constData() + fed, take));
+            fed += take;
+        } else if (token == QXmlStreamReader::EndDocument) {
+            return elements;
+        }
     }
-    return reader.hasError() ? -1 : elements;
 }
 
 #ifdef TARNIX_BENCH_EXPAT
@@ -95,15 +128,8 @@ void XMLCALL count_element(void* data, const XML_Char*, const XML_Char**)
 qint64 expat_floor_pass(const QByteArray& block)
 {
 #ifdef TARNIX_BENCH_EXPAT
-    if (block.size() < 4)
-        return -1;
-    const auto* data = reinterpret_cast<const uchar*>(block.constData());
-    uLongf size = qFromBigEndian<quint32>(data);
-    QByteArray xml(static_cast<qsizetype>(size), Qt::Uninitialized);
-    if (uncompress(reinterpret_cast<Bytef*>(xml.data()), &size, data + 4,
-                   static_cast<uLong>(block.size() - 4))
-            != Z_OK
-        || size != static_cast<uLongf>(xml.size()))
+    QByteArray xml;
+    if (!plain_inflate(block, xml))
         return -1;
     XML_Parser parser = XML_ParserCreate(nullptr);
     qint64 elements = 0;
@@ -382,7 +408,7 @@ std::string ratio_text(double ms, double floor_ms, const char* what, const char*
 void print_figures(const char* title, double open, double read, double qt_floor,
                    double expat_floor, double save, double save_floor)
 {
-    const char* qt_how = "qUncompress + bare QXmlStreamReader pass";
+    const char* qt_how = "qUncompress + bare QXmlStreamReader pass in 64 KiB pieces";
     const char* expat_how = expat_built ? "plain inflate + bare expat pass"
                                         : "not built: expat was not found at configure time";
     const char* save_how = "compress + store + write of the same XML as a save writes";

@@ -45,16 +45,20 @@ bool uncompress_block(const QByteArray& block, QByteArray& xml)
 
     // The claimed count is only an upper bound here: the output grows with
     // what the stream yields, and a stream that yields more or less than the
-    // count is refused.  It is reserved at once, but never beyond what the
-    // stream's bytes can inflate to (deflate packs at most about 1032 to 1),
-    // so a short file with a lying count allocates little.
+    // count is refused.  The stream inflates straight into the output,
+    // which starts at the count, but never beyond what the stream's bytes
+    // can inflate to (deflate packs at most about 1032 to 1), so a short
+    // file with a lying count allocates little; it doubles only as the
+    // stream fills it.  One byte more than the count shows a stream that
+    // yields too much.
     const uchar* input = data + 4;
     qsizetype input_left = block.size() - 4;
-    QByteArray out;
     constexpr qint64 deflate_ratio_limit = 1032;
-    out.reserve(static_cast<qsizetype>(
-        std::min<qint64>(expected, qint64(input_left) * deflate_ratio_limit + 1024)));
-    char chunk[64 * 1024];
+    const qsizetype limit = static_cast<qsizetype>(expected) + 1;
+    QByteArray out(static_cast<qsizetype>(
+                       std::min<qint64>(limit, qint64(input_left) * deflate_ratio_limit + 1024)),
+                   Qt::Uninitialized);
+    qsizetype filled = 0;
     bool ok = false;
     for (;;) {
         if (stream.avail_in == 0 && input_left > 0) {
@@ -64,24 +68,28 @@ bool uncompress_block(const QByteArray& block, QByteArray& xml)
             input += take;
             input_left -= take;
         }
-        stream.next_out = reinterpret_cast<Bytef*>(chunk);
-        stream.avail_out = sizeof chunk;
+        if (filled == out.size())
+            out.resize(std::min<qsizetype>(limit, 2 * out.size()));
+        const qsizetype room = std::min<qsizetype>(out.size() - filled, INT_MAX / 2);
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + filled);
+        stream.avail_out = static_cast<uInt>(room);
         const int status = inflate(&stream, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END)
             break;  // damaged, truncated (Z_BUF_ERROR) or needs a dictionary
-        const qsizetype produced = static_cast<qsizetype>(sizeof chunk - stream.avail_out);
-        if (out.size() + produced > static_cast<qsizetype>(expected))
+        filled += room - static_cast<qsizetype>(stream.avail_out);
+        if (filled > static_cast<qsizetype>(expected))
             break;
-        out.append(chunk, produced);
         if (status == Z_STREAM_END) {
             // Bytes after the end of the stream are ignored.
-            ok = out.size() == static_cast<qsizetype>(expected);
+            ok = filled == static_cast<qsizetype>(expected);
             break;
         }
     }
     inflateEnd(&stream);
-    if (ok)
+    if (ok) {
+        out.resize(filled);
         xml = out;
+    }
     return ok;
 }
 
@@ -101,8 +109,37 @@ QByteArray stored_from_block(const QByteArray& block)
     return stored;
 }
 
+namespace {
+
+// The block of a stored file that holds only what stored_from_block writes
+// (ASCII bytes and the two-byte forms of 0x80..0xFF); false for any other.
+bool block_from_plain_stored(const QByteArray& stored, QByteArray& block)
+{
+    block.resize(stored.size());
+    const auto* in = reinterpret_cast<const uchar*>(stored.constData());
+    const uchar* const end = in + stored.size();
+    char* out = block.data();
+    while (in != end) {
+        const uchar b = *in++;
+        if (b < 0x80) {
+            *out++ = static_cast<char>(b);
+        } else if ((b == 0xC2 || b == 0xC3) && in != end && (*in & 0xC0) == 0x80) {
+            *out++ = static_cast<char>(((b & 0x03) << 6) | (*in++ & 0x3F));
+        } else {
+            return false;
+        }
+    }
+    block.resize(out - block.constData());
+    return true;
+}
+
+} // namespace
+
 QByteArray block_from_stored(const QByteArray& stored)
 {
+    QByteArray plain;
+    if (block_from_plain_stored(stored, plain))
+        return plain;
     // Decoded as a UTF-8 text stream would decode it: an initial byte-order
     // mark is skipped and a malformed sequence becomes the replacement
     // character, which then turns into "?" like every code above 255.

@@ -118,6 +118,37 @@ private slots:
         QCOMPARE(container::block_from_stored(bytes_of({0x78, 0x9C, 0x41})), QByteArray("x?A"));
     }
 
+    // The stored layer read back as a UTF-8 text stream reads it: a
+    // byte-order mark skipped, every character above 255 and every
+    // malformed sequence as "?" (a character beyond 0xFFFF gives two).
+    void block_from_stored_bytes_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("block");
+        QTest::newRow("ASCII") << QByteArray("abc") << QByteArray("abc");
+        QTest::newRow("two-byte forms")
+            << bytes_of({0xC2, 0x80, 0xC3, 0xBF, 0x41}) << bytes_of({0x80, 0xFF, 0x41});
+        QTest::newRow("byte-order mark") << bytes_of({0xEF, 0xBB, 0xBF, 0x41}) << QByteArray("A");
+        QTest::newRow("three-byte character")
+            << bytes_of({0x41, 0xE2, 0x82, 0xAC}) << QByteArray("A?");
+        QTest::newRow("four-byte character")
+            << bytes_of({0xF0, 0x9F, 0x98, 0x80, 0x41}) << QByteArray("??A");
+        QTest::newRow("lone continuation byte") << bytes_of({0x41, 0x80, 0x42}) << QByteArray("A?B");
+        // A sequence cut off at the end is dropped.
+        QTest::newRow("cut off at the end") << bytes_of({0x41, 0xC3}) << QByteArray("A");
+        QTest::newRow("lead byte before ASCII") << bytes_of({0xC2, 0x41}) << QByteArray("?A");
+        QTest::newRow("overlong form") << bytes_of({0xC0, 0x80, 0x41}) << QByteArray("??A");
+        QTest::newRow("malformed after two-byte forms")
+            << bytes_of({0xC3, 0xA5, 0xFF, 0xC3, 0xA5}) << bytes_of({0xE5, '?', 0xE5});
+    }
+
+    void block_from_stored_bytes()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, block);
+        QCOMPARE(container::block_from_stored(stored), block);
+    }
+
     void write_and_read_back_data()
     {
         QTest::addColumn<QByteArray>("xml");
