@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
 #include <QTest>
 
 namespace canvas_test {
@@ -33,6 +35,37 @@ void show_view(myGraphicsView* view, int width, int height)
     view->show();
     if (!QTest::qWaitForWindowExposed(view))
         qWarning("view not exposed");
+}
+
+QImage paint_on(paint_target target, bool through_engine, const QSize& size,
+                const std::function<void(QPainter*)>& draw, QWidget* widget)
+{
+    const bool on_widget = target == paint_target::widget || target == paint_target::widget_region;
+    const bool premultiplied = target == paint_target::premultiplied_image;
+    const QImage::Format format = premultiplied                ? QImage::Format_ARGB32_Premultiplied
+                                  : on_widget && through_engine ? QImage::Format_ARGB32
+                                                                : QImage::Format_RGB32;
+    QImage image(size + QSize(20, 10), format);
+    image.fill(premultiplied ? QColor(30, 60, 90, 128) : QColor(10, 20, 30));
+    if (on_widget) {
+        const int w = size.width();
+        const int h = size.height();
+        if (target == paint_target::widget)
+            widget->render(&image);
+        else
+            widget->render(&image, QPoint(9, 4),
+                           QRegion(10, 20, w * 3 / 8, h / 3) + QRegion(w / 4, h / 3, w * 5 / 8, h * 2 / 3));
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+    QPainter painter(&image);
+    const QPoint corner = target == paint_target::offset_viewport ? QPoint(7, 5) : QPoint(0, 0);
+    painter.setViewport(QRect(corner, size));
+    painter.setWindow(QRect(QPoint(0, 0), size));
+    if (through_engine)
+        painter.setClipRect(QRect(QPoint(-100, -100), size + QSize(200, 200)));
+    draw(&painter);
+    painter.end();
+    return image;
 }
 
 void show_mouse_view(myGraphicsView* view)

@@ -86,6 +86,34 @@ protected:
     }
 };
 
+// The kinds of target the paint comparisons draw on: RGB32 and
+// premultiplied images, an image painted through a viewport moved by whole
+// pixels, a widget rendered whole and a widget rendered in two exposed
+// rectangles at an offset.
+enum class paint_target { image, premultiplied_image, offset_viewport, widget, widget_region };
+struct named_target {
+    const char* name;
+    paint_target kind;
+};
+inline constexpr named_target paint_targets[] = {
+    {"image", paint_target::image},
+    {"premultiplied image", paint_target::premultiplied_image},
+    {"offset viewport", paint_target::offset_viewport},
+    {"widget", paint_target::widget},
+    {"widget, two exposed rectangles at an offset", paint_target::widget_region}};
+
+// A picture of size (plus a margin) on the target: on the image kinds draw
+// is called with a painter on the image (its viewport and window the size,
+// the viewport moved for offset_viewport), on the widget kinds the widget
+// (of that size, drawing in its paint event) is rendered.  through_engine
+// sets up what keeps the raster engine's own paths from being bypassed
+// without changing a pixel: a clip that cuts nothing on images, an ARGB32
+// (not premultiplied) image for widgets.  The premultiplied image starts
+// translucent, the others opaque; the result is RGB32 except on the
+// premultiplied image.
+QImage paint_on(paint_target target, bool through_engine, const QSize& size,
+                const std::function<void(QPainter*)>& draw, QWidget* widget);
+
 // No frame and no scroll bars: the viewport is the whole view.
 inline void hide_frame(myGraphicsView* view)
 {

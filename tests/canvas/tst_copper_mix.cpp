@@ -1,8 +1,9 @@
 // Draft-mode copper is mixed onto the picture by our own Exclusion loop
 // where the painter writes straight into a 32-bit image: every channel value
-// comes out as the raster engine's CompositionMode_Exclusion gives it, and a
-// whole board painted that way is the same pixel for pixel as painted
-// through the engine's compositing.
+// comes out as the raster engine's CompositionMode_Exclusion gives it.  A
+// whole board painted with that and with its thin tracks set straight into
+// the image, in draft and filled mode, is the same pixel for pixel as
+// painted all through the engine.
 #include "test_registry.h"
 
 #include "canvas_fixture.h"
@@ -73,8 +74,6 @@ QString first_difference(const QImage& a, const QImage& b)
     return QString();
 }
 
-enum class target_kind { image, premultiplied_image, offset_viewport, widget, widget_region };
-
 // How mix_onto is reached in the rows of mix_onto_takes_plain_targets.
 enum class mix_target {
     rgb32,
@@ -91,7 +90,7 @@ enum class mix_target {
 } // namespace
 
 Q_DECLARE_METATYPE(pixel_of)
-Q_DECLARE_METATYPE(target_kind)
+Q_DECLARE_METATYPE(canvas_test::paint_target)
 Q_DECLARE_METATYPE(mix_target)
 
 class tst_copper_mix : public QObject {
@@ -270,32 +269,29 @@ private slots:
         QCOMPARE(layer, cleared);
     }
 
-    // A random board in draft mode (both copper layers crossing, highlighted
-    // nets, pads and vias of every shape, texts, pours), painted on each
-    // kind of target: the same as with the engine's compositing, which a
-    // clip (on images) or a non-premultiplied target (on widgets, whose
-    // other painting comes out the same there) makes the painter use.
-    void draft_board_paints_as_through_the_engine_data()
+    // A random board (both copper layers crossing, highlighted nets, pads
+    // and vias of every shape, texts, pours), painted on each kind of
+    // target: the same as all through the engine, which a clip (on images)
+    // or a non-premultiplied target (on widgets, whose other painting comes
+    // out the same there) makes the painter use.
+    void board_paints_as_through_the_engine_data()
     {
         QTest::addColumn<double>("scale");
-        QTest::addColumn<target_kind>("target");
-        const struct {
-            const char* name;
-            target_kind kind;
-        } targets[] = {{"image", target_kind::image},
-                       {"premultiplied image", target_kind::premultiplied_image},
-                       {"offset viewport", target_kind::offset_viewport},
-                       {"widget", target_kind::widget},
-                       {"widget, two exposed rectangles at an offset", target_kind::widget_region}};
-        for (const auto& zoom : canvas_test::paint_zooms) {
-            for (const auto& target : targets)
-                QTest::addRow("%s, %s", zoom.name, target.name) << zoom.scale << target.kind;
+        QTest::addColumn<canvas_test::paint_target>("target");
+        QTest::addColumn<bool>("filled");
+        for (const bool filled : {false, true}) {
+            for (const auto& zoom : canvas_test::paint_zooms) {
+                for (const auto& target : canvas_test::paint_targets)
+                    QTest::addRow("%s, %s, %s", filled ? "filled" : "draft", zoom.name, target.name)
+                        << zoom.scale << target.kind << filled;
+            }
         }
     }
-    void draft_board_paints_as_through_the_engine()
+    void board_paints_as_through_the_engine()
     {
         QFETCH(double, scale);
-        QFETCH(target_kind, target);
+        QFETCH(canvas_test::paint_target, target);
+        QFETCH(bool, filled);
         constexpr int width = 400;
         constexpr int height = 300;
         canvas_test::document doc(false);
@@ -305,65 +301,33 @@ private slots:
         int i = 0;
         for (object_data* object : doc.scene.objects)
             object->highlighted = ++i % 7 == 0;
-        document_style.PCB_pad_via_filled = 0;
+        document_style.PCB_pad_via_filled = filled ? 1 : 0;
         layer_table[layer_rows::copper_top].colour = QColor(200, 160, 0);
         layer_table[layer_rows::copper_bottom].colour = QColor(40, 90, 230);
         doc.scene.rebuild_layer_index();
 
-        QImage fast;
-        QImage reference;
-        if (target == target_kind::widget || target == target_kind::widget_region) {
-            canvas_test::hide_frame(doc.view.get());
-            canvas_test::show_view(doc.view.get(), width, height);
-            canvas_test::centre_at_scale(doc.view.get(), scale);
-            QWidget* viewport = doc.view->viewport();
-            auto render = [&](QImage::Format format) {
-                QImage image(width + 20, height + 10, format);
-                image.fill(QColor(1, 2, 3));
-                if (target == target_kind::widget)
-                    viewport->render(&image);
-                else
-                    viewport->render(&image, QPoint(9, 4),
-                                     QRegion(10, 20, 150, 100) + QRegion(120, 80, 250, 200));
-                return image.convertToFormat(QImage::Format_RGB32);
-            };
-            fast = render(QImage::Format_RGB32);
-            reference = render(QImage::Format_ARGB32);
-        } else {
-            const QTransform matrix(scale, 0, 0, scale, width / 2, height / 2);
-            const bool premultiplied = target == target_kind::premultiplied_image;
-            auto paint = [&](bool clipped) {
-                QImage image(width + 20, height + 10,
-                             premultiplied ? QImage::Format_ARGB32_Premultiplied
-                                           : QImage::Format_RGB32);
-                // On the premultiplied image the copper mixes over
-                // translucent pixels too.
-                image.fill(premultiplied ? QColor(30, 60, 90, 128) : QColor(10, 20, 30));
-                QPainter painter(&image);
-                if (target == target_kind::offset_viewport) {
-                    painter.setViewport(7, 5, width, height);
-                    painter.setWindow(0, 0, width, height);
-                } else {
-                    painter.setViewport(0, 0, width, height);
-                    painter.setWindow(0, 0, width, height);
-                }
-                if (clipped)
-                    painter.setClipRect(QRect(-100, -100, width + 200, height + 200));
-                doc.scene.draw_document(&painter, &matrix);
-                return image;
-            };
-            fast = paint(false);
-            reference = paint(true);
-        }
+        canvas_test::hide_frame(doc.view.get());
+        canvas_test::show_view(doc.view.get(), width, height);
+        canvas_test::centre_at_scale(doc.view.get(), scale);
+        const QTransform matrix(scale, 0, 0, scale, width / 2, height / 2);
+        auto paint = [&](bool through_engine) {
+            return canvas_test::paint_on(
+                target, through_engine, QSize(width, height),
+                [&](QPainter* painter) { doc.scene.draw_document(painter, &matrix); },
+                doc.view->viewport());
+        };
+        const QImage fast = paint(false);
+        const QImage reference = paint(true);
         const QString difference = first_difference(fast, reference);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        // Both copper layers and their mix were painted at all.
+        // Something besides the background was painted at all: in draft
+        // mode both copper layers and their mix.
         QSet<QRgb> colours;
         for (int y = 0; y < fast.height(); ++y) {
             for (int x = 0; x < fast.width(); ++x)
                 colours.insert(raw(fast, x, y));
         }
-        QVERIFY2(colours.size() > 4, qPrintable(QString::number(colours.size())));
+        QVERIFY2(colours.size() >= (filled ? 3 : 5), qPrintable(QString::number(colours.size())));
     }
 
 private:

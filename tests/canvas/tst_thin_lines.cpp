@@ -23,8 +23,6 @@ namespace {
 constexpr int width = 240;
 constexpr int height = 180;
 
-enum class hair_target { image, premultiplied, offset_viewport, widget, widget_region };
-
 QVector<QLine> random_lines(unsigned seed)
 {
     std::mt19937 random(seed);
@@ -48,7 +46,7 @@ QVector<QLine> random_lines(unsigned seed)
 
 } // namespace
 
-Q_DECLARE_METATYPE(hair_target)
+Q_DECLARE_METATYPE(canvas_test::paint_target)
 
 class tst_thin_lines : public QObject {
     Q_OBJECT
@@ -58,40 +56,31 @@ private slots:
 
     void thin_lines_set_the_engines_pixels_data()
     {
-        QTest::addColumn<hair_target>("target");
+        QTest::addColumn<canvas_test::paint_target>("target");
         QTest::addColumn<int>("pen");
         QTest::addColumn<QColor>("colour");
         const QColor plain(200, 160, 0);
         const QColor lightened = plain.lighter(150);
-        const struct {
-            const char* name;
-            hair_target kind;
-        } targets[] = {{"image", hair_target::image},
-                       {"premultiplied image", hair_target::premultiplied},
-                       {"offset viewport", hair_target::offset_viewport},
-                       {"widget", hair_target::widget},
-                       {"widget region at an offset", hair_target::widget_region}};
-        for (const auto& target : targets) {
+        for (const auto& target : canvas_test::paint_targets) {
             for (const int pen : {0, 1, 2, 3}) {
                 QTest::addRow("%s, pen %d", target.name, pen) << target.kind << pen << plain;
                 QTest::addRow("%s, pen %d, lightened", target.name, pen)
                     << target.kind << pen << lightened;
             }
         }
-        QTest::addRow("image, translucent") << hair_target::image << 1 << QColor(200, 160, 0, 100);
-        QTest::addRow("widget, translucent") << hair_target::widget << 0 << QColor(200, 160, 0, 100);
-        QTest::addRow("widget, translucent, pen 2") << hair_target::widget << 2 << QColor(200, 160, 0, 100);
+        const QColor translucent(200, 160, 0, 100);
+        QTest::addRow("image, translucent") << canvas_test::paint_target::image << 1 << translucent;
+        QTest::addRow("widget, translucent") << canvas_test::paint_target::widget << 0 << translucent;
+        QTest::addRow("widget, translucent, pen 2")
+            << canvas_test::paint_target::widget << 2 << translucent;
     }
     void thin_lines_set_the_engines_pixels()
     {
-        QFETCH(hair_target, target);
+        QFETCH(canvas_test::paint_target, target);
         QFETCH(int, pen);
         QFETCH(QColor, colour);
         for (unsigned seed = 1; seed <= 3; ++seed) {
             const QVector<QLine> lines = random_lines(seed);
-            // The engine's strokes: a clip that cuts nothing (on images) or
-            // a target format the lines are not set into (on widgets) keeps
-            // the lines in the engine.
             auto draw = [&](bool ours) {
                 auto lines_on = [&](QPainter* painter) {
                     painter->setRenderHint(QPainter::Antialiasing, false);
@@ -109,35 +98,10 @@ private slots:
                         painter->drawLines(lines);
                     }
                 };
-                const bool widget = target == hair_target::widget || target == hair_target::widget_region;
-                const QImage::Format format =
-                    target == hair_target::premultiplied ? QImage::Format_ARGB32_Premultiplied
-                    : widget && !ours                    ? QImage::Format_ARGB32
-                                                         : QImage::Format_RGB32;
-                QImage image(width + 20, height + 10, format);
-                image.fill(target == hair_target::premultiplied ? QColor(30, 60, 90, 128)
-                                                                : QColor(10, 20, 30));
-                if (widget) {
-                    canvas_test::painted_widget w;
-                    w.resize(width, height);
-                    w.paint = lines_on;
-                    if (target == hair_target::widget)
-                        w.render(&image);
-                    else
-                        w.render(&image, QPoint(9, 4),
-                                 QRegion(10, 20, 100, 50) + QRegion(60, 60, 150, 110));
-                    return image.convertToFormat(QImage::Format_RGB32);
-                }
-                QPainter painter(&image);
-                if (target == hair_target::offset_viewport) {
-                    painter.setViewport(7, 5, width, height);
-                    painter.setWindow(0, 0, width, height);
-                }
-                if (!ours)
-                    painter.setClipRect(-100, -100, width + 200, height + 200);
-                lines_on(&painter);
-                painter.end();
-                return image;
+                canvas_test::painted_widget widget;
+                widget.resize(width, height);
+                widget.paint = lines_on;
+                return canvas_test::paint_on(target, !ours, QSize(width, height), lines_on, &widget);
             };
             const QImage ours = draw(true);
             const QImage engines = draw(false);
