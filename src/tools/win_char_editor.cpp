@@ -342,14 +342,21 @@ bool win_char_editor::save_char(const QString& name)
     delete vector_font.value(code, nullptr);
     vector_font.insert(code, stored);
     // Open documents show the new glyph at once, their text boxes measured
-    // with it.
+    // with it.  Each is measured as the current document, since sheets lay
+    // their texts out otherwise than boards.
+    myGraphicsView* const saved_view = current_view;
+    myGraphicsScene* const saved_scene = current_scene;
     for (myGraphicsView* view : std::as_const(graphic_views)) {
         if (view->doc_scene != nullptr) {
+            current_view = view;
+            current_scene = view->doc_scene;
             for (object_data* object : std::as_const(view->doc_scene->objects))
                 update_object_geometry(object);
         }
         view->viewport()->update();
     }
+    current_view = saved_view;
+    current_scene = saved_scene;
     return true;
 }
 

@@ -1,11 +1,13 @@
 // The glyph editor window: its files, the background list, the live font
 // and the save question, in a scratch font folder.
 #include "test_registry.h"
+#include "board_builder.h"
 #include "file_bytes.h"
 
 #include "glyph_fixture.h"
 #include "seam_fixture.h"
 
+#include "canvas/documents.h"
 #include "dialogs/dialog_flags.h"
 #include "model/program.h"
 #include "model/vector_font.h"
@@ -165,6 +167,49 @@ private slots:
         editor.file_save();
         QCOMPARE(text_of(vector_font.value(code)->points), QString("1,0;2,2"));
         QCOMPARE(vector_font.size(), 1);
+    }
+
+    // Saving a glyph measures the texts of every open document with it, each
+    // as its own document: a sheet's texts as a sheet lays them out, also
+    // while a board is the current document.
+    void save_measures_each_document_as_its_own()
+    {
+        test_board::board sheet(true);
+        object_data* sheet_text = sheet.text(-30001, 12345, "AA", layer_rows::normal, 20);
+        sheet_text->textposition = orientation::left;
+        test_board::board board(false);
+        object_data* board_text = board.text(-30001, 12345, "AA", layer_rows::silk_top, 20);
+        board_text->textposition = orientation::left;
+        struct listed_views {
+            QList<myGraphicsView*> views;
+            ~listed_views()
+            {
+                for (myGraphicsView* view : views)
+                    graphic_views.removeAll(view);
+            }
+        } listed{{sheet.view.get(), board.view.get()}};
+        graphic_views += listed.views;
+
+        win_char_editor editor(nullptr, modal_dialog_flags);
+        press(editor.canvas, char_editor::cell_centre(0, -10));
+        press(editor.canvas, char_editor::cell_centre(4, 0));
+        seam.paths = {path("0041")};
+        editor.file_save_as();
+        QCOMPARE(current_view, board.view.get());
+        QCOMPARE(current_scene, &board.scene);
+
+        for (test_board::board* doc : {&sheet, &board}) {
+            object_data* text = doc->objects().first();
+            const QRect saved_box = text->bbox;
+            const QPoint saved_anchor = text->text_anchor;
+            QVERIFY(!box_is_null(saved_box));
+            doc->make_current();
+            update_object_geometry(text);
+            QCOMPARE(saved_box, text->bbox);
+            QCOMPARE(saved_anchor, text->text_anchor);
+        }
+        // The two documents lay the same text out apart.
+        QVERIFY(sheet_text->bbox != board_text->bbox);
     }
 
     // A save lists the new file at once and keeps the background shown,
