@@ -518,6 +518,13 @@ bool put_thin_lines(QPainter* painter, const QVector<QLine>& lines, int width)
 
 QPoint device_point(const QTransform& matrix, const QPoint& point)
 {
+    // Without rotation or shear this is the arithmetic QTransform::map does,
+    // inline: every point of every object goes through here.
+    if (matrix.type() <= QTransform::TxScale) {
+        const qreal x = matrix.m11() * point.x() + matrix.dx();
+        const qreal y = matrix.m22() * point.y() + matrix.dy();
+        return QPoint(round_half_up(x), round_half_up(y));
+    }
     const QPointF mapped = matrix.map(QPointF(point));
     return QPoint(round_half_up(mapped.x()), round_half_up(mapped.y()));
 }

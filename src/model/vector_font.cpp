@@ -1,6 +1,7 @@
 #include "model/vector_font.h"
 
 #include "canvas/canvas_state.h"
+#include "canvas/painter.h"
 #include "fileio/checked_save.h"
 #include "canvas/documents.h"
 #include "model/prompt.h"
@@ -69,13 +70,6 @@ QPoint orient(char letter, bool mirrored, bool schematic, int a, int b)
     default:
         return QPoint(0, 0);
     }
-}
-
-// Nearest device pixel of a scene point (halves upward).
-QPoint to_pixel(const QTransform& matrix, const QPoint& p)
-{
-    const QPointF mapped = matrix.map(QPointF(p));
-    return QPoint(round_half_up(mapped.x()), round_half_up(mapped.y()));
 }
 
 } // namespace
@@ -247,10 +241,10 @@ void draw_object_text(const object_data* object, QPainter* painter, const QTrans
         dots.clear();
         lines.clear();
         for (const QPoint& p : stroke_dots)
-            dots.append(to_pixel(matrix, p));
+            dots.append(device_point(matrix, p));
         for (int i = 0; i + 1 < stroke_segments.size(); i += 2)
-            lines.append(QLine(to_pixel(matrix, stroke_segments.at(i)),
-                               to_pixel(matrix, stroke_segments.at(i + 1))));
+            lines.append(QLine(device_point(matrix, stroke_segments.at(i)),
+                               device_point(matrix, stroke_segments.at(i + 1))));
         if (!dots.isEmpty())
             painter->drawPoints(dots.constData(), static_cast<int>(dots.size()));
         if (!lines.isEmpty())
@@ -258,8 +252,8 @@ void draw_object_text(const object_data* object, QPainter* painter, const QTrans
         return;
     }
     for (const QPoint& p : stroke_dots)
-        painter->drawPoint(to_pixel(matrix, p));
+        painter->drawPoint(device_point(matrix, p));
     for (int i = 0; i + 1 < stroke_segments.size(); i += 2)
-        painter->drawLine(to_pixel(matrix, stroke_segments.at(i)),
-                          to_pixel(matrix, stroke_segments.at(i + 1)));
+        painter->drawLine(device_point(matrix, stroke_segments.at(i)),
+                          device_point(matrix, stroke_segments.at(i + 1)));
 }

@@ -12,12 +12,14 @@
 #include "canvas/documents.h"
 #include "model/geometry.h"
 #include "model/records.h"
+#include "model/rounding.h"
 #include "model/settings.h"
 #include "model/tables.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <random>
 #include <vector>
 
 namespace {
@@ -162,6 +164,36 @@ private slots:
         document_style.PCB_pad_via_filled = 0;
     }
     void cleanupTestCase() { canvas_test::drop_factory_state(); }
+
+    // A scene point lands on the nearest pixel of the matrix's mapping,
+    // halves upward, whatever the matrix: plain scales and moves (mapped
+    // inline), mirrored, rotated and sheared ones.
+    void device_point_is_the_mapping_rounded_data()
+    {
+        QTest::addColumn<QTransform>("matrix");
+        QTest::newRow("identity") << QTransform();
+        QTest::newRow("moved") << QTransform::fromTranslate(960.5, -3.25);
+        QTest::newRow("fit scale") << QTransform(0.00122328, 0, 0, 0.00122328, 960, 540);
+        QTest::newRow("close scale") << QTransform(0.02, 0, 0, 0.02, 961.5, 539.5);
+        QTest::newRow("odd scale") << QTransform(1.0 / 3.0, 0, 0, 0.1, 0.1, 0.7);
+        QTest::newRow("mirrored") << QTransform(-0.01, 0, 0, 0.01, 400, 300);
+        QTest::newRow("rotated") << QTransform().rotate(30).scale(0.01, 0.01);
+        QTest::newRow("sheared") << QTransform(0.01, 0.002, 0.001, 0.01, 5, 6);
+    }
+    void device_point_is_the_mapping_rounded()
+    {
+        QFETCH(QTransform, matrix);
+        std::mt19937 random(3);
+        std::uniform_int_distribution<int> coordinate(-2000000, 2000000);
+        for (int i = 0; i < 20000; ++i) {
+            // Points on the half-pixel ties of the fit scale too.
+            const QPoint p = i % 4 == 0 ? QPoint(i * 409, -i * 817) : QPoint(coordinate(random), coordinate(random));
+            const QPointF mapped = matrix.map(QPointF(p));
+            const QPoint expected(round_half_up(mapped.x()), round_half_up(mapped.y()));
+            if (device_point(matrix, p) != expected)
+                QFAIL(qPrintable(QString("%1, %2").arg(p.x()).arg(p.y())));
+        }
+    }
 
     // Lines one pixel short of 45 degrees are drawn exactly diagonal, by
     // moving the end one pixel toward the start.
