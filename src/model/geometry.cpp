@@ -501,7 +501,6 @@ void follow_object_translation(object_data* object, int dx, int dy)
         if (!translate_text_geometry(object, QPoint(dx, dy)))
             update_text(object);
         break;
-    case object_type::wire:
     case object_type::pin:
     case object_type::pad:
     case object_type::via:
@@ -510,6 +509,7 @@ void follow_object_translation(object_data* object, int dx, int dy)
         // Measured from their nodes, which stay where they are.
         break;
     default:
+        // A wire takes its ends from its nodes again.
         update_own_geometry(object);
         break;
     }

@@ -42,8 +42,8 @@ void update_object_geometry(object_data* object);
 // as update_object_geometry would recompute them, its owner's box left to
 // the caller.  Texts are moved along, laid out as they were (their layout
 // does not depend on where it starts), unless an ident or value now shows
-// another text; objects measured from their nodes are left as they are
-// (their nodes have not moved); the others are recomputed.
+// another text; terminals are left as they are (their nodes have not
+// moved); the others are recomputed (a wire's ends from its nodes).
 void follow_object_translation(object_data* object, int dx, int dy);
 // After the node's point moved by (dx, dy): its terminal's geometry and its
 // owner's box, and the geometry of its wires, as update_object_geometry

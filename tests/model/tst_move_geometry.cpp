@@ -231,6 +231,13 @@ struct random_drawing {
             styled_text(label);
             members.append(doc.place(label));
         }
+        // Now and then a wire of the part's own, from its first terminal to
+        // a free node.
+        if (pick(3) == 0) {
+            members.append(doc.wire(members.first()->node1,
+                                    free_nodes.at(pick(free_nodes.size())),
+                                    schematic ? layer_rows::wire : layer_rows::copper_top, 751));
+        }
         members += shapes(2);
         component_data* component = doc.component(members, at);
         component->name = index % 4 == 3 ? QString() : QString("U%1").arg(index + 1);
