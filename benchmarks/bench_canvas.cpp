@@ -97,7 +97,10 @@ void set_up_view(board& b)
 
 // The zoomed-in window painted on boards of a tenth, once and ten times the
 // size (2,250, 22,500 and 225,000 objects at one density), pads filled or
-// draft: what it costs should not grow with the board.
+// draft: what it costs should not grow with the board.  in_window counts the
+// objects the window shows.  With "edited" every paint follows an edit and
+// so first rebuilds the look-up indexes of objects and pads, which does grow
+// with the board.
 void BM_paint_zoomed_by_size(benchmark::State& state)
 {
     const double factor = state.range(0) / 10.0;
@@ -121,7 +124,11 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
             in_window += object_rect(object).intersects(window) ? 1 : 0;
         state.counters["in_window"] = in_window;
         paint(sized);
+        const bool edited = state.range(2) != 0;
         for (auto _ : state) {
+            // After an edit the paint first rebuilds the look-up indexes.
+            if (edited)
+                note_layout_change();
             QImage image = paint(sized);
             benchmark::DoNotOptimize(image.constBits());
         }
@@ -164,9 +171,10 @@ BENCHMARK(BM_paint_fit_draft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_zoomed_filled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_zoomed_draft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_zoomed_by_size)
-    ->ArgNames({"tenths", "filled"})
-    ->Args({1, 1})->Args({10, 1})->Args({100, 1})
-    ->Args({1, 0})->Args({10, 0})->Args({100, 0})
+    ->ArgNames({"tenths", "filled", "edited"})
+    ->Args({1, 1, 0})->Args({10, 1, 0})->Args({100, 1, 0})
+    ->Args({1, 0, 0})->Args({10, 0, 0})->Args({100, 0, 0})
+    ->Args({1, 1, 1})->Args({10, 1, 1})->Args({100, 1, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_click_candidates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_select_all_and_clear)->Unit(benchmark::kMillisecond);

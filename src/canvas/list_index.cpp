@@ -22,47 +22,30 @@ QRect moved_back(const QRect& area, const QPoint& offset)
     return r;
 }
 
-} // namespace
+// A paint looks up one window a layer: fewer, fuller cells build faster
+// and cost such a look-up little.
+constexpr int boxes_per_cell = 8;
 
-QRect covering_box(const QRect& box)
-{
-    if (box.isNull())
-        return box;
-    QRect r;
-    r.setCoords(std::min(box.left(), box.right()), std::min(box.top(), box.bottom()),
-                std::max(box.left(), box.right()), std::max(box.top(), box.bottom()));
-    return r;
-}
+} // namespace
 
 void list_index::clear()
 {
     positions_.clear();
     boxes_.clear();
     boxless_.clear();
-    extent_ = QRect();
     grid_.build({});
-}
-
-void list_index::add(int position, const QRect& box)
-{
-    const QRect covered = covering_box(box);
-    if (covered.isNull())
-        boxless_.push_back(static_cast<int>(positions_.size()));
-    else
-        extent_ = extent_.isNull() ? covered : extent_.united(covered);
-    positions_.push_back(position);
-    boxes_.push_back(covered);
 }
 
 void list_index::build()
 {
-    grid_.build(boxes_);
+    grid_.build(boxes_, boxes_per_cell);
 }
 
 bool list_index::covers(const QRect& area) const
 {
     const QRect a = covering_box(area);
-    return extent_.isNull() || (!a.isNull() && a.contains(extent_));
+    const QRect extent = grid_.bounds();
+    return extent.isNull() || (!a.isNull() && a.contains(extent));
 }
 
 void list_index::find_entries(const QRect& area, const QPoint& offset, std::vector<int>& out) const

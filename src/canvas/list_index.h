@@ -21,7 +21,7 @@ class list_index {
 public:
     void clear();
     // Adds list position `position` (above every position added so far).
-    void add(int position, const QRect& box);
+    inline void add(int position, const QRect& box);
     // Builds the grid over what was added; needed before find.
     void build();
 
@@ -43,7 +43,6 @@ private:
     std::vector<int> positions_;
     std::vector<QRect> boxes_;   // normalised; null for the entries without a box
     std::vector<int> boxless_;   // entry numbers of the entries without a box
-    QRect extent_;               // around every box, null when there is none
     connectivity::spatial_index grid_;
     mutable std::vector<int> hits_, moved_hits_;
 };
@@ -51,4 +50,21 @@ private:
 // The box with both corners ordered, edges inclusive: it holds every point
 // QRect::intersects finds in the box however it is stored.  The null box
 // stays null.
-QRect covering_box(const QRect& box);
+inline QRect covering_box(const QRect& box)
+{
+    if (box.isNull())
+        return box;
+    const int l = box.left(), r = box.right(), t = box.top(), b = box.bottom();
+    QRect c;
+    c.setCoords(l < r ? l : r, t < b ? t : b, l < r ? r : l, t < b ? b : t);
+    return c;
+}
+
+inline void list_index::add(int position, const QRect& box)
+{
+    const QRect covered = covering_box(box);
+    if (covered.isNull())
+        boxless_.push_back(static_cast<int>(positions_.size()));
+    positions_.push_back(position);
+    boxes_.push_back(covered);
+}

@@ -5,14 +5,36 @@
 
 namespace connectivity {
 
-void spatial_index::build(const std::vector<QRect>& boxes)
+// Truncation is the floor here: the distances are never negative.
+inline int spatial_index::column_of(qint64 x) const
+{
+    const qint64 cell = static_cast<qint64>(double(std::max(x, left_) - left_) * per_cell_);
+    return static_cast<int>(std::min<qint64>(cell, columns_ - 1));
+}
+
+inline int spatial_index::row_of(qint64 y) const
+{
+    const qint64 cell = static_cast<qint64>(double(std::max(y, top_) - top_) * per_cell_);
+    return static_cast<int>(std::min<qint64>(cell, rows_ - 1));
+}
+
+inline void spatial_index::cell_range(const QRect& r, int& x0, int& y0, int& x1, int& y1) const
+{
+    x0 = column_of(r.left());
+    x1 = column_of(r.right());
+    y0 = row_of(r.top());
+    y1 = row_of(r.bottom());
+}
+
+void spatial_index::build(const std::vector<QRect>& boxes, int per_cell)
 {
     boxes_ = boxes;
     seen_.assign(boxes_.size(), 0);
     stamp_ = 0;
     entries_.clear();
     qint64 l = 0, t = 0, r = -1, b = -1;
-    std::vector<qint64> sides;
+    std::vector<qint64>& sides = sides_;
+    sides.clear();
     bool any = false;
     for (const QRect& box : boxes_) {
         if (box.isNull())
@@ -29,20 +51,26 @@ void spatial_index::build(const std::vector<QRect>& boxes)
     }
     if (!any) {
         columns_ = rows_ = 0;
+        left_ = top_ = 0;
+        right_ = bottom_ = -1;
         cell_start_.assign(1, 0);
         return;
     }
     left_ = l;
     top_ = t;
+    right_ = r;
+    bottom_ = b;
     // Cells about the size of a typical box, and not many more cells than
     // boxes.
     std::nth_element(sides.begin(), sides.begin() + sides.size() / 2, sides.end());
     const qint64 typical = std::max<qint64>(1, sides[sides.size() / 2]);
     const qint64 width = r - l + 1;
     const qint64 height = b - t + 1;
-    const double per_box = double(width) * double(height) / double(sides.size());
+    const double per_box =
+        double(width) * double(height) * std::max(1, per_cell) / double(sides.size());
     cell_ = std::max<qint64>(typical, static_cast<qint64>(std::ceil(std::sqrt(per_box))));
     cell_ = std::max<qint64>(cell_, std::max(width, height) / 2048 + 1);
+    per_cell_ = 1.0 / double(cell_);
     columns_ = static_cast<int>((width + cell_ - 1) / cell_);
     rows_ = static_cast<int>((height + cell_ - 1) / cell_);
 
@@ -60,7 +88,8 @@ void spatial_index::build(const std::vector<QRect>& boxes)
     for (std::size_t i = 1; i <= cells; ++i)
         cell_start_[i] += cell_start_[i - 1];
     entries_.resize(cell_start_[cells]);
-    std::vector<int> fill(cell_start_.begin(), cell_start_.end() - 1);
+    std::vector<int>& fill = fill_;
+    fill.assign(cell_start_.begin(), cell_start_.end() - 1);
     for (int i = 0; i < static_cast<int>(boxes_.size()); ++i) {
         const QRect& box = boxes_[i];
         if (box.isNull())
@@ -73,18 +102,13 @@ void spatial_index::build(const std::vector<QRect>& boxes)
     }
 }
 
-void spatial_index::cell_range(const QRect& r, int& x0, int& y0, int& x1, int& y1) const
+QRect spatial_index::bounds() const
 {
-    auto clamp_column = [&](qint64 v) {
-        return static_cast<int>(std::clamp<qint64>((v - left_) / cell_, 0, columns_ - 1));
-    };
-    auto clamp_row = [&](qint64 v) {
-        return static_cast<int>(std::clamp<qint64>((v - top_) / cell_, 0, rows_ - 1));
-    };
-    x0 = clamp_column(std::max<qint64>(r.left(), left_));
-    x1 = clamp_column(std::max<qint64>(r.right(), left_));
-    y0 = clamp_row(std::max<qint64>(r.top(), top_));
-    y1 = clamp_row(std::max<qint64>(r.bottom(), top_));
+    if (columns_ == 0)
+        return QRect();
+    QRect r;
+    r.setCoords(int(left_), int(top_), int(right_), int(bottom_));
+    return r;
 }
 
 bool spatial_index::prefers_scan(const QRect& area) const

@@ -11,8 +11,10 @@ namespace connectivity {
 
 class spatial_index {
 public:
-    // Replaces the contents by the boxes; box i keeps index i.
-    void build(const std::vector<QRect>& boxes);
+    // Replaces the contents by the boxes; box i keeps index i.  The cells
+    // hold about per_cell boxes each (at least one typical box across):
+    // more per cell make a quicker build and a slower query.
+    void build(const std::vector<QRect>& boxes, int per_cell = 1);
     // Appends to `out` the index of every box that meets `area` (edges
     // inclusive), ascending and each once.  `out` is emptied first.
     void query(const QRect& area, std::vector<int>& out) const;
@@ -24,17 +26,29 @@ public:
     // Box i as it was given.
     const QRect& box(int i) const { return boxes_[i]; }
     int size() const { return static_cast<int>(boxes_.size()); }
+    // The smallest box around every box that is not null; null when there
+    // is none.
+    QRect bounds() const;
 
 private:
     void cell_range(const QRect& r, int& x0, int& y0, int& x1, int& y1) const;
+    int column_of(qint64 x) const;
+    int row_of(qint64 y) const;
 
     std::vector<QRect> boxes_;
-    qint64 left_ = 0, top_ = 0;
+    qint64 left_ = 0, top_ = 0, right_ = -1, bottom_ = -1;
     qint64 cell_ = 1;
+    // 1 / cell_: the cell of a coordinate by one multiplication.  Any
+    // non-decreasing map from coordinates to cells finds every meeting pair
+    // as long as boxes and areas go through the same one.
+    double per_cell_ = 1.0;
     int columns_ = 0, rows_ = 0;
     std::vector<int> cell_start_;  // columns_ * rows_ + 1 offsets into entries_
     std::vector<int> entries_;
     mutable std::vector<unsigned> seen_;
+    // Scratch space of build, kept for the next one.
+    std::vector<qint64> sides_;
+    std::vector<int> fill_;
     mutable unsigned stamp_ = 0;
 };
 
