@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -144,6 +145,8 @@ private slots:
         add_bad_row("layer", "CopperTop ", 0, "layer=CopperTop ");
         add_bad_row("layer", "", 0, "layer=");
         add_bad_row("layer", "7", 0, "layer=7");
+        add_bad_row("layer", " Wire", 0, "layer= Wire");
+        add_bad_row("layer", QString::fromUtf8("W\u00efre"), 0, QString::fromUtf8("layer=W\u00efre"));
 
         add_good_row("yes_no", "Y", 1);
         add_good_row("yes_no", "N", 0);
@@ -173,12 +176,16 @@ private slots:
         add_bad_row("position", "t", 0, "position=t");
         add_bad_row("position", "TL", 0, "position=TL");
         add_bad_row("position", "", 0, "position=");
+        add_bad_row("position", " T", 0, "position= T");
 
         add_code_rows("object_type", {"wire", "polyline", "ellipse", "rectangle", "polygon",
                                       "text", "ident", "value", "pin", "pad", "via", "port",
                                       "power"});
         add_bad_row("object_type", "Wire", 0, "type=Wire");
         add_bad_row("object_type", "segment", 0, "type=segment");
+        add_bad_row("object_type", "pi", 0, "type=pi");
+        add_bad_row("object_type", "pins", 0, "type=pins");
+        add_bad_row("object_type", "", 0, "type=");
 
         // Every text is accepted: unknown words are the heaviest weight.
         add_good_row("pen_schematic", "Normal", 1000);
@@ -189,10 +196,32 @@ private slots:
         add_good_row("pen_schematic", "", 2200);
         add_good_row("pen_board", "1500", 1500);
         add_good_row("pen_board", "Normal", 0);
+        add_good_row("pen_board", " 1500 ", 1500);
+        add_good_row("pen_board", "-20", -20);
+        add_good_row("pen_board", "15.5", 0);
+        add_good_row("pen_schematic", " Normal", 2200);
 
         add_good_row("int", "-42", -42);
         add_good_row("int", "abc", 0);
         add_good_row("int", "", 0);
+        // What counts as a decimal integer: spaces around it and a sign, but no
+        // other base, no fraction, no exponent, no digits of other scripts.
+        add_good_row("int", " 42", 42);
+        add_good_row("int", "42 ", 42);
+        add_good_row("int", "\t42\n", 42);
+        add_good_row("int", "+42", 42);
+        add_good_row("int", "- 42", 0);
+        add_good_row("int", "4 2", 0);
+        add_good_row("int", "0x10", 0);
+        add_good_row("int", "010", 10);
+        add_good_row("int", "1e3", 0);
+        add_good_row("int", "5.0", 0);
+        add_good_row("int", "5,0", 0);
+        add_good_row("int", "1,000", 0);
+        add_good_row("int", QString::fromUtf8("\u0663"), 0);  // Arabic-Indic three
+        add_good_row("int", QString::fromUtf8("\uff13"), 0);  // full-width three
+        add_good_row("int", "2147483648", 0);
+        add_good_row("int", "-2147483648", INT_MIN);
 
         add_good_row("size", "0", 0);
         add_good_row("size", "5511", 5511);
@@ -203,6 +232,12 @@ private slots:
         add_good_row("size", "4000000", 4000000);  // the width of the scene
         add_bad_row("size", "4000001", 0, "width=4000001");
         add_bad_row("size", "2147483647", 0, "width=2147483647");
+        add_good_row("size", " 12 ", 12);
+        add_good_row("size", "+12", 12);
+        add_good_row("size", "-0", 0);
+        add_bad_row("size", "12.0", 0, "width=12.0");
+        add_bad_row("size", " ", 0, "width= ");
+        add_bad_row("size", "1e3", 0, "width=1e3");
 
         add_good_row("text_height", "8", 8);
         add_good_row("text_height", "100", 100);
@@ -211,6 +246,8 @@ private slots:
         add_bad_row("text_height", "200", 8, "height=200");  // would wrap in a signed byte
         add_bad_row("text_height", "-10", 8, "height=-10");
         add_bad_row("text_height", "", 8, "height=");
+        add_good_row("text_height", " 10", 10);
+        add_bad_row("text_height", "10.5", 8, "height=10.5");
 
         add_good_row("layer_schematic", "Normal", 0);
         add_good_row("layer_schematic", "Wire", 2);
@@ -357,6 +394,11 @@ private slots:
         QTest::newRow("negative") << "-1.75" << -1.75;
         QTest::newRow("no number") << "abc" << 0.0;
         QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("spaces") << " 2,5 " << 2.5;
+        QTest::newRow("sign") << "+0,5" << 0.5;
+        QTest::newRow("comma and exponent") << "1,5e3" << 1500.0;
+        QTest::newRow("two separators") << "1.5,0" << 0.0;
+        QTest::newRow("thousands") << "1,000,5" << 0.0;
     }
 
     void parse_real()
@@ -383,6 +425,10 @@ private slots:
         QTest::newRow("infinite") << "inf" << 25.0 << true;
         QTest::newRow("not a number") << "nan" << 25.0 << true;
         QTest::newRow("empty") << "" << 25.0 << true;
+        QTest::newRow("spaces") << " 0,5 " << 0.5 << false;
+        QTest::newRow("exponent") << "1e1" << 10.0 << false;
+        QTest::newRow("huge") << "1e999" << 25.0 << true;
+        QTest::newRow("two separators") << "0.5,5" << 25.0 << true;
     }
 
     void grid_size()
@@ -417,6 +463,45 @@ private slots:
         QTest::newRow("huge real") << "1e308,0" << QPoint(0, 0) << true;
         QTest::newRow("infinity") << "inf,0" << QPoint(0, 0) << true;
         QTest::newRow("not a number") << "0,nan" << QPoint(0, 0) << true;
+        // What a coordinate may look like: spaces and signs are taken, a real
+        // inside the scene reads as 0 (no rounding), "," only separates.
+        QTest::newRow("spaces around parts") << " 5 , 6 " << QPoint(5, 6) << false;
+        QTest::newRow("tab and line feed") << "\t5,6\n" << QPoint(5, 6) << false;
+        QTest::newRow("signs") << "+5,-6" << QPoint(5, -6) << false;
+        QTest::newRow("minus zero") << "-0,+0" << QPoint(0, 0) << false;
+        QTest::newRow("sign alone") << "-,+" << QPoint(0, 0) << false;
+        QTest::newRow("space inside") << "1 0,6" << QPoint(0, 6) << false;
+        QTest::newRow("real in the scene") << "5.5,6" << QPoint(0, 6) << false;
+        QTest::newRow("real 0.9") << "0.9,-0.9" << QPoint(0, 0) << false;
+        QTest::newRow("exponent in the scene") << "1e3,2E2" << QPoint(0, 0) << false;
+        QTest::newRow("real at the scene edge") << "2e6,-2000000.0" << QPoint(0, 0) << false;
+        QTest::newRow("real past the scene edge") << "2000000.5,0" << QPoint(0, 0) << true;
+        QTest::newRow("real just past") << "0,-2.0000001e6" << QPoint(0, 0) << true;
+        QTest::newRow("hexadecimal") << "0x10,5" << QPoint(0, 5) << false;
+        QTest::newRow("octal looking") << "010,5" << QPoint(10, 5) << false;
+        QTest::newRow("decimal comma") << "5,5,6" << QPoint(5, 5) << false;
+        QTest::newRow("empty parts") << "," << QPoint(0, 0) << false;
+        QTest::newRow("empty x") << ",6" << QPoint(0, 6) << false;
+        QTest::newRow("empty y") << "5," << QPoint(5, 0) << false;
+        QTest::newRow("empty middle") << "5,,6" << QPoint(5, 0) << false;
+        QTest::newRow("trailing comma") << "5,6," << QPoint(5, 6) << false;
+        QTest::newRow("leading comma") << ",5,6" << QPoint(0, 5) << false;
+        QTest::newRow("semicolon") << "5;6" << QPoint(0, 0) << true;
+        QTest::newRow("space only") << " " << QPoint(0, 0) << true;
+        QTest::newRow("bad third part ignored") << "5,6,1e999" << QPoint(5, 6) << false;
+        QTest::newRow("huge third part ignored") << "5,6,99999999999999999999" << QPoint(5, 6)
+                                                 << false;
+        QTest::newRow("bad x, good y") << "inf,6" << QPoint(0, 0) << true;
+        QTest::newRow("minus infinity") << "-inf,0" << QPoint(0, 0) << true;
+        QTest::newRow("capital infinity") << "0,INF" << QPoint(0, 0) << true;
+        QTest::newRow("capital not a number") << "NaN,0" << QPoint(0, 0) << true;
+        QTest::newRow("infinity spelt out") << "infinity,0" << QPoint(0, 0) << false;
+        QTest::newRow("64-bit but out") << "9223372036854775807,0" << QPoint(0, 0) << true;
+        QTest::newRow("just past 64 bits") << "-9223372036854775809,0" << QPoint(0, 0) << true;
+        QTest::newRow("Arabic-Indic digits")
+            << QString::fromUtf8("\u0665,\u0666") << QPoint(0, 0) << false;
+        QTest::newRow("full-width comma") << QString::fromUtf8("5\uff0c6") << QPoint(0, 0) << true;
+        QTest::newRow("digits then letters") << "5px,6" << QPoint(0, 6) << false;
     }
 
     void points()
@@ -427,7 +512,9 @@ private slots:
         QCOMPARE(parse_point(text, "point1"), point);
         QCOMPARE(attribute_error.flag, error);
         QCOMPARE(attribute_error.text, error ? "point1=" + text : QString());
-        if (!error && text.count(',') == 1 && !text.startsWith('a'))
+        if (QTest::currentDataTag() == QByteArray("plain")
+            || QTest::currentDataTag() == QByteArray("negative")
+            || QTest::currentDataTag() == QByteArray("scene corner"))
             QCOMPARE(point_text(point), text);
     }
 
@@ -443,6 +530,21 @@ private slots:
         QTest::newRow("no numbers") << "a,b" << QVector<QPoint>{{0, 0}};
         QTest::newRow("scene corners") << "-2000000,-2000000,2000000,2000000"
                                        << QVector<QPoint>{{-2000000, -2000000}, {2000000, 2000000}};
+        // Parts are read as in a point: spaces, signs, reals in the scene as 0.
+        QTest::newRow("spaces and signs") << " 1 ,+2, -3,4 " << QVector<QPoint>{{1, 2}, {-3, 4}};
+        QTest::newRow("reals in the scene") << "1.5,2,3,4e2" << QVector<QPoint>{{0, 2}, {3, 0}};
+        QTest::newRow("empty parts") << "," << QVector<QPoint>{{0, 0}};
+        QTest::newRow("trailing comma") << "1,2," << QVector<QPoint>{{1, 2}};
+        QTest::newRow("two trailing commas") << "1,2,," << QVector<QPoint>{{1, 2}, {0, 0}};
+        QTest::newRow("empty middle") << "1,,3,4" << QVector<QPoint>{{1, 0}, {3, 4}};
+        QTest::newRow("leading comma") << ",1,2" << QVector<QPoint>{{0, 1}};
+        QTest::newRow("one part") << "5" << QVector<QPoint>{};
+        QTest::newRow("space only") << " " << QVector<QPoint>{};
+        // The last part without partner is not looked at, whatever it holds.
+        QTest::newRow("odd part past the scene") << "1,2,2000001" << QVector<QPoint>{{1, 2}};
+        QTest::newRow("odd part infinite") << "1,2,inf" << QVector<QPoint>{{1, 2}};
+        QTest::newRow("single infinite part") << "inf" << QVector<QPoint>{};
+        QTest::newRow("semicolons") << "1;2;3;4" << QVector<QPoint>{};
     }
 
     void polygons()
@@ -454,7 +556,8 @@ private slots:
         const QVector<QPoint> expected = QVector<QPoint>{{7, 7}} + points;
         QCOMPARE(list, expected);
         QVERIFY(!attribute_error.flag);
-        if (!text.startsWith('a') && text.count(',') % 2 == 1)
+        if (QTest::currentDataTag() == QByteArray("three points")
+            || QTest::currentDataTag() == QByteArray("scene corners"))
             QCOMPARE(polygon_text(points), text);
         QCOMPARE(polygon_text({}), QString());
     }
@@ -467,6 +570,10 @@ private slots:
         QTest::newRow("first y") << "0,-2147483648,10,10";
         QTest::newRow("infinity") << "0,0,inf,5";
         QTest::newRow("huge real") << "-1e300,0";
+        QTest::newRow("not a number") << "1,2,3,nan";
+        QTest::newRow("past 64 bits") << "99999999999999999999,1";
+        QTest::newRow("real just past") << "0,0,2000000.5,1";
+        QTest::newRow("with empty parts") << ",,inf,";
     }
 
     void polygon_outside_the_scene()

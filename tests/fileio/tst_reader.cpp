@@ -715,6 +715,27 @@ private slots:
                                                              "point1=\"-2147483648,5\""),
                         end_document})
             << 0 << 5 << "Wrong attribute value (point1=-2147483648,5).";
+        // Of two bad values of one element the one read last is reported: the
+        // attributes are read in the format's order, not in the order of the text.
+        QTest::newRow("later attribute's error wins")
+            << project({sheet,
+                        "    <rectangle width=\"-1\" layer=\"CopperTop\" point1=\"0,0\" "
+                        "height=\"10\" fillpolygon=\"N\" penwidth=\"Normal\" />",
+                        end_document})
+            << 0 << 5 << "Wrong attribute value (width=-1).";
+        QTest::newRow("bad shape after a bad node")
+            << project({sheet, a_node,
+                        "    <pin shape=\"X\" layer=\"Wire\" node1=\"zero\" number=\"1\" "
+                        "name=\"A\" textposition=\"R\" />",
+                        end_document})
+            << 0 << 6 << "Wrong attribute value (shape=X).";
+        QTest::newRow("missing node of a port")
+            << project({sheet, "    <port layer=\"Wire\" name=\"A\" textposition=\"R\" shape=\"G\" />",
+                        end_document})
+            << 0 << 5 << "Wrong attribute value (node1=).";
+        QTest::newRow("point from a character reference")
+            << project({sheet, "    <node index=\"0\" point=\"1&#x2C;\t3e9\" />", end_document})
+            << 0 << 5 << "Wrong attribute value (point=1, 3e9).";
         QTest::newRow("polygon vertex outside")
             << project({board,
                         "    <polyline layer=\"SilkTop\" points=\"0,0,1e10,1\" penwidth=\"5\" />",
