@@ -6,7 +6,6 @@
 #include "model/tables.h"
 
 #include <QCoreApplication>
-#include <QStringList>
 
 #include <cmath>
 
@@ -36,28 +35,98 @@ QString code_text(const char* const* codes, int count, int code)
     return QString::fromLatin1(codes[code]);
 }
 
+// Records prefix + text (the prefix ends in "="), built only now that there
+// is an error.
+void record_prefixed(QLatin1String prefix, QStringView text)
+{
+    QString error_text;
+    error_text.reserve(prefix.size() + text.size());
+    error_text.append(prefix);
+    error_text.append(text);
+    attribute_error.record(error_text);
+}
+
 // Index of the first code equal to the text, or the fallback 0 with the
 // error recorded.
-int parse_code(const char* const* codes, int count, const QString& text, const char* prefix)
+int parse_code(const char* const* codes, int count, QStringView text, const char* prefix)
 {
     for (int i = 0; i < count; ++i) {
         if (text == QLatin1String(codes[i]))
             return i;
     }
-    attribute_error.record(QLatin1String(prefix) + text);
+    record_prefixed(QLatin1String(prefix), text);
     return 0;
 }
 
-void record_bad(const QString& name, const QString& text)
+void record_bad(const QString& name, QStringView text)
 {
-    attribute_error.record(name + QLatin1Char('=') + text);
+    QString error_text;
+    error_text.reserve(name.size() + 1 + text.size());
+    error_text.append(name);
+    error_text.append(QLatin1Char('='));
+    error_text.append(text);
+    attribute_error.record(error_text);
+}
+
+// The common form of a decimal integer in a file, "-" and up to nine ASCII
+// digits, read here directly; every other text (signs, spaces, longer
+// numbers, nothing) is left to the toolkit's conversion.  For the texts it
+// takes this gives what that conversion gives.
+bool plain_decimal(QStringView text, int& value)
+{
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    const bool negative = size > 0 && text[0] == QLatin1Char('-');
+    if (negative)
+        i = 1;
+    const qsizetype digits = size - i;
+    if (digits < 1 || digits > 9)
+        return false;
+    int number = 0;
+    for (; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + (c - u'0');
+    }
+    value = negative ? -number : number;
+    return true;
+}
+
+// The decimal integer of a text as QString::toInt reads it.
+int decimal_int(QStringView text, bool* ok)
+{
+    int value = 0;
+    if (plain_decimal(text, value)) {
+        if (ok != nullptr)
+            *ok = true;
+        return value;
+    }
+    return text.toInt(ok);
+}
+
+// A real with "," read as ".", in any locale.
+double real_with_comma(QStringView text, bool* ok)
+{
+    if (!text.contains(QLatin1Char(',')))
+        return text.toDouble(ok);  // always "." whatever the locale
+    QString t = text.toString();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.toDouble(ok);
 }
 
 // One coordinate of a point or point list: its integer value, 0 for a part
 // that is no number.  A number outside the scene rectangle (a huge value,
 // NaN or an infinity) sets out_of_scene and gives 0.
-int coordinate_part(const QString& part, bool& out_of_scene)
+int coordinate_part(QStringView part, bool& out_of_scene)
 {
+    int plain = 0;
+    if (plain_decimal(part, plain)) {
+        if (plain >= -scene_reach && plain <= scene_reach)
+            return plain;
+        out_of_scene = true;
+        return 0;
+    }
     bool integer = false;
     const qlonglong value = part.toLongLong(&integer);
     if (integer) {
@@ -84,14 +153,14 @@ const char* weight_word(int width)
 
 } // namespace
 
-int parse_layer(const QString& text)
+int parse_layer(QStringView text)
 {
     for (int i = 0; i < layer_count; ++i) {
         // An unfilled table row (empty key) never matches.
         if (!layer_table[i].key.isEmpty() && text == layer_table[i].key)
             return i;
     }
-    attribute_error.record(QLatin1String("layer=") + text);
+    record_prefixed(QLatin1String("layer="), text);
     return 0;
 }
 
@@ -100,13 +169,13 @@ QString yes_no_text(bool value)
     return value ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-bool parse_yes_no(const QString& text)
+bool parse_yes_no(QStringView text)
 {
     if (text == QLatin1String("Y"))
         return true;
     if (text == QLatin1String("N"))
         return false;
-    attribute_error.record(text);
+    attribute_error.record(text.toString());
     return true;
 }
 
@@ -130,22 +199,22 @@ QString power_shape_text(int shape)
     return code_text(power_shape_file_codes, power_shape::count, shape);
 }
 
-int parse_pad_shape(const QString& text)
+int parse_pad_shape(QStringView text)
 {
     return parse_code(pad_shape_file_codes, pad_shape::count, text, "shape=");
 }
 
-int parse_pin_shape(const QString& text)
+int parse_pin_shape(QStringView text)
 {
     return parse_code(pin_shape_file_codes, pin_shape::count, text, "shape=");
 }
 
-int parse_port_shape(const QString& text)
+int parse_port_shape(QStringView text)
 {
     return parse_code(port_shape_file_codes, port_shape::count, text, "shape=");
 }
 
-int parse_power_shape(const QString& text)
+int parse_power_shape(QStringView text)
 {
     return parse_code(power_shape_file_codes, power_shape::count, text, "shape=");
 }
@@ -155,7 +224,7 @@ QString position_text(char letter)
     return QString(QLatin1Char(letter));
 }
 
-char parse_position(const QString& text)
+char parse_position(QStringView text)
 {
     if (text.size() == 1) {
         for (char letter : position_letters) {
@@ -163,7 +232,7 @@ char parse_position(const QString& text)
                 return letter;
         }
     }
-    attribute_error.record(QLatin1String("position=") + text);
+    record_prefixed(QLatin1String("position="), text);
     return 0;
 }
 
@@ -179,7 +248,7 @@ QString object_element_name(int type)
     return type >= 0 && type < names.size() ? names.at(type) : QString();
 }
 
-int parse_object_type(const QString& text)
+int parse_object_type(QStringView text)
 {
     return parse_code(element_names, object_type::count, text, "type=");
 }
@@ -191,10 +260,10 @@ QString pen_weight_text(int width, bool schematic)
     return QString::fromLatin1(weight_word(width));
 }
 
-int parse_pen_weight(const QString& text, bool schematic)
+int parse_pen_weight(QStringView text, bool schematic)
 {
     if (!schematic)
-        return text.toInt();
+        return decimal_int(text, nullptr);
     if (text == QLatin1String(weight_normal))
         return 1000;
     if (text == QLatin1String(weight_semibold))
@@ -222,12 +291,10 @@ QString real_text(double value)
     return text;
 }
 
-double parse_real(const QString& text)
+double parse_real(QStringView text)
 {
-    QString t = text;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    const double value = t.toDouble(&ok);  // always "." whatever the locale
+    const double value = real_with_comma(text, &ok);
     return ok ? value : 0.0;
 }
 
@@ -238,15 +305,19 @@ QString point_text(const QPoint& point)
     return QString::fromLatin1(text);
 }
 
-QPoint parse_point(const QString& text, const QString& attribute_name)
+QPoint parse_point(QStringView text, const QString& attribute_name)
 {
-    const QStringList parts = text.split(QLatin1Char(','));
-    bool out_of_scene = false;
-    if (parts.size() >= 2) {
-        const QPoint point(coordinate_part(parts.at(0), out_of_scene),
-                           coordinate_part(parts.at(1), out_of_scene));
+    // The parts are the texts between the commas; the first two count.
+    const qsizetype first_comma = text.indexOf(QLatin1Char(','));
+    if (first_comma >= 0) {
+        const QStringView rest = text.mid(first_comma + 1);
+        const qsizetype second_comma = rest.indexOf(QLatin1Char(','));
+        bool out_of_scene = false;
+        const int x = coordinate_part(text.left(first_comma), out_of_scene);
+        const int y = coordinate_part(second_comma < 0 ? rest : rest.left(second_comma),
+                                      out_of_scene);
         if (!out_of_scene)
-            return point;
+            return QPoint(x, y);
     }
     record_bad(attribute_name, text);
     return QPoint(0, 0);
@@ -259,35 +330,45 @@ QString polygon_text(const QVector<QPoint>& points)
     return QString::fromLatin1(text);
 }
 
-void parse_polygon(const QString& text, QVector<QPoint>& list, const QString& attribute_name)
+void parse_polygon(QStringView text, QVector<QPoint>& list, const QString& attribute_name)
 {
     if (text.isEmpty())
         return;
-    const QStringList parts = text.split(QLatin1Char(','));
-    QVector<QPoint> points;
-    points.reserve(parts.size() / 2);
+    // The parts are the texts between the commas, taken two by two; appended
+    // in place and taken back when a coordinate is refused.
+    const qsizetype size_before = list.size();
+    list.reserve(size_before + (text.count(QLatin1Char(',')) + 1) / 2);
     bool out_of_scene = false;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const int x = coordinate_part(parts.at(i), out_of_scene);
-        points.append(QPoint(x, coordinate_part(parts.at(i + 1), out_of_scene)));
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype x_end = text.indexOf(QLatin1Char(','), start);
+        if (x_end < 0)
+            break;  // a last part without partner
+        const qsizetype y_start = x_end + 1;
+        const qsizetype comma = text.indexOf(QLatin1Char(','), y_start);
+        const qsizetype y_end = comma < 0 ? text.size() : comma;
+        const int x = coordinate_part(text.mid(start, x_end - start), out_of_scene);
+        list.append(QPoint(x, coordinate_part(text.mid(y_start, y_end - y_start), out_of_scene)));
+        if (comma < 0)
+            break;
+        start = comma + 1;
     }
     if (out_of_scene) {
+        list.resize(size_before);
         record_bad(attribute_name, text);
-        return;
     }
-    list += points;
 }
 
-int parse_int(const QString& text)
+int parse_int(QStringView text)
 {
-    return text.toInt();
+    return decimal_int(text, nullptr);
 }
 
-int parse_int_in_range(const QString& text, const QString& name, int minimum, int maximum,
+int parse_int_in_range(QStringView text, const QString& name, int minimum, int maximum,
                        int fallback)
 {
     bool ok = false;
-    const int value = text.toInt(&ok);
+    const int value = decimal_int(text, &ok);
     if (!ok || value < minimum || value > maximum) {
         record_bad(name, text);
         return fallback;
@@ -295,22 +376,20 @@ int parse_int_in_range(const QString& text, const QString& name, int minimum, in
     return value;
 }
 
-int parse_size(const QString& text, const QString& name)
+int parse_size(QStringView text, const QString& name)
 {
     return parse_int_in_range(text, name, 0, scene_span, 0);
 }
 
-int parse_text_height(const QString& text, const QString& name)
+int parse_text_height(QStringView text, const QString& name)
 {
     return parse_int_in_range(text, name, 8, 100, 8);
 }
 
-double parse_grid_size(const QString& text, const QString& name, double fallback)
+double parse_grid_size(QStringView text, const QString& name, double fallback)
 {
-    QString t = text;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    const double value = t.toDouble(&ok);
+    const double value = real_with_comma(text, &ok);
     if (!ok || !std::isfinite(value) || value <= 0.0) {
         record_bad(name, text);
         return fallback;
@@ -318,7 +397,7 @@ double parse_grid_size(const QString& text, const QString& name, double fallback
     return value;
 }
 
-int parse_layer_of_kind(const QString& text, bool schematic)
+int parse_layer_of_kind(QStringView text, bool schematic)
 {
     int first_of_kind = -1;
     for (int i = 0; i < layer_count; ++i) {
@@ -330,6 +409,6 @@ int parse_layer_of_kind(const QString& text, bool schematic)
         if (!layer_table[i].key.isEmpty() && text == layer_table[i].key)
             return i;
     }
-    attribute_error.record(QLatin1String("layer=") + text);
+    record_prefixed(QLatin1String("layer="), text);
     return first_of_kind < 0 ? 0 : first_of_kind;
 }

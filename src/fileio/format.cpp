@@ -282,7 +282,7 @@ QString shape_text(const object_data* object)
     }
 }
 
-int parse_shape(int type, const QString& text)
+int parse_shape(int type, QStringView text)
 {
     switch (type) {
     case object_type::pin: return parse_pin_shape(text);
@@ -295,7 +295,7 @@ int parse_shape(int type, const QString& text)
 
 // A node number of the document being read; none (error recorded) when the
 // text is no number of a node read so far.
-node_data* parse_node(const QString& text, const QString& name, const QList<node_data*>* nodes)
+node_data* parse_node(QStringView text, const QString& name, const QList<node_data*>* nodes)
 {
     const int count = nodes ? static_cast<int>(qMin<qsizetype>(nodes->size(), INT_MAX)) : 0;
     const int index = parse_int_in_range(text, name, 0, count - 1, -1);
@@ -306,7 +306,7 @@ node_data* parse_node(const QString& text, const QString& name, const QList<node
 
 // Widths, heights and drills: a missing attribute reads as 0, a present one
 // must be a number of 0 or more.
-int parse_present_size(const QString& text, bool present, const QString& name)
+int parse_present_size(QStringView text, bool present, const QString& name)
 {
     if (!present)
         return 0;
@@ -323,7 +323,7 @@ const QVector<object_attribute_entry>& object_attributes(int type)
     return object_rows()[type];
 }
 
-QString attribute_name(object_attribute attribute)
+const QString& attribute_name(object_attribute attribute)
 {
     // Made once: the reader asks for a name per attribute of every object.
     static const QStringList names = name_list(object_attribute_names);
@@ -407,10 +407,10 @@ void append_object_attribute(QByteArray& output, const object_data* object,
     }
 }
 
-void decode_object_attribute(object_data* object, object_attribute attribute, const QString& text,
+void decode_object_attribute(object_data* object, object_attribute attribute, QStringView text,
                              bool present, const object_context& context)
 {
-    const QString name = attribute_name(attribute);
+    const QString& name = attribute_name(attribute);
     switch (attribute) {
     case oa::layer:
         object->layerfrom = static_cast<quint8>(parse_layer_of_kind(text, context.schematic));
@@ -456,7 +456,7 @@ void decode_object_attribute(object_data* object, object_attribute attribute, co
         break;
     case oa::text:
     case oa::name:
-        object->text = text;
+        object->text = text.toString();
         break;
     case oa::number:
         object->number = parse_int(text);
@@ -593,7 +593,7 @@ const QVector<part_attribute_entry>& part_attributes(bool schematic)
     return schematic ? symbol_row : footprint_row;
 }
 
-QString part_attribute_name(part_attribute attribute)
+const QString& part_attribute_name(part_attribute attribute)
 {
     static const QStringList names = name_list(part_attribute_names);
     return names.at(static_cast<int>(attribute));
@@ -621,18 +621,18 @@ void append_part_attribute(QByteArray& output, const component_data* component,
 }
 
 void decode_part_attribute(component_data* component, part_attribute attribute,
-                           const QString& text)
+                           QStringView text)
 {
     switch (attribute) {
     case pa::idstamp: component->idstamp = parse_int(text); break;
-    case pa::alias: component->alias = text; break;
-    case pa::name: component->name = text; break;
-    case pa::value: component->value = text; break;
+    case pa::alias: component->alias = text.toString(); break;
+    case pa::name: component->name = text.toString(); break;
+    case pa::value: component->value = text.toString(); break;
     case pa::pinnumbervisible: component->pinnumbervisible = parse_yes_no(text) ? 1 : 0; break;
     case pa::pinnamevisible: component->pinnamevisible = parse_yes_no(text) ? 1 : 0; break;
-    case pa::ungatedpins: component->ungatedpins = text; break;
-    case pa::footprintlink: component->footprintlink = text; break;
-    case pa::devices: component->devices = text; break;
+    case pa::ungatedpins: component->ungatedpins = text.toString(); break;
+    case pa::footprintlink: component->footprintlink = text.toString(); break;
+    case pa::devices: component->devices = text.toString(); break;
     case pa::anchorpoint:
         component->anchorpoint = parse_point(text, part_attribute_name(attribute));
         break;

@@ -28,6 +28,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <QVector>
 
 struct object_data;
@@ -142,8 +143,8 @@ struct object_attribute_entry {
 
 // The attributes of an object type's element in file order.
 const QVector<object_attribute_entry>& object_attributes(int type);
-// The attribute's name in the file.
-QString attribute_name(object_attribute attribute);
+// The attribute's name in the file (from a table made once).
+const QString& attribute_name(object_attribute attribute);
 
 // What the tables need to know of the document being written or read.
 struct object_context {
@@ -168,8 +169,9 @@ void append_object_attribute(QByteArray& output, const object_data* object,
                              object_attribute attribute, object_context& context);
 // Stores an attribute text into the object.  Bad texts are recorded in
 // attribute_error; node numbers only set node1 / node2 (see link_object_nodes).
-// present is false for a missing attribute.
-void decode_object_attribute(object_data* object, object_attribute attribute, const QString& text,
+// present is false for a missing attribute.  The text may be a view of the
+// parser's own buffer: it is copied only where the object keeps it.
+void decode_object_attribute(object_data* object, object_attribute attribute, QStringView text,
                              bool present, const object_context& context);
 // Whether every node the object's type needs was found (wires two, pins,
 // pads, vias, ports and powers one).
@@ -213,14 +215,14 @@ struct part_attribute_entry {
 // kind.
 QString part_element(bool schematic);
 const QVector<part_attribute_entry>& part_attributes(bool schematic);
-QString part_attribute_name(part_attribute attribute);
+const QString& part_attribute_name(part_attribute attribute);
 // Appends " name=" and the quoted attribute text to the writer's output.
 void append_part_attribute(QByteArray& output, const component_data* component,
                            part_attribute attribute);
 // Stores an attribute text into the component; bad Y/N and point texts are
 // recorded in attribute_error.
 void decode_part_attribute(component_data* component, part_attribute attribute,
-                           const QString& text);
+                           QStringView text);
 
 // ---------------------------------------------------------------------------
 // Library paths

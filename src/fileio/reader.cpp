@@ -29,11 +29,32 @@ QString tr(const char* text)
 }
 
 // object_type code of an element name, -1 for a name that is no object.
-int object_type_of_element(const QString& name)
+// Only the names of the same length are compared (at most three).
+int object_type_of_element(QStringView name)
 {
-    for (int type = 0; type < object_type::count; ++type) {
-        if (name == object_element_name(type))
-            return type;
+    constexpr int longest = 16;
+    struct by_length {
+        QString names[longest + 1][object_type::count];
+        int types[longest + 1][object_type::count];
+        int count[longest + 1] = {};
+    };
+    static const by_length table = [] {
+        by_length t;
+        for (int type = 0; type < object_type::count; ++type) {
+            const QString element = object_element_name(type);
+            const int length = static_cast<int>(element.size());
+            Q_ASSERT(length <= longest);
+            t.names[length][t.count[length]] = element;
+            t.types[length][t.count[length]++] = type;
+        }
+        return t;
+    }();
+    if (name.size() > longest)
+        return -1;
+    const int length = static_cast<int>(name.size());
+    for (int i = 0; i < table.count[length]; ++i) {
+        if (name == table.names[length][i])
+            return table.types[length][i];
     }
     return -1;
 }
@@ -63,6 +84,21 @@ bool valid_xml_name(QStringView name)
 {
     if (name.isEmpty())
         return false;
+    // Names of ASCII letters, digits, "_" , "-", "." and ":" (every name of
+    // the format) are judged without the general walk.
+    auto ascii_name_char = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+               || c == u'_' || c == u'-' || c == u'.' || c == u':';
+    };
+    const char16_t lead = name[0].unicode();
+    if ((lead >= u'a' && lead <= u'z') || (lead >= u'A' && lead <= u'Z') || lead == u'_'
+        || lead == u':') {
+        qsizetype i = 1;
+        while (i < name.size() && ascii_name_char(name[i].unicode()))
+            ++i;
+        if (i == name.size())
+            return true;
+    }
     // Walked in place (no copy per attribute): a surrogate pair is one code
     // point, a lone surrogate the replacement character.
     bool first = true;
@@ -268,9 +304,13 @@ bool xml_sax_handler::check_attribute_error()
     return true;
 }
 
-bool xml_sax_handler::startElement(const QString& qualified_name,
+bool xml_sax_handler::startElement(QStringView qualified_name,
                                    const QXmlStreamAttributes& attributes)
 {
+    static const QLatin1String document_tag(file_format::document_element);
+    static const QLatin1String symbol_tag(file_format::symbol_element);
+    static const QLatin1String footprint_tag(file_format::footprint_element);
+    static const QLatin1String node_tag(file_format::node_element);
     for (const QXmlStreamAttribute& attribute : attributes) {
         if (!valid_xml_name(attribute.qualifiedName())) {
             error_text =
@@ -281,45 +321,44 @@ bool xml_sax_handler::startElement(const QString& qualified_name,
     if (!root_seen)
         return start_root(qualified_name, attributes);
     if (open_elements.isEmpty())
-        return error_unexpected(qualified_name);
+        return error_unexpected(qualified_name.toString());
 
     // Each element only where the format puts it.
     const place parent = open_elements.last();
-    if (qualified_name == QLatin1String(file_format::document_element)) {
+    if (qualified_name == document_tag) {
         if (parent != place::project_root)
-            return error_unexpected(qualified_name);
+            return error_unexpected(qualified_name.toString());
         return start_document(attributes);
     }
-    if (qualified_name == QLatin1String(file_format::symbol_element)
-        || qualified_name == QLatin1String(file_format::footprint_element)) {
+    if (qualified_name == symbol_tag || qualified_name == footprint_tag) {
         const bool allowed = parent == place::drawing_document
                              || (parent == place::library_root && parts_read == 0);
         if (!allowed)
-            return error_unexpected(qualified_name);
+            return error_unexpected(qualified_name.toString());
         return start_part(qualified_name, attributes);
     }
-    if (qualified_name == QLatin1String(file_format::node_element)) {
+    if (qualified_name == node_tag) {
         if (parent != place::drawing_document && parent != place::library_part)
-            return error_unexpected(qualified_name);
+            return error_unexpected(qualified_name.toString());
         return start_node(attributes);
     }
     const int type = object_type_of_element(qualified_name);
     if (type < 0)
-        return error_unexpected(qualified_name);
+        return error_unexpected(qualified_name.toString());
     if (parent != place::drawing_document && parent != place::project_part
         && parent != place::library_part)
-        return error_unexpected(qualified_name);
+        return error_unexpected(qualified_name.toString());
     return start_object(type, attributes);
 }
 
-bool xml_sax_handler::start_root(const QString& name, const QXmlStreamAttributes& attributes)
+bool xml_sax_handler::start_root(QStringView name, const QXmlStreamAttributes& attributes)
 {
     read_target.clear();
-    const int type = file_format::file_type_of_root(name);
+    const int type = file_format::file_type_of_root(name.toString());
     // A library load reads symbol and footprint files only: the documents of
     // a project would land in the main window in the middle of a preview.
     if (type == 0 || (mode == 1 && type == file_format::project_file))
-        return error_unexpected(name);
+        return error_unexpected(name.toString());
     attribute_text(attributes, file_format::attr_name::version);  // not compared
     root_seen = 1;
     root_file_type = type;
@@ -407,7 +446,7 @@ bool xml_sax_handler::start_document(const QXmlStreamAttributes& attributes)
     return check_attribute_error();
 }
 
-bool xml_sax_handler::start_part(const QString& name, const QXmlStreamAttributes& attributes)
+bool xml_sax_handler::start_part(QStringView name, const QXmlStreamAttributes& attributes)
 {
     using namespace file_format;
     const bool in_project = open_elements.last() == place::drawing_document;
@@ -415,7 +454,7 @@ bool xml_sax_handler::start_part(const QString& name, const QXmlStreamAttributes
 
     if (mode == 1) {
         if (current_view == nullptr || current_scene == nullptr)
-            return error_unexpected(name);
+            return error_unexpected(name.toString());
         read_target.view = current_view;
         read_target.scene = current_scene;
         component = new component_data;
@@ -426,12 +465,12 @@ bool xml_sax_handler::start_part(const QString& name, const QXmlStreamAttributes
     } else {
         // The part of a symbol or footprint file opened: its document.
         if (main_window == nullptr)
-            return error_unexpected(name);
+            return error_unexpected(name.toString());
         main_window->add_document(root_file_type == symbol_file ? sheet_document : board_document,
                                   attribute_text(attributes, attr_name::name));
         if (current_view == nullptr || current_scene == nullptr
             || current_view->edited_component == nullptr)
-            return error_unexpected(name);
+            return error_unexpected(name.toString());
         read_target.view = current_view;
         read_target.scene = current_scene;
         component = current_view->edited_component;
@@ -452,7 +491,7 @@ bool xml_sax_handler::start_part(const QString& name, const QXmlStreamAttributes
         }
         if (presence_holds(entry.when, schematic, file_type)) {
             decode_part_attribute(component, entry.attribute,
-                                  attributes.value(part_attribute_name(entry.attribute)).toString());
+                                  attributes.value(part_attribute_name(entry.attribute)));
         }
     }
 
@@ -463,7 +502,7 @@ bool xml_sax_handler::start_part(const QString& name, const QXmlStreamAttributes
         for (part_attribute attribute :
              {part_attribute::name, part_attribute::value, part_attribute::anchorpoint}) {
             decode_part_attribute(component, attribute,
-                                  attributes.value(part_attribute_name(attribute)).toString());
+                                  attributes.value(part_attribute_name(attribute)));
         }
     } else {
         component->name = alias_to_name(component->alias);
@@ -476,9 +515,10 @@ bool xml_sax_handler::start_part(const QString& name, const QXmlStreamAttributes
 bool xml_sax_handler::start_node(const QXmlStreamAttributes& attributes)
 {
     using namespace file_format;
+    static const QString point_name = QLatin1String(attr_name::point);
     node_data* node = read_target.view->new_node();
-    node->point = parse_point(attribute_text(attributes, attr_name::point),
-                              QLatin1String(attr_name::point));
+    const QXmlStreamAttribute* point = find_attribute(attributes, point_name);
+    node->point = parse_point(point ? point->value() : QStringView(), point_name);
     note_layout_change();
     read_target.view->nodes.append(node);
     open_elements.append(place::leaf);
@@ -500,9 +540,8 @@ bool xml_sax_handler::start_object(int type, const QXmlStreamAttributes& attribu
             continue;
         const QXmlStreamAttribute* found =
             find_attribute(attributes, attribute_name(entry.attribute));
-        decode_object_attribute(object, entry.attribute,
-                                found ? found->value().toString() : QString(), found != nullptr,
-                                context);
+        decode_object_attribute(object, entry.attribute, found ? found->value() : QStringView(),
+                                found != nullptr, context);
     }
     if (!object_nodes_complete(object)) {
         // Nothing can be drawn or connected without its nodes; the bad node

@@ -65,7 +65,7 @@ public:
 
     // Parser callbacks (the text between elements is not read).  A false
     // result stops the parse; the error is then reported through fatalError.
-    bool startElement(const QString& qualified_name, const QXmlStreamAttributes& attributes);
+    bool startElement(QStringView qualified_name, const QXmlStreamAttributes& attributes);
     bool endElement(QStringView qualified_name);
     QString errorString() const;
     // Reports the error (the handler's own text, or else the parser's message)
@@ -88,9 +88,9 @@ private:
         leaf,  // node and object elements
     };
 
-    bool start_root(const QString& name, const QXmlStreamAttributes& attributes);
+    bool start_root(QStringView name, const QXmlStreamAttributes& attributes);
     bool start_document(const QXmlStreamAttributes& attributes);
-    bool start_part(const QString& name, const QXmlStreamAttributes& attributes);
+    bool start_part(QStringView name, const QXmlStreamAttributes& attributes);
     bool start_node(const QXmlStreamAttributes& attributes);
     bool start_object(int type, const QXmlStreamAttributes& attributes);
     bool check_attribute_error();

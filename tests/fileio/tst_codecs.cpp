@@ -341,9 +341,9 @@ private slots:
         const QString shown = pen_weight_display_text(1600, true);
         const QString shown_bold = pen_weight_display_text(1300, true);
         const QString written = pen_weight_text(1600, true);
-        const int read = parse_pen_weight("SemiBold", true);
-        const int read_normal = parse_pen_weight("Normal", true);
-        const int read_translated = parse_pen_weight("Halbfett", true);
+        const int read = parse_pen_weight(u"SemiBold", true);
+        const int read_normal = parse_pen_weight(u"Normal", true);
+        const int read_translated = parse_pen_weight(u"Halbfett", true);
         QCoreApplication::removeTranslator(&german);
 
         QCOMPARE(shown, QString("Halbfett"));
@@ -588,8 +588,8 @@ private slots:
 
     void error_is_kept_until_cleared()
     {
-        parse_layer("bogus");
-        parse_layer("Wire");  // a good value does not clear it
+        parse_layer(u"bogus");
+        parse_layer(u"Wire");  // a good value does not clear it
         QVERIFY(attribute_error.flag);
         QCOMPARE(attribute_error.text, QString("layer=bogus"));
         attribute_error.clear();
