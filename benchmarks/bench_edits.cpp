@@ -1,10 +1,13 @@
 // Edits of a large project as the user makes them: on the board of the file
-// benchmark's project (about 88,000 objects, and a tenth of it for the
-// growth), deleting every tenth track and its undo, Select All + Delete and
+// benchmark's project (about 88,000 objects, and a tenth, a fifth and a
+// half of it for the growth), deleting every tenth track and its undo, Select All + Delete and
 // its undo, moving everything and its undo; on a sheet of 3,000 resistors
 // (about 18,000 objects), moving the whole sheet.  Each benchmark times one
 // step; the steps around it (selecting, the edit before an undo, the undo
-// after an edit) run with the clock paused.
+// after an edit) run with the clock paused.  per_object is the time
+// divided by the objects of the scene: it stays flat where an edit grows
+// linearly with the board (apart from the small boards, whose records fit
+// the processor's caches).
 //
 // The editor stays interactive while a delete or its undo takes well under
 // 100 ms (Select All + Delete under 300 ms) and a move under a frame.
@@ -70,7 +73,11 @@ void select_everything()
 
 void set_counters(benchmark::State& state)
 {
-    state.counters["objects"] = static_cast<double>(current_scene->objects.size());
+    const double objects = static_cast<double>(current_scene->objects.size());
+    state.counters["objects"] = objects;
+    // Seconds per object of the scene: flat where the cost grows linearly.
+    state.counters["per_object"] = benchmark::Counter(
+        objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // An edit of the current document; false when it changed nothing.
@@ -217,12 +224,12 @@ void BM_move_sheet(benchmark::State& state)
     time_edit(state, select_everything, move_sheet_selection, false);
 }
 
-BENCHMARK(BM_delete_tenth_of_tracks)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_undo_delete_tenth_of_tracks)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_select_all_delete)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_undo_select_all_delete)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_move_all)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_undo_move_all)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_delete_tenth_of_tracks)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_undo_delete_tenth_of_tracks)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_select_all_delete)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_undo_select_all_delete)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_move_all)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_undo_move_all)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_move_sheet)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -72,6 +72,7 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
     note_layout_change();
     bool ordered = added.size() > 1;
     for (qsizetype i = 0; ordered && i < objects.size(); ++i) {
+        prefetch_ahead(objects, i);
         const object_data* listed = objects.at(i);
         if (listed == nullptr || (i > 0 && objects.at(i - 1)->layerfrom < listed->layerfrom))
             ordered = false;

@@ -23,6 +23,7 @@ void rebuild_or_drop(const QList<node_data*>& nodes)
 {
     rebuild_node_links(current_view, nodes);
     QSet<const node_data*> dropped;
+    dropped.reserve(nodes.size());
     for (node_data* node : nodes) {
         if (node != nullptr && current_view->node_is_free(node))
             dropped.insert(node);
@@ -117,7 +118,11 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
         return;
     // One pass over the scene for all of them: the last terminal on a node
     // is its terminal, its wires come in scene order.
-    for (object_data* object : view->doc_scene->objects) {
+    const QList<object_data*>& objects = view->doc_scene->objects;
+    const qsizetype count = objects.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        prefetch_ahead(objects, i);
+        object_data* object = objects.at(i);
         if (is_terminal_type(object->type)) {
             if (rebuilt.contains(object->node1))
                 object->node1->terminal = object;
@@ -243,7 +248,10 @@ void delete_selection::undo()
 
 delete_clean_up::delete_clean_up()
 {
-    for (object_data* object : std::as_const(current_scene->objects)) {
+    const QList<object_data*>& objects = current_scene->objects;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        prefetch_ahead(objects, i);
+        object_data* object = objects.at(i);
         if (object->type == object_type::wire && object->highlighted)
             wires.append(object);
     }

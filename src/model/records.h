@@ -205,6 +205,18 @@ struct component_data {
     QPoint anchorpoint;
 };
 
+// A walk over a large list of records waits on memory for nearly every
+// record: the records of a scene lie wherever they were allocated, not in
+// list order.  Asking for the record a few places ahead while working on
+// this one keeps several loads in flight; it changes nothing but speed.
+template <typename Record>
+inline void prefetch_ahead(const QList<Record*>& list, qsizetype i)
+{
+    constexpr qsizetype distance = 16;
+    if (i + distance < list.size())
+        __builtin_prefetch(list.at(i + distance));
+}
+
 // ---------------------------------------------------------------------------
 // Component operations
 
