@@ -46,15 +46,20 @@ int text_growth(const object_data* object)
     return truncate_to_int(60.0 * object->text_height * (object->bold ? 1.3 : 0.9));
 }
 
-// The laid-out text's box, grown by the text growth and placed at anchor.
-// A text that lays out nothing covers nothing.
-QRect placed_text_box(const object_data* object, const QString& text, const QPoint& anchor)
+// A text's box from its extent (text_extent), grown by the text growth and
+// placed at anchor.  A text that lays out nothing covers nothing.
+QRect placed_extent_box(const object_data* object, const QRect& extent, const QPoint& anchor)
 {
-    const QRect extent = text_extent(object, text);
     if (box_is_null(extent))
         return null_box();
     const int k = text_growth(object);
     return extent.adjusted(-k, -k, k, k).translated(anchor);
+}
+
+// The laid-out text's box, placed at anchor.
+QRect placed_text_box(const object_data* object, const QString& text, const QPoint& anchor)
+{
+    return placed_extent_box(object, text_extent(object, text), anchor);
 }
 
 // Half the pen of drawn outlines, as the painter strokes them.
@@ -186,7 +191,7 @@ void update_text(object_data* object)
             anchor.rx() -= extent.width();
     }
     object->text_anchor = anchor;
-    object->bbox = placed_text_box(object, object->text, anchor);
+    object->bbox = placed_extent_box(object, extent, anchor);
 }
 
 void update_pin(object_data* pin)
