@@ -149,6 +149,155 @@ QString attribute_text(const QXmlStreamAttributes& attributes, const char* name)
 
 } // namespace
 
+namespace xml_feed {
+namespace {
+
+bool ascii_only(const char* text, qsizetype size)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, text + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0)
+            return false;
+    }
+    for (; i < size; ++i) {
+        if (static_cast<uchar>(text[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The end of the line that starts at start: its line feed, or the end of
+// the text.
+qsizetype line_end(const char* data, qsizetype size, qsizetype start)
+{
+    const void* feed = std::memchr(data + start, '\n', size_t(size - start));
+    return feed != nullptr ? static_cast<const char*>(feed) - data : size;
+}
+
+enum class pumped : quint8 { more, finished, refused, malformed };
+
+// Hands the parser's tags to the sink until the parser wants more text or
+// the read stops; elements counts the tags handed.
+pumped pump(QXmlStreamReader& parser, sink& receiver, qint64& elements)
+{
+    for (;;) {
+        switch (parser.readNext()) {
+        case QXmlStreamReader::Invalid:
+            if (parser.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+                return pumped::more;
+            return pumped::malformed;
+        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::EndElement:
+            ++elements;
+            if (!receiver.element(parser))
+                return pumped::refused;
+            break;
+        case QXmlStreamReader::EndDocument:
+            return pumped::more;
+        default:
+            break;
+        }
+        if (receiver.finished())
+            return pumped::finished;
+    }
+}
+
+// The line a parser fed one line at a time, each as a QString, is being fed
+// when it hands out its tag number `element` (from 1) or meets an error,
+// whichever comes first; the last line when neither happens.  Run only once
+// a read has stopped, to place its error.
+qint32 line_fed_at(const QByteArray& xml, qint64 element)
+{
+    QXmlStreamReader parser;
+    parser.setNamespaceProcessing(false);
+    const char* data = xml.constData();
+    const qsizetype size = xml.size();
+    qint32 line = 0;
+    qint64 elements = 0;
+    for (qsizetype start = 0; start < size;) {
+        const qsizetype end = line_end(data, size, start);
+        ++line;
+        parser.addData(QString::fromUtf8(data + start, end - start));
+        for (bool more = true; more;) {
+            switch (parser.readNext()) {
+            case QXmlStreamReader::Invalid:
+                if (parser.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+                    return line;
+                more = false;
+                break;
+            case QXmlStreamReader::StartElement:
+            case QXmlStreamReader::EndElement:
+                if (++elements == element)
+                    return line;
+                break;
+            case QXmlStreamReader::EndDocument:
+                more = false;
+                break;
+            default:
+                break;
+            }
+        }
+        start = end + 1;
+    }
+    return line;
+}
+
+} // namespace
+
+result read(const QByteArray& xml, QXmlStreamReader& parser, sink& receiver, qsizetype piece_size)
+{
+    parser.clear();
+    // Elements are known by their qualified names; a colon in a name is no
+    // namespace prefix here.
+    parser.setNamespaceProcessing(false);
+    // Text handed over as a QString fixes the decoder to UTF-8; the bytes
+    // below are what such text turns into.
+    parser.addData(QString());
+
+    // Each piece ends at a line end.  It may take in several lines: the
+    // parser reads them as it would one by one, except that a line of
+    // character data ending in ']' would be read as the end of a run of
+    // text, after which "]]>" across the line end goes unnoticed; such line
+    // ends end their piece too.
+    const char* data = xml.constData();
+    const qsizetype size = xml.size();
+    QByteArray piece;
+    char last = 0;  // the last byte handed over
+    qint32 lines = 0;
+    qint64 elements = 0;
+    for (qsizetype start = 0; start < size;) {
+        const qsizetype end = line_end(data, size, start);
+        ++lines;
+        if (ascii_only(data + start, end - start))
+            piece.append(data + start, end - start);
+        else
+            piece.append(QString::fromUtf8(data + start, end - start).toUtf8());
+        if (!piece.isEmpty())
+            last = piece.back();
+        start = end + 1;
+        if (start < size && piece.size() < piece_size && last != ']')
+            continue;
+        parser.addData(piece);
+        piece.clear();
+        switch (pump(parser, receiver, elements)) {
+        case pumped::more:
+            break;
+        case pumped::finished:
+            return {outcome::finished, 0, QString()};
+        case pumped::refused:
+            return {outcome::refused, line_fed_at(xml, elements), QString()};
+        case pumped::malformed:
+            return {outcome::malformed, line_fed_at(xml, elements + 1), parser.errorString()};
+        }
+    }
+    return {outcome::ended, lines,
+            parser.error() == QXmlStreamReader::NoError ? QString() : parser.errorString()};
+}
+
+} // namespace xml_feed
+
 QString alias_to_name(const QString& alias)
 {
     return alias + QLatin1String("***");
@@ -191,45 +340,44 @@ bool xml_sax_handler::parse_file(const QString& file_name, int read_mode)
 
     root_seen = 0;
     root_closed = false;
-    stopped = false;
     root_file_type = 0;
     parts_read = 0;
     board_read = false;
     open_elements.clear();
     error_text.clear();
-    parser.clear();
-    // Elements are known by their qualified names; a colon in a name is no
-    // namespace prefix here.
-    parser.setNamespaceProcessing(false);
-
     attribute_error.clear();
     line_counter = 0;
 
-    // One line at a time, without its line feed, so that an error is met
-    // while its own line is being fed.  A text that ends before its root
-    // element does is a parse error: the end of the input is announced below.
-    const char* data = xml_buffer.constData();
-    const qsizetype size = xml_buffer.size();
-    qsizetype start = 0;
-    while (start < size) {
-        const char* feed = static_cast<const char*>(memchr(data + start, '\n', size - start));
-        const qsizetype end = feed ? feed - data : size;
-        ++line_counter;
-        if (!stopped && !root_closed) {
-            current_line = QString::fromUtf8(data + start, end - start);
-            parser.addData(current_line);
-            pump();
+    // The handler's side of the read.
+    struct handler_sink final : xml_feed::sink {
+        explicit handler_sink(xml_sax_handler& h) : handler(h) {}
+        bool element(QXmlStreamReader& reader) override
+        {
+            if (reader.tokenType() == QXmlStreamReader::StartElement)
+                return handler.startElement(reader.qualifiedName().toString(), reader.attributes());
+            return handler.endElement(reader.qualifiedName());
         }
-        start = end + 1;
-    }
-    current_line.clear();
-    file.close();
+        bool finished() const override { return handler.root_closed; }
+        xml_sax_handler& handler;
+    } receiver(*this);
 
-    if (!stopped && !root_closed) {
-        const QString message = parser.error() == QXmlStreamReader::NoError
-                                    ? tr("Premature end of document.")
-                                    : parser.errorString();
-        fatalError(message);
+    const xml_feed::result fed = xml_feed::read(xml_buffer, parser, receiver);
+    file.close();
+    line_counter = fed.line;
+    switch (fed.how) {
+    case xml_feed::outcome::finished:
+        break;
+    case xml_feed::outcome::refused:
+        fatalError(QString());
+        break;
+    case xml_feed::outcome::malformed:
+        fatalError(fed.parser_message);
+        break;
+    case xml_feed::outcome::ended:
+        // A text that ends before its root element does is a parse error.
+        fatalError(fed.parser_message.isEmpty() ? tr("Premature end of document.")
+                                                : fed.parser_message);
+        break;
     }
     xml_buffer.clear();
     parser.clear();
@@ -241,32 +389,6 @@ bool xml_sax_handler::parse_file(const QString& file_name, int read_mode)
     return false;
 }
 
-bool xml_sax_handler::pump()
-{
-    for (;;) {
-        switch (parser.readNext()) {
-        case QXmlStreamReader::Invalid:
-            if (parser.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-                return true;  // the rest of the text comes with the next line
-            return fatalError(parser.errorString());
-        case QXmlStreamReader::StartElement:
-            if (!startElement(parser.qualifiedName().toString(), parser.attributes()))
-                return fatalError(QString());
-            break;
-        case QXmlStreamReader::EndElement:
-            if (!endElement(parser.qualifiedName()))
-                return fatalError(QString());
-            break;
-        case QXmlStreamReader::EndDocument:
-            return true;
-        default:
-            break;
-        }
-        if (root_closed)
-            return true;  // whatever follows the root element is not read
-    }
-}
-
 QString xml_sax_handler::errorString() const
 {
     return error_text;
@@ -274,7 +396,6 @@ QString xml_sax_handler::errorString() const
 
 bool xml_sax_handler::fatalError(const QString& parser_message)
 {
-    stopped = true;
     if (error_text.isEmpty())
         error_text = parser_message.isEmpty() ? tr("Unknown error") : parser_message;
     prompt::message_box(main_window, QMessageBox::Warning, tr("Error"),

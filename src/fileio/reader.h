@@ -1,9 +1,9 @@
 // The reader of projects, symbol files and footprint files.
 //
 // xml_sax_handler is built on the caller's stack for one file.  It undoes
-// the container, then feeds the XML text to an incremental parser one line
-// at a time, so that every error names the line of the file it was met on,
-// and builds the documents from the parser's start and end callbacks.
+// the container, hands the XML text to an incremental parser through
+// xml_feed (every error names the line of the file it was met on) and builds
+// the documents from the parser's start and end tags.
 //
 // Mode 0 opens the file as the program's current file: the documents are
 // created through win_main::add_document, the style of the file is applied
@@ -41,6 +41,51 @@ extern read_target_state read_target;
 
 // The name a part gets when it comes from a library file: its alias and "***".
 QString alias_to_name(const QString& alias);
+
+// How the reader hands an XML text to the toolkit's parser.  The parser
+// reads the text as the lines it holds without their line feeds, each line
+// decoded as UTF-8 on its own (a malformed or cut sequence becomes U+FFFD, a
+// byte-order mark that starts a line is dropped), with its decoder fixed to
+// UTF-8 (an encoding in the declaration is not followed).  A read stops at
+// the first refused tag or parser error, and is placed on the line a parser
+// fed one line at a time was being fed when it met it: the lines of the
+// format's error messages.  The text goes in in large pieces all the same.
+namespace xml_feed {
+
+// Receives the start and end tags of a read.
+class sink {
+public:
+    virtual ~sink() = default;
+    // The parser stands on a start or an end tag; false refuses it and stops
+    // the read.
+    virtual bool element(QXmlStreamReader& parser) = 0;
+    // True once nothing more is to be read (the root element has ended).
+    virtual bool finished() const = 0;
+};
+
+enum class outcome : quint8 {
+    finished,   // the sink said so
+    refused,    // the sink refused a tag
+    malformed,  // the parser met an error
+    ended,      // the text ended first
+};
+
+struct result {
+    outcome how = outcome::finished;
+    // The line of the refusal or of the error; for ended the number of
+    // lines; 0 for finished.
+    qint32 line = 0;
+    // For malformed the parser's message; for ended the parser's message
+    // when it had read anything, else empty.
+    QString parser_message;
+};
+
+// Reads xml into the sink with parser (cleared, set up and left as the read
+// leaves it); piece_size is how much text the parser gets at a time.
+result read(const QByteArray& xml, QXmlStreamReader& parser, sink& receiver,
+            qsizetype piece_size = 64 * 1024);
+
+} // namespace xml_feed
 
 class xml_sax_handler {
 public:
@@ -95,23 +140,18 @@ private:
     bool start_object(int type, const QXmlStreamAttributes& attributes);
     bool check_attribute_error();
     void end_root(const QString& name);
-    // Hands the parser everything it can take of the data fed so far; false
-    // once the parse has stopped.
-    bool pump();
 
     quint8 mode = 0;
     QFile file;
     qint32 line_counter = 0;
     quint8 root_seen = 0;
     QXmlStreamReader parser;
-    QString current_line;
     QString error_text;
     QByteArray xml_buffer;
 
     QVector<place> open_elements;
     int root_file_type = 0;
     bool root_closed = false;
-    bool stopped = false;
     int parts_read = 0;
     bool board_read = false;
 };

@@ -424,6 +424,27 @@ private slots:
                         end_document});
         QTest::newRow("comments and processing instructions")
             << project({"  <!-- a comment -->", sheet, "    <?tarnix ignored?>", end_document});
+        // The parser reads one line at a time: "]]" at the end of a line of
+        // character data and ">" on the next are no forbidden "]]>".
+        QTest::newRow("]] and > of character data on two lines")
+            << project({sheet + "x]]", ">y" + a_node, end_document});
+        QTest::newRow("] and ]> of character data on two lines")
+            << project({sheet + "x]", "", "]>y", end_document});
+        QTest::newRow("text after the root element")
+            << project({}) + "garbage < & ]]> <tarnixproject>\n</x>";
+        QTest::newRow("text after the root element on its line")
+            << QByteArray(project({})).replace("</tarnixproject>", "</tarnixproject></x><<");
+        QTest::newRow("empty lines") << project({"", sheet, "", "", a_node, "", end_document, ""});
+        QTest::newRow("tags over several lines")
+            << project({"  <document", " name=\"S\"", " type=\"sch\"", ">", "    <node index=\"0\"",
+                        " point=\"1,2\"", "/", ">", end_document});
+        // The line feeds are not handed on: what they separate is one word.
+        QTest::newRow("attribute name over two lines")
+            << project({"  <document na", "me=\"S\" type=\"sch\">", end_document});
+        QTest::newRow("byte-order mark at the start of the file")
+            << "\xEF\xBB\xBF" + project({sheet, a_node, end_document});
+        QTest::newRow("byte-order mark at the start of a later line")
+            << project({sheet, "\xEF\xBB\xBF" + a_node, "\xEF\xBB\xBF" + end_document});
     }
 
     void reads()
@@ -458,6 +479,42 @@ private slots:
         QVERIFY(fixtures::open(file));
         QCOMPARE(sheet_views.size(), 1);
         QCOMPARE(sheet_views.at(0)->name, QString("Schaltplan ä€"));
+    }
+
+    // Each line is decoded as UTF-8 on its own and the declared encoding is
+    // not followed: what a sheet's name becomes.
+    void sheet_name_reads_as_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("name");
+        const auto with_name = [](const QByteArray& name, const QByteArray& encoding = "UTF-8") {
+            return QByteArray("<?xml version=\"1.0\" encoding=\"" + encoding
+                              + "\"?>\n<tarnixproject version=\"1\">\n<document name=\"" + name
+                              + "\" type=\"sch\"></document>\n</tarnixproject>\n");
+        };
+        QTest::newRow("two-byte form") << with_name("a\xC3\xA4" "b") << QString::fromUtf8("a\xC3\xA4" "b");
+        QTest::newRow("malformed byte") << with_name("a\xFF" "b") << QString::fromUtf8("a\xEF\xBF\xBD" "b");
+        QTest::newRow("two-byte form cut by a line end")
+            << with_name("a\xC3\n\xA4" "b") << QString::fromUtf8("a\xEF\xBF\xBD\xEF\xBF\xBD" "b");
+        QTest::newRow("byte-order mark inside a line")
+            << with_name("a\xEF\xBB\xBF") << QString::fromUtf8("a\xEF\xBB\xBF");
+        QTest::newRow("byte-order mark starting a line")
+            << with_name("a\n\xEF\xBB\xBF") << QString("a");
+        QTest::newRow("declared Latin-1, read as UTF-8")
+            << with_name("\xC3\xA4", "ISO-8859-1") << QString::fromUtf8("\xC3\xA4");
+        QTest::newRow("carriage return") << with_name("a\rb") << QString("a b");
+        QTest::newRow("carriage return ending a line") << with_name("a\r\nb") << QString("a b");
+    }
+
+    void sheet_name_reads_as()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, name);
+        const QString file = path("named.tnx");
+        fixtures::store_xml(file, xml);
+        QVERIFY(fixtures::open(file));
+        QCOMPARE(sheet_views.size(), 1);
+        QCOMPARE(sheet_views.at(0)->name, name);
     }
 
     void missing_or_empty_settings_take_factory_values()
@@ -518,6 +575,42 @@ private slots:
         QTest::newRow("document type")
             << project({"  <document name=\"S\" type=\"sheet\">", end_document}) << 0 << 4
             << "Wrong attribute value (type=sheet).";
+        QTest::newRow("error on the first line")
+            << QByteArray("<tarnixproject version=\"1\"><bogus/></tarnixproject>\n") << 0 << 1
+            << "Unexpected bogus";
+        const QByteArray first_line_mismatch = "<tarnixproject version=\"1\"></x>\n";
+        QTest::newRow("parser error on the first line")
+            << first_line_mismatch << 0 << 1 << parser_message(first_line_mismatch);
+        const QByteArray bad_value = project({sheet, "    <node index=\"0\" point=\"0<0\" />", end_document});
+        QTest::newRow("< in an attribute value")
+            << bad_value << 0 << 5 << parser_message(bad_value);
+        QTest::newRow("refused tag over several lines")
+            << project({sheet, "    <node index=\"0\"", "", " point=\"x\"", "/", ">", end_document}) << 0
+            << 9 << "Wrong attribute value (point=x).";
+        QTest::newRow("error after empty lines")
+            << project({"", sheet, "", "", "    <foo />", "", end_document}) << 0 << 8
+            << "Unexpected foo";
+        QTest::newRow("error in a file of CR LF lines")
+            << QByteArray(project({sheet, a_node, "    <foo />", end_document})).replace("\n", "\r\n")
+            << 0 << 6 << "Unexpected foo";
+        QTest::newRow("error in a file with a byte-order mark")
+            << "\xEF\xBB\xBF" + project({sheet, "    <foo />", end_document}) << 0 << 5
+            << "Unexpected foo";
+        const QByteArray split_cdata_end = project({sheet + "x]]>", end_document});
+        QTest::newRow("]]> in character data")
+            << split_cdata_end << 0 << 4 << parser_message(split_cdata_end);
+        // Malformed UTF-8 becomes U+FFFD, which no name may hold.
+        const QByteArray malformed_name = project({sheet, "    <no\xFF" "de index=\"0\" />", end_document});
+        QTest::newRow("malformed UTF-8 in an element name")
+            << malformed_name << 0 << 5
+            << parser_message(QString::fromUtf8(malformed_name).toUtf8());
+        const QByteArray cut_name = project({sheet, "    <t\xC3", "\xA4 />", end_document});
+        QTest::newRow("UTF-8 of an element name cut by a line end")
+            << cut_name << 0 << 6
+            << parser_message(QByteArray(cut_name).replace("\xC3\n\xA4", "\xEF\xBF\xBD\xEF\xBF\xBD"));
+        const QByteArray glued = project({sheet, "    <node index=\"0\"", "point=\"0,0\" />", end_document});
+        QTest::newRow("attributes glued by a dropped line feed")
+            << glued << 0 << 6 << parser_message(QByteArray(glued).replace("\"\npoint", "\"point"));
         QTest::newRow("missing Y/N")
             << project({sheet,
                         "    <ellipse layer=\"Normal\" point1=\"0,0\" width=\"10\" height=\"10\" "

@@ -1,0 +1,287 @@
+// How the reader hands XML text to the parser: in large pieces, with the
+// tags, the errors, their messages and their lines exactly as a parser fed
+// one line at a time (the way the format's error lines are counted) gives
+// them.  Compared with such a feed, kept here as the reference, over a table
+// of broken and odd texts and over random damage to a project file.
+#include "test_registry.h"
+
+#include "fixtures.h"
+
+#include "fileio/reader.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <cstring>
+
+namespace {
+
+// Writes down every tag; refuses the tag number refuse_at (from 1) and every
+// tag named refuse_name; finished once the first element has ended.
+struct recorder final : xml_feed::sink {
+    QStringList tags;
+    qint64 refuse_at = -1;
+    QString refuse_name;
+    int depth = 0;
+
+    bool element(QXmlStreamReader& parser) override
+    {
+        const bool start = parser.tokenType() == QXmlStreamReader::StartElement;
+        QString tag = (start ? "<" : "</") + parser.qualifiedName().toString();
+        for (const QXmlStreamAttribute& attribute : parser.attributes())
+            tag += " " + attribute.qualifiedName().toString() + "=[" + attribute.value().toString() + "]";
+        tags << tag;
+        if (tags.size() == refuse_at || parser.qualifiedName() == refuse_name)
+            return false;
+        depth += start ? 1 : -1;
+        return true;
+    }
+    bool finished() const override { return !tags.isEmpty() && depth == 0; }
+};
+
+// The reference: the text fed one line at a time, each line without its line
+// feed as a QString, everything the parser can take handed over after each
+// line, nothing fed once the read has stopped.
+xml_feed::result line_by_line(const QByteArray& xml, xml_feed::sink& receiver)
+{
+    QXmlStreamReader parser;
+    parser.setNamespaceProcessing(false);
+    xml_feed::result stop;
+    bool stopped = false;
+    qint32 line = 0;
+    // Everything the parser can take of what it was given so far.
+    const auto pump = [&] {
+        for (;;) {
+            switch (parser.readNext()) {
+            case QXmlStreamReader::Invalid:
+                if (parser.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+                    return;
+                stop = {xml_feed::outcome::malformed, line, parser.errorString()};
+                stopped = true;
+                return;
+            case QXmlStreamReader::StartElement:
+            case QXmlStreamReader::EndElement:
+                if (!receiver.element(parser)) {
+                    stop = {xml_feed::outcome::refused, line, QString()};
+                    stopped = true;
+                    return;
+                }
+                break;
+            case QXmlStreamReader::EndDocument:
+                return;
+            default:
+                break;
+            }
+            if (receiver.finished()) {
+                stop = {xml_feed::outcome::finished, 0, QString()};
+                stopped = true;
+                return;
+            }
+        }
+    };
+    const char* data = xml.constData();
+    const qsizetype size = xml.size();
+    qsizetype start = 0;
+    while (start < size) {
+        const char* feed = static_cast<const char*>(memchr(data + start, '\n', size - start));
+        const qsizetype end = feed ? feed - data : size;
+        ++line;
+        if (!stopped) {
+            parser.addData(QString::fromUtf8(data + start, end - start));
+            pump();
+        }
+        start = end + 1;
+    }
+    if (!stopped) {
+        stop = {xml_feed::outcome::ended, line,
+                parser.error() == QXmlStreamReader::NoError ? QString() : parser.errorString()};
+    }
+    return stop;
+}
+
+QString describe(const xml_feed::result& result, const QStringList& tags)
+{
+    static const char* const names[] = {"finished", "refused", "malformed", "ended"};
+    return QString("%1 at line %2 [%3] after %4 tags: %5")
+        .arg(names[int(result.how)])
+        .arg(result.line)
+        .arg(result.parser_message)
+        .arg(tags.size())
+        .arg(tags.join(' '));
+}
+
+// Empty when the reader's feed, in pieces of piece_size, gives what the
+// reference gives; else both outcomes.
+QString compare(const QByteArray& xml, qsizetype piece_size, qint64 refuse_at = -1,
+                const QString& refuse_name = QString())
+{
+    recorder expected;
+    expected.refuse_at = refuse_at;
+    expected.refuse_name = refuse_name;
+    recorder actual = expected;
+    const xml_feed::result want = line_by_line(xml, expected);
+    QXmlStreamReader parser;
+    const xml_feed::result got = xml_feed::read(xml, parser, actual, piece_size);
+    const QString a = describe(want, expected.tags);
+    const QString b = describe(got, actual.tags);
+    if (a == b)
+        return QString();
+    return QString("pieces of %1\n  line by line: %2\n  reader:       %3").arg(piece_size).arg(a, b);
+}
+
+const qsizetype piece_sizes[] = {1, 5, 64 * 1024};
+
+// Random damage: bytes changed, inserted, removed or copied, line feeds
+// inserted, and the markup pieces that the parser treats specially.
+QByteArray damaged(QByteArray xml, QRandomGenerator& random)
+{
+    static const char* const pieces[] = {
+        "]]", "]]\n>", "]\n", "<![CDATA[", "]]>", "<!--", "-->", "<?", "?>", "<!DOCTYPE x [",
+        "<!ENTITY e \"v\">", "&e;", "&#x41;", "&#", "&amp;", "&lt", "\xEF\xBB\xBF", "\xC3", "\xE2\x82",
+        "\r", "\r\n", "\n\n", "<a>", "</a>", "/>", "\"", "=", "]>", "\xFF\xFE",
+    };
+    static const char specials[] = "]>&;\"'\r\n-?!/=< \t#x[";
+    const int changes = 1 + random.bounded(4);
+    for (int i = 0; i < changes; ++i) {
+        const int at = random.bounded(int(xml.size()));
+        const char c = random.bounded(3) == 0 ? char(random.bounded(256))
+                                                : specials[random.bounded(int(sizeof specials - 1))];
+        switch (random.bounded(7)) {
+        case 0:
+            xml[at] = c;
+            break;
+        case 1:
+            xml.insert(at, c);
+            break;
+        case 2:
+            xml.remove(at, 1 + random.bounded(3));
+            break;
+        case 3:
+            xml.insert(at, '\n');
+            break;
+        case 4:
+            xml.insert(at, QByteArray(1, '\0'));
+            break;
+        case 5:
+            xml.insert(at, xml.mid(random.bounded(int(xml.size())), random.bounded(20)));
+            break;
+        default:
+            xml.insert(at, pieces[random.bounded(int(sizeof pieces / sizeof *pieces))]);
+            break;
+        }
+    }
+    return xml;
+}
+
+} // namespace
+
+class XmlFeedTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void same_as_line_by_line_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<int>("refuse_at");
+        QTest::addColumn<QString>("refuse_name");
+        const auto row = [](const char* name, const QByteArray& xml, int refuse_at = -1,
+                            const QString& refuse_name = QString()) {
+            QTest::newRow(name) << xml << refuse_at << refuse_name;
+        };
+        row("well formed", "<?xml version=\"1.0\"?>\n<a>\n  <b c=\"1\"/>\n</a>\n");
+        row("error on the first line", "<a></b>\n<c/>\n");
+        row("error on the last line, no line feed", "<a>\n<b/>\n</c>");
+        row("error in an attribute value", "<a>\n<b c=\"1<2\"/>\n</a>\n");
+        row("unquoted attribute value", "<a>\n<b c=1/>\n</a>\n");
+        row("tag over several lines", "<a\n b=\"1\"\n/\n>\n");
+        row("attribute value over two lines", "<a b=\"x\ny\"/>\n");
+        row("names glued by a dropped line feed", "<a b=\"1\"\nc=\"2\"/>\n<d\ne/>\n");
+        row("empty lines", "\n\n<a>\n\n\n<b/>\n\n</a>\n\n");
+        row("only line feeds", "\n\n\n");
+        row("empty text", "");
+        row("CR LF lines", "<a>\r\n<b c=\"1\r\n2\"/>\r\n</x>\r\n");
+        row("byte-order mark first", "\xEF\xBB\xBF<a/>\n");
+        row("byte-order mark starting a later line", "<a>\n\xEF\xBB\xBF<b/>\n</a>\n");
+        row("two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF<a/>\n");
+        row("byte-order mark inside a tag", "<a\xEF\xBB\xBF/>\n");
+        row("malformed UTF-8 in a value", "<a b=\"\xFF\"/>\n");
+        row("malformed UTF-8 in a name", "<a>\n<\xFF/>\n</a>\n");
+        row("UTF-8 cut by a line end", "<a b=\"\xC3\n\xA4\"/>\n");
+        row("UTF-8 cut by the end of the text", "<a b=\"\xC3");
+        row("declared encoding not followed",
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a b=\"\xE4\xC3\xA4\"/>\n");
+        row("UTF-16 declared", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<a/>\n");
+        row("text after the root", "<a/>\ngarbage<<\n");
+        row("text after the root on its line", "<a/>junk</x>");
+        row("end tag after the root", "<a></a>\n</b>\n");
+        row("refused element", "<a>\n<b/>\n</a>\n", -1, "b");
+        row("refused end of the root", "<a>\n</a>\n", 2);
+        row("refused on the first line", "<a><b/><c/></a>\n", 3);
+        row("refused tag over several lines", "<a>\n<b\n c=\"1\"\n/>\n</a>\n", 2);
+        row("premature end in an element", "<a>\n<b>\n");
+        row("premature end in a value", "<a b=\"");
+        row("declaration only", "<?xml version=\"1.0\"?>\n");
+        row("]] and > of character data on two lines", "<a>x]]\n>y</a>\n");
+        row("] and ]> of character data with an empty line between", "<a>x]\n\n]>y</a>\n");
+        row("]]> of character data on one line", "<a>\nx]]>y</a>\n");
+        row("] ending a line in a value", "<a b=\"x]\n]>\"/>\n");
+        row("NUL byte", QByteArray("<a>\n\0</a>\n", 10));
+        row("comment over two lines", "<a><!--x\n--></a>\n");
+        row("-- in a comment over two lines", "<a><!--x-\n-y--></a>\n");
+        row("CDATA end over two lines", "<a><![CDATA[x]\n]>]]></a>\n");
+        row("processing instruction over two lines", "<a><?p x?\n></a>\n");
+        row("entity of the internal subset",
+            "<!DOCTYPE a [\n<!ENTITY e \"v\">\n]>\n<a b=\"&e;\">&e;</a>\n");
+        row("undeclared entity over two lines", "<a>&bo\ngus;</a>\n");
+        row("character reference over two lines", "<a b=\"&#x4\n1;\">&#6\n5;</a>\n");
+        row("element before the declaration", "<a/>\n<?xml version=\"1.0\"?>\n");
+        row("two roots", "<a/>\n<b/>\n");
+    }
+
+    void same_as_line_by_line()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(int, refuse_at);
+        QFETCH(QString, refuse_name);
+        for (qsizetype piece_size : piece_sizes) {
+            const QString problem = compare(xml, piece_size, refuse_at, refuse_name);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+    }
+
+    // A text of several default pieces, with its error in the last one and
+    // "]]" ">" across a line end in every piece.
+    void many_pieces()
+    {
+        QByteArray xml = "<a>\n";
+        for (int i = 0; i < 16000; ++i)
+            xml += "  <b c=\"" + QByteArray::number(i) + "\"/>" + (i % 997 == 0 ? "x]]\n>" : "\n");
+        QVERIFY(xml.size() > 3 * 64 * 1024);
+        QVERIFY(compare(xml + "</a>\n", 64 * 1024).isEmpty());
+        QVERIFY(compare(xml + "</x>\n", 64 * 1024).isEmpty());
+        QVERIFY(compare(xml, 64 * 1024, 30001).isEmpty());
+    }
+
+    // Random damage to the project file, each text with and without a
+    // refused tag; bounded to a few seconds.
+    void same_as_line_by_line_after_random_damage()
+    {
+        QFile data(fixtures::data_dir() + "/project.xml");
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        const QByteArray project = data.readAll();
+        QRandomGenerator random(20261216);
+        for (int i = 0; i < 1500; ++i) {
+            const QByteArray xml = damaged(project, random);
+            const qint64 refuse_at = random.bounded(2) == 0 ? -1 : 1 + random.bounded(150);
+            const qsizetype piece_size = random.bounded(2) == 0 ? 64 * 1024 : 1 + random.bounded(200);
+            const QString problem = compare(xml, piece_size, refuse_at);
+            QVERIFY2(problem.isEmpty(),
+                     qPrintable(QString("damage %1 (refused tag %2): %3").arg(i).arg(refuse_at).arg(problem)));
+        }
+    }
+};
+
+TARNIX_TEST(XmlFeedTest)
+#include "tst_xml_feed.moc"
