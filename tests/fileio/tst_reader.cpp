@@ -445,6 +445,13 @@ private slots:
             << "\xEF\xBB\xBF" + project({sheet, a_node, end_document});
         QTest::newRow("byte-order mark at the start of a later line")
             << project({sheet, "\xEF\xBB\xBF" + a_node, "\xEF\xBB\xBF" + end_document});
+        // Unknown attributes with every kind of name XML allows are ignored.
+        QTest::newRow("attribute names XML allows")
+            << project({sheet,
+                        "    <node index=\"0\" _x.y-z:w=\"1\" Ab9=\"2\" x\xc2\xb7y=\"3\" "
+                        "\xc3\xbcber=\"4\" \xe6\x97\xa5\xe6\x9c\xac=\"5\" a\xcc\x80=\"6\" "
+                        "\xf0\x90\x80\x80x=\"7\" point=\"1,2\" />",
+                        end_document});
     }
 
     void reads()
@@ -764,6 +771,15 @@ private slots:
                             .replace("footprintlink=", QByteArray("footprint\0link=", 15)),
                         "    </symbol>", end_document})
             << 0 << 5 << "Invalid attribute name (footprint\\x00link).";
+        QTest::newRow("multiplication sign in an attribute name")
+            << project({sheet, "    <node index=\"0\" x\xc3\x97y=\"1\" point=\"0,0\" />", end_document})
+            << 0 << 5 << QString::fromUtf8("Invalid attribute name (x\xc3\x97y).");
+        QTest::newRow("attribute name starting with a middle dot")
+            << project({sheet, "    <node index=\"0\" \xc2\xb7x=\"1\" point=\"0,0\" />", end_document})
+            << 0 << 5 << QString::fromUtf8("Invalid attribute name (\xc2\xb7x).");
+        QTest::newRow("space character in an attribute name")
+            << project({sheet, "    <node index=\"0\" x\xe2\x80\x80=\"1\" point=\"0,0\" />", end_document})
+            << 0 << 5 << QString::fromUtf8("Invalid attribute name (x\xe2\x80\x80).");
         const QByteArray bad_element = project({sheet, "    <no@de index=\"0\" />", end_document});
         QTest::newRow("at sign in an element name") << bad_element << 0 << 5 << parser_message(bad_element);
         const QByteArray nul_value =
