@@ -4,6 +4,7 @@
 #include "model/records.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <utility>
 
@@ -18,63 +19,78 @@ bool touch(const object_data* a, const object_data* b)
     return !clearance_check(a, b, zero);
 }
 
-// What the fast walks know of a list: which objects are copper, their
-// pair-test records (taken once, so that no pair test lays out a text or
-// an outline again), and the index over their reach boxes, each grown by
-// `grow` so that every pair that may come within the clearance overlaps.
+// What the fast walks know of a list: its copper objects (by list index,
+// ascending), their pair-test records (taken once, so that no pair test lays
+// out a text or an outline again), and the index over their reach boxes,
+// each grown by `grow` so that every pair that may come within the
+// clearance overlaps.  Copper object k of the walk is list index member[k];
+// the index and the records count in k.
 //
-// The records are kept from one walk to the next (a walk of a large board
-// would otherwise spend much of its time allocating them); a walk that
-// starts while another holds them gets records of its own.
+// The records, the boxes and the index are kept from one walk to the next (a
+// walk of a large board would otherwise spend much of its time allocating
+// and first touching them); a walk that starts while another holds them
+// gets its own.
 struct copper_index {
+    struct store {
+        std::vector<int> member;
+        shape_cache shapes;
+        std::vector<QRect> boxes;
+        spatial_index index;
+    };
+
     copper_index(const object_list& objects, int grow)
-        : shapes(pool_in_use ? own_shapes : pool()), holds_pool(!pool_in_use)
+        : own(pool_in_use ? std::make_unique<store>() : nullptr), s(own ? *own : pool()),
+          member(s.member), shapes(s.shapes), index(s.index)
     {
-        pool_in_use = true;
+        if (!own)
+            pool_in_use = true;
         const int n = objects.size();
-        copper.resize(n);
-        // Filled in place: an outline may point into its record.
-        if (int(shapes.size()) < n)
-            shapes.resize(n);
-        std::vector<QRect> boxes(n);
-        for (int i = 0; i < n; ++i) {
-            copper[i] = is_copper(objects[i]);
-            if (copper[i]) {
-                cache_shape(objects[i], shapes[i]);
-                const QRect& r = shapes[i].reach;
-                boxes[i] = QRect(QPoint(r.left() - grow, r.top() - grow),
-                                 QPoint(r.right() + grow, r.bottom() + grow));
-            }
+        s.member.clear();
+        for (int i = 0; i < n; ++i)
+            if (is_copper(objects[i]))
+                s.member.push_back(i);
+        const int count = size();
+        shapes.clear(count);
+        std::vector<QRect>& boxes = s.boxes;
+        boxes.resize(count);
+        for (int k = 0; k < count; ++k) {
+            shapes.add(objects[member[k]]);
+            const QRect& r = shapes[k].reach;
+            boxes[k] = QRect(QPoint(r.left() - grow, r.top() - grow),
+                                          QPoint(r.right() + grow, r.bottom() + grow));
         }
-        index.build(boxes);
+        shapes.finish();
+        // The index takes the boxes over and hands back its old list.
+        s.index.build(std::move(boxes));
     }
-    // The copper objects after i whose boxes meet i's, ascending.
-    void later_candidates(int i, std::vector<int>& out) const
+    int size() const { return static_cast<int>(member.size()); }
+    // The copper objects after k whose boxes meet k's, ascending.
+    void later_candidates(int k, std::vector<int>& out) const
     {
-        index.query_after(index.box(i), i, out);
+        index.query_after(index.box(k), k, out);
     }
-    bool touch(int i, int j) const { return !clearance_check(shapes[i], shapes[j], zero); }
+    bool touch(int k, int l) const { return !clearance_check(shapes[k], shapes[l], zero); }
 
     ~copper_index()
     {
-        if (holds_pool)
+        if (!own)
             pool_in_use = false;
     }
     copper_index(const copper_index&) = delete;
     copper_index& operator=(const copper_index&) = delete;
 
-    static std::vector<cached_shape>& pool()
+    static store& pool()
     {
-        static std::vector<cached_shape> records;
-        return records;
+        static store kept;
+        return kept;
     }
     static inline bool pool_in_use = false;
 
-    std::vector<cached_shape> own_shapes;
-    std::vector<cached_shape>& shapes;
-    const bool holds_pool;
-    std::vector<char> copper;
-    spatial_index index;
+    const std::unique_ptr<store> own;
+    store& s;
+    const std::vector<int>& member;
+    shape_cache& shapes;
+    const spatial_index& index;
 };
 
 int find_root(std::vector<int>& parent, int i)
@@ -150,16 +166,17 @@ touch_table touch_table_of(const object_list& objects)
 {
     const int n = objects.size();
     copper_index ci(objects, 1);
-    // The touching pairs (i, j), i < j, in ascending order of i and then j.
+    const std::vector<int>& member = ci.member;
+    // The touching pairs (i, j), i < j, in ascending order of i and then j;
+    // room for the few pairs per object a routed board has.
     std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(std::size_t(3) * ci.size());
     std::vector<int> candidates;
-    for (int i = 0; i < n; ++i) {
-        if (!ci.copper[i])
-            continue;
-        ci.later_candidates(i, candidates);
-        for (int j : candidates)
-            if (ci.touch(i, j))
-                pairs.push_back({i, j});
+    for (int k = 0; k < ci.size(); ++k) {
+        ci.later_candidates(k, candidates);
+        for (int l : candidates)
+            if (ci.touch(k, l))
+                pairs.push_back({member[k], member[l]});
     }
     touch_table t;
     t.start.assign(n + 1, 0);
@@ -182,34 +199,31 @@ touch_table touch_table_of(const object_list& objects)
 
 void number_copper_islands(const object_list& objects)
 {
-    const int n = objects.size();
     copper_index ci(objects, 1);
-    std::vector<int> parent(n);
+    const int count = ci.size();
+    // Union-find over the copper objects in list order: the root of every
+    // island is its first member.
+    std::vector<int> parent(count);
     std::iota(parent.begin(), parent.end(), 0);
     std::vector<int> candidates;
-    for (int i = 0; i < n; ++i) {
-        if (!ci.copper[i])
-            continue;
-        ci.later_candidates(i, candidates);
-        for (int j : candidates) {
-            const int ri = find_root(parent, i);
-            const int rj = find_root(parent, j);
-            if (ri != rj && ci.touch(i, j))
-                parent[std::max(ri, rj)] = std::min(ri, rj);
+    for (int k = 0; k < count; ++k) {
+        ci.later_candidates(k, candidates);
+        for (int l : candidates) {
+            const int rk = find_root(parent, k);
+            const int rl = find_root(parent, l);
+            if (rk != rl && ci.touch(k, l))
+                parent[std::max(rk, rl)] = std::min(rk, rl);
         }
     }
-    // The root of every island is its first member in list order.
+    for (object_data* o : objects)
+        o->island = -1;
     int next = 1;
-    std::vector<int> number(n, -1);
-    for (int i = 0; i < n; ++i) {
-        if (!ci.copper[i]) {
-            objects[i]->island = -1;
-            continue;
-        }
-        const int root = find_root(parent, i);
+    std::vector<int> number(count, -1);
+    for (int k = 0; k < count; ++k) {
+        const int root = find_root(parent, k);
         if (number[root] < 0)
             number[root] = next++;
-        objects[i]->island = number[root];
+        objects[ci.member[k]]->island = number[root];
     }
 }
 
@@ -305,24 +319,22 @@ bool touches_no_other_net(const object_list& objects, const object_data* object)
 
 void mark_insulation_faults(const object_list& objects, const clearances& c)
 {
-    const int n = objects.size();
     copper_index ci(objects, c.largest() + 1);
+    const int count = ci.size();
     // The nets side by side, so that skipping a pair of one net reads no
     // object.
-    std::vector<qint32> nets(n);
-    for (int i = 0; i < n; ++i)
-        nets[i] = objects[i]->net;
+    std::vector<qint32> nets(count);
+    for (int k = 0; k < count; ++k)
+        nets[k] = objects[ci.member[k]]->net;
     std::vector<int> candidates;
-    for (int i = 0; i < n; ++i) {
-        if (!ci.copper[i])
-            continue;
-        ci.later_candidates(i, candidates);
-        for (int j : candidates) {
-            if (nets[i] == nets[j])
+    for (int k = 0; k < count; ++k) {
+        ci.later_candidates(k, candidates);
+        for (int l : candidates) {
+            if (nets[k] == nets[l])
                 continue;
-            if (!clearance_check(ci.shapes[i], ci.shapes[j], c)) {
-                objects[i]->highlighted = 1;
-                objects[j]->highlighted = 1;
+            if (!clearance_check(ci.shapes[k], ci.shapes[l], c)) {
+                objects[ci.member[k]]->highlighted = 1;
+                objects[ci.member[l]]->highlighted = 1;
             }
         }
     }

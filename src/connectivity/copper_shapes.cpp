@@ -124,9 +124,8 @@ bool segment_segment_clear(QPoint a, QPoint b, QPoint c, QPoint d, qint64 sq)
 // the closing edge from the first to the last point when closed.  Stops at
 // the first edge for which it returns false and returns false then.
 template <class Edge>
-bool all_edges(const QVector<QPoint>& outline, bool closed, Edge edge)
+bool all_edges(const QPoint* outline, int n, bool closed, Edge edge)
 {
-    const int n = outline.size();
     for (int i = 1; i < n; ++i)
         if (!edge(outline[i - 1], outline[i]))
             return false;
@@ -135,8 +134,28 @@ bool all_edges(const QVector<QPoint>& outline, bool closed, Edge edge)
     return true;
 }
 
+// Even-odd inside test of a point against a closed outline.
+bool inside(QPoint p, const QPoint* outline, int n)
+{
+    bool inside = false;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const QPoint u = outline[i];
+        const QPoint v = outline[j];
+        if ((u.y() > p.y()) == (v.y() > p.y()))
+            continue;
+        // The edge crosses the horizontal through p; is the crossing right
+        // of p?  Exactly, in 64 bits: p.x < u.x + (p.y - u.y)(v.x - u.x)/(v.y - u.y).
+        const qint64 dy = qint64(v.y()) - u.y();
+        const qint64 lhs = (qint64(p.x()) - u.x()) * dy;
+        const qint64 rhs = (qint64(p.y()) - u.y()) * (qint64(v.x()) - u.x());
+        if (dy > 0 ? lhs < rhs : lhs > rhs)
+            inside = !inside;
+    }
+    return inside;
+}
+
 // A point (a circle's centre, a text dot) against any shape.
-bool point_clear(QPoint p, const shape_operand& s, qint64 sq)
+bool point_clear(QPoint p, const shape_view& s, qint64 sq)
 {
     switch (s.shape_class) {
     case 'C':
@@ -144,15 +163,15 @@ bool point_clear(QPoint p, const shape_operand& s, qint64 sq)
     case 'L':
         return point_segment_clear(p, s.a, s.b, sq);
     case 'P':
-        if (!all_edges(*s.outline, s.closed,
+        if (!all_edges(s.points, s.point_count, s.closed,
                        [&](QPoint u, QPoint v) { return point_segment_clear(p, u, v, sq); }))
             return false;
-        return !(s.closed && s.filled && point_inside(p, *s.outline));
+        return !(s.closed && s.filled && inside(p, s.points, s.point_count));
     case 'T':
-        for (const QPoint& d : s.dots)
-            if (squared_distance(p, d) <= sq)
+        for (int i = 0; i < s.point_count; ++i)
+            if (squared_distance(p, s.points[i]) <= sq)
                 return false;
-        for (int i = 0; i + 1 < s.strokes.size(); i += 2)
+        for (int i = 0; i + 1 < s.stroke_count; i += 2)
             if (!point_segment_clear(p, s.strokes[i], s.strokes[i + 1], sq))
                 return false;
         return true;
@@ -163,7 +182,7 @@ bool point_clear(QPoint p, const shape_operand& s, qint64 sq)
 
 // A segment (a track, a rounded pad's core, a text stroke) against any
 // shape.
-bool segment_clear(QPoint a, QPoint b, const shape_operand& s, qint64 sq)
+bool segment_clear(QPoint a, QPoint b, const shape_view& s, qint64 sq)
 {
     switch (s.shape_class) {
     case 'C':
@@ -171,16 +190,16 @@ bool segment_clear(QPoint a, QPoint b, const shape_operand& s, qint64 sq)
     case 'L':
         return segment_segment_clear(a, b, s.a, s.b, sq);
     case 'P':
-        if (!all_edges(*s.outline, s.closed, [&](QPoint u, QPoint v) {
+        if (!all_edges(s.points, s.point_count, s.closed, [&](QPoint u, QPoint v) {
                 return segment_segment_clear(a, b, u, v, sq);
             }))
             return false;
-        return !(s.closed && s.filled && point_inside(a, *s.outline));
+        return !(s.closed && s.filled && inside(a, s.points, s.point_count));
     case 'T':
-        for (const QPoint& d : s.dots)
-            if (!point_segment_clear(d, a, b, sq))
+        for (int i = 0; i < s.point_count; ++i)
+            if (!point_segment_clear(s.points[i], a, b, sq))
                 return false;
-        for (int i = 0; i + 1 < s.strokes.size(); i += 2)
+        for (int i = 0; i + 1 < s.stroke_count; i += 2)
             if (!segment_segment_clear(a, b, s.strokes[i], s.strokes[i + 1], sq))
                 return false;
         return true;
@@ -189,19 +208,19 @@ bool segment_clear(QPoint a, QPoint b, const shape_operand& s, qint64 sq)
     }
 }
 
-bool polygon_polygon_clear(const shape_operand& s1, const shape_operand& s2, qint64 sq)
+bool polygon_polygon_clear(const shape_view& s1, const shape_view& s2, qint64 sq)
 {
-    const QVector<QPoint>& o1 = *s1.outline;
-    const QVector<QPoint>& o2 = *s2.outline;
-    if (!all_edges(o1, s1.closed, [&](QPoint a, QPoint b) {
-            return all_edges(o2, s2.closed, [&](QPoint c, QPoint d) {
+    if (!all_edges(s1.points, s1.point_count, s1.closed, [&](QPoint a, QPoint b) {
+            return all_edges(s2.points, s2.point_count, s2.closed, [&](QPoint c, QPoint d) {
                 return segment_segment_clear(a, b, c, d, sq);
             });
         }))
         return false;
-    if (s2.closed && s2.filled && !o1.isEmpty() && point_inside(o1[0], o2))
+    if (s2.closed && s2.filled && s1.point_count > 0 &&
+        inside(s1.points[0], s2.points, s2.point_count))
         return false;
-    if (s1.closed && s1.filled && !o2.isEmpty() && point_inside(o2[0], o1))
+    if (s1.closed && s1.filled && s2.point_count > 0 &&
+        inside(s2.points[0], s1.points, s1.point_count))
         return false;
     return true;
 }
@@ -308,7 +327,32 @@ char object_shape_second(const object_data* object)
     return object_shape(object, w.second, w.clearance_threshold);
 }
 
+shape_view shape_operand::view() const
+{
+    shape_view v;
+    v.a = a;
+    v.b = b;
+    v.shape_class = shape_class;
+    v.closed = closed;
+    v.filled = filled;
+    if (shape_class == 'P' && outline) {
+        v.points = outline->constData();
+        v.point_count = outline->size();
+    } else if (shape_class == 'T') {
+        v.points = dots.constData();
+        v.point_count = dots.size();
+        v.strokes = strokes.constData();
+        v.stroke_count = strokes.size();
+    }
+    return v;
+}
+
 bool shapes_clear(const shape_operand& s1, const shape_operand& s2, qint64 sq)
+{
+    return shapes_clear(s1.view(), s2.view(), sq);
+}
+
+bool shapes_clear(const shape_view& s1, const shape_view& s2, qint64 sq)
 {
     switch (s1.shape_class) {
     case 'C':
@@ -324,10 +368,10 @@ bool shapes_clear(const shape_operand& s1, const shape_operand& s2, qint64 sq)
         case 'P':
             return polygon_polygon_clear(s1, s2, sq);
         case 'T':
-            for (const QPoint& d : s2.dots)
-                if (!point_clear(d, s1, sq))
+            for (int i = 0; i < s2.point_count; ++i)
+                if (!point_clear(s2.points[i], s1, sq))
                     return false;
-            for (int i = 0; i + 1 < s2.strokes.size(); i += 2)
+            for (int i = 0; i + 1 < s2.stroke_count; i += 2)
                 if (!segment_clear(s2.strokes[i], s2.strokes[i + 1], s1, sq))
                     return false;
             return true;
@@ -335,10 +379,10 @@ bool shapes_clear(const shape_operand& s1, const shape_operand& s2, qint64 sq)
             return true;
         }
     case 'T':
-        for (const QPoint& d : s1.dots)
-            if (!point_clear(d, s2, sq))
+        for (int i = 0; i < s1.point_count; ++i)
+            if (!point_clear(s1.points[i], s2, sq))
                 return false;
-        for (int i = 0; i + 1 < s1.strokes.size(); i += 2)
+        for (int i = 0; i + 1 < s1.stroke_count; i += 2)
             if (!segment_clear(s1.strokes[i], s1.strokes[i + 1], s2, sq))
                 return false;
         return true;
@@ -385,22 +429,7 @@ bool point_segment_clear(QPoint p, QPoint a, QPoint b, qint64 sq)
 
 bool point_inside(QPoint p, const QVector<QPoint>& outline)
 {
-    bool inside = false;
-    const int n = outline.size();
-    for (int i = 0, j = n - 1; i < n; j = i++) {
-        const QPoint u = outline[i];
-        const QPoint v = outline[j];
-        if ((u.y() > p.y()) == (v.y() > p.y()))
-            continue;
-        // The edge crosses the horizontal through p; is the crossing right
-        // of p?  Exactly, in 64 bits: p.x < u.x + (p.y - u.y)(v.x - u.x)/(v.y - u.y).
-        const qint64 dy = qint64(v.y()) - u.y();
-        const qint64 lhs = (qint64(p.x()) - u.x()) * dy;
-        const qint64 rhs = (qint64(p.y()) - u.y()) * (qint64(v.x()) - u.x());
-        if (dy > 0 ? lhs < rhs : lhs > rhs)
-            inside = !inside;
-    }
-    return inside;
+    return inside(p, outline.constData(), outline.size());
 }
 
 bool is_copper(const object_data* object)
@@ -453,14 +482,58 @@ void half_width::add_to(qint64& threshold) const
         threshold += units;
 }
 
-void cache_shape(const object_data* object, cached_shape& out)
+void shape_cache::clear(int count)
 {
-    out.half = shape_of(object, out.shape);
+    records_.clear();
+    records_.reserve(std::size_t(std::max(0, count)));
+    points_.clear();
+    stored_.clear();
+}
+
+int shape_cache::store(const QVector<QPoint>& points)
+{
+    const int at = static_cast<int>(points_.size());
+    points_.insert(points_.end(), points.cbegin(), points.cend());
+    return at;
+}
+
+void shape_cache::add(const object_data* object)
+{
+    cached_shape& out = records_.emplace_back();
+    out.half = shape_of(object, work_);
+    out.shape = work_.view();
+    // Points that live in the scratch operand are stored; an outline of the
+    // object's own stays where it is.
+    const char c = work_.shape_class;
+    if ((c == 'P' && work_.outline == &work_.scratch) || c == 'T') {
+        stored s{size() - 1, -1, -1};
+        if (c == 'P') {
+            s.points = store(work_.scratch);
+        } else {
+            s.points = store(work_.dots);
+            s.strokes = store(work_.strokes);
+        }
+        out.shape.points = nullptr;
+        out.shape.strokes = nullptr;
+        stored_.push_back(s);
+    }
     out.reach = reach_box(object);
     out.first_layer = static_cast<quint8>(std::min(object->layerfrom, object->layerto));
     out.last_layer = static_cast<quint8>(std::max(object->layerfrom, object->layerto));
     out.every_layer = object->type == object_type::pin;
     out.pad_or_via = is_pad_or_via(object);
+}
+
+void shape_cache::finish()
+{
+    for (const stored& s : stored_) {
+        shape_view& v = records_[std::size_t(s.record)].shape;
+        if (s.points >= 0)
+            v.points = points_.data() + s.points;
+        if (s.strokes >= 0)
+            v.strokes = points_.data() + s.strokes;
+    }
+    stored_.clear();
 }
 
 bool clearance_check(const cached_shape& a, const cached_shape& b, const clearances& c)

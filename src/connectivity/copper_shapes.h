@@ -16,6 +16,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <vector>
+
 struct object_data;
 
 namespace connectivity {
@@ -26,6 +28,22 @@ struct clearances {
     qint32 line_via = 0;   // exactly one a pad or via
     qint32 via_via = 0;    // both pads or vias
     qint32 largest() const;
+};
+
+// A shape as the pair test reads it: the class, two points and the point
+// lists it refers to (never owned; they must outlive the view).
+struct shape_view {
+    QPoint a;  // circle: the centre; segment: first end
+    QPoint b;  // segment: second end
+    // Polygon: the outline; text: the single dots.
+    const QPoint* points = nullptr;
+    // Text: stroke ends in pairs.
+    const QPoint* strokes = nullptr;
+    int point_count = 0;
+    int stroke_count = 0;
+    char shape_class = 0;  // as shape_operand::shape_class
+    bool closed = false;   // polygon: the edge from the last point back to the first
+    bool filled = false;   // polygon: its inside is copper (only when closed)
 };
 
 // One operand of the pair test.
@@ -45,6 +63,9 @@ struct shape_operand {
     // Text: single dots, and stroke ends in pairs.
     QVector<QPoint> dots;
     QVector<QPoint> strokes;
+    // The operand as the pair test reads it (valid while the operand and
+    // its outline stay as they are).
+    shape_view view() const;
 };
 
 // The work area of the pair test: both operands and the threshold, first
@@ -76,6 +97,7 @@ char object_shape_second(const object_data* object);
 
 // Whether two filled operands keep the squared distance (true: clear).
 bool shapes_clear(const shape_operand& s1, const shape_operand& s2, qint64 squared_threshold);
+bool shapes_clear(const shape_view& s1, const shape_view& s2, qint64 squared_threshold);
 
 // Whether segment a-b and segment c-d cross or touch.  Parallel and
 // collinear segments never cross (the end-point tests catch those).
@@ -107,8 +129,9 @@ bool clearance_check_unfiltered(const object_data* a, const object_data* b,
 
 // What the pair test needs of one object, taken once for a whole-board
 // walk in which nothing moves: its shape, what it adds to the threshold,
-// its layer span and its reach box.  A polygon's outline may point into
-// `shape.scratch`: fill the record where it stays, never copy it.
+// its layer span and its reach box.  A polyline's or polygon's outline
+// stays the object's own; the points the object does not hold (box and
+// circle outlines, text strokes) go to the walk's shared point store.
 struct cached_shape {
     // What the layer test and the box prefilter read first, together.
     QRect reach;
@@ -117,9 +140,39 @@ struct cached_shape {
     bool every_layer = false;  // pins lie on every layer
     bool pad_or_via = false;
     half_width half;
-    shape_operand shape;
+    shape_view shape;
 };
-void cache_shape(const object_data* object, cached_shape& out);
+// The records of a whole-board walk, in the order they were added, with
+// the points they refer to.  clear() keeps the room of every list, so that
+// a cache kept from one walk to the next allocates nothing again.
+class shape_cache {
+public:
+    // Empties the cache (keeping its room) for about `count` records.
+    void clear(int count);
+    // Appends the record of the object.
+    void add(const object_data* object);
+    // Points the records at their stored points: call once after the last
+    // add, before the records are read.
+    void finish();
+    const cached_shape& operator[](int i) const { return records_[std::size_t(i)]; }
+    int size() const { return static_cast<int>(records_.size()); }
+
+private:
+    // Where a record's points lie in points_ while the store still grows.
+    struct stored {
+        int record;
+        int points;   // first outline point or dot, or -1
+        int strokes;  // first stroke end, or -1
+    };
+    int store(const QVector<QPoint>& points);
+
+    std::vector<cached_shape> records_;
+    std::vector<QPoint> points_;
+    std::vector<stored> stored_;
+    // The operand each object is read into first (its lists keep their
+    // room between objects).
+    shape_operand work_;
+};
 // The pair test on cached records: the same answer as on the objects.
 bool clearance_check(const cached_shape& a, const cached_shape& b, const clearances& c);
 

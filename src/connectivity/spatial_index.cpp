@@ -29,6 +29,17 @@ inline void spatial_index::cell_range(const QRect& r, int& x0, int& y0, int& x1,
 void spatial_index::build(const std::vector<QRect>& boxes, int per_cell)
 {
     boxes_ = boxes;
+    build_grid(per_cell);
+}
+
+void spatial_index::build(std::vector<QRect>&& boxes, int per_cell)
+{
+    boxes_.swap(boxes);
+    build_grid(per_cell);
+}
+
+void spatial_index::build_grid(int per_cell)
+{
     seen_.assign(boxes_.size(), 0);
     stamp_ = 0;
     entries_.clear();

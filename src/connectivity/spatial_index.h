@@ -15,6 +15,9 @@ public:
     // hold about per_cell boxes each (at least one typical box across):
     // more per cell make a quicker build and a slower query.
     void build(const std::vector<QRect>& boxes, int per_cell = 1);
+    // The same, taking the boxes over: `boxes` is left with the index's
+    // former list (its room kept for the caller's next build).
+    void build(std::vector<QRect>&& boxes, int per_cell = 1);
     // Appends to `out` the index of every box that meets `area` (edges
     // inclusive), ascending and each once.  `out` is emptied first.
     void query(const QRect& area, std::vector<int>& out) const;
@@ -31,6 +34,7 @@ public:
     QRect bounds() const;
 
 private:
+    void build_grid(int per_cell);
     void cell_range(const QRect& r, int& x0, int& y0, int& x1, int& y1) const;
     int column_of(qint64 x) const;
     int row_of(qint64 y) const;
