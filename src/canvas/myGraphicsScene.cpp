@@ -85,8 +85,24 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
     const auto higher_layer = [](const object_data* a, const object_data* b) {
         return a->layerfrom > b->layerfrom;
     };
-    QList<object_data*> incoming = added;
-    std::stable_sort(incoming.begin(), incoming.end(), higher_layer);
+    // Sorted by counting: one bucket per layer value, highest first, each in
+    // the order given.
+    qsizetype next[256] = {};
+    for (const object_data* object : added)
+        ++next[object->layerfrom];
+    qsizetype at = 0;
+    for (int layer = 255; layer >= 0; --layer) {
+        const qsizetype count = next[layer];
+        next[layer] = at;
+        at += count;
+    }
+    QList<object_data*> incoming(added.size());
+    for (object_data* object : added)
+        incoming[next[object->layerfrom]++] = object;
+    if (objects.isEmpty()) {
+        objects.swap(incoming);
+        return;
+    }
     QList<object_data*> merged;
     merged.reserve(objects.size() + incoming.size());
     std::merge(objects.cbegin(), objects.cend(), incoming.cbegin(), incoming.cend(),

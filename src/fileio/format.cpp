@@ -519,10 +519,14 @@ void link_object_nodes(object_data* object)
     }
 }
 
-object_data* place_object(myGraphicsScene* scene, object_data* object, component_data* component)
+object_data* place_object(myGraphicsScene* scene, object_data* object, component_data* component,
+                          QList<object_data*>* held)
 {
     link_object_nodes(object);
-    scene->insert_object_by_layer(object);
+    if (held != nullptr)
+        held->append(object);
+    else
+        scene->insert_object_by_layer(object);
     if (component != nullptr)
         add_to_component(component, object);
     update_object_geometry(object);

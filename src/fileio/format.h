@@ -182,9 +182,13 @@ void link_object_nodes(object_data* object);
 // Puts an object whose nodes are complete into its document: links it to
 // its nodes, inserts it into the scene by layer, makes it a member of the
 // component when one is given and computes its geometry.  The reader and
-// the starter library place their objects this way.  Returns the object.
+// the starter library place their objects this way.  Given held, the object
+// is appended to it instead of being inserted: the caller inserts the held
+// objects with insert_objects_by_layer (which leaves the order one insert
+// each would) before anything looks at the scene's list.  Returns the object.
 object_data* place_object(myGraphicsScene* scene, object_data* object,
-                          component_data* component = nullptr);
+                          component_data* component = nullptr,
+                          QList<object_data*>* held = nullptr);
 // Fills in what the file does not carry: via height and shape, the fixed
 // text style of pins, ports, powers, values and sheet idents, and the
 // current wire pen width of sheet wires.

@@ -270,6 +270,8 @@ result read(const QByteArray& xml, QXmlStreamReader& parser, sink& receiver, qsi
     for (qsizetype start = 0; start < size;) {
         const qsizetype end = line_end(data, size, start);
         ++lines;
+        if (piece.capacity() == 0)
+            piece.reserve(qMin(piece_size, size) + 256);
         if (ascii_only(data + start, end - start))
             piece.append(data + start, end - start);
         else
@@ -347,6 +349,8 @@ bool xml_sax_handler::parse_file(const QString& file_name, int read_mode)
     error_text.clear();
     attribute_error.clear();
     line_counter = 0;
+    held_objects.clear();
+    held_scene = nullptr;
 
     // The handler's side of the read.
     struct handler_sink final : xml_feed::sink {
@@ -362,6 +366,9 @@ bool xml_sax_handler::parse_file(const QString& file_name, int read_mode)
     } receiver(*this);
 
     const xml_feed::result fed = xml_feed::read(xml_buffer, parser, receiver);
+    // Whatever stopped the read, its objects are in their documents (which
+    // a failed open then closes with them) before the message shows.
+    insert_held_objects();
     file.close();
     line_counter = fed.line;
     switch (fed.how) {
@@ -674,8 +681,7 @@ bool xml_sax_handler::start_object(int type, const QXmlStreamAttributes& attribu
     }
     read_target.object = object;
     finish_read_object(object, context);
-    place_object(read_target.scene, object,
-                 file_type == project_file ? read_target.component : nullptr);
+    place_held(object, file_type == project_file ? read_target.component : nullptr);
     open_elements.append(place::leaf);
     return check_attribute_error();
 }
@@ -686,6 +692,7 @@ bool xml_sax_handler::endElement(QStringView qualified_name)
         return true;
     switch (open_elements.takeLast()) {
     case place::drawing_document:
+        insert_held_objects();
         if (current_view != nullptr)
             current_view->zoom_to_all();
         break;
@@ -696,12 +703,14 @@ bool xml_sax_handler::endElement(QStringView qualified_name)
         break;
     case place::library_part:
         read_target.component = nullptr;
+        insert_held_objects();
         if (current_view != nullptr)
             current_view->zoom_to_all();
         break;
     case place::project_root:
     case place::library_root:
         root_closed = true;
+        insert_held_objects();
         // A symbol or footprint file holds exactly one part.
         if (root_file_type != file_format::project_file && parts_read == 0)
             return error_unexpected(QLatin1Char('/') + qualified_name.toString());
@@ -712,6 +721,21 @@ bool xml_sax_handler::endElement(QStringView qualified_name)
         break;
     }
     return true;
+}
+
+void xml_sax_handler::place_held(object_data* object, component_data* component)
+{
+    if (held_scene != read_target.scene)
+        insert_held_objects();
+    held_scene = read_target.scene;
+    file_format::place_object(held_scene, object, component, &held_objects);
+}
+
+void xml_sax_handler::insert_held_objects()
+{
+    if (!held_objects.isEmpty())
+        held_scene->insert_objects_by_layer(held_objects);
+    held_objects.clear();
 }
 
 void xml_sax_handler::end_root(const QString&)

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QVector>
 #include <QXmlStreamAttributes>
@@ -140,6 +141,14 @@ private:
     bool start_object(int type, const QXmlStreamAttributes& attributes);
     bool check_attribute_error();
     void end_root(const QString& name);
+    // The objects read go into their scene in batches: place_held places an
+    // object as file_format::place_object does but holds it back from the
+    // scene's list; insert_held_objects puts the held ones in, in the order
+    // one insert each would give.  Called at the end of every drawing
+    // document and library part, when the target scene changes and when
+    // the read stops, before anything looks at the list.
+    void place_held(object_data* object, component_data* component);
+    void insert_held_objects();
 
     quint8 mode = 0;
     QFile file;
@@ -149,6 +158,8 @@ private:
     QString error_text;
     QByteArray xml_buffer;
 
+    QList<object_data*> held_objects;
+    myGraphicsScene* held_scene = nullptr;
     QVector<place> open_elements;
     int root_file_type = 0;
     bool root_closed = false;

@@ -6,6 +6,7 @@
 #include "canvas/myGraphicsView.h"
 #include "model/records.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -84,6 +85,8 @@ private slots:
     void insert_object_by_layer_data();
     void insert_object_by_layer();
     void insert_keeps_order_of_equal_layers();
+    void insert_many_as_one_by_one_data();
+    void insert_many_as_one_by_one();
 
     void rebuild_layer_index_data();
     void rebuild_layer_index();
@@ -166,6 +169,70 @@ void tst_scene::insert_keeps_order_of_equal_layers()
                                        made[6], made[0], made[7], made[5]};
     QCOMPARE(scene.objects, expected);
     QCOMPARE(layers_of(scene), (QList<int>{12, 12, 7, 7, 5, 5, 3, 3, 0}));
+}
+
+// insert_objects_by_layer leaves the list as one insert_object_by_layer per
+// object in turn would, whatever the list held before.
+void tst_scene::insert_many_as_one_by_one_data()
+{
+    QTest::addColumn<QList<int>>("listed");  // -1 a null entry
+    QTest::addColumn<QList<int>>("added");
+    QTest::addColumn<bool>("order_intact");
+
+    const QList<int> ordered{9, 9, 7, 5, 5, 5, 2, 0};
+    QTest::newRow("into an empty list") << QList<int>{} << QList<int>{3, 7, 3, 0, 12, 7} << true;
+    QTest::newRow("one object") << ordered << QList<int>{5} << true;
+    QTest::newRow("nothing") << ordered << QList<int>{} << true;
+    QTest::newRow("equal layers after the listed ones")
+        << ordered << QList<int>{5, 9, 0, 5, 2, 7} << true;
+    QTest::newRow("above and below every listed layer") << ordered << QList<int>{20, 0, 1, 30} << true;
+    QTest::newRow("layers outside the table") << ordered << QList<int>{255, 200, 5, 255} << true;
+    QTest::newRow("list out of layer order")
+        << QList<int>{5, 9, 7, 2, 9} << QList<int>{9, 5, 7, 0} << false;
+    QTest::newRow("list out of layer order, flag still set")
+        << QList<int>{5, 9, 7, 2, 9} << QList<int>{9, 5, 7, 0} << true;
+    QTest::newRow("list in order, flag cleared") << ordered << QList<int>{9, 5, 7, 0} << false;
+    QTest::newRow("null entry in the list") << QList<int>{9, -1, 5, 2} << QList<int>{5, 9, 1} << true;
+    QList<int> many;
+    quint32 state = 7;
+    for (int i = 0; i < 500; ++i) {
+        state = state * 1103515245u + 12345u;
+        many.append(int(state >> 24) % 40);
+    }
+    QTest::newRow("many in random layers") << ordered << many << true;
+}
+
+void tst_scene::insert_many_as_one_by_one()
+{
+    QFETCH(QList<int>, listed);
+    QFETCH(QList<int>, added);
+    QFETCH(bool, order_intact);
+
+    myGraphicsScene batch;
+    myGraphicsScene single;
+    QList<object_data*> made;
+    // The objects belong to both scenes: deleted once, also after a failure.
+    const auto drop = qScopeGuard([&] {
+        batch.objects.clear();
+        single.objects.clear();
+        qDeleteAll(made);
+    });
+    for (int l : listed) {
+        object_data* object = l < 0 ? nullptr : make_object(text_type, l);
+        made.append(object);
+        batch.objects.append(object);
+        single.objects.append(object);
+    }
+    batch.layer_order_intact = single.layer_order_intact = order_intact;
+    QList<object_data*> incoming;
+    for (int l : added)
+        incoming.append(make_object(l % 3 == 0 ? wire_type : text_type, l));
+    made += incoming;
+
+    batch.insert_objects_by_layer(incoming);
+    for (object_data* object : incoming)
+        single.insert_object_by_layer(object);
+    QCOMPARE(batch.objects, single.objects);
 }
 
 void tst_scene::rebuild_layer_index_data()

@@ -18,11 +18,13 @@
 #include <QColor>
 #include <QFile>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -486,6 +488,57 @@ private slots:
         QVERIFY(fixtures::open(file));
         QCOMPARE(sheet_views.size(), 1);
         QCOMPARE(sheet_views.at(0)->name, QString("Schaltplan ä€"));
+    }
+
+    // The objects of a document go into its scene in one batch: the scene's
+    // list is the one an insert per object in file order gives, for free
+    // objects of every layer with footprint members between them.
+    void objects_keep_the_order_of_one_insert_each()
+    {
+        const QByteArray layers[] = {"CopperBottom", "SilkTop", "CopperTop", "Board", "SilkBottom",
+                                     "Help"};
+        int count = 0;
+        const auto polyline = [&](int layer) {
+            return "    <polyline layer=\"" + layers[layer % 6] + "\" points=\"0,0,1,1\" penwidth=\""
+                   + QByteArray::number(100 + count++) + "\" />";
+        };
+        QList<QByteArray> body{sheet, "    <polyline layer=\"Normal\" points=\"0,0,1,1\" penwidth=\"Bold\" />",
+                               end_document, board};
+        for (int part = 0; part < 4; ++part) {
+            for (int i = 0; i < 5; ++i)
+                body << polyline(part + 2 * i);
+            body << "    <footprint  idstamp=\"" + QByteArray::number(part + 1)
+                        + "\" alias=\"R\" name=\"R" + QByteArray::number(part + 1)
+                        + "\" value=\"1k\" footprintlink=\"\" anchorpoint=\"0,0\">";
+            for (int i = 0; i < 4; ++i)
+                body << "  " + polyline(5 - part + i);
+            body << "    </footprint>";
+        }
+        body << polyline(1) << end_document;
+        const QString file = path("order.tnx");
+        fixtures::store_xml(file, project(body));
+        QVERIFY(fixtures::open(file));
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(sheet_views.size(), 1);
+        QCOMPARE(sheet_views.at(0)->doc_scene->objects.size(), 1);
+        QVERIFY(board_view != nullptr);
+
+        QList<object_data*> read = board_view->doc_scene->objects;
+        QCOMPARE(read.size(), count);
+        QList<object_data*> in_file_order = read;
+        std::sort(in_file_order.begin(), in_file_order.end(),
+                  [](const object_data* a, const object_data* b) { return a->penwidth < b->penwidth; });
+        myGraphicsScene one_by_one;
+        const auto drop = qScopeGuard([&] { one_by_one.objects.clear(); });
+        for (object_data* object : in_file_order)
+            one_by_one.insert_object_by_layer(object);
+        QCOMPARE(read, one_by_one.objects);
+        // Members were made members in file order.
+        QCOMPARE(board_view->components.size(), 4);
+        const QList<object_data*> members = board_view->components.at(2)->objects;
+        QCOMPARE(members.size(), 4);
+        for (int i = 1; i < members.size(); ++i)
+            QVERIFY(members.at(i - 1)->penwidth < members.at(i)->penwidth);
     }
 
     // Each line is decoded as UTF-8 on its own and the declared encoding is
