@@ -30,16 +30,40 @@ bool touch(const object_data* a, const object_data* b)
 // walk of a large board would otherwise spend much of its time allocating
 // and first touching them); a walk that starts while another holds them
 // gets its own.
+// A step of the net spreading: an object and the position of the next
+// candidate in its list.
+struct spread_frame {
+    int object;
+    int position;
+};
+
+// For every copper object of a walk (by walk order k), the ones it
+// touches, ascending: object k's list is neighbours[start[k]] up to
+// neighbours[start[k + 1]].
+struct touch_lists {
+    std::vector<int> start;
+    std::vector<int> neighbours;
+    int size(int k) const { return start[k + 1] - start[k]; }
+    const int* begin(int k) const { return neighbours.data() + start[k]; }
+};
+
 struct copper_index {
     struct store {
         std::vector<int> member;
         shape_cache shapes;
         std::vector<QRect> boxes;
         spatial_index index;
+        // Scratch space of the walks.
+        std::vector<int> candidates;
+        std::vector<int> later_start;
+        std::vector<int> later;
+        touch_lists lists;
+        std::vector<qint32> nets;
+        std::vector<spread_frame> stack;
     };
 
     copper_index(const object_list& objects, int grow)
-        : own(pool_in_use ? std::make_unique<store>() : nullptr), s(own ? *own : pool()),
+        : grow(grow), own(pool_in_use ? std::make_unique<store>() : nullptr), s(own ? *own : pool()),
           member(s.member), shapes(s.shapes), index(s.index)
     {
         if (!own)
@@ -54,10 +78,9 @@ struct copper_index {
         std::vector<QRect>& boxes = s.boxes;
         boxes.resize(count);
         for (int k = 0; k < count; ++k) {
-            shapes.add(objects[member[k]]);
-            const QRect& r = shapes[k].reach;
+            const QRect r = shapes.add(objects[member[k]]);
             boxes[k] = QRect(QPoint(r.left() - grow, r.top() - grow),
-                                          QPoint(r.right() + grow, r.bottom() + grow));
+                             QPoint(r.right() + grow, r.bottom() + grow));
         }
         shapes.finish();
         // The index takes the boxes over and hands back its old list.
@@ -69,7 +92,64 @@ struct copper_index {
     {
         index.query_after(index.box(k), k, out);
     }
-    bool touch(int k, int l) const { return !clearance_check(shapes[k], shapes[l], zero); }
+    // Record k's reach box: its box in the index, less the growth.
+    QRect reach(int k) const
+    {
+        const QRect& b = index.box(k);
+        return QRect(QPoint(b.left() + grow, b.top() + grow),
+                     QPoint(b.right() - grow, b.bottom() - grow));
+    }
+    // The pair test on records k and l.
+    bool clear(int k, int l, const clearances& c) const
+    {
+        return clearance_check(shapes[k], reach(k), shapes[l], reach(l), c);
+    }
+    bool touch(int k, int l) const { return !clear(k, l, zero); }
+
+    // Fills `out` with the touching pairs (k, l) of records for which
+    // asked(k) and asked(k, l) hold (k < l; the pair test runs only on
+    // those), listed at both records.  A record meets its lower neighbours
+    // before its higher ones, each in ascending order: every list is
+    // ascending.
+    template <class AskedObject, class AskedPair>
+    void touching(AskedObject asked, AskedPair asked_pair, touch_lists& out)
+    {
+        const int count = size();
+        // First each record's touching later ones.
+        std::vector<int>& later_start = s.later_start;
+        std::vector<int>& later = s.later;
+        std::vector<int>& candidates = s.candidates;
+        later_start.resize(count + 1);
+        later.clear();
+        for (int k = 0; k < count; ++k) {
+            later_start[k] = static_cast<int>(later.size());
+            if (!asked(k))
+                continue;
+            later_candidates(k, candidates);
+            for (int l : candidates)
+                if (asked_pair(k, l) && touch(k, l))
+                    later.push_back(l);
+        }
+        later_start[count] = static_cast<int>(later.size());
+        out.start.assign(count + 1, 0);
+        for (int k = 0; k < count; ++k) {
+            for (int e = later_start[k]; e < later_start[k + 1]; ++e) {
+                ++out.start[k + 1];
+                ++out.start[later[e] + 1];
+            }
+        }
+        for (int k = 0; k < count; ++k)
+            out.start[k + 1] += out.start[k];
+        out.neighbours.resize(out.start[count]);
+        std::vector<int>& fill = candidates;
+        fill.assign(out.start.begin(), out.start.end() - 1);
+        for (int k = 0; k < count; ++k) {
+            for (int e = later_start[k]; e < later_start[k + 1]; ++e) {
+                out.neighbours[fill[k]++] = later[e];
+                out.neighbours[fill[later[e]]++] = k;
+            }
+        }
+    }
 
     ~copper_index()
     {
@@ -86,6 +166,7 @@ struct copper_index {
     }
     static inline bool pool_in_use = false;
 
+    const int grow;
     const std::unique_ptr<store> own;
     store& s;
     const std::vector<int>& member;
@@ -102,28 +183,25 @@ int find_root(std::vector<int>& parent, int i)
     return i;
 }
 
-// The spreading from one object, the same walk for both forms: `next`
-// yields, for a frame, the next candidate index at or after its position
-// (or -1 at the end) and advances the position.
-template <class Next>
-void net_spread(const object_list& objects, int start, Next next)
+// The spreading from one object, the same walk for both forms: `object`
+// yields the object of an index, `next` yields, for a frame, the next
+// candidate index at or after its position (or -1 at the end) and advances
+// the position.  `stack` is scratch space, kept by the caller.
+template <class Object, class Next>
+void net_spread(Object object, int start, Next next, std::vector<spread_frame>& stack)
 {
-    if (objects[start]->net <= 0)
+    if (object(start)->net <= 0)
         return;
-    struct frame {
-        int object;
-        int position;
-    };
-    std::vector<frame> stack{{start, 0}};
+    stack.assign(1, {start, 0});
     while (!stack.empty()) {
-        frame& f = stack.back();
-        object_data* s = objects[f.object];
+        spread_frame& f = stack.back();
+        object_data* s = object(f.object);
         const int ri = next(f.object, f.position);
         if (ri < 0) {
             stack.pop_back();
             continue;
         }
-        object_data* r = objects[ri];
+        object_data* r = object(ri);
         if (r->net == s->net)
             continue;
         if (r->net == 0) {
@@ -167,33 +245,18 @@ touch_table touch_table_of(const object_list& objects)
     const int n = objects.size();
     copper_index ci(objects, 1);
     const std::vector<int>& member = ci.member;
-    // The touching pairs (i, j), i < j, in ascending order of i and then j;
-    // room for the few pairs per object a routed board has.
-    std::vector<std::pair<int, int>> pairs;
-    pairs.reserve(std::size_t(3) * ci.size());
-    std::vector<int> candidates;
-    for (int k = 0; k < ci.size(); ++k) {
-        ci.later_candidates(k, candidates);
-        for (int l : candidates)
-            if (ci.touch(k, l))
-                pairs.push_back({member[k], member[l]});
-    }
+    touch_lists& lists = ci.s.lists;
+    ci.touching([](int) { return true; }, [](int, int) { return true; }, lists);
+    // The lists by list index (the order of copper objects is the list's).
     touch_table t;
     t.start.assign(n + 1, 0);
-    for (const auto& [i, j] : pairs) {
-        ++t.start[i + 1];
-        ++t.start[j + 1];
-    }
+    for (int k = 0; k < ci.size(); ++k)
+        t.start[member[k] + 1] = lists.size(k);
     for (int i = 0; i < n; ++i)
         t.start[i + 1] += t.start[i];
-    t.neighbours.resize(t.start[n]);
-    std::vector<int> fill(t.start.begin(), t.start.end() - 1);
-    // Object m meets its lower neighbours in pairs (x, m) before its higher
-    // ones in pairs (m, j), each in ascending order: its list is ascending.
-    for (const auto& [i, j] : pairs) {
-        t.neighbours[fill[i]++] = j;
-        t.neighbours[fill[j]++] = i;
-    }
+    t.neighbours.resize(lists.neighbours.size());
+    for (std::size_t e = 0; e < lists.neighbours.size(); ++e)
+        t.neighbours[e] = member[lists.neighbours[e]];
     return t;
 }
 
@@ -265,13 +328,30 @@ void island_fill_list(const object_list& list, object_data* start)
 void check_net_conflicts(const object_list& objects)
 {
     nets_from_nodes(objects);
-    const touch_table lists = touch_table_of(objects);
-    for (int i = 0; i < objects.size(); ++i) {
-        if (lists.size(i) == 0 || objects[i]->net <= 0)
+    copper_index ci(objects, 1);
+    const int count = ci.size();
+    const std::vector<int>& member = ci.member;
+    std::vector<qint32>& nets = ci.s.nets;
+    nets.resize(count);
+    for (int k = 0; k < count; ++k)
+        nets[k] = objects[member[k]]->net;
+    // The spreading below does nothing on a pair of which one object starts
+    // with -1 (it keeps -1 and never spreads), nor on a pair that starts with
+    // the same net (each keeps that net or gets -1): those pairs are left out
+    // of the lists, the order of the others is kept.
+    touch_lists& lists = ci.s.lists;
+    ci.touching(
+        [&](int k) { return nets[k] >= 0; },
+        [&](int k, int l) { return nets[l] >= 0 && (nets[k] != nets[l] || nets[k] == 0); },
+        lists);
+    auto object = [&](int k) { return objects[member[k]]; };
+    std::vector<spread_frame>& stack = ci.s.stack;
+    for (int k = 0; k < count; ++k) {
+        if (lists.size(k) == 0 || object(k)->net <= 0)
             continue;
-        net_spread(objects, i, [&](int object, int& position) {
-            return position < lists.size(object) ? lists.begin(object)[position++] : -1;
-        });
+        net_spread(object, k, [&](int at, int& position) {
+            return position < lists.size(at) ? lists.begin(at)[position++] : -1;
+        }, stack);
     }
 }
 
@@ -279,11 +359,13 @@ void check_net_conflicts_literal(const object_list& objects)
 {
     nets_from_nodes(objects);
     const int n = objects.size();
+    auto object = [&](int i) { return objects[i]; };
+    std::vector<spread_frame> stack;
     for (int i = 0; i < n; ++i) {
         if (!is_copper(objects[i]) || objects[i]->net <= 0)
             continue;
-        net_spread(objects, i, [&](int object, int& position) {
-            const object_data* s = objects[object];
+        net_spread(object, i, [&](int at, int& position) {
+            const object_data* s = objects[at];
             while (position < n) {
                 const int r = position++;
                 // The net test first: it is what the walk asks first, and
@@ -293,7 +375,7 @@ void check_net_conflicts_literal(const object_list& objects)
                     return r;
             }
             return -1;
-        });
+        }, stack);
     }
 }
 
@@ -332,7 +414,7 @@ void mark_insulation_faults(const object_list& objects, const clearances& c)
         for (int l : candidates) {
             if (nets[k] == nets[l])
                 continue;
-            if (!clearance_check(ci.shapes[k], ci.shapes[l], c)) {
+            if (!ci.clear(k, l, c)) {
                 objects[ci.member[k]]->highlighted = 1;
                 objects[ci.member[l]]->highlighted = 1;
             }

@@ -482,6 +482,36 @@ void half_width::add_to(qint64& threshold) const
         threshold += units;
 }
 
+// A walk of a large board touches every record once: keep them small.
+static_assert(sizeof(cached_shape) <= 32, "cached_shape grew");
+
+shape_view cached_shape::view() const
+{
+    shape_view v;
+    v.shape_class = shape_class;
+    v.closed = closed;
+    v.filled = filled;
+    if (shape_class == 'P' || shape_class == 'T') {
+        v.points = l.points;
+        v.point_count = l.point_count;
+        v.strokes = l.points + l.point_count;
+        v.stroke_count = l.stroke_count;
+    } else {
+        v.a = QPoint(e.ax, e.ay);
+        v.b = QPoint(e.bx, e.by);
+    }
+    return v;
+}
+
+void cached_shape::add_half_to(qint64& threshold) const
+{
+    // As half_width::add_to.
+    if (fractional)
+        threshold = static_cast<qint64>(static_cast<double>(threshold) + half.fraction);
+    else
+        threshold += half.units;
+}
+
 void shape_cache::clear(int count)
 {
     records_.clear();
@@ -490,68 +520,70 @@ void shape_cache::clear(int count)
     stored_.clear();
 }
 
-int shape_cache::store(const QVector<QPoint>& points)
+QRect shape_cache::add(const object_data* object)
 {
-    const int at = static_cast<int>(points_.size());
-    points_.insert(points_.end(), points.cbegin(), points.cend());
-    return at;
-}
-
-void shape_cache::add(const object_data* object)
-{
-    cached_shape& out = records_.emplace_back();
-    out.half = shape_of(object, work_);
-    out.shape = work_.view();
-    // Points that live in the scratch operand are stored; an outline of the
-    // object's own stays where it is.
+    const half_width h = shape_of(object, work_);
+    cached_shape out;
+    out.fractional = h.fractional;
+    if (h.fractional)
+        out.half.fraction = h.fraction;
+    else
+        out.half.units = h.units;
     const char c = work_.shape_class;
-    if ((c == 'P' && work_.outline == &work_.scratch) || c == 'T') {
-        stored s{size() - 1, -1, -1};
-        if (c == 'P') {
-            s.points = store(work_.scratch);
-        } else {
-            s.points = store(work_.dots);
-            s.strokes = store(work_.strokes);
+    out.shape_class = c;
+    out.closed = work_.closed;
+    out.filled = work_.filled;
+    if (c == 'P' && work_.outline != &work_.scratch) {
+        // The object's own outline.
+        out.l.points = work_.outline->constData();
+        out.l.point_count = work_.outline->size();
+        out.l.stroke_count = 0;
+    } else if (c == 'P' || c == 'T') {
+        const QVector<QPoint>& first = c == 'P' ? work_.scratch : work_.dots;
+        stored_.push_back({size(), static_cast<int>(points_.size())});
+        points_.insert(points_.end(), first.cbegin(), first.cend());
+        out.l.points = nullptr;
+        out.l.point_count = first.size();
+        out.l.stroke_count = 0;
+        if (c == 'T') {
+            points_.insert(points_.end(), work_.strokes.cbegin(), work_.strokes.cend());
+            out.l.stroke_count = work_.strokes.size();
         }
-        out.shape.points = nullptr;
-        out.shape.strokes = nullptr;
-        stored_.push_back(s);
+    } else {
+        out.e = {work_.a.x(), work_.a.y(), work_.b.x(), work_.b.y()};
     }
-    out.reach = reach_box(object);
     out.first_layer = static_cast<quint8>(std::min(object->layerfrom, object->layerto));
     out.last_layer = static_cast<quint8>(std::max(object->layerfrom, object->layerto));
     out.every_layer = object->type == object_type::pin;
     out.pad_or_via = is_pad_or_via(object);
+    records_.push_back(out);
+    return reach_box(object);
 }
 
 void shape_cache::finish()
 {
-    for (const stored& s : stored_) {
-        shape_view& v = records_[std::size_t(s.record)].shape;
-        if (s.points >= 0)
-            v.points = points_.data() + s.points;
-        if (s.strokes >= 0)
-            v.strokes = points_.data() + s.strokes;
-    }
+    for (const stored& s : stored_)
+        records_[std::size_t(s.record)].l.points = points_.data() + s.points;
     stored_.clear();
 }
 
-bool clearance_check(const cached_shape& a, const cached_shape& b, const clearances& c)
+bool clearance_check(const cached_shape& a, const QRect& reach_a, const cached_shape& b,
+                     const QRect& reach_b, const clearances& c)
 {
     // Layers, as object_on_layers(a, b's span) tells.
     if (!a.every_layer && (a.first_layer > b.first_layer ? a.first_layer > b.last_layer
                                                           : b.first_layer > a.last_layer))
         return true;
     const qint32 clearance = clearance_of(a.pad_or_via, b.pad_or_via, c);
-    if (boxes_apart(a.reach, b.reach, clearance))
+    if (boxes_apart(reach_a, reach_b, clearance))
         return true;
-    if (!is_shape_class(a.shape.shape_class) || !is_shape_class(b.shape.shape_class))
+    if (!is_shape_class(a.shape_class) || !is_shape_class(b.shape_class))
         return true;
     qint64 threshold = clearance;
-    a.half.add_to(threshold);
-    b.half.add_to(threshold);
+    a.add_half_to(threshold);
+    b.add_half_to(threshold);
     threshold *= threshold;
-    return shapes_clear(a.shape, b.shape, threshold);
+    return shapes_clear(a.view(), b.view(), threshold);
 }
 
 bool clearance_check(const object_data* a, const object_data* b, const clearances& c)

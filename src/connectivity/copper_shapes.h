@@ -128,20 +128,44 @@ bool clearance_check_unfiltered(const object_data* a, const object_data* b,
                                 const clearances& c);
 
 // What the pair test needs of one object, taken once for a whole-board
-// walk in which nothing moves: its shape, what it adds to the threshold,
-// its layer span and its reach box.  A polyline's or polygon's outline
-// stays the object's own; the points the object does not hold (box and
-// circle outlines, text strokes) go to the walk's shared point store.
+// walk in which nothing moves: its shape, what it adds to the threshold and
+// its layer span (its reach box is kept beside it by the walk).  A
+// polyline's or polygon's outline stays the object's own; the points the
+// object does not hold (box and circle outlines, text dots and strokes) go
+// to the cache's point store.  Small, so that a walk of a large board
+// touches little memory.
 struct cached_shape {
-    // What the layer test and the box prefilter read first, together.
-    QRect reach;
-    quint8 first_layer = 0;
-    quint8 last_layer = 0;
-    bool every_layer = false;  // pins lie on every layer
-    bool pad_or_via = false;
-    half_width half;
-    shape_view shape;
+    struct ends {
+        qint32 ax, ay, bx, by;
+    };
+    struct point_list {
+        const QPoint* points;  // 'P' the outline; 'T' the dots, then the stroke ends
+        qint32 point_count;
+        qint32 stroke_count;
+    };
+    union {
+        ends e;        // 'C' the centre (a); 'L' the two ends
+        point_list l;  // 'P' and 'T'
+    };
+    // What the object adds to the threshold: half_width::fraction when
+    // fractional, else half_width::units.
+    union {
+        double fraction;
+        qint64 units;
+    } half;
+    quint8 first_layer;
+    quint8 last_layer;
+    bool every_layer;  // pins lie on every layer
+    bool pad_or_via;
+    bool fractional;
+    bool closed;
+    bool filled;
+    char shape_class;
+    // The record as the pair test reads it.
+    shape_view view() const;
+    void add_half_to(qint64& threshold) const;
 };
+
 // The records of a whole-board walk, in the order they were added, with
 // the points they refer to.  clear() keeps the room of every list, so that
 // a cache kept from one walk to the next allocates nothing again.
@@ -149,8 +173,8 @@ class shape_cache {
 public:
     // Empties the cache (keeping its room) for about `count` records.
     void clear(int count);
-    // Appends the record of the object.
-    void add(const object_data* object);
+    // Appends the record of the object and returns its reach box.
+    QRect add(const object_data* object);
     // Points the records at their stored points: call once after the last
     // add, before the records are read.
     void finish();
@@ -161,10 +185,8 @@ private:
     // Where a record's points lie in points_ while the store still grows.
     struct stored {
         int record;
-        int points;   // first outline point or dot, or -1
-        int strokes;  // first stroke end, or -1
+        int points;
     };
-    int store(const QVector<QPoint>& points);
 
     std::vector<cached_shape> records_;
     std::vector<QPoint> points_;
@@ -173,7 +195,9 @@ private:
     // room between objects).
     shape_operand work_;
 };
-// The pair test on cached records: the same answer as on the objects.
-bool clearance_check(const cached_shape& a, const cached_shape& b, const clearances& c);
+// The pair test on cached records and their reach boxes: the same answer
+// as on the objects.
+bool clearance_check(const cached_shape& a, const QRect& reach_a, const cached_shape& b,
+                     const QRect& reach_b, const clearances& c);
 
 } // namespace connectivity
