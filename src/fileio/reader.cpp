@@ -358,7 +358,7 @@ bool xml_sax_handler::parse_file(const QString& file_name, int read_mode)
         bool element(QXmlStreamReader& reader) override
         {
             if (reader.tokenType() == QXmlStreamReader::StartElement)
-                return handler.startElement(reader.qualifiedName().toString(), reader.attributes());
+                return handler.startElement(reader.qualifiedName(), reader.attributes());
             return handler.endElement(reader.qualifiedName());
         }
         bool finished() const override { return handler.root_closed; }
