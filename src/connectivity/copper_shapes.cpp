@@ -112,8 +112,24 @@ qint64 squared_distance(QPoint p, QPoint q)
     return dx * dx + dy * dy;
 }
 
+// The squared distance between the boxes spanned by segment a-b and
+// segment c-d (a point when both ends are equal).  No two points of the
+// segments come closer, and neither do the feet point_segment_clear
+// takes (they lie in the segment's box): when it exceeds the threshold,
+// the segments are clear, and being apart they cannot cross.
+qint64 box_gap_squared(QPoint a, QPoint b, QPoint c, QPoint d)
+{
+    const qint64 gx = std::max({qint64(0), qint64(std::min(c.x(), d.x())) - std::max(a.x(), b.x()),
+                                qint64(std::min(a.x(), b.x())) - std::max(c.x(), d.x())});
+    const qint64 gy = std::max({qint64(0), qint64(std::min(c.y(), d.y())) - std::max(a.y(), b.y()),
+                                qint64(std::min(a.y(), b.y())) - std::max(c.y(), d.y())});
+    return gx * gx + gy * gy;
+}
+
 bool segment_segment_clear(QPoint a, QPoint b, QPoint c, QPoint d, qint64 sq)
 {
+    if (box_gap_squared(a, b, c, d) > sq)
+        return true;
     if (segments_intersect(a, b, c, d))
         return false;
     return point_segment_clear(a, c, d, sq) && point_segment_clear(b, c, d, sq) &&

@@ -102,6 +102,37 @@ private slots:
             test_board::fill_random_board(b, seed, objects, extent, 5);
         QCOMPARE(QString::number(results_of(b), 16), expected);
     }
+
+    // Every pair test of a board (without the box prefilter, so that the
+    // shape tests themselves run), at several clearances.
+    void pair_tests_data()
+    {
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<int>("extent");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("crowded") << 21 << 30000 << QString("8764f59d2dea0e85");
+        QTest::newRow("spread") << 22 << 80000 << QString("c66b79b10cb58745");
+    }
+    void pair_tests()
+    {
+        QFETCH(int, seed);
+        QFETCH(int, extent);
+        QFETCH(QString, expected);
+        test_board::board b;
+        test_board::fill_random_board(b, seed, 120, extent, 5);
+        const QList<object_data*>& list = b.objects();
+        checksum sum;
+        for (int clearance : {0, 300, 700, 3000}) {
+            clearances c;
+            c.line_line = clearance;
+            c.line_via = clearance + 100;
+            c.via_via = clearance + 200;
+            for (const object_data* x : list)
+                for (const object_data* y : list)
+                    sum.add(clearance_check_unfiltered(x, y, c));
+        }
+        QCOMPARE(QString::number(sum.value, 16), expected);
+    }
 };
 
 TARNIX_TEST(PinnedResultsTest)
