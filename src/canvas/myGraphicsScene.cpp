@@ -128,6 +128,7 @@ void myGraphicsScene::rebuild_layer_index()
         boxes.clear();
     layer_order_intact = true;
     for (int i = 0; i < objects.size(); ++i) {
+        prefetch_ahead(objects, i);
         const object_data* object = objects.at(i);
         if (i > 0 && object != nullptr && objects.at(i - 1) != nullptr
             && objects.at(i - 1)->layerfrom < object->layerfrom)
@@ -194,6 +195,7 @@ void myGraphicsView::update_node_index()
         return;
     terminal_boxes.clear();
     for (int i = 0; i < nodes.size(); ++i) {
+        prefetch_ahead(nodes, i);
         const object_data* terminal = nodes.at(i)->terminal;
         if (terminal != nullptr)
             terminal_boxes.add(i, terminal->bbox);
