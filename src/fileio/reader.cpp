@@ -309,6 +309,8 @@ xml_sax_handler::xml_sax_handler() = default;
 
 xml_sax_handler::~xml_sax_handler()
 {
+    // Only a handler driven through its callbacks alone still holds objects.
+    insert_held_objects();
     file.close();
 }
 

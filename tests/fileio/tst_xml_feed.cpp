@@ -7,7 +7,11 @@
 
 #include "fixtures.h"
 
+#include "fileio/codecs.h"
 #include "fileio/reader.h"
+#include "mainwindow/win_main.h"
+#include "model/program.h"
+#include "model/prompt.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -175,12 +179,116 @@ QByteArray damaged(QByteArray xml, QRandomGenerator& random)
     return xml;
 }
 
+// A handler driven through its callbacks by the reference feed, as the
+// reader drove it when it fed one line at a time.
+struct handler_calls final : xml_feed::sink {
+    explicit handler_calls(xml_sax_handler& h) : handler(h) {}
+    bool element(QXmlStreamReader& parser) override
+    {
+        const bool start = parser.tokenType() == QXmlStreamReader::StartElement;
+        const bool accepted = start ? handler.startElement(parser.qualifiedName(), parser.attributes())
+                                    : handler.endElement(parser.qualifiedName());
+        if (accepted) {
+            started = true;
+            depth += start ? 1 : -1;
+        }
+        return accepted;
+    }
+    bool finished() const override { return started && depth == 0; }
+    xml_sax_handler& handler;
+    bool started = false;
+    int depth = 0;
+};
+
+// What opening the file showed when it was read line by line: the box's
+// text, empty when it read; what it read is saved to saved.
+QString open_line_by_line(const QString& file, const QByteArray& xml, const QString& saved)
+{
+    main_window->close_all_documents();
+    attribute_error.clear();
+    xml_feed::result stop;
+    QString error;
+    {
+        xml_sax_handler handler;
+        handler_calls calls(handler);
+        stop = line_by_line(xml, calls);
+        error = handler.errorString();
+    }
+    QString message;
+    switch (stop.how) {
+    case xml_feed::outcome::finished:
+        fixtures::write_open_file(saved, file_type);
+        main_window->close_all_documents();
+        return QString();
+    case xml_feed::outcome::refused:
+        message = error.isEmpty() ? QString("Unknown error") : error;
+        break;
+    case xml_feed::outcome::malformed:
+        message = stop.parser_message;
+        break;
+    case xml_feed::outcome::ended:
+        message = stop.parser_message.isEmpty() ? QString("Premature end of document.")
+                                                : stop.parser_message;
+        break;
+    }
+    main_window->close_all_documents();
+    return QString("File %1\nParse error at line %2 in XML data:\n%3").arg(file).arg(stop.line).arg(message);
+}
+
 } // namespace
 
 class XmlFeedTest : public QObject {
     Q_OBJECT
 
+    QList<prompt::message> shown;
+
 private slots:
+    void initTestCase() { fixtures::window(); }
+    void cleanupTestCase()
+    {
+        fixtures::reset();
+        fixtures::drop_window();
+    }
+
+    // The whole reader on random damage to the project file: the same box
+    // (text and line) as the reader feeding one line at a time showed, or
+    // the same documents read.
+    void reader_same_as_line_by_line_after_random_damage()
+    {
+        QFile data(fixtures::data_dir() + "/project.xml");
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        const QByteArray project = data.readAll();
+        const QString file = tarnix_test::scratch_dir() + "/damaged.tnx";
+        const QString expected_save = tarnix_test::scratch_dir() + "/expected.tnx";
+        const QString actual_save = tarnix_test::scratch_dir() + "/actual.tnx";
+        QRandomGenerator random(1216);
+        int read = 0;
+        for (int i = 0; i < 250; ++i) {
+            const QByteArray xml = damaged(project, random);
+            fixtures::store_xml(file, xml);
+            fixtures::reset();
+            const QString expected = open_line_by_line(file, xml, expected_save);
+            fixtures::record_messages(shown);
+            const bool ok = fixtures::open(file);
+            fixtures::stop_recording_messages();
+            const QString actual = shown.isEmpty() ? QString() : shown.first().text;
+            QVERIFY2(shown.size() == (ok ? 0 : 1), qPrintable(QString("damage %1").arg(i)));
+            QVERIFY2(actual == expected, qPrintable(QString("damage %1:\n  line by line: %2\n  reader: %3")
+                                                         .arg(i)
+                                                         .arg(expected, actual)));
+            if (ok) {
+                ++read;
+                QVERIFY(fixtures::write_open_file(actual_save, file_type));
+                QVERIFY2(fixtures::xml_of(actual_save) == fixtures::xml_of(expected_save),
+                         qPrintable(QString("damage %1 reads differently").arg(i)));
+            }
+        }
+        fixtures::reset();
+        // Both kinds of outcome were met.
+        QVERIFY(read > 10);
+        QVERIFY(read < 240);
+    }
+
     void same_as_line_by_line_data()
     {
         QTest::addColumn<QByteArray>("xml");
