@@ -70,17 +70,19 @@ struct copper_index {
             pool_in_use = true;
         const int n = objects.size();
         s.member.clear();
+        s.member.reserve(n);
         for (int i = 0; i < n; ++i)
             if (is_copper(objects[i]))
                 s.member.push_back(i);
         const int count = size();
         shapes.clear(count);
         std::vector<QRect>& boxes = s.boxes;
-        boxes.resize(count);
+        boxes.clear();
+        boxes.reserve(count);
         for (int k = 0; k < count; ++k) {
             const QRect r = shapes.add(objects[member[k]]);
-            boxes[k] = QRect(QPoint(r.left() - grow, r.top() - grow),
-                             QPoint(r.right() + grow, r.bottom() + grow));
+            boxes.push_back(QRect(QPoint(r.left() - grow, r.top() - grow),
+                                  QPoint(r.right() + grow, r.bottom() + grow)));
         }
         shapes.finish();
         // The index takes the boxes over and hands back its old list.
@@ -121,6 +123,7 @@ struct copper_index {
         std::vector<int>& candidates = s.candidates;
         later_start.resize(count + 1);
         later.clear();
+        later.reserve(std::size_t(2) * count);
         for (int k = 0; k < count; ++k) {
             later_start[k] = static_cast<int>(later.size());
             if (!asked(k))
@@ -131,22 +134,21 @@ struct copper_index {
                     later.push_back(l);
         }
         later_start[count] = static_cast<int>(later.size());
+        // Counts per record, then each list's end; filling backwards moves
+        // every end back to its list's start.
         out.start.assign(count + 1, 0);
         for (int k = 0; k < count; ++k) {
-            for (int e = later_start[k]; e < later_start[k + 1]; ++e) {
-                ++out.start[k + 1];
-                ++out.start[later[e] + 1];
-            }
+            out.start[k] += later_start[k + 1] - later_start[k];
+            for (int e = later_start[k]; e < later_start[k + 1]; ++e)
+                ++out.start[later[e]];
         }
         for (int k = 0; k < count; ++k)
             out.start[k + 1] += out.start[k];
         out.neighbours.resize(out.start[count]);
-        std::vector<int>& fill = candidates;
-        fill.assign(out.start.begin(), out.start.end() - 1);
-        for (int k = 0; k < count; ++k) {
-            for (int e = later_start[k]; e < later_start[k + 1]; ++e) {
-                out.neighbours[fill[k]++] = later[e];
-                out.neighbours[fill[later[e]]++] = k;
+        for (int k = count - 1; k >= 0; --k) {
+            for (int e = later_start[k + 1] - 1; e >= later_start[k]; --e) {
+                out.neighbours[--out.start[k]] = later[e];
+                out.neighbours[--out.start[later[e]]] = k;
             }
         }
     }

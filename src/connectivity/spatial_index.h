@@ -48,12 +48,9 @@ private:
     double per_cell_ = 1.0;
     int columns_ = 0, rows_ = 0;
     std::vector<int> cell_start_;  // columns_ * rows_ + 1 offsets into entries_
-    std::vector<int> entries_;
-    mutable std::vector<unsigned> seen_;
+    std::vector<int> entries_;     // each cell's boxes, ascending
     // Scratch space of build, kept for the next one.
     std::vector<qint64> sides_;
-    std::vector<int> fill_;
-    mutable unsigned stamp_ = 0;
 };
 
 } // namespace connectivity

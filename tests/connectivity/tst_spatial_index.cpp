@@ -1,0 +1,89 @@
+// The box grid against a plain scan: every query finds exactly the boxes
+// that meet the area (edges inclusive), ascending and each once, whatever
+// the mix of box sizes, null boxes and areas beyond the boxes.
+#include "test_registry.h"
+
+#include "connectivity/spatial_index.h"
+
+#include <QTest>
+
+#include <random>
+#include <vector>
+
+using namespace connectivity;
+
+class SpatialIndexTest : public QObject {
+    Q_OBJECT
+private slots:
+    void queries_match_a_scan_data()
+    {
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<int>("extent");
+        QTest::addColumn<int>("largest");  // largest box side
+        QTest::addColumn<int>("nulls");    // one box in `nulls` is null (0: none)
+        QTest::addColumn<int>("per_cell");
+        QTest::newRow("small boxes") << 1 << 3000 << 1000000 << 5000 << 0 << 1;
+        QTest::newRow("mixed sizes, some null") << 2 << 2000 << 400000 << 200000 << 7 << 1;
+        QTest::newRow("fuller cells") << 3 << 2000 << 400000 << 20000 << 0 << 4;
+        QTest::newRow("points and lines") << 4 << 1500 << 100000 << 1 << 0 << 1;
+        QTest::newRow("one box") << 5 << 1 << 1000 << 100 << 0 << 1;
+        QTest::newRow("only null boxes") << 6 << 20 << 1000 << 100 << 1 << 1;
+        QTest::newRow("negative coordinates far out") << 7 << 500 << 2000000000 << 3000000 << 5 << 1;
+    }
+    void queries_match_a_scan()
+    {
+        QFETCH(int, seed);
+        QFETCH(int, boxes);
+        QFETCH(int, extent);
+        QFETCH(int, largest);
+        QFETCH(int, nulls);
+        QFETCH(int, per_cell);
+        std::mt19937 random(seed);
+        auto uniform = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        auto random_box = [&](int side) {
+            const int x = uniform(-extent / 2, extent / 2);
+            const int y = uniform(-extent / 2, extent / 2);
+            return QRect(QPoint(x, y), QPoint(x + uniform(0, side), y + uniform(0, side)));
+        };
+        std::vector<QRect> list;
+        for (int i = 0; i < boxes; ++i)
+            list.push_back(nulls > 0 && uniform(1, nulls) == 1 ? QRect() : random_box(largest));
+        spatial_index index;
+        index.build(list, per_cell);
+        QCOMPARE(index.size(), boxes);
+        std::vector<int> found;
+        for (int q = 0; q < 300; ++q) {
+            // Areas of every size, some the boxes themselves (as the walks ask).
+            const QRect area = q % 3 == 0 && !list.empty() ? list[uniform(0, boxes - 1)]
+                                                           : random_box(uniform(0, 2) * largest);
+            const int after = q % 2 == 0 ? -1 : uniform(-1, boxes);
+            std::vector<int> expected;
+            if (!area.isNull()) {
+                for (int i = after + 1; i < boxes; ++i) {
+                    const QRect& b = list[i];
+                    if (!b.isNull() && b.left() <= area.right() && area.left() <= b.right() &&
+                        b.top() <= area.bottom() && area.top() <= b.bottom())
+                        expected.push_back(i);
+                }
+            }
+            index.query_after(area, after, found);
+            QCOMPARE(found, expected);
+        }
+        // The same boxes handed over give the same index.
+        std::vector<QRect> moved = list;
+        spatial_index taken;
+        taken.build(std::move(moved), per_cell);
+        for (int i = 0; i < boxes; i += std::max(1, boxes / 50)) {
+            std::vector<int> a, b;
+            index.query(list[i], a);
+            taken.query(list[i], b);
+            QCOMPARE(b, a);
+        }
+    }
+};
+
+TARNIX_TEST(SpatialIndexTest)
+#include "tst_spatial_index.moc"
