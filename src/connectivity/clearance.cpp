@@ -85,8 +85,10 @@ struct copper_index {
                                   QPoint(r.right() + grow, r.bottom() + grow)));
         }
         shapes.finish();
-        // The index takes the boxes over and hands back its old list.
-        s.index.build(std::move(boxes));
+        // The index takes the boxes over and hands back its old list.  Two
+        // boxes a cell: fewer cells per box (a smaller, quicker build) for
+        // a few more boxes looked at per query.
+        s.index.build(std::move(boxes), 2);
     }
     int size() const { return static_cast<int>(member.size()); }
     // The copper objects after k whose boxes meet k's, ascending.
