@@ -8,19 +8,21 @@
 
 namespace connectivity {
 
-void propagate_net(node_data* node, int net)
+namespace {
+
+// The work of propagate_net on a node that exists, in the caller's stack
+// (kept from one call to the next by renumber_nets).
+void spread_from(node_data* node, int net, std::vector<std::pair<node_data*, int>>& stack)
 {
-    if (!node)
-        return;
     node->net = net;
-    std::vector<std::pair<node_data*, int>> stack{{node, 0}};
+    stack.assign(1, {node, 0});
     while (!stack.empty()) {
         auto& [at, position] = stack.back();
         if (position >= at->wires.size()) {
             stack.pop_back();
             continue;
         }
-        const object_data* wire = at->wires[position++];
+        const object_data* wire = at->wires.at(position++);
         node_data* far = wire->node1 == at ? wire->node2 : wire->node1;
         if (!far || far->net == net)
             continue;
@@ -31,6 +33,16 @@ void propagate_net(node_data* node, int net)
     }
 }
 
+} // namespace
+
+void propagate_net(node_data* node, int net)
+{
+    if (!node)
+        return;
+    std::vector<std::pair<node_data*, int>> stack;
+    spread_from(node, net, stack);
+}
+
 void renumber_nets(const QList<node_data*>& nodes, const QList<object_data*>& objects)
 {
     for (node_data* n : nodes) {
@@ -39,9 +51,10 @@ void renumber_nets(const QList<node_data*>& nodes, const QList<object_data*>& ob
             (t->type == object_type::pad && t->owner && !t->owner->counterpart))
             n->net = 0;
     }
+    std::vector<std::pair<node_data*, int>> stack;
     for (object_data* o : objects)
         if (o->type == object_type::pad && o->node1 && o->node1->net != 0)
-            propagate_net(o->node1, o->node1->net);
+            spread_from(o->node1, o->node1->net, stack);
     check_net_conflicts(objects);
 }
 
