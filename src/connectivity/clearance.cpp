@@ -19,17 +19,6 @@ bool touch(const object_data* a, const object_data* b)
     return !clearance_check(a, b, zero);
 }
 
-// What the fast walks know of a list: its copper objects (by list index,
-// ascending), their pair-test records (taken once, so that no pair test lays
-// out a text or an outline again), and the index over their reach boxes,
-// each grown by `grow` so that every pair that may come within the
-// clearance overlaps.  Copper object k of the walk is list index member[k];
-// the index and the records count in k.
-//
-// The records, the boxes and the index are kept from one walk to the next (a
-// walk of a large board would otherwise spend much of its time allocating
-// and first touching them); a walk that starts while another holds them
-// gets its own.
 // A step of the net spreading: an object and the position of the next
 // candidate in its list.
 struct spread_frame {
@@ -47,6 +36,17 @@ struct touch_lists {
     const int* begin(int k) const { return neighbours.data() + start[k]; }
 };
 
+// What the fast walks know of a list: its copper objects (by list index,
+// ascending), their pair-test records (taken once, so that no pair test lays
+// out a text or an outline again), and the index over their reach boxes,
+// each grown by `grow` so that every pair that may come within the
+// clearance overlaps.  Copper object k of the walk is list index member[k];
+// the index and the records count in k.
+//
+// The records, the boxes and the index are kept from one walk to the next (a
+// walk of a large board would otherwise spend much of its time allocating
+// and first touching them); a walk that starts while another holds them
+// gets its own.
 struct copper_index {
     struct store {
         std::vector<int> member;
@@ -63,8 +63,8 @@ struct copper_index {
     };
 
     copper_index(const object_list& objects, int grow)
-        : grow(grow), own(pool_in_use ? std::make_unique<store>() : nullptr), s(own ? *own : pool()),
-          member(s.member), shapes(s.shapes), index(s.index)
+        : grow(grow), own(pool_in_use ? std::make_unique<store>() : nullptr),
+          s(own ? *own : pool()), member(s.member), shapes(s.shapes), index(s.index)
     {
         if (!own)
             pool_in_use = true;
@@ -111,7 +111,7 @@ struct copper_index {
     bool touch(int k, int l) const { return !clear(k, l, zero); }
 
     // Fills `out` with the touching pairs (k, l) of records for which
-    // asked(k) and asked(k, l) hold (k < l; the pair test runs only on
+    // asked(k) and asked_pair(k, l) hold (k < l; the pair test runs only on
     // those), listed at both records.  A record meets its lower neighbours
     // before its higher ones, each in ascending order: every list is
     // ascending.

@@ -85,7 +85,8 @@ private slots:
         // extent 0: laid out like a routed board.
         QTest::newRow("crowded mix") << 11 << 120 << 40000 << QString("e23a6e6eef3882f1");
         QTest::newRow("sparse mix") << 12 << 200 << 300000 << QString("b65573ae1b30ae9f");
-        QTest::newRow("dense mix of every shape") << 13 << 400 << 120000 << QString("c61db5d8a81cbd3f");
+        QTest::newRow("dense mix of every shape")
+            << 13 << 400 << 120000 << QString("c61db5d8a81cbd3f");
         QTest::newRow("routed board") << 14 << 1500 << 0 << QString("80db4b3382daa1bb");
         QTest::newRow("larger routed board") << 15 << 4000 << 0 << QString("e10c0f4c16b178f6");
     }

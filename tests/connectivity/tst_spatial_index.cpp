@@ -29,7 +29,7 @@ private slots:
         QTest::newRow("points and lines") << 4 << 1500 << 100000 << 1 << 0 << 1;
         QTest::newRow("one box") << 5 << 1 << 1000 << 100 << 0 << 1;
         QTest::newRow("only null boxes") << 6 << 20 << 1000 << 100 << 1 << 1;
-        QTest::newRow("negative coordinates far out") << 7 << 500 << 2000000000 << 3000000 << 5 << 1;
+        QTest::newRow("coordinates far out") << 7 << 500 << 2000000000 << 3000000 << 5 << 1;
     }
     void queries_match_a_scan()
     {
