@@ -58,11 +58,17 @@ struct copper_index {
         std::vector<int> later_start;
         std::vector<int> later;
         touch_lists lists;
-        std::vector<qint32> nets;
         std::vector<spread_frame> stack;
     };
 
     copper_index(const object_list& objects, int grow)
+        : copper_index(objects, grow, [](object_data*, bool) {})
+    {
+    }
+    // The same, calling visit(object, copper) on every object of the list
+    // first, in list order, in the one pass over the objects.
+    template <class Visit>
+    copper_index(const object_list& objects, int grow, Visit visit)
         : grow(grow), own(pool_in_use ? std::make_unique<store>() : nullptr),
           s(own ? *own : pool()), member(s.member), shapes(s.shapes), index(s.index)
     {
@@ -71,16 +77,18 @@ struct copper_index {
         const int n = objects.size();
         s.member.clear();
         s.member.reserve(n);
-        for (int i = 0; i < n; ++i)
-            if (is_copper(objects[i]))
-                s.member.push_back(i);
-        const int count = size();
-        shapes.clear(count);
+        shapes.clear(n);
         std::vector<QRect>& boxes = s.boxes;
         boxes.clear();
-        boxes.reserve(count);
-        for (int k = 0; k < count; ++k) {
-            const QRect r = shapes.add(objects[member[k]]);
+        boxes.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            object_data* o = objects[i];
+            const bool copper = is_copper(o);
+            visit(o, copper);
+            if (!copper)
+                continue;
+            s.member.push_back(i);
+            const QRect r = shapes.add(o);
             boxes.push_back(QRect(QPoint(r.left() - grow, r.top() - grow),
                                   QPoint(r.right() + grow, r.bottom() + grow)));
         }
@@ -222,24 +230,29 @@ void net_spread(Object object, int start, Next next, std::vector<spread_frame>& 
     }
 }
 
+// The object's net from its nodes, before any spreading.
+void net_from_nodes(object_data* o)
+{
+    switch (o->type) {
+    case object_type::wire:
+        o->net = o->node1 ? o->node1->net : 0;
+        if (o->node2 && o->node2->net != o->net)
+            o->net = -1;
+        break;
+    case object_type::pad:
+    case object_type::via:
+        o->net = o->node1 ? o->node1->net : 0;
+        break;
+    default:
+        o->net = 0;
+        break;
+    }
+}
+
 void nets_from_nodes(const object_list& objects)
 {
-    for (object_data* o : objects) {
-        switch (o->type) {
-        case object_type::wire:
-            o->net = o->node1 ? o->node1->net : 0;
-            if (o->node2 && o->node2->net != o->net)
-                o->net = -1;
-            break;
-        case object_type::pad:
-        case object_type::via:
-            o->net = o->node1 ? o->node1->net : 0;
-            break;
-        default:
-            o->net = 0;
-            break;
-        }
-    }
+    for (object_data* o : objects)
+        net_from_nodes(o);
 }
 
 } // namespace
@@ -331,14 +344,17 @@ void island_fill_list(const object_list& list, object_data* start)
 
 void check_net_conflicts(const object_list& objects)
 {
-    nets_from_nodes(objects);
-    copper_index ci(objects, 1);
+    // The nets from the nodes, and those of the copper objects side by side,
+    // in the one pass that takes the copper records.
+    std::vector<qint32> nets;
+    nets.reserve(objects.size());
+    copper_index ci(objects, 1, [&](object_data* o, bool copper) {
+        net_from_nodes(o);
+        if (copper)
+            nets.push_back(o->net);
+    });
     const int count = ci.size();
     const std::vector<int>& member = ci.member;
-    std::vector<qint32>& nets = ci.s.nets;
-    nets.resize(count);
-    for (int k = 0; k < count; ++k)
-        nets[k] = objects[member[k]]->net;
     // The spreading below does nothing on a pair of which one object starts
     // with -1 (it keeps -1 and never spreads), nor on a pair that starts with
     // the same net (each keeps that net or gets -1): those pairs are left out
