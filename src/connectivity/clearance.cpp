@@ -54,9 +54,7 @@ struct copper_index {
         std::vector<QRect> boxes;
         spatial_index index;
         // Scratch space of the walks.
-        std::vector<int> candidates;
-        std::vector<int> later_start;
-        std::vector<int> later;
+        std::vector<std::pair<int, int>> pairs;
         touch_lists lists;
         std::vector<spread_frame> stack;
     };
@@ -120,47 +118,36 @@ struct copper_index {
 
     // Fills `out` with the touching pairs (k, l) of records for which
     // asked(k) and asked_pair(k, l) hold (k < l; the pair test runs only on
-    // those), listed at both records.  A record meets its lower neighbours
-    // before its higher ones, each in ascending order: every list is
-    // ascending.
+    // those), listed at both records in ascending order.
     template <class AskedObject, class AskedPair>
     void touching(AskedObject asked, AskedPair asked_pair, touch_lists& out)
     {
         const int count = size();
-        // First each record's touching later ones.
-        std::vector<int>& later_start = s.later_start;
-        std::vector<int>& later = s.later;
-        std::vector<int>& candidates = s.candidates;
-        later_start.resize(count + 1);
-        later.clear();
-        later.reserve(std::size_t(2) * count);
-        for (int k = 0; k < count; ++k) {
-            later_start[k] = static_cast<int>(later.size());
-            if (!asked(k))
-                continue;
-            later_candidates(k, candidates);
-            for (int l : candidates)
-                if (asked_pair(k, l) && touch(k, l))
-                    later.push_back(l);
-        }
-        later_start[count] = static_cast<int>(later.size());
-        // Counts per record, then each list's end; filling backwards moves
-        // every end back to its list's start.
+        // The pairs in the grid's order first.
+        std::vector<std::pair<int, int>>& pairs = s.pairs;
+        pairs.clear();
+        pairs.reserve(std::size_t(2) * count);
+        index.each_meeting_pair([&](int k, int l) {
+            if (asked(k) && asked_pair(k, l) && touch(k, l))
+                pairs.push_back({k, l});
+        });
+        // Counts per record, then each list's end; filling moves every end
+        // back to its list's start.
         out.start.assign(count + 1, 0);
-        for (int k = 0; k < count; ++k) {
-            out.start[k] += later_start[k + 1] - later_start[k];
-            for (int e = later_start[k]; e < later_start[k + 1]; ++e)
-                ++out.start[later[e]];
+        for (const auto& [k, l] : pairs) {
+            ++out.start[k];
+            ++out.start[l];
         }
         for (int k = 0; k < count; ++k)
             out.start[k + 1] += out.start[k];
         out.neighbours.resize(out.start[count]);
-        for (int k = count - 1; k >= 0; --k) {
-            for (int e = later_start[k + 1] - 1; e >= later_start[k]; --e) {
-                out.neighbours[--out.start[k]] = later[e];
-                out.neighbours[--out.start[later[e]]] = k;
-            }
+        for (const auto& [k, l] : pairs) {
+            out.neighbours[--out.start[k]] = l;
+            out.neighbours[--out.start[l]] = k;
         }
+        for (int k = 0; k < count; ++k)
+            std::sort(out.neighbours.begin() + out.start[k],
+                      out.neighbours.begin() + out.start[k + 1]);
     }
 
     ~copper_index()

@@ -5,19 +5,6 @@
 
 namespace connectivity {
 
-// Truncation is the floor here: the distances are never negative.
-inline int spatial_index::column_of(qint64 x) const
-{
-    const qint64 cell = static_cast<qint64>(double(std::max(x, left_) - left_) * per_cell_);
-    return static_cast<int>(std::min<qint64>(cell, columns_ - 1));
-}
-
-inline int spatial_index::row_of(qint64 y) const
-{
-    const qint64 cell = static_cast<qint64>(double(std::max(y, top_) - top_) * per_cell_);
-    return static_cast<int>(std::min<qint64>(cell, rows_ - 1));
-}
-
 inline void spatial_index::cell_range(const QRect& r, int& x0, int& y0, int& x1, int& y1) const
 {
     x0 = column_of(r.left());

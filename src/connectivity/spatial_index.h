@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QRect>
+
+#include <algorithm>
 #include <vector>
 
 namespace connectivity {
@@ -23,6 +25,10 @@ public:
     void query(const QRect& area, std::vector<int>& out) const;
     // The same, only the indices above `after`.
     void query_after(const QRect& area, int after, std::vector<int>& out) const;
+    // Calls f(i, j) once for every pair of boxes i < j that meet (edges
+    // inclusive), in no particular order.
+    template <class F>
+    void each_meeting_pair(F f) const;
     // Whether a query of `area` would visit so many of the cells that one
     // pass over all the boxes costs less.
     bool prefers_scan(const QRect& area) const;
@@ -52,5 +58,47 @@ private:
     // Scratch space of build, kept for the next one.
     std::vector<qint64> sides_;
 };
+
+// Truncation is the floor here: the distances are never negative.
+inline int spatial_index::column_of(qint64 x) const
+{
+    const qint64 cell = static_cast<qint64>(double(std::max(x, left_) - left_) * per_cell_);
+    return static_cast<int>(std::min<qint64>(cell, columns_ - 1));
+}
+
+inline int spatial_index::row_of(qint64 y) const
+{
+    const qint64 cell = static_cast<qint64>(double(std::max(y, top_) - top_) * per_cell_);
+    return static_cast<int>(std::min<qint64>(cell, rows_ - 1));
+}
+
+template <class F>
+void spatial_index::each_meeting_pair(F f) const
+{
+    for (int y = 0; y < rows_; ++y) {
+        for (int x = 0; x < columns_; ++x) {
+            const std::size_t cell = std::size_t(y) * columns_ + x;
+            const int end = cell_start_[cell + 1];
+            for (int a = cell_start_[cell]; a < end; ++a) {
+                const int i = entries_[a];
+                const QRect& bi = boxes_[i];
+                // A pair lies in every cell both boxes lie in: take it in
+                // the first one only.
+                const bool first_column = column_of(bi.left()) == x;
+                const bool first_row = row_of(bi.top()) == y;
+                for (int c = a + 1; c < end; ++c) {
+                    const int j = entries_[c];
+                    const QRect& bj = boxes_[j];
+                    if (bj.left() > bi.right() || bi.left() > bj.right() ||
+                        bj.top() > bi.bottom() || bi.top() > bj.bottom())
+                        continue;
+                    if ((first_column || column_of(bj.left()) == x) &&
+                        (first_row || row_of(bj.top()) == y))
+                        f(i, j);
+                }
+            }
+        }
+    }
+}
 
 } // namespace connectivity

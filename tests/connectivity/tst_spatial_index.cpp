@@ -1,13 +1,16 @@
 // The box grid against a plain scan: every query finds exactly the boxes
-// that meet the area (edges inclusive), ascending and each once, whatever
-// the mix of box sizes, null boxes and areas beyond the boxes.
+// that meet the area (edges inclusive), ascending and each once, and the
+// pair walk every pair of meeting boxes once, whatever the mix of box
+// sizes, null boxes and areas beyond the boxes.
 #include "test_registry.h"
 
 #include "connectivity/spatial_index.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace connectivity;
@@ -72,6 +75,20 @@ private slots:
             index.query_after(area, after, found);
             QCOMPARE(found, expected);
         }
+        // Every meeting pair once.
+        std::vector<std::pair<int, int>> pairs, expected_pairs;
+        index.each_meeting_pair([&](int i, int j) { pairs.push_back({i, j}); });
+        std::sort(pairs.begin(), pairs.end());
+        for (int i = 0; i < boxes; ++i) {
+            for (int j = i + 1; j < boxes; ++j) {
+                const QRect& a = list[i];
+                const QRect& b = list[j];
+                if (!a.isNull() && !b.isNull() && b.left() <= a.right() &&
+                    a.left() <= b.right() && b.top() <= a.bottom() && a.top() <= b.bottom())
+                    expected_pairs.push_back({i, j});
+            }
+        }
+        QCOMPARE(pairs, expected_pairs);
         // The same boxes handed over give the same index.
         std::vector<QRect> moved = list;
         spatial_index taken;
