@@ -97,11 +97,6 @@ struct copper_index {
         s.index.build(std::move(boxes), 2);
     }
     int size() const { return static_cast<int>(member.size()); }
-    // The copper objects after k whose boxes meet k's, ascending.
-    void later_candidates(int k, std::vector<int>& out) const
-    {
-        index.query_after(index.box(k), k, out);
-    }
     // Record k's reach box: its box in the index, less the growth.
     QRect reach(int k) const
     {
@@ -272,16 +267,14 @@ void number_copper_islands(const object_list& objects)
     // island is its first member.
     std::vector<int> parent(count);
     std::iota(parent.begin(), parent.end(), 0);
-    std::vector<int> candidates;
-    for (int k = 0; k < count; ++k) {
-        ci.later_candidates(k, candidates);
-        for (int l : candidates) {
-            const int rk = find_root(parent, k);
-            const int rl = find_root(parent, l);
-            if (rk != rl && ci.touch(k, l))
-                parent[std::max(rk, rl)] = std::min(rk, rl);
-        }
-    }
+    // Joining under the lower root keeps every island's root its first
+    // member whatever the order of the pairs.
+    ci.index.each_meeting_pair([&](int k, int l) {
+        const int rk = find_root(parent, k);
+        const int rl = find_root(parent, l);
+        if (rk != rl && ci.touch(k, l))
+            parent[std::max(rk, rl)] = std::min(rk, rl);
+    });
     for (object_data* o : objects)
         o->island = -1;
     int next = 1;
@@ -408,25 +401,21 @@ bool touches_no_other_net(const object_list& objects, const object_data* object)
 
 void mark_insulation_faults(const object_list& objects, const clearances& c)
 {
-    copper_index ci(objects, c.largest() + 1);
-    const int count = ci.size();
     // The nets side by side, so that skipping a pair of one net reads no
     // object.
-    std::vector<qint32> nets(count);
-    for (int k = 0; k < count; ++k)
-        nets[k] = objects[ci.member[k]]->net;
-    std::vector<int> candidates;
-    for (int k = 0; k < count; ++k) {
-        ci.later_candidates(k, candidates);
-        for (int l : candidates) {
-            if (nets[k] == nets[l])
-                continue;
-            if (!ci.clear(k, l, c)) {
-                objects[ci.member[k]]->highlighted = 1;
-                objects[ci.member[l]]->highlighted = 1;
-            }
+    std::vector<qint32> nets;
+    nets.reserve(objects.size());
+    copper_index ci(objects, c.largest() + 1, [&](object_data* o, bool copper) {
+        if (copper)
+            nets.push_back(o->net);
+    });
+    // Marks only ever get set: the order of the pairs does not matter.
+    ci.index.each_meeting_pair([&](int k, int l) {
+        if (nets[k] != nets[l] && !ci.clear(k, l, c)) {
+            objects[ci.member[k]]->highlighted = 1;
+            objects[ci.member[l]]->highlighted = 1;
         }
-    }
+    });
 }
 
 void mark_insulation_faults_literal(const object_list& objects, const clearances& c)
