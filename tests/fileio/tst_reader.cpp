@@ -451,7 +451,7 @@ private slots:
         QTest::newRow("attribute names XML allows")
             << project({sheet,
                         "    <node index=\"0\" _x.y-z:w=\"1\" Ab9=\"2\" x\xc2\xb7y=\"3\" "
-                        "\xc3\xbcber=\"4\" \xe6\x97\xa5\xe6\x9c\xac=\"5\" a\xcc\x80=\"6\" "
+                        "\xc3\xbc" "ber=\"4\" \xe6\x97\xa5\xe6\x9c\xac=\"5\" a\xcc\x80=\"6\" "
                         "\xf0\x90\x80\x80x=\"7\" point=\"1,2\" />",
                         end_document});
     }
