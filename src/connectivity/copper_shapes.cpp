@@ -488,14 +488,24 @@ QRect reach_box(const object_data* object)
     return QRect(QPoint(b.left() - m, b.top() - m), QPoint(b.right() + m, b.bottom() + m));
 }
 
-void half_width::add_to(qint64& threshold) const
+namespace {
+
+// threshold + the half width, truncated toward zero, in the same double
+// arithmetic whichever form of the pair test runs (on the objects or on the
+// records of a whole-board walk).
+void add_half_width(qint64& threshold, bool fractional, double fraction, qint64 units)
 {
-    // threshold + x truncated toward zero, in the same double arithmetic
-    // whichever form of the pair test runs.
     if (fractional)
         threshold = static_cast<qint64>(static_cast<double>(threshold) + fraction);
     else
         threshold += units;
+}
+
+} // namespace
+
+void half_width::add_to(qint64& threshold) const
+{
+    add_half_width(threshold, fractional, fraction, units);
 }
 
 // A walk of a large board touches every record once: keep them small.
@@ -521,11 +531,9 @@ shape_view cached_shape::view() const
 
 void cached_shape::add_half_to(qint64& threshold) const
 {
-    // As half_width::add_to.
-    if (fractional)
-        threshold = static_cast<qint64>(static_cast<double>(threshold) + half.fraction);
-    else
-        threshold += half.units;
+    // Only the member of the union that fractional names is read.
+    add_half_width(threshold, fractional, fractional ? half.fraction : 0.0,
+                   fractional ? 0 : half.units);
 }
 
 void shape_cache::clear(int count)
