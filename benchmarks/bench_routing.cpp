@@ -8,13 +8,20 @@
 // answered by the seam; the editor stays interactive while a commit takes
 // well under 16 ms), and the Insulation Check and the search of Clean Up
 // (with its groups) beside their literal forms, after checking that both
-// forms find the same marks and the same groups.
+// forms find the same marks and the same groups.  Then the search of Clean
+// Up (islands, candidates, groups) on a free track of 20,000, 80,000 and
+// 100,000 segments and on boards of large islands (a ground and a supply,
+// each a mesh over the whole board; test_board::fill_island_board) of
+// 17,600 and 70,400 objects, with the growth for four times the size; the
+// literal form beside it on the 20,000-segment track only (on the islands
+// it takes hours).  BENCH_NO_LITERAL=1 leaves the literal forms out.
 //
 //   cmake --build build --target bench_routing && ./build/benchmarks/bench_routing
 //
 // Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise)
 // and never touches the user's settings.
 #include "board_builder.h"
+#include "clean_up_literal.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/documents.h"
@@ -33,9 +40,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using layer_rows::copper_bottom;
 using layer_rows::copper_top;
@@ -119,29 +129,25 @@ void insulation_check_literal()
 
 void insulation_check_fast() { insulation_check(the_window, check_values); }
 
-// Every group Clean Up would ask about, in order.
-QList<QList<object_data*>> groups_of(QList<object_data*> candidates)
-{
-    QList<QList<object_data*>> groups;
-    while (!candidates.isEmpty()) {
-        groups.append(connectivity::clean_up_first_group(candidates));
-        for (object_data* o : std::as_const(groups.last()))
-            candidates.removeOne(o);
-    }
-    return groups;
-}
-
-// Clean Up's search and grouping: islands numbered, candidates found.
+// Clean Up's search and grouping: islands numbered, candidates found,
+// every group it would ask about, in order.
 QList<QList<object_data*>> clean_up_fast()
 {
     connectivity::number_copper_islands(current_scene->objects);
-    return groups_of(connectivity::clean_up_candidates_of(current_scene->objects));
+    return connectivity::clean_up_groups(
+        connectivity::clean_up_candidates_of(current_scene->objects));
 }
 
-QList<QList<object_data*>> clean_up_literal()
+QList<QList<object_data*>> clean_up_literal_form()
 {
     connectivity::number_copper_islands_literal(current_scene->objects);
-    return groups_of(connectivity::clean_up_candidates_literal(current_scene->objects));
+    return clean_up_literal::groups(clean_up_literal::candidates(current_scene->objects));
+}
+
+bool literal_forms_wanted()
+{
+    const char* no = std::getenv("BENCH_NO_LITERAL");
+    return no == nullptr || *no == '\0' || *no == '0';
 }
 
 QList<object_data*> marked_objects()
@@ -175,8 +181,8 @@ void compare_with_literal_forms()
                 int(fast_marks.size()), fast_marks == literal_marks ? "yes" : "NO", fast_check,
                 literal_check, literal_check / fast_check);
 
-    const QList<QList<object_data*>> literal_groups = clean_up_literal();
-    const double literal_search = ms_of([] { clean_up_literal(); }, 1);
+    const QList<QList<object_data*>> literal_groups = clean_up_literal_form();
+    const double literal_search = ms_of([] { clean_up_literal_form(); }, 1);
     const QList<QList<object_data*>> fast_groups = clean_up_fast();
     const double fast_search = ms_of([] { clean_up_fast(); }, 5);
     int candidates = 0;
@@ -186,6 +192,63 @@ void compare_with_literal_forms()
                 "fast %.1f ms, literal %.1f ms, ratio %.0f\n",
                 candidates, int(fast_groups.size()), fast_groups == literal_groups ? "yes" : "NO",
                 fast_search, literal_search, literal_search / fast_search);
+    std::fflush(stdout);
+}
+
+// The median of a few runs of the search, in ms.
+double search_ms()
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i)
+        runs.push_back(ms_of([] { benchmark::DoNotOptimize(clean_up_fast()); }, 1));
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+// The search on one generated board (current while it lives); its time.
+double search_on(const char* what, long long size,
+                 const std::function<void(test_board::board&)>& fill, bool literal)
+{
+    test_board::board b;
+    fill(b);
+    const QList<QList<object_data*>> fast_groups = clean_up_fast();
+    const double fast = search_ms();
+    int candidates = 0;
+    for (const QList<object_data*>& g : fast_groups)
+        candidates += g.size();
+    std::printf("Clean Up search, %s of %lld: %lld objects, %d candidates in %d groups: "
+                "%.1f ms",
+                what, size, static_cast<long long>(b.scene.objects.size()), candidates,
+                int(fast_groups.size()), fast);
+    if (literal) {
+        QList<QList<object_data*>> literal_groups;
+        const double slow = ms_of([&] { literal_groups = clean_up_literal_form(); }, 1);
+        std::printf(", literal %.1f ms (the same: %s), ratio %.0f", slow,
+                    literal_groups == fast_groups ? "yes" : "NO", slow / fast);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+    return fast;
+}
+
+void search_on_large_boards()
+{
+    const bool literal = literal_forms_wanted();
+    auto track = [](int wires) {
+        return [wires](test_board::board& b) { test_board::zigzag_track(b, 0, 0, wires); };
+    };
+    const double track_20k = search_on("free track", 20000, track(20000), literal);
+    const double track_80k = search_on("free track", 80000, track(80000), false);
+    search_on("free track", 100000, track(100000), false);
+    std::printf("Clean Up search growth, free track 20,000 -> 80,000 segments (4x): %.1f x\n",
+                track_80k / track_20k);
+    auto islands = [](int count) {
+        return [count](test_board::board& b) { test_board::fill_island_board(b, 7, count); };
+    };
+    const double islands_small = search_on("large islands", 17600, islands(17600), false);
+    const double islands_large = search_on("large islands", 70400, islands(70400), false);
+    std::printf("Clean Up search growth, large islands 17,600 -> 70,400 objects (4x): %.1f x\n",
+                islands_large / islands_small);
     std::fflush(stdout);
 }
 
@@ -268,6 +331,8 @@ int main(int argc, char** argv)
         std::printf("Board: %lld objects in %d nets\n",
                     static_cast<long long>(b.scene.objects.size()), rows * columns);
         compare_with_literal_forms();
+        search_on_large_boards();
+        b.make_current();
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         canvas_state.reset();

@@ -13,162 +13,282 @@
 #include "model/prompt.h"
 #include "model/records.h"
 
-#include <QHash>
 #include <QMessageBox>
 #include <QRect>
-#include <QSet>
 #include <QUndoStack>
 
+#include <algorithm>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 QList<object_data*> clean_up_candidates;
-QList<object_data*> clean_up_island;
 
 namespace connectivity {
 
-namespace {
-
-bool free_wire_or_via(const object_data* object)
+bool clean_up_may_offer(const object_data* object)
 {
     return object->owner == nullptr
            && (object->type == object_type::wire || object->type == object_type::via);
 }
 
-} // namespace
+namespace {
 
-QList<object_data*> clean_up_candidates_literal(const QList<object_data*>& objects)
-{
-    QList<object_data*> candidates;
-    QSet<const object_data*> found;
-    for (object_data* d : objects) {
-        if (!free_wire_or_via(d))
-            continue;
-        bool candidate = d->island < 0;
-        if (!candidate) {
-            // The island's members that are no candidate yet, with its pads.
-            clean_up_island.clear();
-            int pads = 0;
-            object_data* last_pad = nullptr;
-            for (object_data* member : objects) {
-                if (member->island != d->island || found.contains(member))
-                    continue;
-                clean_up_island.append(member);
-                if (member->type == object_type::pad) {
-                    ++pads;
-                    last_pad = member;
-                }
-            }
-            candidate = pads < 2;
-            if (!candidate) {
-                // Refilled from the last pad without d: every pad reached
-                // means d joins nothing the rest does not.
-                const int island = d->island;
-                clean_up_island.removeOne(d);
-                for (object_data* member : std::as_const(clean_up_island))
-                    member->island = -1;
-                last_pad->island = island;
-                connectivity::island_fill_list(clean_up_island, last_pad);
-                candidate = true;
-                for (object_data* member : std::as_const(clean_up_island)) {
-                    if (member->type == object_type::pad && member->island != island)
-                        candidate = false;
-                    member->island = island;
-                }
-            }
-        }
-        if (candidate) {
-            candidates.append(d);
-            found.insert(d);
+// Whether the pads of each island are joined, turn by turn, while objects
+// join and part over spans of turns known in advance or learnt at earlier
+// turns.  A union-find over the objects (by list index) that takes its
+// joins back in reverse order, driven over a segment tree of the turns: a
+// node's joins hold for all of its turns, are made on the way down and
+// taken back on the way up.  A span lands in at most twice the log of the
+// turns nodes, so the whole costs about the joins times that log times the
+// depth of the sets (joined by size, never deeper than the log of the
+// objects).  Turns are visited in ascending order, and a span that starts
+// after the turn being visited only lands in nodes not entered yet: a turn
+// may add such spans.
+class pad_joins_by_turn {
+public:
+    // island_of[i] is object i's island (>= 0 for every object that joins
+    // anything), pads_of_island the pads of each island, pad[i] whether
+    // object i is a pad.
+    pad_joins_by_turn(int turns, const std::vector<int>& island_of,
+                      const std::vector<int>& pads_of_island, const std::vector<char>& pad)
+        : turns_(turns), island_of_(island_of), pad_sets_(pads_of_island)
+    {
+        while (leaves_ < turns_)
+            leaves_ *= 2;
+        head_.assign(std::size_t(2) * leaves_, -1);
+        const std::size_t n = island_of.size();
+        parent_.resize(n);
+        std::iota(parent_.begin(), parent_.end(), 0);
+        weight_.assign(n, 1);
+        pads_.assign(pad.begin(), pad.end());
+    }
+
+    // Objects a and b joined for every turn.
+    void join_always(int a, int b) { unite(a, b); }
+    // Joined for the turns from `from` up to, not including, `to`.
+    void join_during(int from, int to, int a, int b)
+    {
+        for (int l = from + leaves_, r = to + leaves_; l < r; l /= 2, r /= 2) {
+            if (l & 1)
+                add(l++, a, b);
+            if (r & 1)
+                add(--r, a, b);
         }
     }
-    clean_up_island.clear();
-    return candidates;
-}
+    // Whether the island's pads are all joined at the turn being visited.
+    bool pads_joined(int island) const { return pad_sets_[island] <= 1; }
+
+    // Calls turn(t) for every turn in ascending order, with the joins of
+    // that turn made.
+    template <class Turn>
+    void visit(Turn turn)
+    {
+        if (turns_ > 0)
+            visit(1, 0, leaves_, turn);
+    }
+
+private:
+    struct join {
+        int a, b, next;
+    };
+
+    void add(int node, int a, int b)
+    {
+        joins_.push_back({a, b, head_[node]});
+        head_[node] = int(joins_.size()) - 1;
+    }
+
+    int root(int i) const
+    {
+        while (parent_[i] != i)
+            i = parent_[i];
+        return i;
+    }
+
+    void unite(int a, int b)
+    {
+        a = root(a);
+        b = root(b);
+        if (a == b)
+            return;
+        if (weight_[a] < weight_[b])
+            std::swap(a, b);
+        if (pads_[a] > 0 && pads_[b] > 0)
+            --pad_sets_[island_of_[a]];
+        parent_[b] = a;
+        weight_[a] += weight_[b];
+        pads_[a] += pads_[b];
+        hung_.push_back(b);
+    }
+
+    void take_back(std::size_t to)
+    {
+        while (hung_.size() > to) {
+            const int b = hung_.back();
+            hung_.pop_back();
+            const int a = parent_[b];
+            parent_[b] = b;
+            weight_[a] -= weight_[b];
+            pads_[a] -= pads_[b];
+            if (pads_[a] > 0 && pads_[b] > 0)
+                ++pad_sets_[island_of_[a]];
+        }
+    }
+
+    // Recurses as deep as the tree is high (the log of the turns).
+    template <class Turn>
+    void visit(int node, int lo, int hi, Turn& turn)
+    {
+        if (lo >= turns_)
+            return;
+        const std::size_t mark = hung_.size();
+        for (int j = head_[node]; j >= 0; j = joins_[j].next)
+            unite(joins_[j].a, joins_[j].b);
+        if (hi - lo == 1) {
+            turn(lo);
+        } else {
+            const int mid = lo + (hi - lo) / 2;
+            visit(2 * node, lo, mid, turn);
+            visit(2 * node + 1, mid, hi, turn);
+        }
+        take_back(mark);
+    }
+
+    const int turns_;
+    int leaves_ = 1;
+    const std::vector<int>& island_of_;
+    std::vector<int> pad_sets_;  // per island: sets holding a pad
+    std::vector<int> head_;      // per tree node: its first join, -1 for none
+    std::vector<join> joins_;
+    std::vector<int> parent_;
+    std::vector<int> weight_;
+    std::vector<int> pads_;
+    std::vector<int> hung_;  // roots hung under another, in the order made
+};
+
+} // namespace
 
 QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects)
 {
-    // Islands do not change while the candidates are sought, so each one's
-    // members (list indices, scene order) are gathered once, and the refill
-    // from the last pad is a walk over the touch lists limited to them.
+    // Each free wire and via of an island with two pads or more has a turn,
+    // in scene order.  At its turn it is tested against the island as it
+    // then stands: without it and without the candidates found before it,
+    // that is with every other member that has no turn, the members whose
+    // turn comes later and those kept at earlier turns.  Two touching
+    // members are therefore joined up to the first of their turns, between
+    // them when the first was kept, and after both when both were.
     const int n = objects.size();
-    const touch_table touching = touch_table_of(objects);
-    QHash<int, std::vector<int>> members_of;
+    int top_island = 0;
+    for (const object_data* o : objects)
+        top_island = std::max(top_island, o->island);
+    std::vector<int> pads_of_island(std::size_t(top_island) + 1, 0);
+    std::vector<int> island_of(n, -1);
+    std::vector<char> pad(n, 0);
     for (int i = 0; i < n; ++i) {
-        if (objects[i]->island > 0)
-            members_of[objects[i]->island].push_back(i);
+        const object_data* o = objects[i];
+        if (o->island < 0)
+            continue;
+        island_of[i] = o->island;
+        if (o->type == object_type::pad) {
+            pad[i] = 1;
+            ++pads_of_island[o->island];
+        }
     }
-    std::vector<char> found(n, 0);
-    // Per walk: 1 for a member of the island under test, 2 once reached.
-    std::vector<char> state(n, 0);
-    std::vector<int> stack;
+    // The objects of islands with two pads or more: only they are tested.
+    auto tested = [&](int i) { return island_of[i] >= 0 && pads_of_island[island_of[i]] >= 2; };
+    std::vector<int> turn_of(n, -1);
+    std::vector<int> object_at;
+    for (int i = 0; i < n; ++i) {
+        if (clean_up_may_offer(objects[i]) && tested(i)) {
+            turn_of[i] = int(object_at.size());
+            object_at.push_back(i);
+        }
+    }
+    const int turns = int(object_at.size());
+    std::vector<char> kept(turns, 0);
+    if (turns > 0) {
+        const touch_table touching = touch_table_of(objects);
+        pad_joins_by_turn joins(turns, island_of, pads_of_island, pad);
+        // The members of one tested island that touch i.
+        auto each_neighbour = [&](int i, auto f) {
+            const int* next = touching.begin(i);
+            for (int k = 0; k < touching.size(i); ++k) {
+                if (island_of[next[k]] == island_of[i])
+                    f(next[k]);
+            }
+        };
+        for (int i = 0; i < n; ++i) {
+            if (!tested(i))
+                continue;
+            each_neighbour(i, [&](int j) {
+                if (j < i)
+                    return;
+                const int ti = turn_of[i];
+                const int tj = turn_of[j];
+                if (ti < 0 && tj < 0)
+                    joins.join_always(i, j);
+                else if (ti < 0 || tj < 0)
+                    joins.join_during(0, std::max(ti, tj), i, j);
+                else
+                    joins.join_during(0, std::min(ti, tj), i, j);
+            });
+        }
+        joins.visit([&](int t) {
+            const int d = object_at[t];
+            if (joins.pads_joined(island_of[d]))
+                return;
+            kept[t] = 1;
+            each_neighbour(d, [&](int j) {
+                const int tj = turn_of[j];
+                if (tj > t)
+                    joins.join_during(t + 1, tj, d, j);
+                else if (tj < 0 || kept[tj])
+                    joins.join_during(t + 1, turns, d, j);
+            });
+        });
+    }
 
     QList<object_data*> candidates;
-    for (int d = 0; d < n; ++d) {
-        object_data* object = objects[d];
-        if (!free_wire_or_via(object))
+    for (int i = 0; i < n; ++i) {
+        object_data* o = objects[i];
+        if (!clean_up_may_offer(o))
             continue;
-        bool candidate = object->island < 0;
-        if (!candidate) {
-            const std::vector<int>& members = members_of[object->island];
-            int pads = 0;
-            int last_pad = -1;
-            for (int m : members) {
-                if (found[m] || m == d)
-                    continue;
-                state[m] = 1;
-                if (objects[m]->type == object_type::pad) {
-                    ++pads;
-                    last_pad = m;
-                }
-            }
-            // d itself is never a pad.
-            candidate = pads < 2;
-            if (!candidate) {
-                stack.assign(1, last_pad);
-                state[last_pad] = 2;
-                int reached_pads = 1;
-                while (!stack.empty()) {
-                    const int at = stack.back();
-                    stack.pop_back();
-                    const int* next_of = touching.begin(at);
-                    for (int k = 0; k < touching.size(at); ++k) {
-                        const int next = next_of[k];
-                        if (state[next] != 1)
-                            continue;
-                        state[next] = 2;
-                        if (objects[next]->type == object_type::pad)
-                            ++reached_pads;
-                        stack.push_back(next);
-                    }
-                }
-                candidate = reached_pads == pads;
-            }
-            for (int m : members)
-                state[m] = 0;
-        }
-        if (candidate) {
-            candidates.append(object);
-            found[d] = 1;
-        }
+        if (turn_of[i] < 0 || !kept[turn_of[i]])
+            candidates.append(o);
     }
     return candidates;
 }
 
-QList<object_data*> clean_up_first_group(const QList<object_data*>& candidates)
+QList<QList<object_data*>> clean_up_groups(const QList<object_data*>& candidates)
 {
-    QList<object_data*> group;
-    if (candidates.isEmpty())
-        return group;
-    for (object_data* candidate : candidates)
-        candidate->island = -1;
-    object_data* first = candidates.first();
-    first->island = clean_up_group_mark;
-    connectivity::island_fill_list(candidates, first);
-    for (object_data* candidate : candidates) {
-        if (candidate->island == clean_up_group_mark)
-            group.append(candidate);
+    const int n = candidates.size();
+    const touch_table touching = touch_table_of(candidates);
+    std::vector<int> group_of(n, -1);
+    std::vector<int> stack;
+    int groups = 0;
+    for (int first = 0; first < n; ++first) {
+        if (group_of[first] >= 0)
+            continue;
+        group_of[first] = groups;
+        stack.assign(1, first);
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            const int* next = touching.begin(at);
+            for (int k = 0; k < touching.size(at); ++k) {
+                if (group_of[next[k]] < 0) {
+                    group_of[next[k]] = groups;
+                    stack.push_back(next[k]);
+                }
+            }
+        }
+        ++groups;
     }
-    return group;
+    QList<QList<object_data*>> result(groups);
+    for (int i = 0; i < n; ++i)
+        result[group_of[i]].append(candidates[i]);
+    return result;
 }
 
 } // namespace connectivity
@@ -183,13 +303,23 @@ void win_main::clean_up_copper()
     clean_up_candidates = connectivity::clean_up_candidates_of(current_scene->objects);
     view->clear_selection();
 
+    // The groups do not change while the user answers: each answer takes a
+    // whole group out of the candidates (deleted or left), and the
+    // candidates left touch none of its members.  So they are found once.
+    // The group being asked about carries the group mark; the candidates
+    // not asked about yet carry -1.
+    const QList<QList<object_data*>> groups = connectivity::clean_up_groups(clean_up_candidates);
+    for (object_data* candidate : std::as_const(clean_up_candidates))
+        candidate->island = -1;
+
     // Every box opens where, and with the size, the user left the one before.
     QRect geometry;
     enum { delete_group, skip_group, exit_run };
-    while (!clean_up_candidates.isEmpty()) {
-        const QList<object_data*> group = connectivity::clean_up_first_group(clean_up_candidates);
-        for (object_data* object : group)
+    for (const QList<object_data*>& group : groups) {
+        for (object_data* object : group) {
+            object->island = connectivity::clean_up_group_mark;
             set_object_selected(object, true);
+        }
         view->collect_moving_nodes();
 
         view->setUpdatesEnabled(false);
@@ -210,9 +340,6 @@ void win_main::clean_up_copper()
         const int answer = prompt::message_box(nullptr, question);
         if (answer != delete_group && answer != skip_group)
             break;
-        const QSet<object_data*> asked(view->selected_objects.begin(),
-                                       view->selected_objects.end());
-        clean_up_candidates.removeIf([&](object_data* o) { return asked.contains(o); });
         if (answer == delete_group) {
             view->undo_stack.beginMacro(tr("Clean Up"));
             view->undo_stack.push(new delete_selection());

@@ -8,32 +8,32 @@
 
 struct object_data;
 
-// The candidates of the run in progress, in scene order; and the members of
-// the copper island under test.  Both live as long as the program.
+// The candidates of the run in progress, in scene order; lives as long as
+// the program, empty between runs.
 extern QList<object_data*> clean_up_candidates;
-extern QList<object_data*> clean_up_island;
 
 namespace connectivity {
 
 // The island number that marks the group being asked about.
 constexpr int clean_up_group_mark = 10;
 
+// Whether Clean Up may ever offer the object: a wire or a via that belongs
+// to no footprint.
+bool clean_up_may_offer(const object_data* object);
+
 // The free wires and vias of the list (scene order, islands numbered) that
 // Clean Up offers, in scene order: those on no copper layer, those whose
-// island, less the candidates found before, holds fewer than two pads, and
-// those without which the island's pads stay joined.  Of two tracks that
-// double each other only the earlier is found.  The islands are as
-// numbered afterwards.
-//
-// The fast form walks touch lists built once; the literal one gathers each
-// island from the whole list and refills it with island_fill_list.  Both
-// give the same candidates.
+// island holds fewer than two pads, and those without which (and without
+// the candidates found before them) the island's pads stay joined.  Of two
+// tracks that double each other only the earlier is found.  Islands are read, never
+// changed.  Takes time about in proportion to the board (times the log of
+// its wires and vias, twice), whatever the size of its islands.
 QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects);
-QList<object_data*> clean_up_candidates_literal(const QList<object_data*>& objects);
 
-// The group of the first candidate: that candidate and every candidate
-// touching it, directly or through each other, in candidate order.  Their
-// islands become clean_up_group_mark, every other candidate's -1.
-QList<object_data*> clean_up_first_group(const QList<object_data*>& candidates);
+// The groups Clean Up asks about, in the order it asks: the first candidate
+// with every candidate touching it, directly or through each other; then
+// the same for the first candidate left; and so on.  Each group lists its
+// members in candidate order.  Islands are neither read nor changed.
+QList<QList<object_data*>> clean_up_groups(const QList<object_data*>& candidates);
 
 } // namespace connectivity

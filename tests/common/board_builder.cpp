@@ -468,3 +468,92 @@ void fill_layout_board(board& b, quint32 seed, int count, int pads)
 }
 
 } // namespace test_board
+
+namespace test_board {
+
+std::pair<node_data*, node_data*> zigzag_track(board& b, int x, int y, int wires, int layer)
+{
+    node_data* first = b.node(x, y);
+    node_data* at = first;
+    for (int i = 1; i <= wires; ++i) {
+        node_data* next = b.node(x + i * 2000, y + (i % 2) * 1500);
+        b.wire(at, next, layer, 1000);
+        at = next;
+    }
+    return {first, at};
+}
+
+void fill_island_board(board& b, quint32 seed, int count)
+{
+    using layer_rows::copper_bottom;
+    using layer_rows::copper_top;
+    std::mt19937 random(seed);
+    auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
+    constexpr int pitch = 20000;
+    // About 7.3 objects a site.
+    const int sites = std::max(4, count * 10 / 73);
+    const int columns = std::max(2, static_cast<int>(std::ceil(std::sqrt(double(sites)))));
+    const int rows = std::max(2, (sites + columns - 1) / columns);
+    std::vector<node_data*> a(std::size_t(rows) * columns);
+    std::vector<node_data*> supply(a.size());
+    auto x_of = [&](int c) { return (c - columns / 2) * pitch; };
+    auto y_of = [&](int r) { return (r - rows / 2) * pitch; };
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            component_data* fp = b.footprint();
+            const std::size_t s = std::size_t(r) * columns + c;
+            a[s] = b.pad(fp, b.node(x_of(c), y_of(r)), 1, pad_shape::round, 4000, 4000,
+                         copper_top, copper_bottom, 1500)->node1;
+            supply[s] = b.pad(fp, b.node(x_of(c), y_of(r) + 8000), 2, pad_shape::round, 4000, 4000,
+                           copper_top, copper_bottom, 1500)->node1;
+        }
+    }
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const std::size_t s = std::size_t(r) * columns + c;
+            const int x = x_of(c);
+            const int y = y_of(r);
+            if (c + 1 < columns) {
+                node_data* bend = b.node(x + 10000, y - 4000);
+                b.wire(a[s], bend, copper_top);
+                b.wire(bend, a[s + 1], copper_top);
+                if (chance(7))
+                    b.wire(a[s], a[s + 1], copper_bottom);
+                node_data* change = b.node(x + 10000, y + 12000);
+                b.wire(supply[s], change, copper_bottom);
+                b.via(change, 2400, 1200);
+                b.wire(change, supply[s + 1], copper_top);
+                if (chance(5))
+                    b.wire(supply[s], supply[s + 1], copper_top);
+            }
+            if (c % 5 == 0 && r + 1 < rows) {
+                node_data* side = b.node(x - 5000, y + 10000);
+                b.wire(a[s], side, copper_bottom);
+                b.wire(side, a[s + columns], copper_bottom);
+            }
+            if (c % 5 == 2 && r + 1 < rows) {
+                node_data* side = b.node(x + 5000, y + 18000);
+                b.wire(supply[s], side, copper_bottom);
+                b.wire(side, supply[s + columns], copper_bottom);
+            }
+            if (chance(10)) {
+                node_data* end = b.node(x + 2000, y + 15000);
+                b.wire(supply[s], end, copper_top);
+                if (chance(40))
+                    b.via(end, 2400, 1200);
+            }
+            if (chance(3))
+                b.via(b.node(x + 10000, y + 4000), 2400, 1200);
+            if (chance(2)) {
+                node_data* p = b.node(x + 4000, y + 4000);
+                node_data* q = b.node(x + 7000, y + 4000);
+                b.wire(p, q, copper_top);
+                b.wire(q, b.node(x + 7000, y + 6000), copper_top);
+            }
+            if (chance(3))
+                b.track(x + 4000, y + 2000, x + 9000, y + 2000, layer_rows::silk_top);
+        }
+    }
+}
+
+} // namespace test_board

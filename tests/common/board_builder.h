@@ -28,6 +28,7 @@
 #include <QString>
 #include <QVector>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace test_board {
@@ -147,5 +148,26 @@ void fill_random_board(board& b, quint32 seed, int count, int extent, int nets);
 // copper objects or `pads` pads, whichever comes first.  The same seed gives
 // the same board.
 void fill_layout_board(board& b, quint32 seed, int count, int pads = 1 << 30);
+
+// A free track of `wires` segments zig-zagging to the right from (x, y) on
+// the layer: steps of 2000 along and 1500 up or down, 1000 wide, so that
+// each segment touches only the one before and the one after it.  Its
+// first and last node.
+std::pair<node_data*, node_data*> zigzag_track(board& b, int x, int y, int wires,
+                                               int layer = layer_rows::copper_top);
+
+// Fills the board with copper in two large islands, at the same density
+// whatever its size: a grid of sites of 0.2 inch, each a footprint of two
+// through pads, A above B.  The A pads form one island over the whole board
+// (a ground): joined along each row by a bent track on the top copper, the
+// rows joined on every fifth column on the bottom copper, so that the
+// island is a mesh.  The B pads form another (a supply): joined along each
+// row by tracks that change layer through a via, the rows joined on every
+// fifth column too.  Seeded at random: dangling stubs from B pads (some
+// with a via at the end), a second, straight track doubling a ground join,
+// a straight top track doubling a supply join, floating vias, short free
+// tracks touching nothing and tracks on the top silk.  Stops at about
+// `count` objects.  The same seed gives the same board.
+void fill_island_board(board& b, quint32 seed, int count);
 
 } // namespace test_board

@@ -1,9 +1,12 @@
 // "Clean Up": which free copper is offered (a stub on one pad, a wire off
 // the copper layers, the earlier of two doubled tracks; never a single
 // track between two pads), how candidates are grouped, what each answer
-// does to the board and the undo stack, and where the next box opens.
+// does to the board and the undo stack, and where the next box opens; the
+// search and the grouping held against their plain forms
+// (clean_up_literal.h) on shapes where the order of the walk decides.
 #include "test_registry.h"
 
+#include "clean_up_literal.h"
 #include "routing_fixture.h"
 
 #include "canvas/Zoom.h"
@@ -17,6 +20,10 @@
 
 #include <QTest>
 #include <QUndoStack>
+
+#include <algorithm>
+#include <random>
+#include <vector>
 
 using namespace routing_test;
 
@@ -53,6 +60,138 @@ void build(board& b, const QString& kind)
         b.wire(b.net_pad(0, 0, 1)->node1, bend);
         b.wire(bend, end);
         b.via(end);
+    }
+}
+
+QList<int> islands_of(const QList<object_data*>& objects)
+{
+    QList<int> islands;
+    for (const object_data* o : objects)
+        islands.append(o->island);
+    return islands;
+}
+
+// A mesh of rows x columns nodes 6000 apart, each joined to its right and
+// lower neighbour by a track on a random copper layer, in a random order;
+// a via on every node but two opposite corners, which hold pads.  Which
+// tracks are offered depends on the order of the scene.
+void mesh(board& b, quint32 seed, int rows, int columns)
+{
+    std::mt19937 random(seed);
+    std::vector<node_data*> nodes;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const bool corner = (r == 0 && c == 0) || (r == rows - 1 && c == columns - 1);
+            if (corner) {
+                nodes.push_back(b.net_pad(c * 6000, r * 6000, 1)->node1);
+            } else {
+                nodes.push_back(b.node(c * 6000, r * 6000));
+                b.via(nodes.back(), 2400, 1200);
+            }
+        }
+    }
+    std::vector<std::pair<int, int>> joins;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (c + 1 < columns)
+                joins.push_back({r * columns + c, r * columns + c + 1});
+            if (r + 1 < rows)
+                joins.push_back({r * columns + c, (r + 1) * columns + c});
+        }
+    }
+    std::shuffle(joins.begin(), joins.end(), random);
+    for (const auto& [from, to] : joins)
+        b.wire(nodes[from], nodes[to], random() % 2 ? copper_top : copper_bottom);
+}
+
+// The shapes the fast search and grouping are held against the plain ones
+// on, by name; the number is a seed or a size.
+void build_shape(board& b, const QString& kind, int number)
+{
+    if (kind == "long free track") {
+        test_board::zigzag_track(b, 0, 0, number);
+    } else if (kind == "long track between two pads, stubs and a detour") {
+        // Pads at both ends; stubs of one and of two segments hang from
+        // some nodes; a detour on the top copper, made after the track,
+        // bridges nodes 30 to 40: of the track's segments between them the
+        // first goes, and the rest with it, as it then dangles.
+        const int x = 0;
+        std::vector<node_data*> nodes{b.net_pad(x - 6000, 0, 1)->node1};
+        for (int i = 0; i <= number; ++i)
+            nodes.push_back(b.node(x + i * 2000, (i % 2) * 1500));
+        nodes.push_back(b.net_pad(x + number * 2000 + 6000, 0, 1)->node1);
+        for (std::size_t i = 0; i + 1 < nodes.size(); ++i)
+            b.wire(nodes[i], nodes[i + 1]);
+        for (int i = 5; i < number; i += 17) {
+            node_data* end = b.node(nodes[i]->point.x(), -6000);
+            b.wire(nodes[i], end);
+            if (i % 2)
+                b.wire(end, b.node(end->point.x() + 1500, -9000));
+        }
+        node_data* up = b.node(nodes[31]->point.x(), 12000);
+        node_data* over = b.node(nodes[41]->point.x(), 12000);
+        b.wire(nodes[31], up);
+        b.wire(up, over);
+        b.wire(over, nodes[41]);
+    } else if (kind == "track on no copper layer") {
+        // Silk segments touch each other, yet only copper groups: each is
+        // a group of its own.  One lies on a copper stub.
+        test_board::zigzag_track(b, 0, 0, number, silk_top);
+        node_data* pad = b.net_pad(0, 20000, 1)->node1;
+        b.wire(pad, b.node(0, 0));
+    } else if (kind == "vias") {
+        // Two pads joined through vias on both layers; two vias on one node
+        // (the earlier goes); a stack of vias on a stub; a floating via.
+        node_data* a = b.net_pad(0, 0, 1)->node1;
+        node_data* z = b.net_pad(60000, 0, 1)->node1;
+        node_data* m1 = b.node(20000, 0);
+        node_data* m2 = b.node(40000, 0);
+        b.via(m1, 3000, 1200);
+        b.via(m1, 2400, 1200);
+        b.via(m2, 3000, 1200);
+        b.wire(a, m1, copper_top);
+        b.wire(m1, m2, copper_bottom);
+        b.wire(m2, z, copper_top);
+        node_data* stub = b.node(0, 15000);
+        b.wire(a, stub, copper_bottom);
+        b.via(stub, 3000, 1200);
+        b.via(b.node(1000, 15000), 3000, 1200);
+        b.via(30000, 30000, 3000);
+    } else if (kind == "doubled connections") {
+        // Three tracks between the same two pads, one a track of three
+        // segments, on both layers; and a bypass of the middle segment.
+        node_data* a = b.net_pad(0, 0, 1)->node1;
+        node_data* z = b.net_pad(40000, 0, 1)->node1;
+        b.wire(a, z, copper_bottom);
+        node_data* p = b.node(10000, 15000);
+        node_data* q = b.node(30000, 15000);
+        b.wire(a, p, copper_top);
+        b.wire(p, q, copper_top);
+        b.wire(q, z, copper_top);
+        b.wire(p, q, copper_top);
+        b.wire(a, b.node(20000, -15000), copper_top);
+        b.wire(b.node(20000, -15000), z, copper_top);
+    } else if (kind == "mesh") {
+        mesh(b, quint32(number), 6, 8);
+    } else if (kind == "groups reaching fewer than two pads") {
+        // A branching tree of stubs on one pad, reaching a via; copper
+        // touching no pad at all; a second pad's stub crossing the first
+        // tree on the other layer (apart, then).
+        node_data* root = b.net_pad(0, 0, 1)->node1;
+        node_data* fork = b.node(10000, 0);
+        b.wire(root, fork);
+        b.wire(fork, b.node(20000, 5000));
+        node_data* end = b.node(20000, -5000);
+        b.wire(fork, end);
+        b.via(end, 3000, 1200);
+        b.wire(end, b.node(26000, -5000), copper_bottom);
+        test_board::zigzag_track(b, 0, 30000, 12, copper_bottom);
+        node_data* other = b.net_pad(15000, 20000, 2)->node1;
+        b.wire(other, b.node(15000, -20000), copper_bottom);
+    } else if (kind == "large islands") {
+        test_board::fill_island_board(b, quint32(number), 500);
+    } else if (kind == "random board") {
+        test_board::fill_random_board(b, quint32(number), 500, 60000, 6);
     }
 }
 
@@ -135,7 +274,7 @@ private slots:
         number_copper_islands();
         const QList<object_data*> first_wire{b.of_type(object_type::wire).first()};
         QCOMPARE(connectivity::clean_up_candidates_of(b.objects()), first_wire);
-        QCOMPARE(connectivity::clean_up_candidates_literal(b.objects()), first_wire);
+        QCOMPARE(clean_up_literal::candidates(b.objects()), first_wire);
     }
 
     // The fast search finds what the literal one finds, in the same order,
@@ -153,16 +292,91 @@ private slots:
         board b;
         test_board::fill_random_board(b, seed, 400, 60000, 12);
         number_copper_islands();
-        QList<int> islands;
-        for (const object_data* o : b.objects())
-            islands.append(o->island);
+        const QList<int> islands = islands_of(b.objects());
         const QList<object_data*> fast = connectivity::clean_up_candidates_of(b.objects());
-        QList<int> after;
-        for (const object_data* o : b.objects())
-            after.append(o->island);
-        QCOMPARE(after, islands);
+        QCOMPARE(islands_of(b.objects()), islands);
         QVERIFY(!fast.isEmpty());
-        QCOMPARE(connectivity::clean_up_candidates_literal(b.objects()), fast);
+        QCOMPARE(clean_up_literal::candidates(b.objects()), fast);
+    }
+
+    // Candidates and groups of the fast forms are those of the plain ones,
+    // in the same order and with the same members, and the islands are as
+    // numbered after the search.
+    void search_and_groups_match_the_literal_ones_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("number");
+        QTest::newRow("long free track") << "long free track" << 600;
+        QTest::newRow("long track between two pads, stubs and a detour")
+            << "long track between two pads, stubs and a detour" << 200;
+        QTest::newRow("track on no copper layer") << "track on no copper layer" << 30;
+        QTest::newRow("vias") << "vias" << 0;
+        QTest::newRow("doubled connections") << "doubled connections" << 0;
+        for (int seed : {1, 2, 3, 4})
+            QTest::newRow(qPrintable(QString("mesh %1").arg(seed))) << "mesh" << seed;
+        QTest::newRow("groups reaching fewer than two pads")
+            << "groups reaching fewer than two pads" << 0;
+        for (int seed : {1, 2, 3})
+            QTest::newRow(qPrintable(QString("large islands %1").arg(seed)))
+                << "large islands" << seed;
+        for (int seed : {5, 6, 7, 8})
+            QTest::newRow(qPrintable(QString("random board %1").arg(seed)))
+                << "random board" << seed;
+    }
+    void search_and_groups_match_the_literal_ones()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, number);
+        board b;
+        build_shape(b, kind, number);
+        number_copper_islands();
+        const QList<int> islands = islands_of(b.objects());
+        const QList<object_data*> fast = connectivity::clean_up_candidates_of(b.objects());
+        QCOMPARE(islands_of(b.objects()), islands);
+        const QList<object_data*> literal = clean_up_literal::candidates(b.objects());
+        QVERIFY(!literal.isEmpty());
+        QCOMPARE(fast, literal);
+
+        const QList<QList<object_data*>> groups = connectivity::clean_up_groups(fast);
+        QCOMPARE(groups, clean_up_literal::groups(literal));
+    }
+
+    // Through the window, each box shows the next group of the plain
+    // grouping, whatever was answered before; deleting a group takes
+    // nothing else.
+    void boxes_show_the_literal_groups_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("number");
+        QTest::newRow("track between pads with stubs and a detour")
+            << "long track between two pads, stubs and a detour" << 120;
+        QTest::newRow("large islands") << "large islands" << 4;
+        QTest::newRow("track on no copper layer") << "track on no copper layer" << 6;
+    }
+    void boxes_show_the_literal_groups()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, number);
+        board b;
+        build_shape(b, kind, number);
+        number_copper_islands();
+        const QList<QList<object_data*>> expected =
+            clean_up_literal::groups(clean_up_literal::candidates(b.objects()));
+        QVERIFY(expected.size() > 2);
+
+        QList<QList<object_data*>> shown;
+        int deleted = 0;
+        prompt::set_responder([&](const prompt::message&) {
+            shown.append(b.view->selected_objects);
+            const bool remove = shown.size() % 2 == 0;
+            deleted += remove ? int(shown.last().size()) : 0;
+            return int(remove ? delete_it : skip_it);
+        });
+        const int before = b.objects().size();
+        window->documents_clean_up();
+        QCOMPARE(shown, expected);
+        QCOMPARE(b.objects().size(), before - deleted);
+        QCOMPARE(step_texts(b.view->undo_stack), QStringList(int(expected.size()) / 2, "Clean Up"));
     }
 
     // Clean Up while a track is routed ends the route first: its dangling
