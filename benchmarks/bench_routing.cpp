@@ -12,9 +12,13 @@
 // Up (islands, candidates, groups) on a free track of 20,000, 80,000 and
 // 100,000 segments and on boards of large islands (a ground and a supply,
 // each a mesh over the whole board; test_board::fill_island_board) of
-// 17,600 and 70,400 objects, with the growth for four times the size; the
+// 17,600 and 70,400 objects, and on the board of the large project of the
+// edit benchmarks (bench_project.h: every pad and via with its own chains of
+// tracks, all of them candidates) at a fifth and four fifths of its size
+// (17,600 and 70,400 objects), with the growth for four times the size; the
 // literal form beside it on the 20,000-segment track only (on the islands
-// it takes hours).  BENCH_NO_LITERAL=1 leaves the literal forms out.
+// it takes hours).  BENCH_NO_LITERAL=1 leaves the literal forms out, and
+// with them the comparison on the first board.
 //
 //   cmake --build build --target bench_routing && ./build/benchmarks/bench_routing
 //
@@ -30,6 +34,7 @@
 #include "connectivity/connectivity.h"
 #include "connectivity/win_drc.h"
 #include "bench_main.h"
+#include "bench_project.h"
 #include "mainwindow/win_main.h"
 #include "model/program.h"
 #include "model/prompt.h"
@@ -252,6 +257,31 @@ void search_on_large_boards()
     std::fflush(stdout);
 }
 
+// The same on the large project's board, generated into the window's
+// documents (which it replaces).
+void search_on_project_boards()
+{
+    double ms[2] = {};
+    const double scales[2] = {0.2, 0.8};
+    for (int i = 0; i < 2; ++i) {
+        bench_project::generate_project(bench_project::project_size().board_scaled(scales[i]));
+        main_window->change_document(static_cast<int>(graphic_views.size()) - 1);
+        const QList<QList<object_data*>> groups = clean_up_fast();
+        ms[i] = search_ms();
+        int candidates = 0;
+        for (const QList<object_data*>& g : groups)
+            candidates += g.size();
+        std::printf("Clean Up search, project board at %.0f%%: %lld objects, %d candidates in %d "
+                    "groups: %.1f ms\n",
+                    scales[i] * 100, static_cast<long long>(current_scene->objects.size()),
+                    candidates, int(groups.size()), ms[i]);
+    }
+    std::printf("Clean Up search growth, project board 17,600 -> 70,400 objects (4x): %.1f x\n",
+                ms[1] / ms[0]);
+    std::fflush(stdout);
+    main_window->close_all_documents();
+}
+
 // One segment of a route across a row of the board, past copper of other
 // nets: the crossing and insulation tests run on every commit, and every
 // question is accepted.
@@ -330,7 +360,8 @@ int main(int argc, char** argv)
         generate(b);
         std::printf("Board: %lld objects in %d nets\n",
                     static_cast<long long>(b.scene.objects.size()), rows * columns);
-        compare_with_literal_forms();
+        if (literal_forms_wanted())
+            compare_with_literal_forms();
         search_on_large_boards();
         b.make_current();
         benchmark::RunSpecifiedBenchmarks();
@@ -338,6 +369,7 @@ int main(int argc, char** argv)
         canvas_state.reset();
         the_board = nullptr;
     }
+    search_on_project_boards();
     main_window = nullptr;
     return 0;
 }

@@ -490,8 +490,8 @@ void fill_island_board(board& b, quint32 seed, int count)
     std::mt19937 random(seed);
     auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
     constexpr int pitch = 20000;
-    // About 7.3 objects a site.
-    const int sites = std::max(4, count * 10 / 73);
+    // About eight objects a site.
+    const int sites = std::max(4, count / 8);
     const int columns = std::max(2, static_cast<int>(std::ceil(std::sqrt(double(sites)))));
     const int rows = std::max(2, (sites + columns - 1) / columns);
     std::vector<node_data*> a(std::size_t(rows) * columns);
