@@ -113,8 +113,8 @@ void build_shape(board& b, const QString& kind, int number)
     } else if (kind == "long track between two pads, stubs and a detour") {
         // Pads at both ends; stubs of one and of two segments hang from
         // some nodes; a detour on the top copper, made after the track,
-        // bridges nodes 30 to 40: of the track's segments between them the
-        // first goes, and the rest with it, as it then dangles.
+        // joins its nodes 30 and 40: the track's segments between them come
+        // first in the scene and are offered, the detour stays.
         const int x = 0;
         std::vector<node_data*> nodes{b.net_pad(x - 6000, 0, 1)->node1};
         for (int i = 0; i <= number; ++i)
