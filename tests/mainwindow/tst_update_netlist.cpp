@@ -16,6 +16,7 @@
 #include "model/program.h"
 #include "model/records.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -24,6 +25,8 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
+
+#include <iterator>
 
 namespace {
 
@@ -68,6 +71,207 @@ QStringList pad_states()
     }
     states.sort();
     return states;
+}
+
+
+// ---- a generated project of some hundred parts over three sheets
+
+// What a generated part names as its footprint and how many pins it has;
+// the kinds repeat, so most footprint files serve many parts.
+struct part_kind {
+    const char* link;
+    int pins;
+};
+constexpr part_kind part_kinds[] = {
+    {"0805.pff", 2}, {"SOT-23.pff", 3}, {"PinHeader_1x04.pff", 4},
+    {"DIP-8.pff", 8}, {"./1206.pff", 2}, {"TO-92.pff", 3},
+};
+constexpr int generated_parts = 240;
+constexpr int parts_per_sheet = 80;
+
+// The few generated parts that cannot get a footprint, each with the report
+// row it gives whenever it is looked at; "broken" and "empty" name the bad
+// files of the test library, twice each.
+part_kind generated_kind(int i)
+{
+    switch (i) {
+    case 7: return {"", 2};
+    case 50: return {"none.pff", 2};
+    case 101: return {"0805.pff", 3};
+    case 150: case 190: return {"broken.pff", 2};
+    case 120: case 200: return {"empty.pff", 2};
+    default: return part_kinds[i % std::size(part_kinds)];
+    }
+}
+
+QString generated_name(int i)
+{
+    return QStringLiteral("X%1").arg(i + 1);
+}
+
+// Fills the sheets of a project (the first three documents) with the
+// generated parts: pins in chains of six parts per pin number, a ground
+// symbol on pin 1 of every ninth part and a VCC port (the ports of all
+// sheets share the net) on pin 2 of every thirteenth.
+void fill_generated_sheets(win_main* window)
+{
+    for (int s = 0; s < 3; ++s) {
+        window->change_document(s);
+        QVector<node_data*> previous(8, nullptr);
+        for (int k = 0; k < parts_per_sheet; ++k) {
+            const int i = s * parts_per_sheet + k;
+            const part_kind kind = generated_kind(i);
+            const QPoint at(-1500000 + (k % 10) * 120000, -1500000 + (k / 10) * 120000);
+            auto* c = new component_data;
+            c->alias = "X";
+            c->name = generated_name(i);
+            c->value = QStringLiteral("V%1").arg(i % 7);
+            c->idstamp = i + 1;
+            c->footprintlink = kind.link;
+            c->anchorpoint = at;
+            current_view->components.append(c);
+            for (int p = 0; p < kind.pins; ++p) {
+                node_data* n = window_test::add_node(at + QPoint(0, p * 10000));
+                auto* pin = new object_data(object_type::pin);
+                pin->layerfrom = pin->layerto = layer_rows::wire;
+                pin->node1 = n;
+                n->terminal = pin;
+                pin->number = p + 1;
+                pin->text = QString::number(p + 1);
+                pin->textposition = 'L';
+                pin->shape = pin_shape::line;
+                pin->text_height = 8;
+                add_to_component(c, pin);
+                window_test::insert_object(pin);
+                if (previous[p] != nullptr && k % 6 != 0)
+                    window_test::add_wire(previous[p], n, layer_rows::wire);
+                previous[p] = n;
+            }
+            update_component_rect(c);
+            const auto label = [&](quint8 type, const char* text, int pin, QPoint offset) {
+                auto* o = new object_data(type);
+                o->layerfrom = o->layerto = layer_rows::wire;
+                o->node1 = window_test::add_node(at + offset);
+                o->node1->terminal = o;
+                o->text = text;
+                o->textposition = 'B';
+                o->text_height = 8;
+                window_test::insert_object(o);
+                window_test::add_wire(previous[pin - 1], o->node1, layer_rows::wire);
+            };
+            if (k % 9 == 0)
+                label(object_type::power, "GND", 1, QPoint(-30000, 0));
+            if (k % 13 == 0 && kind.pins >= 2)
+                label(object_type::port, "VCC", 2, QPoint(-30000, 50000));
+        }
+    }
+}
+
+// The report rows the parts without a counterpart give, in sheet and part
+// order.
+QStringList missing_footprint_rows(const QString& library)
+{
+    QStringList rows;
+    for (myGraphicsView* sheet : sheet_views) {
+        for (const component_data* c : sheet->components) {
+            if (c->counterpart != nullptr)
+                continue;
+            const QString link = c->footprintlink;
+            if (link.isEmpty())
+                rows << QStringLiteral("Component %1 has no footprint.").arg(c->name);
+            else if (link == "none.pff")
+                rows << QStringLiteral("Footprint of component %1 not found.").arg(c->name);
+            else if (link == "broken.pff")
+                rows << "The file " + QDir(library).filePath("broken.pff")
+                            + " is not an Tarnix file.";
+            else if (link == "empty.pff")
+                rows << "File " + QDir(library).filePath("empty.pff")
+                            + "\nParse error at line 3 in XML data:\nUnexpected /tarnixpcbsymbol";
+            else if (c->objects.size() != 2 && link == "0805.pff")
+                rows << QStringLiteral("Component %1 has a wrong footprint: pad numbers "
+                                       "incompatible.").arg(c->name);
+            else
+                rows << QStringLiteral("Added %1.").arg(c->name);
+        }
+    }
+    return rows;
+}
+
+// Everything Update Netlist leaves behind on the board, one line per
+// record: every object in scene order, every node, every footprint and,
+// with_results, the netlist, the ratsnest lines and the undo steps; records
+// are named by their place in their lists.
+QString board_dump(bool with_results = true)
+{
+    QHash<const object_data*, int> object_at;
+    QHash<const node_data*, int> node_at;
+    const QList<object_data*>& objects = board_view->doc_scene->objects;
+    for (int i = 0; i < objects.size(); ++i)
+        object_at.insert(objects.at(i), i);
+    for (int i = 0; i < board_view->nodes.size(); ++i)
+        node_at.insert(board_view->nodes.at(i), i);
+    const auto obj = [&](const object_data* o) { return o ? object_at.value(o, -2) : -1; };
+    const auto node = [&](const node_data* n) { return n ? node_at.value(n, -2) : -1; };
+    const auto pt = [](const QPoint& p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); };
+    const auto box = [](const QRect& r) {
+        return QStringLiteral("%1,%2,%3,%4").arg(r.left()).arg(r.top()).arg(r.right())
+            .arg(r.bottom());
+    };
+    QStringList lines;
+    for (const object_data* o : objects) {
+        QStringList points;
+        for (const QPoint& p : o->points)
+            points << pt(p);
+        lines << QStringLiteral("O %1 %2 L%3-%4 #%5 net %6 isl %7 n%8 n%9 %10 %11 [%12] box %13")
+                     .arg(o->type).arg(o->owner ? o->owner->name : QString("-"))
+                     .arg(o->layerfrom).arg(o->layerto).arg(o->number).arg(o->net)
+                     .arg(o->island).arg(node(o->node1)).arg(node(o->node2))
+                     .arg(pt(o->point1), pt(o->point2), points.join(' '), box(o->bbox))
+                     + QStringLiteral(" h%1 b%2 i%3 pen %4 s%5 %6x%7 d%8 f%9 ta %10 na %11 '%12' "
+                                      "%13 m%14 sel%15 mv%16 hl%17")
+                           .arg(o->text_height).arg(o->bold).arg(o->italic).arg(o->penwidth)
+                           .arg(o->shape).arg(o->width).arg(o->height).arg(o->drill)
+                           .arg(o->fill).arg(pt(o->text_anchor), pt(o->number_anchor), o->text)
+                           .arg(o->textposition ? QChar(o->textposition) : QChar('0'))
+                           .arg(o->textmirror).arg(o->selected).arg(o->moving)
+                           .arg(o->highlighted);
+    }
+    for (const node_data* n : board_view->nodes) {
+        QStringList wires;
+        for (const object_data* w : n->wires)
+            wires << QString::number(obj(w));
+        lines << QStringLiteral("N net %1 %2 t%3 w[%4] hl%5 mv%6")
+                     .arg(n->net).arg(pt(n->point)).arg(obj(n->terminal)).arg(wires.join(' '))
+                     .arg(n->highlighted).arg(n->moving);
+    }
+    for (const component_data* c : board_view->components) {
+        QStringList members;
+        for (const object_data* o : c->objects)
+            members << QString::number(obj(o));
+        lines << QStringLiteral("C %1 '%2' %3 %4 stamp %5 at %6 box %7 of %8 sel%9 [%10] '%11' '%12'")
+                     .arg(c->name, c->value, c->footprintlink, c->alias).arg(c->idstamp)
+                     .arg(pt(c->anchorpoint), box(c->bbox),
+                          c->counterpart ? c->counterpart->name : QString("-"))
+                     .arg(c->selected).arg(members.join(' '), c->devices, c->ungatedpins);
+    }
+    if (!with_results)
+        return lines.join('\n');
+    for (const netlist_entry& e : std::as_const(netlist))
+        lines << QStringLiteral("E '%1' %2 %3 net %4 pad %5")
+                     .arg(e.name, e.component ? e.component->name : QString("-"))
+                     .arg(e.pin).arg(e.net).arg(obj(e.pad));
+    for (const ratsnest_line& r : std::as_const(ratsnest_lines))
+        lines << QStringLiteral("R %1 %2 %3").arg(r.net).arg(node(r.node_to_join))
+                     .arg(node(r.node_connected));
+    lines << QStringLiteral("U %1 at %2").arg(board_view->undo_stack.count())
+                 .arg(board_view->undo_stack.index());
+    return lines.join('\n');
+}
+
+QString digest(const QString& text)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
 } // namespace
@@ -387,6 +591,88 @@ private slots:
         for (const component_data* f : board_view->components)
             again << component_rect(f);
         QCOMPARE(again, placed);
+    }
+
+    // A generated project whose parts share a few footprint files, carried
+    // over onto an empty board, onto the board it gave (matching but for the
+    // parts that can get no footprint), and onto that board after some
+    // edits: the report rows in order and everything on the board, down to
+    // the last field of every record, are pinned.
+    void a_generated_project_is_carried_over_exactly_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty board") << "empty" << "aeb76037fc30a3a7";
+        QTest::newRow("board that matches") << "matching" << "019d787cf96a54af";
+        QTest::newRow("board after edits") << "edited" << "81de59f408c84ba1";
+    }
+    void a_generated_project_is_carried_over_exactly()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QString, expected);
+        open_project("SSSB", 0);
+        fill_generated_sheets(window.get());
+        window->change_document(tabs()->indexOf(board_view));
+        QStringList messages = missing_footprint_rows(library);
+        QCOMPARE(messages.size(), generated_parts);
+        if (scenario != "empty") {
+            update();
+            QCOMPARE(rows.size(), generated_parts + 2);
+            messages = missing_footprint_rows(library);
+            QCOMPARE(messages.size(), 7);
+        }
+        if (scenario == "edited") {
+            // X1 names another file, X32 has lost its stamp to a new one,
+            // X3 is renamed and a track joins X2's pads 1 and 2.
+            component_data* x1 = symbol_named("X1");
+            x1->footprintlink = "1206.pff";
+            component_data* x32 = symbol_named("X32");
+            x32->idstamp = 1000;
+            symbol_named("X3")->name = "X3b";
+            symbol_named("X3b")->value = "W";
+            const component_data* x2 = footprint_named("X2");
+            window_test::add_wire(find_component_pad(x2, 1)->node1,
+                                  find_component_pad(x2, 2)->node1, 7);
+            x1->counterpart = nullptr;
+            x32->counterpart = nullptr;
+            messages = QStringList{"Removed X1.", "Removed X32."}
+                       + missing_footprint_rows(library)
+                       + QStringList{"DRC error. Removed 1 object(s)."};
+        }
+        const int steps = board_view->undo_stack.count();
+        const QString before = board_dump(false);
+        update();
+        int errors = 0;
+        for (const QString& row : std::as_const(messages))
+            errors += row.startsWith("Added") || row.startsWith("Removed")
+                              || row.startsWith("DRC") || row.endsWith("no footprint.")
+                          ? 0 : 1;
+        QCOMPARE(rows, messages + closing(errors, messages.size() - errors));
+        QCOMPARE(board_view->undo_stack.count(), steps + 1);
+        QCOMPARE(board_view->undo_stack.text(steps), QStringLiteral("Update Netlist"));
+
+        // Every footprint has records of its own, even where many came from
+        // one file.
+        QSet<const void*> records;
+        int members = 0;
+        for (const component_data* f : board_view->components) {
+            for (const object_data* o : f->objects) {
+                records.insert(o);
+                if (o->node1 != nullptr)
+                    records.insert(o->node1);
+                members += o->node1 != nullptr ? 2 : 1;
+            }
+        }
+        QCOMPARE(records.size(), members);
+
+        QCOMPARE(digest(board_dump()), expected);
+        // Undo and redo put the records back as the run left them.
+        const QString after = board_dump(false);
+        board_view->undo_stack.undo();
+        if (scenario == "empty")
+            QCOMPARE(board_dump(false), before);
+        board_view->undo_stack.redo();
+        QCOMPARE(board_dump(false), after);
     }
 
     void report_rows_and_counts_data()
