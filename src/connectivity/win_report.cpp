@@ -72,13 +72,24 @@ win_report::win_report(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent,
     grid->addLayout(row, 4, 0);
 }
 
+const QIcon& win_report::icon(QIcon& kept, const char* resource)
+{
+    if (kept.isNull())
+        kept = QIcon(QString::fromLatin1(resource));
+    return kept;
+}
+
 void win_report::add_message(const QString& text, char kind)
 {
+    // Each row is filled before it joins the list: an item that belongs to
+    // the list looks itself up in it for every field set.
     if (kind == 'E') {
-        new QListWidgetItem(QIcon(QStringLiteral(":/Resources/error.png")), text, message_list);
+        message_list->addItem(
+            new QListWidgetItem(icon(error_icon, ":/Resources/error.png"), text));
         ++error_count;
     } else if (kind == 'W') {
-        new QListWidgetItem(QIcon(QStringLiteral(":/Resources/warning.png")), text, message_list);
+        message_list->addItem(
+            new QListWidgetItem(icon(warning_icon, ":/Resources/warning.png"), text));
         ++warning_count;
     }
 }

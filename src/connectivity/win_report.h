@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 
 class QLabel;
 class QListWidget;
@@ -43,4 +44,11 @@ public:
     qint32 active_count = 0;
     qint32 error_count = 0;
     qint32 warning_count = 0;
+
+private:
+    // The row icons, read from the resources on first use: a report may
+    // take thousands of rows.
+    const QIcon& icon(QIcon& kept, const char* resource);
+    QIcon error_icon;
+    QIcon warning_icon;
 };
