@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -68,12 +69,19 @@ bool link_is_relative_inside(const QString& link)
     return !parts.contains(QStringLiteral(".."));
 }
 
-bool path_inside_library(const QString& path)
+// library: the canonical path of the footprint library.
+bool path_inside_library(const QString& path, const QString& library)
 {
-    const QString library = QDir(pff_directory).canonicalPath();
     const QString file = QFileInfo(path).canonicalFilePath();
     return !library.isEmpty() && file.startsWith(library + QLatin1Char('/'));
 }
+
+// Whether a footprint path names a file and whether that file lies inside
+// the library; asked of the file system once per path in a run.
+struct footprint_path {
+    bool exists = false;
+    bool inside = false;
+};
 
 } // namespace
 
@@ -163,6 +171,12 @@ void win_main::documents_update_netlist()
 
     // Missing footprints.
     QList<component_data*> added;
+    // Their objects, put into the scene in one merge after the last one.
+    QList<object_data*> added_objects;
+    // Parts share footprint files: each is read once in this run.
+    library_load_cache footprint_files(preview_loader);
+    const QString library = QDir(pff_directory).canonicalPath();
+    QHash<QString, footprint_path> paths;
     myGraphicsView* preview = preview_loader != nullptr ? preview_loader->library_preview_view
                                                         : nullptr;
     for (myGraphicsView* sheet : std::as_const(sheet_views)) {
@@ -180,12 +194,19 @@ void win_main::documents_update_netlist()
                                       "library: %2.").arg(symbol->name, link), 'E');
                 continue;
             }
-            if (!QFileInfo::exists(path)) {
+            auto known = paths.constFind(path);
+            if (known == paths.constEnd()) {
+                footprint_path found;
+                found.exists = QFileInfo::exists(path);
+                found.inside = found.exists && path_inside_library(path, library);
+                known = paths.insert(path, found);
+            }
+            if (!known->exists) {
                 report.add_message(tr("Footprint of component %1 not found.").arg(symbol->name),
                                    'E');
                 continue;
             }
-            if (!path_inside_library(path)) {
+            if (!known->inside) {
                 report.add_message(tr("Footprint link of component %1 leaves the footprint "
                                       "library: %2.").arg(symbol->name, link), 'E');
                 continue;
@@ -196,7 +217,7 @@ void win_main::documents_update_netlist()
             QStringList reader_messages;
             {
                 message_recorder recorder;
-                read = preview_loader->load(path, file_type, false);
+                read = footprint_files.load(path, file_type, false);
                 reader_messages = recorder.texts;
             }
             if (!read) {
@@ -220,10 +241,11 @@ void win_main::documents_update_netlist()
                 continue;
             }
             added.append(preview->components.first());
-            stack.push(new add_footprint(symbol, preview));
+            stack.push(new add_footprint(symbol, preview, &added_objects));
             report.add_message(tr("Added %1.").arg(symbol->name), 'W');
         }
     }
+    board->doc_scene->insert_objects_by_layer(added_objects);
 
     connectivity::place_added_footprints(
         added, origin, [board](int x, int y) { return board->nearest_grid_point(x, y); },

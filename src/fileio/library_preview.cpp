@@ -4,8 +4,11 @@
 #include "canvas/myGraphicsView.h"
 #include "fileio/reader.h"
 #include "canvas/documents.h"
+#include "model/geometry.h"
+#include "model/records.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
@@ -74,17 +77,22 @@ library_preview::~library_preview()
     delete library_preview_scene;
 }
 
-bool library_preview::read(const QString& file_name, int type, bool is_schematic)
+void library_preview::empty(bool is_schematic)
 {
-    current_view = library_preview_view;
-    current_scene = library_preview_scene;
-    file_type = type;
     library_preview_view->is_schematic = is_schematic ? 1 : 0;
 
     library_preview_view->setUpdatesEnabled(false);
 
     library_preview_scene->delete_all_objects();
     library_preview_view->free_document_items();
+}
+
+bool library_preview::read(const QString& file_name, int type, bool is_schematic)
+{
+    current_view = library_preview_view;
+    current_scene = library_preview_scene;
+    file_type = type;
+    empty(is_schematic);
 
     if (file_name.isEmpty())
         return false;
@@ -108,4 +116,86 @@ bool library_preview::render(const QString& file_name, QLabel* label, int type, 
     else
         label->setPixmap(QPixmap());
     return result;
+}
+
+// ---- library_load_cache ------------------------------------------------------------------
+
+library_load_cache::~library_load_cache()
+{
+    for (const document& kept : std::as_const(kept_)) {
+        qDeleteAll(kept.objects);
+        qDeleteAll(kept.nodes);
+        qDeleteAll(kept.components);
+    }
+}
+
+library_load_cache::document library_load_cache::copy_of(
+    const QList<object_data*>& objects, const QList<node_data*>& nodes,
+    const QList<component_data*>& components)
+{
+    document copy;
+    QHash<const object_data*, object_data*> object_copies;
+    QHash<const node_data*, node_data*> node_copies;
+    QHash<const component_data*, component_data*> component_copies;
+    object_copies.reserve(objects.size());
+    node_copies.reserve(nodes.size());
+    copy.objects.reserve(objects.size());
+    copy.nodes.reserve(nodes.size());
+    copy.components.reserve(components.size());
+    for (const object_data* object : objects) {
+        auto* c = new object_data(*object);
+        object_copies.insert(object, c);
+        copy.objects.append(c);
+    }
+    for (const node_data* node : nodes) {
+        auto* c = new node_data(*node);
+        c->copy = nullptr;
+        node_copies.insert(node, c);
+        copy.nodes.append(c);
+    }
+    for (const component_data* component : components) {
+        auto* c = new component_data(*component);
+        c->counterpart = nullptr;
+        for (object_data*& member : c->objects)
+            member = object_copies.value(member, nullptr);
+        c->objects.removeAll(nullptr);
+        component_copies.insert(component, c);
+        copy.components.append(c);
+    }
+    for (object_data* c : std::as_const(copy.objects)) {
+        c->owner = component_copies.value(c->owner, nullptr);
+        c->node1 = node_copies.value(c->node1, nullptr);
+        c->node2 = node_copies.value(c->node2, nullptr);
+    }
+    for (node_data* c : std::as_const(copy.nodes)) {
+        c->terminal = object_copies.value(c->terminal, nullptr);
+        for (object_data*& wire : c->wires)
+            wire = object_copies.value(wire, nullptr);
+        c->wires.removeAll(nullptr);
+    }
+    return copy;
+}
+
+bool library_load_cache::load(const QString& file_name, int type, bool is_schematic)
+{
+    if (file_name.isEmpty())
+        return preview_->load(file_name, type, is_schematic);
+    const QString key = QDir::cleanPath(file_name) + QLatin1Char('\n') + QString::number(type)
+                        + (is_schematic ? QLatin1Char('S') : QLatin1Char('B'));
+    myGraphicsView* view = preview_->library_preview_view;
+    myGraphicsScene* scene = preview_->library_preview_scene;
+    const auto found = kept_.constFind(key);
+    if (found == kept_.constEnd()) {
+        if (!preview_->load(file_name, type, is_schematic))
+            return false;
+        kept_.insert(key, copy_of(scene->objects, view->nodes, view->components));
+        return true;
+    }
+    preview_->empty(is_schematic);
+    const document fresh = copy_of(found->objects, found->nodes, found->components);
+    scene->objects = fresh.objects;
+    view->nodes = fresh.nodes;
+    view->components = fresh.components;
+    note_layout_change();
+    return true;
 }

@@ -266,9 +266,10 @@ void change_footprint_side::undo()
 
 // ---- add_footprint ---------------------------------------------------------------------
 
-add_footprint::add_footprint(component_data* schematic_component_, myGraphicsView* preview)
+add_footprint::add_footprint(component_data* schematic_component_, myGraphicsView* preview,
+                             QList<object_data*>* held_)
     : footprint(preview->components.first()), schematic_component(schematic_component_),
-      nodes(preview->nodes)
+      nodes(preview->nodes), held(held_)
 {
     footprint->name = schematic_component->name;
     footprint->value = schematic_component->value;
@@ -290,8 +291,13 @@ add_footprint::add_footprint(component_data* schematic_component_, myGraphicsVie
 void add_footprint::redo()
 {
     current_view->components.append(footprint);
-    for (object_data* member : footprint->objects)
-        current_scene->insert_object_by_layer(member);
+    if (held != nullptr) {
+        held->append(footprint->objects);
+        held = nullptr;
+    } else {
+        for (object_data* member : footprint->objects)
+            current_scene->insert_object_by_layer(member);
+    }
     note_layout_change();
     for (node_data* node : nodes)
         current_view->nodes.append(node);

@@ -149,9 +149,14 @@ private:
 // takes over the footprint, its objects and the preview's nodes: it empties
 // the preview's lists without freeing anything, and redo and undo put them
 // on and take them off current_view.  The preview must hold a component.
+// With held, the first redo appends the footprint's objects to it instead of
+// inserting them into the scene: the caller, adding many footprints, puts
+// them all in with one insert_objects_by_layer before anything reads the
+// scene's list (the list one insert each would give).  Later redos insert.
 class add_footprint : public QUndoCommand {
 public:
-    add_footprint(component_data* schematic_component, myGraphicsView* preview);
+    add_footprint(component_data* schematic_component, myGraphicsView* preview,
+                  QList<object_data*>* held = nullptr);
     void undo() override;
     void redo() override;
 
@@ -159,4 +164,5 @@ private:
     component_data* footprint;
     component_data* schematic_component;
     QList<node_data*> nodes;
+    QList<object_data*>* held;
 };
