@@ -4,6 +4,7 @@
 #include "test_registry.h"
 
 #include "fixtures.h"
+#include "record_dump.h"
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/win_main.h"
 #include "model/records.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -58,6 +60,16 @@ class TestLibraryPreview : public QObject {
     QString footprint_path;
 
     static library_preview* preview() { return preview_loader; }
+
+    // Everything the preview document holds, and its kind.
+    static QString preview_records()
+    {
+        const myGraphicsView* view = preview()->library_preview_view;
+        return test_records::record_dump(preview()->library_preview_scene->objects, view->nodes,
+                                         view->components)
+                   .lines.join('\n')
+               + QStringLiteral("\nschematic %1").arg(view->is_schematic);
+    }
 
     static void verify_unchanged(const window_state& before)
     {
@@ -265,6 +277,74 @@ private slots:
                 varied = image.pixel(x, y) != first;
         }
         QVERIFY(varied);
+    }
+
+    // Loads through a cache leave in the preview what a read leaves, field
+    // for field; the first reads the file, every later one of the same file
+    // (by its cleaned path) is a copy of what that read left, with records of
+    // its own, even once the file is gone.  A new cache reads afresh.
+    void cached_loads_leave_what_a_read_leaves_data()
+    {
+        QTest::addColumn<bool>("symbol");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("spelling");  // the later loads' way to the file
+        QTest::newRow("footprint, project open") << false << 1 << "";
+        QTest::newRow("footprint, footprint file, through ./") << false << 3 << "./";
+        QTest::newRow("symbol, project open, through a folder and ..") << true << 1 << "sub/../";
+        QTest::newRow("symbol, symbol file") << true << 2 << "";
+    }
+    void cached_loads_leave_what_a_read_leaves()
+    {
+        QFETCH(bool, symbol);
+        QFETCH(int, type);
+        QFETCH(QString, spelling);
+        const QString name = symbol ? "Cached.Part.ssf" : "Cached.Part.pff";
+        const QString file = scratch(name);
+        QFile::remove(file);
+        QVERIFY(QFile::copy(symbol ? symbol_path : footprint_path, file));
+        QVERIFY(QDir().mkpath(scratch("sub")));
+        fixtures::build_project();
+        QVERIFY(preview()->load(file, type, symbol));
+        const QString read = preview_records();
+
+        {
+            library_load_cache cache(preview());
+            for (int round = 0; round < 3; ++round) {
+                if (round == 1)
+                    QVERIFY(QFile::remove(file));
+                const window_state before;
+                QVERIFY(cache.load(scratch(round == 0 ? name : spelling + name), type, symbol));
+                verify_unchanged(before);
+                QCOMPARE(preview_records(), read);
+                // What the preview holds is the caller's: changing it changes
+                // no later copy.
+                for (object_data* o : preview()->library_preview_scene->objects)
+                    o->point1 += QPoint(100, 100);
+                for (node_data* n : preview()->library_preview_view->nodes)
+                    n->point += QPoint(100, 100);
+                for (component_data* c : preview()->library_preview_view->components)
+                    c->name = "changed";
+            }
+        }
+        QVERIFY(shown.isEmpty());
+        library_load_cache later(preview());
+        QVERIFY(!later.load(file, type, symbol));
+        QCOMPARE(shown.size(), 1);
+    }
+
+    // A read that fails is not kept: the next load of the file reads it.
+    void a_failed_read_is_not_kept()
+    {
+        const QString file = scratch("Arriving.Part.pff");
+        QFile::remove(file);
+        fixtures::build_project();
+        library_load_cache cache(preview());
+        QVERIFY(!cache.load(file, 1, false));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(QFile::copy(footprint_path, file));
+        QVERIFY(cache.load(file, 1, false));
+        QCOMPARE(preview()->library_preview_view->components.size(), 1);
+        QCOMPARE(shown.size(), 1);
     }
 
     // A preview built a moment ago has never been shown: its first picture

@@ -4,6 +4,7 @@
 // library with the schematic's nets, undone and redone in one step.
 #include "test_registry.h"
 #include "file_bytes.h"
+#include "record_dump.h"
 #include "window_fixture.h"
 
 #include "canvas/myGraphicsScene.h"
@@ -13,6 +14,7 @@
 #include "connectivity/placement.h"
 #include "connectivity/win_report.h"
 #include "fileio/container.h"
+#include "fileio/library_preview.h"
 #include "model/program.h"
 #include "model/records.h"
 
@@ -197,73 +199,28 @@ QStringList missing_footprint_rows(const QString& library)
     return rows;
 }
 
-// Everything Update Netlist leaves behind on the board, one line per
-// record: every object in scene order, every node, every footprint and,
-// with_results, the netlist, the ratsnest lines and the undo steps; records
-// are named by their place in their lists.
+// Everything Update Netlist leaves behind on the board: its records and,
+// with_results, the netlist, the ratsnest lines and the undo steps.
 QString board_dump(bool with_results = true)
 {
-    QHash<const object_data*, int> object_at;
-    QHash<const node_data*, int> node_at;
-    const QList<object_data*>& objects = board_view->doc_scene->objects;
-    for (int i = 0; i < objects.size(); ++i)
-        object_at.insert(objects.at(i), i);
-    for (int i = 0; i < board_view->nodes.size(); ++i)
-        node_at.insert(board_view->nodes.at(i), i);
-    const auto obj = [&](const object_data* o) { return o ? object_at.value(o, -2) : -1; };
-    const auto node = [&](const node_data* n) { return n ? node_at.value(n, -2) : -1; };
-    const auto pt = [](const QPoint& p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); };
-    const auto box = [](const QRect& r) {
-        return QStringLiteral("%1,%2,%3,%4").arg(r.left()).arg(r.top()).arg(r.right())
-            .arg(r.bottom());
-    };
-    QStringList lines;
-    for (const object_data* o : objects) {
-        QStringList points;
-        for (const QPoint& p : o->points)
-            points << pt(p);
-        lines << QStringLiteral("O %1 %2 L%3-%4 #%5 net %6 isl %7 n%8 n%9 %10 %11 [%12] box %13")
-                     .arg(o->type).arg(o->owner ? o->owner->name : QString("-"))
-                     .arg(o->layerfrom).arg(o->layerto).arg(o->number).arg(o->net)
-                     .arg(o->island).arg(node(o->node1)).arg(node(o->node2))
-                     .arg(pt(o->point1), pt(o->point2), points.join(' '), box(o->bbox))
-                     + QStringLiteral(" h%1 b%2 i%3 pen %4 s%5 %6x%7 d%8 f%9 ta %10 na %11 '%12' "
-                                      "%13 m%14 sel%15 mv%16 hl%17")
-                           .arg(o->text_height).arg(o->bold).arg(o->italic).arg(o->penwidth)
-                           .arg(o->shape).arg(o->width).arg(o->height).arg(o->drill)
-                           .arg(o->fill).arg(pt(o->text_anchor), pt(o->number_anchor), o->text)
-                           .arg(o->textposition ? QChar(o->textposition) : QChar('0'))
-                           .arg(o->textmirror).arg(o->selected).arg(o->moving)
-                           .arg(o->highlighted);
-    }
-    for (const node_data* n : board_view->nodes) {
-        QStringList wires;
-        for (const object_data* w : n->wires)
-            wires << QString::number(obj(w));
-        lines << QStringLiteral("N net %1 %2 t%3 w[%4] hl%5 mv%6")
-                     .arg(n->net).arg(pt(n->point)).arg(obj(n->terminal)).arg(wires.join(' '))
-                     .arg(n->highlighted).arg(n->moving);
-    }
-    for (const component_data* c : board_view->components) {
-        QStringList members;
-        for (const object_data* o : c->objects)
-            members << QString::number(obj(o));
-        lines << QStringLiteral("C %1 '%2' %3 %4 stamp %5 at %6 box %7 of %8 sel%9 [%10] '%11' '%12'")
-                     .arg(c->name, c->value, c->footprintlink, c->alias).arg(c->idstamp)
-                     .arg(pt(c->anchorpoint), box(c->bbox),
-                          c->counterpart ? c->counterpart->name : QString("-"))
-                     .arg(c->selected).arg(members.join(' '), c->devices, c->ungatedpins);
-    }
+    const test_records::record_dump records(board_view->doc_scene->objects, board_view->nodes,
+                                            board_view->components);
+    QStringList lines = records.lines;
     if (!with_results)
         return lines.join('\n');
     for (const netlist_entry& e : std::as_const(netlist))
         lines << QStringLiteral("E '%1' %2 %3 net %4 pad %5")
                      .arg(e.name, e.component ? e.component->name : QString("-"))
-                     .arg(e.pin).arg(e.net).arg(obj(e.pad));
+                     .arg(e.pin)
+                     .arg(e.net)
+                     .arg(records.object_at(e.pad));
     for (const ratsnest_line& r : std::as_const(ratsnest_lines))
-        lines << QStringLiteral("R %1 %2 %3").arg(r.net).arg(node(r.node_to_join))
-                     .arg(node(r.node_connected));
-    lines << QStringLiteral("U %1 at %2").arg(board_view->undo_stack.count())
+        lines << QStringLiteral("R %1 %2 %3")
+                     .arg(r.net)
+                     .arg(records.node_at(r.node_to_join))
+                     .arg(records.node_at(r.node_connected));
+    lines << QStringLiteral("U %1 at %2")
+                 .arg(board_view->undo_stack.count())
                  .arg(board_view->undo_stack.index());
     return lines.join('\n');
 }
@@ -602,9 +559,9 @@ private slots:
     {
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty board") << "empty" << "aeb76037fc30a3a7";
-        QTest::newRow("board that matches") << "matching" << "019d787cf96a54af";
-        QTest::newRow("board after edits") << "edited" << "81de59f408c84ba1";
+        QTest::newRow("empty board") << "empty" << "120c60dce34714c5";
+        QTest::newRow("board that matches") << "matching" << "50ac3ce6f612a392";
+        QTest::newRow("board after edits") << "edited" << "070952cd9bce2e1a";
     }
     void a_generated_project_is_carried_over_exactly()
     {
@@ -673,6 +630,48 @@ private slots:
             QCOMPARE(board_dump(false), before);
         board_view->undo_stack.redo();
         QCOMPARE(board_dump(false), after);
+    }
+
+    // The user may change a footprint file between two runs: the second run
+    // reads the file as it is then, not as the first one found it.
+    void a_footprint_file_edited_between_runs_is_read_again()
+    {
+        const QString edited = library + "/edited.pff";
+        const auto pad_sizes = [](const component_data* footprint) {
+            QList<QSize> sizes;
+            for (const object_data* o : footprint->objects)
+                if (o->type == object_type::pad)
+                    sizes << QSize(o->width, o->height);
+            return sizes;
+        };
+        const auto sizes_in_file = [&](const QString& file) {
+            return preview_loader->load(library + "/" + file, 1, false)
+                       ? pad_sizes(preview_loader->library_preview_view->components.first())
+                       : QList<QSize>();
+        };
+        const QList<QSize> small = sizes_in_file("0805.pff");
+        const QList<QSize> large = sizes_in_file("1206.pff");
+        QVERIFY(!small.isEmpty() && small != large);
+
+        QFile::remove(edited);
+        QVERIFY(QFile::copy(library + "/0805.pff", edited));
+        open_example();
+        symbol_named("R1")->footprintlink = "edited.pff";
+        symbol_named("R2")->footprintlink = "edited.pff";
+        update();
+        QCOMPARE(rows, QStringList({"Removed R1.", "Removed R2.", "Added R1.", "Added R2."})
+                           + closing(0, 4));
+        QCOMPARE(pad_sizes(footprint_named("R1")), small);
+        QCOMPARE(pad_sizes(footprint_named("R2")), small);
+
+        QVERIFY(QFile::remove(edited));
+        QVERIFY(QFile::copy(library + "/1206.pff", edited));
+        symbol_named("R3")->footprintlink = "edited.pff";
+        update();
+        QCOMPARE(rows, QStringList({"Removed R3.", "Added R3."}) + closing(0, 2));
+        QCOMPARE(pad_sizes(footprint_named("R3")), large);
+        QCOMPARE(pad_sizes(footprint_named("R1")), small);
+        QVERIFY(QFile::remove(edited));
     }
 
     void report_rows_and_counts_data()
