@@ -1,6 +1,7 @@
 #include "fileio/container.h"
 
 #include "fileio/checked_save.h"
+#include "fileio/program_file.h"
 #include "model/prompt.h"
 
 #include <QCoreApplication>
@@ -153,19 +154,28 @@ QByteArray block_from_stored(const QByteArray& stored)
     return block;
 }
 
-read_result read_file(QFile& file, QByteArray& xml)
+read_result read_file(QFile& file, QByteArray& xml, QString* reason)
 {
     xml.clear();
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray stored;
+    QString why;
+    const program_file::read_result read = program_file::read_whole(file, stored, why);
+    if (reason != nullptr)
+        *reason = why;
+    if (read == program_file::read_result::cannot_open)
         return read_result::cannot_open;
-    QByteArray raw = block_from_stored(file.readAll());
+    if (read == program_file::read_result::refused)
+        return read_result::not_container;
+    const QByteArray raw = block_from_stored(stored);
+    stored.clear();
     const bool ok = uncompress_block(raw, xml);
     return ok ? read_result::ok : read_result::not_container;
 }
 
 bool load_file(QFile& file, QByteArray& xml, QWidget* parent, bool silent_when_foreign)
 {
-    switch (read_file(file, xml)) {
+    QString reason;
+    switch (read_file(file, xml, &reason)) {
     case read_result::ok:
         return true;
     case read_result::cannot_open:
@@ -173,7 +183,7 @@ bool load_file(QFile& file, QByteArray& xml, QWidget* parent, bool silent_when_f
                             QCoreApplication::translate("xml_sax_handler", "Error"),
                             QCoreApplication::translate("xml_sax_handler",
                                                         "Cannot read file %1:\n%2.")
-                                .arg(file.fileName(), file.errorString()));
+                                .arg(file.fileName(), reason));
         return false;
     case read_result::not_container:
         if (!silent_when_foreign) {

@@ -3,6 +3,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/painter.h"
 #include "fileio/checked_save.h"
+#include "fileio/program_file.h"
 #include "canvas/documents.h"
 #include "model/prompt.h"
 #include "model/records.h"
@@ -91,16 +92,19 @@ bool write_char_file(QWidget* parent, const QString& path, const char_glyph& gly
 bool read_char_file(QWidget* parent, const QString& path, char_glyph& glyph, bool warn)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString reason;
+    if (program_file::read_whole(file, bytes, reason) != program_file::read_result::ok) {
         if (warn)
             warn_file(parent,
                       QCoreApplication::translate("vector_font", "Cannot open file %1:\n%2."),
-                      path, file.errorString());
+                      path, reason);
         return false;
     }
+    file.close();
     glyph.lines.clear();
     glyph.points.clear();
-    QTextStream in(&file);
+    QTextStream in(bytes);
     in.setEncoding(QStringConverter::Utf8);
     glyph.advance = static_cast<qint8>(in.readLine().left(2).toInt());
     while (!in.atEnd()) {
