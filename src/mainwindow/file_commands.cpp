@@ -28,6 +28,7 @@
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/settings.h"
+#include "outputs/print_page.h"
 #include "outputs/win_print.h"
 
 QString current_file_path;
@@ -431,8 +432,14 @@ void win_main::file_print_to_pdf()
             return;
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        current_text_edit->document()->print(&printer);
+        QTextDocument* document = current_text_edit->document();
+        const bool written = print_page::write_pdf(&printer, path, [document](QPrinter* target) {
+            document->print(target);
+            return target->printerState() != QPrinter::Error
+                   && target->printerState() != QPrinter::Aborted;
+        });
+        if (!written)
+            prompt::message_box(this, QMessageBox::Warning, tr("Error"), tr("Print error."));
         return;
     }
     end_running_operation();

@@ -3,6 +3,7 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "canvas/documents.h"
+#include "fileio/checked_save.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/rounding.h"
@@ -10,9 +11,11 @@
 #include "model/units.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -253,6 +256,112 @@ placement current_placement(const QPrinter* printer, double scale, QPoint offset
     return p;
 }
 
+namespace {
+
+bool is_pdf_space(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+// Moves at past white space; then the decimal number there, -1 when none.
+qint64 read_number(const QByteArray& pdf, qsizetype& at)
+{
+    while (at < pdf.size() && is_pdf_space(pdf.at(at)))
+        ++at;
+    const qsizetype start = at;
+    qint64 value = 0;
+    while (at < pdf.size() && at - start < 18 && pdf.at(at) >= '0' && pdf.at(at) <= '9')
+        value = value * 10 + (pdf.at(at++) - '0');
+    return at > start ? value : -1;
+}
+
+} // namespace
+
+bool pdf_complete(const QByteArray& pdf)
+{
+    QByteArray end = pdf.right(64);
+    while (!end.isEmpty() && is_pdf_space(end.back()))
+        end.chop(1);
+    if (!end.endsWith("%%EOF"))
+        return false;
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    if (startxref < 0)
+        return false;
+    qsizetype at = startxref + 9;
+    const qint64 table = read_number(pdf, at);
+    if (table < 0 || table >= startxref || pdf.mid(table, 4) != "xref")
+        return false;
+    // Subsections of entries "oooooooooo ggggg n" + two end characters, 20
+    // bytes each, until the trailer.
+    at = table + 4;
+    qint64 entries = 0;
+    for (;;) {
+        while (at < startxref && is_pdf_space(pdf.at(at)))
+            ++at;
+        if (pdf.mid(at, 7) == "trailer")
+            break;
+        const qint64 first = read_number(pdf, at);
+        const qint64 count = read_number(pdf, at);
+        if (first < 0 || count < 0)
+            return false;
+        while (at < startxref && is_pdf_space(pdf.at(at)) && pdf.at(at) != '\n')
+            ++at;
+        if (at >= startxref || pdf.at(at) != '\n')
+            return false;
+        ++at;
+        if (count > (startxref - at) / 20)
+            return false;
+        for (qint64 i = 0; i < count; ++i, at += 20) {
+            const QByteArray entry = pdf.mid(at, 20);
+            if (entry.at(17) != 'n')
+                continue;  // a free entry
+            const qint64 offset = entry.left(10).toLongLong();
+            const QByteArray object = QByteArray::number(first + i) + " 0 obj";
+            if (offset <= 0 || offset >= table || pdf.mid(offset, object.size()) != object)
+                return false;
+        }
+        entries = std::max(entries, first + count);
+    }
+    // The trailer: one dictionary naming the catalog and the table's size,
+    // and nothing but white space up to "startxref".
+    at += 7;
+    while (at < startxref && is_pdf_space(pdf.at(at)))
+        ++at;
+    const qsizetype close = pdf.lastIndexOf(">>", startxref);
+    if (pdf.mid(at, 2) != "<<" || close < at + 2)
+        return false;
+    for (qsizetype i = close + 2; i < startxref; ++i)
+        if (!is_pdf_space(pdf.at(i)))
+            return false;
+    const QByteArray trailer = pdf.mid(at, close + 2 - at);
+    const qsizetype size_at = trailer.indexOf("/Size");
+    if (size_at < 0 || !trailer.contains("/Root"))
+        return false;
+    qsizetype size_end = size_at + 5;
+    return read_number(trailer, size_end) == entries;
+}
+
+bool write_pdf(QPrinter* printer, const QString& path,
+               const std::function<bool(QPrinter*)>& paint)
+{
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return false;
+    const QString scratch_path = scratch.filePath(QStringLiteral("print.pdf"));
+    printer->setOutputFileName(scratch_path);
+    const bool painted = paint(printer);
+    printer->setOutputFileName(path);
+    if (!painted)
+        return false;
+    QFile file(scratch_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray pdf = file.readAll();
+    if (file.error() != QFileDevice::NoError || !pdf_complete(pdf))
+        return false;
+    return checked_save::write_bytes(path, pdf).isEmpty();
+}
+
 bool print_current_document(QPrinter* printer, bool pdf_mode, const QString& pdf_path,
                             double scale, char colour_mode, QPoint offset)
 {
@@ -260,7 +369,11 @@ bool print_current_document(QPrinter* printer, bool pdf_mode, const QString& pdf
         return false;
     set_destination(printer, pdf_mode, pdf_path);
     const QTransform matrix = print_transform(current_placement(printer, scale, offset));
-    return render(printer, pdf_mode, colour_mode, matrix);
+    if (!pdf_mode)
+        return render(printer, pdf_mode, colour_mode, matrix);
+    return write_pdf(printer, pdf_path, [&](QPrinter* target) {
+        return render(target, pdf_mode, colour_mode, matrix);
+    });
 }
 
 bool render(QPrinter* printer, bool pdf_mode, char colour_mode, const QTransform& matrix)

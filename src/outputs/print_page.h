@@ -5,6 +5,7 @@
 // (win_pdf_print_dialog) only gather the choices and call these.
 #pragma once
 
+#include <QByteArray>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPoint>
@@ -12,6 +13,8 @@
 #include <QSize>
 #include <QString>
 #include <QTransform>
+
+#include <functional>
 
 class QPrinter;
 class myGraphicsScene;
@@ -92,9 +95,26 @@ placement current_placement(const QPrinter* printer, double scale, QPoint offset
 // reports an error at the end (nothing has then been printed or written).
 bool render(QPrinter* printer, bool pdf_mode, char colour_mode, const QTransform& matrix);
 
+// Whether the bytes hold a whole PDF as the toolkit's PDF engine writes it:
+// the cross-reference table stands at the offset the last "startxref" gives,
+// holds the entries its header announces, every object it lists starts where
+// it says, and the trailer and "%%EOF" follow it.
+bool pdf_complete(const QByteArray& pdf);
+
+// A PDF printed at path without ever leaving a half-written file there.  The
+// PDF engine does not learn of a failed write (a full disk gives a cut file
+// and no error), so paint prints onto the printer with a scratch file of the
+// system's temporary folder as its output; the scratch file is read back,
+// must be a complete PDF, and only then replaces the file at path through the
+// checked save.  The printer's output file is path again afterwards.  False,
+// with any old file at path untouched, when paint returned false or any step
+// failed.
+bool write_pdf(QPrinter* printer, const QString& path,
+               const std::function<bool(QPrinter*)>& paint);
+
 // The whole print once the printer is turned and the destination chosen:
-// the destination set, the document placed and rendered.  False when it
-// could not be printed or written.
+// the destination set, the document placed and rendered (a PDF through
+// write_pdf).  False when it could not be printed or written.
 bool print_current_document(QPrinter* printer, bool pdf_mode, const QString& pdf_path,
                             double scale, char colour_mode, QPoint offset);
 

@@ -1,6 +1,8 @@
 // Printing and PDF export of the current drawing document, read back the way
 // a user would look at the file: pdfinfo for the pages and their size,
 // pdftoppm for what is on them.
+#include "file_bytes.h"
+#include "full_disk.h"
 #include "test_registry.h"
 
 #include "window_fixture.h"
@@ -33,6 +35,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QtMath>
 
 using namespace window_test;
@@ -737,6 +740,106 @@ private slots:
             QVERIFY(!QFile::exists(chosen_path));
         QCOMPARE(live_colours(), before);
         QCOMPARE(current_view->transform(), view_transform);
+    }
+
+    // A PDF that does not fit on the disk leaves the old file as it was, no
+    // scratch file behind, and says "Print error.": the drawing through the
+    // print dialog, the text document through the command.
+    void pdf_onto_a_full_disk_keeps_the_old_file_data()
+    {
+        QTest::addColumn<open_kind>("kind");
+        QTest::newRow("board") << open_kind::board;
+        QTest::newRow("text document") << open_kind::text;
+    }
+    void pdf_onto_a_full_disk_keeps_the_old_file()
+    {
+        QFETCH(open_kind, kind);
+        full_disk disk;
+        if (!disk.mount())
+            QSKIP(qPrintable(disk.why_not()));
+        open(kind);
+        const auto print = [&] {
+            if (kind == open_kind::text) {
+                QVERIFY(invoke("file_print_to_pdf"));
+            } else {
+                win_print dialog(window.get(), modal_dialog_flags, true);
+                print_with(dialog, choices());
+            }
+        };
+        chosen_path = disk.folder() + "/out.pdf";
+        if (kind == open_kind::text)
+            current_text_edit->setPlainText("An older text.");
+        else
+            add_rectangle(QRect(0, 0, 100000, 50000), copper_top);
+        print();
+        QCOMPARE(asked.size(), 0);
+        const QByteArray old_pdf = test_files::read_bytes(chosen_path);
+        QVERIFY(old_pdf.startsWith("%PDF"));
+        QVERIFY(print_page::pdf_complete(old_pdf));
+
+        // A drawing, or a text, that takes more room than the old file frees.
+        if (kind == open_kind::text) {
+            QString text;
+            for (int line = 0; line < 2000; ++line)
+                text += QString("Line %1 of a text longer than the disk holds.\n").arg(line);
+            current_text_edit->setPlainText(text);
+        } else {
+            for (int i = 0; i < 4400; ++i)
+                add_rectangle(QRect((i % 80) * 20000, (i / 80) * 20000, 15000, 15000 + i),
+                              copper_top);
+        }
+        QVERIFY(disk.fill());
+        print();
+        // The question whether to replace the file (answered "Yes"), then the error.
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.at(0).title, QString("Print to PDF"));
+        QCOMPARE(asked.at(1).title, QString("Error"));
+        QCOMPARE(asked.at(1).text, QString("Print error."));
+        QCOMPARE(test_files::read_bytes(chosen_path), old_pdf);
+        QCOMPARE(disk.files(), QStringList({"out.pdf"}));
+    }
+
+    // The check of a written PDF finds every cut and every lost byte.
+    void pdf_completeness_data()
+    {
+        QTest::addColumn<QByteArray>("cut_after");   // the file cut right after this text
+        QTest::addColumn<QByteArray>("lose_after");  // one byte lost right after this text
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("whole") << QByteArray() << QByteArray() << true;
+        QTest::newRow("cut in a stream") << QByteArray("stream") << QByteArray() << false;
+        QTest::newRow("cut in the table") << QByteArray("xref\n0 ") << QByteArray() << false;
+        QTest::newRow("cut after the offset") << QByteArray("startxref\n") << QByteArray()
+                                              << false;
+        QTest::newRow("a byte lost in the first object") << QByteArray() << QByteArray("1 0 obj")
+                                                         << false;
+        QTest::newRow("a byte lost in a stream") << QByteArray() << QByteArray("stream")
+                                                 << false;
+        QTest::newRow("a byte lost in the table") << QByteArray() << QByteArray("xref\n0 ")
+                                                  << false;
+        QTest::newRow("a byte lost in the trailer") << QByteArray() << QByteArray("trailer")
+                                                    << false;
+    }
+    void pdf_completeness()
+    {
+        QFETCH(QByteArray, cut_after);
+        QFETCH(QByteArray, lose_after);
+        QFETCH(bool, complete);
+        open(open_kind::board);
+        add_rectangle(QRect(0, 0, 100000, 50000), copper_top);
+        chosen_path = pdf_path("complete");
+        QVERIFY(write_pdf(chosen_path));
+        QByteArray pdf = test_files::read_bytes(chosen_path);
+        if (!cut_after.isEmpty()) {
+            const qsizetype at = pdf.indexOf(cut_after);
+            QVERIFY(at > 0);
+            pdf.truncate(at + cut_after.size());
+        }
+        if (!lose_after.isEmpty()) {
+            const qsizetype at = pdf.indexOf(lose_after);
+            QVERIFY(at > 0);
+            pdf.remove(at + lose_after.size() + 1, 1);
+        }
+        QCOMPARE(print_page::pdf_complete(pdf), complete);
     }
 
     // The main window's command opens the dialog on the current document.
