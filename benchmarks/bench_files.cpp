@@ -19,6 +19,12 @@
 // and reads the milliseconds that process prints.  Prints the medians and
 // how many floors an open and a save take.
 //
+// Memory: fresh processes open the project and the same project at twice
+// the size and print their peak resident set; the closing lines give both
+// beside the XML text of each file, and the growth per object between them
+// (what each further object of a large project costs, the program's own
+// start left out).
+//
 //   bench_files [--first_runs=N] [benchmark options]
 // N fresh processes per figure (default 5, 0 for none).
 //
@@ -66,6 +72,7 @@ QString project_path;
 QString saved_path;
 QByteArray container_body;  // the compressed block of the project file
 QByteArray project_xml;     // its XML text
+qsizetype project_objects = 0;
 
 // ---- the floors, shared by the warm benchmarks and the fresh processes
 
@@ -297,6 +304,24 @@ const char* const first_argument = "--first-in-process";
 // What a fresh process does once, in the order of a round.
 const char* const first_kinds[] = {"open", "save", "qt-floor", "expat-floor", "save-floor"};
 
+// The kind whose process prints the peak resident set after an open, in
+// bytes, instead of milliseconds.
+const char* const memory_kind = "open-memory";
+
+// The process's own peak resident set (VmHWM): getrusage's figure would
+// also count the peak of the parent that started it.
+double peak_resident_bytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1.0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024.0;  // kB
+    }
+    return -1.0;
+}
+
 // The child: builds the program's window, prepares what the figure does not
 // count (the open before a save, the read of the bytes before a floor),
 // then does the one thing and prints its milliseconds.
@@ -312,13 +337,13 @@ int run_first_in_process(const QString& kind, const QString& source, const QStri
     } else if (kind == "save-floor") {
         if (!container::uncompress_block(block_of(source), bytes))
             return 1;
-    } else if (kind != "open") {
+    } else if (kind != "open" && kind != memory_kind) {
         return 2;
     }
     QElapsedTimer timer;
     timer.start();
     bool ok = false;
-    if (kind == "open")
+    if (kind == "open" || kind == memory_kind)
         ok = main_window->open_file(source);
     else if (kind == "save")
         ok = main_window->save_file(target);
@@ -331,17 +356,17 @@ int run_first_in_process(const QString& kind, const QString& source, const QStri
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     if (!ok)
         return 1;
-    std::printf("%.3f\n", ms);
+    std::printf("%.3f\n", kind == memory_kind ? peak_resident_bytes() : ms);
     return 0;
 }
 
-// Runs one fresh process of that kind; its milliseconds, negative when it
-// failed.
-double first_in_process(const QString& kind, const QString& target)
+// Runs one fresh process of that kind on the source; what it printed,
+// negative when it failed.
+double first_in_process(const QString& kind, const QString& target,
+                        const QString& source = project_path)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {first_argument, kind, project_path, target});
+    child.start(QCoreApplication::applicationFilePath(), {first_argument, kind, source, target});
     if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit
         || child.exitCode() != 0) {
         // What it said on its way out; a process that went well only
@@ -391,6 +416,72 @@ std::map<std::string, double> first_in_process_medians(int runs, const QString& 
         std::printf("   median %.1f ms\n", medians[kind]);
     }
     return medians;
+}
+
+// A generated project opened in fresh processes: its objects, its XML text
+// and the median peak resident set of the processes (0 when they failed).
+struct memory_figure {
+    qsizetype objects = 0;
+    qsizetype xml_bytes = 0;
+    double peak_bytes = 0.0;
+};
+
+// Generates the project times the factor, saves it into the scratch folder
+// and opens it in fresh processes.
+memory_figure measure_memory(int factor, int runs, const QString& scratch)
+{
+    memory_figure figure;
+    const QString path = scratch + QStringLiteral("/memory-%1.tnx").arg(factor);
+    if (factor == 1) {
+        figure.objects = project_objects;
+        figure.xml_bytes = project_xml.size();
+        if (!QFile::copy(project_path, path))
+            return figure;
+    } else {
+        const bench::program_window window;
+        generate_project(project_size().scaled(factor));
+        figure.objects = object_total();
+        if (!main_window->save_file(path))
+            return figure;
+        QByteArray xml;
+        if (!container::uncompress_block(block_of(path), xml))
+            return figure;
+        figure.xml_bytes = xml.size();
+    }
+    std::vector<double> peaks;
+    std::printf("  size %d:", factor);
+    for (int run = 0; run < runs; ++run) {
+        const double peak = first_in_process(memory_kind, QString(), path);
+        if (peak > 0.0) {
+            peaks.push_back(peak);
+            std::printf(" %.1f", peak / 1e6);
+        } else {
+            std::printf(" failed");
+        }
+        std::fflush(stdout);
+    }
+    std::printf(" MB\n");
+    figure.peak_bytes = median_of(peaks);
+    return figure;
+}
+
+void print_memory(const memory_figure& one, const memory_figure& two)
+{
+    std::printf("Memory after an open in a fresh process (peak resident set, medians):\n");
+    for (const memory_figure* f : {&one, &two}) {
+        std::printf("  %lld objects: %.1f MB peak, XML %.1f MB\n",
+                    static_cast<long long>(f->objects), f->peak_bytes / 1e6, f->xml_bytes / 1e6);
+    }
+    const double objects = static_cast<double>(two.objects - one.objects);
+    if (one.peak_bytes <= 0.0 || two.peak_bytes <= 0.0 || objects <= 0.0) {
+        std::printf("  growth not measured\n");
+        return;
+    }
+    const double per_object = (two.peak_bytes - one.peak_bytes) / objects;
+    const double xml_per_object = static_cast<double>(two.xml_bytes - one.xml_bytes) / objects;
+    std::printf("  growth %.0f bytes per object = %.2f x the XML text's growth (%.0f bytes per "
+                "object)\n",
+                per_object, per_object / xml_per_object, xml_per_object);
 }
 
 // " = 1.23 x what (12.3 ms: how)", or why there is no ratio.
@@ -481,6 +572,7 @@ int main(int argc, char** argv)
         saved_path = scratch.path() + "/saved.tnx";
         generate_project();
         const qsizetype objects = object_total();
+        project_objects = objects;
         if (!main_window->save_file(project_path))
             return 1;
         container_body = block_of(project_path);
@@ -505,8 +597,13 @@ int main(int argc, char** argv)
     }
 
     std::map<std::string, double> first;
-    if (first_runs > 0)
+    memory_figure memory_one, memory_two;
+    if (first_runs > 0) {
         first = first_in_process_medians(first_runs, scratch.path());
+        std::printf("\nPeak resident set after an open in a fresh process:\n");
+        memory_one = measure_memory(1, first_runs, scratch.path());
+        memory_two = measure_memory(2, first_runs, scratch.path());
+    }
 
     std::printf("\nLoad average (1, 5, 15 min) at the end: %s\n", load_text().c_str());
     print_figures(reporter.medians() ? "Warm (medians of the repetitions):" : "Warm (one run each):",
@@ -523,6 +620,7 @@ int main(int argc, char** argv)
         };
         print_figures(title, median("open"), 0.0, median("qt-floor"), median("expat-floor"),
                       median("save"), median("save-floor"));
+        print_memory(memory_one, memory_two);
     }
     return 0;
 }

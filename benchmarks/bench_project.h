@@ -62,6 +62,13 @@ struct project_size {
         s.texts = static_cast<int>(texts * factor);
         return s;
     }
+    // Everything, the sheets' symbols too, times the factor.
+    project_size scaled(int factor) const
+    {
+        project_size s = board_scaled(factor);
+        s.symbols_per_sheet = symbols_per_sheet * factor;
+        return s;
+    }
 };
 
 using bench::add_node;
