@@ -139,36 +139,39 @@ inline QRect box_union(const QRect& a, const QRect& b)
 // One drawing object.  Fields documented "set by the creator" are left to
 // whoever builds the object (drawing tools, undo commands, the file reader,
 // the clipboard copy); they hold zero until then.
+//
+// The fields lie by size, the largest first, so that the record holds no
+// padding: a large board has hundreds of thousands of them.
 struct object_data {
     explicit object_data(quint8 object_type_code) : type(object_type_code) {}
 
-    quint8 type;                        // object_type code
-    quint8 selected = 0;                // change only through set_object_selected
     component_data* owner = nullptr;    // none for a free object
+    node_data* node1 = nullptr;         // wire start; node of pins, pads, vias, ports, powers
+    node_data* node2 = nullptr;         // wire end
+    QVector<QPoint> points;             // polyline and polygon vertices
+    QString text;                       // text; pin/port/power name; ident/value copy
+    double penwidth = 0.0;
+    QRect bbox;                         // null box until update_object_geometry
+    QPoint point1;                      // box corner / text anchor / wire start
+    QPoint point2;                      // wire end
+    QPoint text_anchor;
+    QPoint number_anchor;
     qint32 number = 0;                  // pin or pad number
     qint32 net = 0;                     // net of copper objects (not stored)
     qint32 island = 0;                  // copper island, -1 when not assigned (not stored)
+    qint32 width = 0;                   // box width, pad width, via diameter
+    qint32 height = 0;                  // box height, pad height; via: = width
+    qint32 drill = 0;
+    quint8 type;                        // object_type code
+    quint8 selected = 0;                // change only through set_object_selected
     quint8 layerfrom = 0;               // layer, or first layer of a pad/via span
     quint8 layerto = 0;                 // last layer of the span; = layerfrom otherwise
-    node_data* node1 = nullptr;         // wire start; node of pins, pads, vias, ports, powers
-    node_data* node2 = nullptr;         // wire end
-    QPoint point1;                      // box corner / text anchor / wire start
-    QPoint point2;                      // wire end
-    QVector<QPoint> points;             // polyline and polygon vertices
     quint8 moving = 0;                  // drawn displaced by drag_offset
     qint8 text_height = 0;              // 8..100
     quint8 bold = 0;
     quint8 italic = 0;
-    double penwidth = 0.0;
     quint8 shape = 0;                   // pad_shape, pin_shape, port_shape or power_shape
-    qint32 width = 0;                   // box width, pad width, via diameter
-    qint32 height = 0;                  // box height, pad height; via: = width
-    qint32 drill = 0;
     quint8 fill = 0;                    // filled; power symbol: name shown
-    QRect bbox;                         // null box until update_object_geometry
-    QPoint text_anchor;
-    QPoint number_anchor;
-    QString text;                       // text; pin/port/power name; ident/value copy
     char textposition = 0;              // orientation letter
     quint8 highlighted = 0;
     quint8 textmirror = 0;
@@ -176,14 +179,15 @@ struct object_data {
 
 // A connection point where wires end and terminals sit.
 struct node_data {
-    qint32 net = 0;                     // 0 none
+    // Laid out by size, as object_data is.
     QPoint point;
     object_data* terminal = nullptr;    // pin, pad, via, port or power on the node
     QList<object_data*> wires;          // wires ending here, in attach order
+    node_data* copy = nullptr;          // the node's copy while a selection is cloned
+    qint32 net = 0;                     // 0 none
     quint8 highlighted = 0;
     quint8 moving = 0;
     quint8 listed = 0;                  // scratch mark of one walk over nodes, 0 outside it
-    node_data* copy = nullptr;          // the node's copy while a selection is cloned
 };
 
 // A placed symbol or footprint.  It lists its member objects; the scene owns
