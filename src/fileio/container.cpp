@@ -30,68 +30,81 @@ bool is_container(const QByteArray& block)
         && static_cast<uchar>(block.at(5)) == 0x9C;
 }
 
+inflated inflate_pieces(const QByteArray& block, const piece_consumer& take)
+{
+    if (!is_container(block))
+        return inflated::damaged;
+    const uchar* data = reinterpret_cast<const uchar*>(block.constData());
+    const quint32 expected = qFromBigEndian<quint32>(data);
+    if (expected == 0 || expected > max_xml_size)
+        return inflated::damaged;
+
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return inflated::damaged;
+
+    // A stream that yields more or less than the count is refused; the
+    // pieces go out as they come, so memory never grows with the count.
+    const uchar* input = data + 4;
+    qsizetype input_left = block.size() - 4;
+    constexpr qsizetype piece_size = 256 * 1024;
+    QByteArray piece(std::min<qsizetype>(piece_size, qsizetype(expected) + 1), Qt::Uninitialized);
+    qint64 total = 0;
+    inflated result = inflated::damaged;
+    for (;;) {
+        if (stream.avail_in == 0 && input_left > 0) {
+            const qsizetype take_in = std::min<qsizetype>(input_left, INT_MAX / 2);
+            stream.next_in = const_cast<Bytef*>(input);
+            stream.avail_in = static_cast<uInt>(take_in);
+            input += take_in;
+            input_left -= take_in;
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+        stream.avail_out = static_cast<uInt>(piece.size());
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END)
+            break;  // damaged, truncated (Z_BUF_ERROR) or needs a dictionary
+        const qsizetype produced = piece.size() - static_cast<qsizetype>(stream.avail_out);
+        total += produced;
+        if (total > static_cast<qint64>(expected))
+            break;
+        if (produced > 0 && !take(piece.constData(), produced)) {
+            result = inflated::stopped;
+            break;
+        }
+        if (status == Z_STREAM_END) {
+            // Bytes after the end of the stream are ignored.
+            if (total == static_cast<qint64>(expected))
+                result = inflated::whole;
+            break;
+        }
+    }
+    inflateEnd(&stream);
+    return result;
+}
+
 bool uncompress_block(const QByteArray& block, QByteArray& xml)
 {
     xml.clear();
     if (!is_container(block))
         return false;
-    const uchar* data = reinterpret_cast<const uchar*>(block.constData());
-    const quint32 expected = qFromBigEndian<quint32>(data);
-    if (expected == 0 || expected > max_xml_size)
-        return false;
-
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        return false;
-
-    // The claimed count is only an upper bound here: the output grows with
-    // what the stream yields, and a stream that yields more or less than the
-    // count is refused.  The stream inflates straight into the output,
-    // which starts at the count, but never beyond what the stream's bytes
+    // Room for the claimed count, but never beyond what the stream's bytes
     // can inflate to (deflate packs at most about 1032 to 1), so a short
-    // file with a lying count allocates little; it doubles only as the
-    // stream fills it.  One byte more than the count shows a stream that
-    // yields too much.
-    const uchar* input = data + 4;
-    qsizetype input_left = block.size() - 4;
+    // file with a lying count allocates little.
+    const quint32 expected = qFromBigEndian<quint32>(block.constData());
     constexpr qint64 deflate_ratio_limit = 1032;
-    const qsizetype limit = static_cast<qsizetype>(expected) + 1;
-    QByteArray out(static_cast<qsizetype>(
-                       std::min<qint64>(limit, qint64(input_left) * deflate_ratio_limit + 1024)),
-                   Qt::Uninitialized);
-    qsizetype filled = 0;
-    bool ok = false;
-    for (;;) {
-        if (stream.avail_in == 0 && input_left > 0) {
-            const qsizetype take = std::min<qsizetype>(input_left, INT_MAX / 2);
-            stream.next_in = const_cast<Bytef*>(input);
-            stream.avail_in = static_cast<uInt>(take);
-            input += take;
-            input_left -= take;
-        }
-        if (filled == out.size())
-            out.resize(std::min<qsizetype>(limit, 2 * out.size()));
-        const qsizetype room = std::min<qsizetype>(out.size() - filled, INT_MAX / 2);
-        stream.next_out = reinterpret_cast<Bytef*>(out.data() + filled);
-        stream.avail_out = static_cast<uInt>(room);
-        const int status = inflate(&stream, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END)
-            break;  // damaged, truncated (Z_BUF_ERROR) or needs a dictionary
-        filled += room - static_cast<qsizetype>(stream.avail_out);
-        if (filled > static_cast<qsizetype>(expected))
-            break;
-        if (status == Z_STREAM_END) {
-            // Bytes after the end of the stream are ignored.
-            ok = filled == static_cast<qsizetype>(expected);
-            break;
-        }
-    }
-    inflateEnd(&stream);
-    if (ok) {
-        out.resize(filled);
-        xml = out;
-    }
-    return ok;
+    QByteArray out;
+    if (expected <= max_xml_size)
+        out.reserve(static_cast<qsizetype>(std::min<qint64>(
+            expected, qint64(block.size() - 4) * deflate_ratio_limit + 1024)));
+    const inflated how = inflate_pieces(block, [&](const char* piece, qsizetype size) {
+        out.append(piece, size);
+        return true;
+    });
+    if (how != inflated::whole)
+        return false;
+    xml = out;
+    return true;
 }
 
 QByteArray stored_from_block(const QByteArray& block)
@@ -154,9 +167,13 @@ QByteArray block_from_stored(const QByteArray& stored)
     return block;
 }
 
-read_result read_file(QFile& file, QByteArray& xml, QString* reason)
+namespace {
+
+// The first steps of both reads: the stored file through
+// program_file::read_whole and its block.
+read_result read_stored_block(QFile& file, QByteArray& block, QString* reason)
 {
-    xml.clear();
+    block.clear();
     QByteArray stored;
     QString why;
     const program_file::read_result read = program_file::read_whole(file, stored, why);
@@ -166,16 +183,15 @@ read_result read_file(QFile& file, QByteArray& xml, QString* reason)
         return read_result::cannot_open;
     if (read == program_file::read_result::refused)
         return read_result::not_container;
-    const QByteArray raw = block_from_stored(stored);
-    stored.clear();
-    const bool ok = uncompress_block(raw, xml);
-    return ok ? read_result::ok : read_result::not_container;
+    block = block_from_stored(stored);
+    return read_result::ok;
 }
 
-bool load_file(QFile& file, QByteArray& xml, QWidget* parent, bool silent_when_foreign)
+// The messages of a load for what a read gave; true when it read the file.
+bool report_read(read_result result, const QFile& file, const QString& reason, QWidget* parent,
+                 bool silent_when_foreign)
 {
-    QString reason;
-    switch (read_file(file, xml, &reason)) {
+    switch (result) {
     case read_result::ok:
         return true;
     case read_result::cannot_open:
@@ -196,6 +212,45 @@ bool load_file(QFile& file, QByteArray& xml, QWidget* parent, bool silent_when_f
         return false;
     }
     return false;
+}
+
+} // namespace
+
+read_result read_file(QFile& file, QByteArray& xml, QString* reason)
+{
+    xml.clear();
+    QByteArray raw;
+    const read_result read = read_stored_block(file, raw, reason);
+    if (read != read_result::ok)
+        return read;
+    const bool ok = uncompress_block(raw, xml);
+    return ok ? read_result::ok : read_result::not_container;
+}
+
+read_result read_block(QFile& file, QByteArray& block, QString* reason)
+{
+    const read_result read = read_stored_block(file, block, reason);
+    if (read != read_result::ok)
+        return read;
+    const auto ignore = [](const char*, qsizetype) { return true; };
+    if (inflate_pieces(block, ignore) == inflated::whole)
+        return read_result::ok;
+    block.clear();
+    return read_result::not_container;
+}
+
+bool load_file(QFile& file, QByteArray& xml, QWidget* parent, bool silent_when_foreign)
+{
+    QString reason;
+    const read_result read = read_file(file, xml, &reason);
+    return report_read(read, file, reason, parent, silent_when_foreign);
+}
+
+bool load_block(QFile& file, QByteArray& block, QWidget* parent)
+{
+    QString reason;
+    const read_result read = read_block(file, block, &reason);
+    return report_read(read, file, reason, parent, false);
 }
 
 bool save(QWidget* parent, const QString& path, QByteArray& xml)

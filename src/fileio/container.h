@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 class QFile;
 class QWidget;
 
@@ -40,6 +42,18 @@ bool is_container(const QByteArray& block);
 // claimed count.  Memory grows only with what the stream really yields.
 bool uncompress_block(const QByteArray& block, QByteArray& xml);
 
+// How a piecewise inflate ended: the stream yielded exactly the claimed
+// count, the consumer stopped it, or it was refused as uncompress_block
+// refuses a block.
+enum class inflated { whole, stopped, damaged };
+// Takes the next piece of the text; false stops the inflate.
+using piece_consumer = std::function<bool(const char* piece, qsizetype size)>;
+// Inflates the block as uncompress_block does, handing the text to take in
+// pieces as it comes (at most 256 KiB each) instead of holding all of it.
+// A damaged stream is known only at its end: pieces before it have been
+// handed over by then.
+inflated inflate_pieces(const QByteArray& block, const piece_consumer& take);
+
 // Layer 3 in both directions.
 QByteArray stored_from_block(const QByteArray& block);
 QByteArray block_from_stored(const QByteArray& stored);
@@ -60,6 +74,13 @@ read_result read_file(QFile& file, QByteArray& xml, QString* reason = nullptr);
 // reader).  Both are warning boxes titled "Error" with the given parent (the
 // main window).  True when xml was filled.
 bool load_file(QFile& file, QByteArray& xml, QWidget* parent, bool silent_when_foreign = false);
+
+// The same two steps for a reader that inflates as it parses: the block
+// whose stream read_file would inflate, tested (inflated once, the text
+// not kept) but still compressed; empty when the file is no container.
+read_result read_block(QFile& file, QByteArray& block, QString* reason = nullptr);
+// read_block with the messages of load_file (never silent).
+bool load_block(QFile& file, QByteArray& block, QWidget* parent);
 
 // Compresses xml and replaces the file at path by its stored form through
 // the checked save, emptying xml.  A text larger than max_xml_size is not

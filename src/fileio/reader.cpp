@@ -246,56 +246,107 @@ qint32 line_fed_at(const QByteArray& xml, qint64 element)
 
 } // namespace
 
-result read(const QByteArray& xml, QXmlStreamReader& parser, sink& receiver, qsizetype piece_size)
+feeder::feeder(QXmlStreamReader& parser, sink& receiver, qsizetype piece_size)
+    : parser_(parser), receiver_(receiver), piece_size_(piece_size)
 {
-    parser.clear();
+    parser_.clear();
     // Elements are known by their qualified names; a colon in a name is no
     // namespace prefix here.
-    parser.setNamespaceProcessing(false);
+    parser_.setNamespaceProcessing(false);
     // Text handed over as a QString fixes the decoder to UTF-8; the bytes
     // below are what such text turns into.
-    parser.addData(QString());
+    parser_.addData(QString());
+    piece_.reserve(piece_size_ + 256);
+}
 
-    // Each piece ends at a line end.  It may take in several lines: the
-    // parser reads them as it would one by one, except that a line of
-    // character data ending in ']' would be read as the end of a run of
-    // text, after which "]]>" across the line end goes unnoticed; such line
-    // ends end their piece too.
-    const char* data = xml.constData();
-    const qsizetype size = xml.size();
-    QByteArray piece;
-    char last = 0;  // the last byte handed over
-    qint32 lines = 0;
-    qint64 elements = 0;
-    for (qsizetype start = 0; start < size;) {
-        const qsizetype end = line_end(data, size, start);
-        ++lines;
-        if (piece.capacity() == 0)
-            piece.reserve(qMin(piece_size, size) + 256);
-        if (ascii_only(data + start, end - start))
-            piece.append(data + start, end - start);
-        else
-            piece.append(QString::fromUtf8(data + start, end - start).toUtf8());
-        if (!piece.isEmpty())
-            last = piece.back();
-        start = end + 1;
-        if (start < size && piece.size() < piece_size && last != ']')
-            continue;
-        parser.addData(piece);
-        piece.clear();
-        switch (pump(parser, receiver, elements)) {
-        case pumped::more:
-            break;
-        case pumped::finished:
-            return {outcome::finished, 0, QString()};
-        case pumped::refused:
-            return {outcome::refused, line_fed_at(xml, elements), QString()};
-        case pumped::malformed:
-            return {outcome::malformed, line_fed_at(xml, elements + 1), parser.errorString()};
+// Each piece ends at a line end.  It may take in several lines: the parser
+// reads them as it would one by one, except that a line of character data
+// ending in ']' would be read as the end of a run of text, after which "]]>"
+// across the line end goes unnoticed; such line ends end their piece too.
+// The last line ends its piece in finish.
+bool feeder::take(const char* data, qsizetype size)
+{
+    while (!stopped_ && size > 0) {
+        const void* feed = std::memchr(data, '\n', size_t(size));
+        if (feed == nullptr) {
+            carry_.append(data, size);
+            return true;
         }
+        const qsizetype length = static_cast<const char*>(feed) - data;
+        if (carry_.isEmpty()) {
+            add_line(data, length);
+        } else {
+            carry_.append(data, length);
+            add_line(carry_.constData(), carry_.size());
+            carry_.clear();
+        }
+        data += length + 1;
+        size -= length + 1;
+        if (piece_.size() >= piece_size_ || last_ == ']')
+            hand_over();
     }
-    return {outcome::ended, lines,
-            parser.error() == QXmlStreamReader::NoError ? QString() : parser.errorString()};
+    return !stopped_;
+}
+
+void feeder::add_line(const char* line, qsizetype length)
+{
+    ++lines_;
+    pending_ = true;
+    if (ascii_only(line, length))
+        piece_.append(line, length);
+    else
+        piece_.append(QString::fromUtf8(line, length).toUtf8());
+    if (!piece_.isEmpty())
+        last_ = piece_.back();
+}
+
+void feeder::hand_over()
+{
+    parser_.addData(piece_);
+    piece_.clear();
+    pending_ = false;
+    switch (pump(parser_, receiver_, elements_)) {
+    case pumped::more:
+        return;
+    case pumped::finished:
+        stop_ = {outcome::finished, 0, QString()};
+        break;
+    case pumped::refused:
+        stop_ = {outcome::refused, 0, QString()};
+        break;
+    case pumped::malformed:
+        // Placed on the tag that would have come next.
+        ++elements_;
+        stop_ = {outcome::malformed, 0, parser_.errorString()};
+        break;
+    }
+    stopped_ = true;
+}
+
+result feeder::finish(const std::function<QByteArray()>& whole_text)
+{
+    if (!stopped_) {
+        if (!carry_.isEmpty()) {
+            add_line(carry_.constData(), carry_.size());
+            carry_.clear();
+        }
+        if (pending_)
+            hand_over();
+    }
+    if (!stopped_) {
+        return {outcome::ended, lines_,
+                parser_.error() == QXmlStreamReader::NoError ? QString() : parser_.errorString()};
+    }
+    if (stop_.how != outcome::finished)
+        stop_.line = line_fed_at(whole_text(), elements_);
+    return stop_;
+}
+
+result read(const QByteArray& xml, QXmlStreamReader& parser, sink& receiver, qsizetype piece_size)
+{
+    feeder feed(parser, receiver, piece_size);
+    feed.take(xml.constData(), xml.size());
+    return feed.finish([&] { return xml; });
 }
 
 } // namespace xml_feed
@@ -337,7 +388,8 @@ bool xml_sax_handler::parse_file(const QString& file_name, int read_mode)
 {
     mode = read_mode == 0 ? 0 : 1;
     file.setFileName(file_name);
-    if (!load_compressed_file()) {
+    QByteArray block;
+    if (!container::load_block(file, block, main_window)) {
         file.close();
         return false;
     }
@@ -367,7 +419,18 @@ bool xml_sax_handler::parse_file(const QString& file_name, int read_mode)
         xml_sax_handler& handler;
     } receiver(*this);
 
-    const xml_feed::result fed = xml_feed::read(xml_buffer, parser, receiver);
+    // The text is inflated piece by piece as the parser reads it: a large
+    // project never holds its whole XML text beside the records it builds.
+    xml_feed::feeder feed(parser, receiver);
+    container::inflate_pieces(block, [&](const char* piece, qsizetype size) {
+        return feed.take(piece, size);
+    });
+    const xml_feed::result fed = feed.finish([&] {
+        QByteArray xml;
+        container::uncompress_block(block, xml);
+        return xml;
+    });
+    block.clear();
     // Whatever stopped the read, its objects are in their documents (which
     // a failed open then closes with them) before the message shows.
     insert_held_objects();

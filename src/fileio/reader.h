@@ -20,6 +20,8 @@
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 
+#include <functional>
+
 class myGraphicsView;
 class myGraphicsScene;
 class QTextEdit;
@@ -85,6 +87,35 @@ struct result {
 // leaves it); piece_size is how much text the parser gets at a time.
 result read(const QByteArray& xml, QXmlStreamReader& parser, sink& receiver,
             qsizetype piece_size = 64 * 1024);
+
+// The same read with the text handed over as it comes, in pieces of any
+// size cut anywhere: it holds only a line and a piece at a time.
+class feeder {
+public:
+    feeder(QXmlStreamReader& parser, sink& receiver, qsizetype piece_size = 64 * 1024);
+    // The next bytes of the text; false once the read has stopped (the
+    // rest is not needed).
+    bool take(const char* data, qsizetype size);
+    // Ends the read and gives its result.  whole_text gives the whole text
+    // again: it is asked for only to place a refusal or an error.
+    result finish(const std::function<QByteArray()>& whole_text);
+
+private:
+    void add_line(const char* line, qsizetype length);
+    void hand_over();
+
+    QXmlStreamReader& parser_;
+    sink& receiver_;
+    const qsizetype piece_size_;
+    QByteArray piece_;   // whole lines not yet handed to the parser
+    QByteArray carry_;   // the start of a line cut by the end of a piece
+    char last_ = 0;      // the last byte put into a piece
+    bool pending_ = false;  // lines in the piece (maybe empty ones)
+    bool stopped_ = false;
+    result stop_;
+    qint32 lines_ = 0;
+    qint64 elements_ = 0;
+};
 
 } // namespace xml_feed
 

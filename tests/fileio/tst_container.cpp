@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTest>
+
+#include <algorithm>
 #include <QXmlStreamReader>
 #include <QtEndian>
 
@@ -178,6 +180,34 @@ private slots:
         QCOMPARE(read.size(), xml.size());
         QVERIFY(read == xml);
         QVERIFY(shown.empty());
+
+        // The reader's form: the block tested but kept compressed, then
+        // inflated in pieces that put together give the same text.
+        QFile g(name);
+        QByteArray block;
+        QVERIFY(container::load_block(g, block, nullptr));
+        QVERIFY(g.isOpen());
+        QVERIFY(shown.empty());
+        QByteArray pieces;
+        qsizetype largest = 0;
+        QCOMPARE(container::inflate_pieces(block,
+                                           [&](const char* piece, qsizetype size) {
+                                               pieces.append(piece, size);
+                                               largest = std::max(largest, size);
+                                               return true;
+                                           }),
+                 container::inflated::whole);
+        QVERIFY(pieces == xml);
+        QVERIFY(largest <= 256 * 1024);
+        // A consumer that says stop gets no more.
+        int calls = 0;
+        QCOMPARE(container::inflate_pieces(block,
+                                           [&](const char*, qsizetype) {
+                                               ++calls;
+                                               return false;
+                                           }),
+                 container::inflated::stopped);
+        QCOMPARE(calls, 1);
     }
 
     void foreign_files_are_refused_data()
@@ -240,6 +270,20 @@ private slots:
         QVERIFY(shown.empty());
         g.close();
         QCOMPARE(container::read_file(g, xml), container::read_result::not_container);
+        g.close();
+
+        // The reader's form refuses the same files with the same message,
+        // and its piecewise inflate refuses the same blocks.
+        QFile h(name);
+        QByteArray block = "stale";
+        QVERIFY(!container::load_block(h, block, nullptr));
+        QVERIFY(block.isEmpty());
+        QCOMPARE(shown.size(), size_t(1));
+        QCOMPARE(shown[0].text, QString("The file %1 is not an Tarnix file.").arg(name));
+        h.close();
+        const auto take = [](const char*, qsizetype) { return true; };
+        QCOMPARE(container::inflate_pieces(container::block_from_stored(file_bytes), take),
+                 container::inflated::damaged);
     }
 
     void empty_text_gives_four_zero_bytes()

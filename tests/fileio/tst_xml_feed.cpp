@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <algorithm>
 #include <QXmlStreamReader>
 
 #include <cstring>
@@ -116,26 +118,47 @@ QString describe(const xml_feed::result& result, const QStringList& tags)
         .arg(tags.join(' '));
 }
 
-// Empty when the reader's feed, in pieces of piece_size, gives what the
-// reference gives; else both outcomes.
+// The feeder given the text in cuts of cut bytes, as an inflate hands it
+// over (0: the whole text at once through read).
+xml_feed::result read_in_cuts(const QByteArray& xml, xml_feed::sink& receiver,
+                              qsizetype piece_size, qsizetype cut)
+{
+    QXmlStreamReader parser;
+    if (cut == 0)
+        return xml_feed::read(xml, parser, receiver, piece_size);
+    xml_feed::feeder feed(parser, receiver, piece_size);
+    for (qsizetype at = 0; at < xml.size(); at += cut) {
+        if (!feed.take(xml.constData() + at, std::min(cut, xml.size() - at)))
+            break;
+    }
+    return feed.finish([&] { return xml; });
+}
+
+// Empty when the reader's feed, in pieces of piece_size and given the text
+// in cuts of cut bytes, gives what the reference gives; else both outcomes.
 QString compare(const QByteArray& xml, qsizetype piece_size, qint64 refuse_at = -1,
-                const QString& refuse_name = QString())
+                const QString& refuse_name = QString(), qsizetype cut = 0)
 {
     recorder expected;
     expected.refuse_at = refuse_at;
     expected.refuse_name = refuse_name;
     recorder actual = expected;
     const xml_feed::result want = line_by_line(xml, expected);
-    QXmlStreamReader parser;
-    const xml_feed::result got = xml_feed::read(xml, parser, actual, piece_size);
+    const xml_feed::result got = read_in_cuts(xml, actual, piece_size, cut);
     const QString a = describe(want, expected.tags);
     const QString b = describe(got, actual.tags);
     if (a == b)
         return QString();
-    return QString("pieces of %1\n  line by line: %2\n  reader:       %3").arg(piece_size).arg(a, b);
+    return QString("pieces of %1, cuts of %2\n  line by line: %3\n  reader:       %4")
+        .arg(piece_size)
+        .arg(cut)
+        .arg(a, b);
 }
 
 const qsizetype piece_sizes[] = {1, 5, 64 * 1024};
+// Cuts of one byte split every line and every UTF-8 sequence; 0 is the
+// whole text at once.
+const qsizetype cut_sizes[] = {0, 1, 3, 7, 4096};
 
 // Random damage: bytes changed, inserted, removed or copied, line feeds
 // inserted, and the markup pieces that the parser treats specially.
@@ -354,8 +377,10 @@ private slots:
         QFETCH(int, refuse_at);
         QFETCH(QString, refuse_name);
         for (qsizetype piece_size : piece_sizes) {
-            const QString problem = compare(xml, piece_size, refuse_at, refuse_name);
-            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            for (qsizetype cut : cut_sizes) {
+                const QString problem = compare(xml, piece_size, refuse_at, refuse_name, cut);
+                QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            }
         }
     }
 
@@ -370,6 +395,12 @@ private slots:
         QVERIFY(compare(xml + "</a>\n", 64 * 1024).isEmpty());
         QVERIFY(compare(xml + "</x>\n", 64 * 1024).isEmpty());
         QVERIFY(compare(xml, 64 * 1024, 30001).isEmpty());
+        // Handed over in cuts the size of an inflate's pieces and in odd ones.
+        for (qsizetype cut : {qsizetype(256 * 1024), qsizetype(1000)}) {
+            QVERIFY(compare(xml + "</a>\n", 64 * 1024, -1, QString(), cut).isEmpty());
+            QVERIFY(compare(xml + "</x>\n", 64 * 1024, -1, QString(), cut).isEmpty());
+            QVERIFY(compare(xml, 64 * 1024, 30001, QString(), cut).isEmpty());
+        }
     }
 
     // Random damage to the project file, each text with and without a
@@ -384,7 +415,8 @@ private slots:
             const QByteArray xml = damaged(project, random);
             const qint64 refuse_at = random.bounded(2) == 0 ? -1 : 1 + random.bounded(150);
             const qsizetype piece_size = random.bounded(2) == 0 ? 64 * 1024 : 1 + random.bounded(200);
-            const QString problem = compare(xml, piece_size, refuse_at);
+            const qsizetype cut = random.bounded(2) == 0 ? 0 : 1 + random.bounded(300);
+            const QString problem = compare(xml, piece_size, refuse_at, QString(), cut);
             QVERIFY2(problem.isEmpty(),
                      qPrintable(QString("damage %1 (refused tag %2): %3").arg(i).arg(refuse_at).arg(problem)));
         }
