@@ -415,6 +415,20 @@ std::map<std::string, double> first_in_process_medians(int runs, const QString& 
         medians[kind] = median_of(values);
         std::printf("   median %.1f ms\n", medians[kind]);
     }
+    // Each round's figure beside its own floor: a median can hide one slow
+    // round.
+    const auto per_round = [&](const char* label, const char* kind, const char* floor) {
+        const std::vector<double>& a = times[kind];
+        const std::vector<double>& b = times[floor];
+        if (a.empty() || a.size() != b.size())
+            return;
+        std::printf("  %-12s", label);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            std::printf(" %7.2fx", a[i] / b[i]);
+        std::printf("\n");
+    };
+    per_round("open/qt", "open", "qt-floor");
+    per_round("save/floor", "save", "save-floor");
     return medians;
 }
 
