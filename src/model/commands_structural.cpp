@@ -70,7 +70,7 @@ QList<node_data*> ends_of(const QList<object_data*>& wires)
 }
 
 // Takes out the last occurrence of the wire (the one a redo appended).
-void remove_last(QList<object_data*>& list, object_data* wire)
+void remove_last(wire_list& list, object_data* wire)
 {
     const int at = list.lastIndexOf(wire);
     if (at >= 0)

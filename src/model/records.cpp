@@ -4,8 +4,11 @@
 #include "canvas/documents.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QSet>
 #include <QStringList>
+
+#include <algorithm>
 
 const char* const pad_shape_file_codes[pad_shape::count] = {"E", "R", "RR"};
 const char* const pin_shape_file_codes[pin_shape::count] = {"N", "L", "C", "D", "DC"};
@@ -242,4 +245,95 @@ node_data* myGraphicsView::copy_node(node_data* source)
     node->point = source->point;
     source->copy = node;
     return node;
+}
+
+// ---------------------------------------------------------------------------
+// wire_list
+
+qsizetype wire_list::indexOf(const object_data* wire) const
+{
+    const object_data* const* d = data();
+    for (qint32 i = 0; i < size_; ++i) {
+        if (d[i] == wire)
+            return i;
+    }
+    return -1;
+}
+
+qsizetype wire_list::lastIndexOf(const object_data* wire) const
+{
+    const object_data* const* d = data();
+    for (qint32 i = size_ - 1; i >= 0; --i) {
+        if (d[i] == wire)
+            return i;
+    }
+    return -1;
+}
+
+void wire_list::append(object_data* wire)
+{
+    if (size_ == capacity_) {
+        const qint32 room = 2 * capacity_;
+        auto* grown = new object_data*[std::size_t(room)];
+        std::copy(begin(), end(), grown);
+        release();
+        heap_ = grown;
+        capacity_ = room;
+    }
+    data()[size_++] = wire;
+}
+
+void wire_list::append_all(object_data* const* wires, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        append(wires[i]);
+}
+
+qsizetype wire_list::removeAll(const object_data* wire)
+{
+    object_data** d = data();
+    qint32 kept = 0;
+    for (qint32 i = 0; i < size_; ++i) {
+        if (d[i] != wire)
+            d[kept++] = d[i];
+    }
+    const qsizetype removed = size_ - kept;
+    size_ = kept;
+    return removed;
+}
+
+void wire_list::removeAt(qsizetype i)
+{
+    object_data** d = data();
+    std::copy(d + i + 1, d + size_, d + i);
+    --size_;
+}
+
+bool wire_list::equals(object_data* const* wires, qsizetype count) const
+{
+    return count == size_ && std::equal(begin(), end(), wires);
+}
+
+void wire_list::take(wire_list& other)
+{
+    if (other.on_heap())
+        heap_ = other.heap_;
+    else
+        std::copy(other.inline_, other.inline_ + other.size_, inline_);
+    size_ = other.size_;
+    capacity_ = other.capacity_;
+    other.size_ = 0;
+    other.capacity_ = inline_capacity;
+}
+
+void wire_list::release()
+{
+    if (on_heap())
+        delete[] heap_;
+    capacity_ = inline_capacity;
+}
+
+QDebug operator<<(QDebug debug, const wire_list& wires)
+{
+    return debug << QList<object_data*>(wires);
 }

@@ -18,8 +18,12 @@
 #include <QStringList>
 #include <QVector>
 
+#include <algorithm>
+#include <initializer_list>
+
 struct node_data;
 struct component_data;
+class QDebug;
 
 // ---------------------------------------------------------------------------
 // Codes
@@ -177,12 +181,121 @@ struct object_data {
     quint8 textmirror = 0;
 };
 
+// The wires that end at a node, in attach order.  Most nodes of a board end
+// one or two tracks: those stay in the list itself, and only a node of three
+// or more wires keeps them on the heap, so that a large board does not
+// allocate a block for every node.  Offers what the program asks of a QList
+// of the same wires, with the same results, and turns into one on demand.
+class wire_list {
+public:
+    using value_type = object_data*;
+    using iterator = object_data**;
+    using const_iterator = object_data* const*;
+
+    wire_list() = default;
+    wire_list(std::initializer_list<object_data*> wires) { append_all(wires.begin(), wires.size()); }
+    wire_list(const QList<object_data*>& wires) { append_all(wires.constData(), wires.size()); }
+    wire_list(const wire_list& other) { append_all(other.begin(), other.size()); }
+    wire_list(wire_list&& other) noexcept { take(other); }
+    ~wire_list() { release(); }
+    wire_list& operator=(const wire_list& other)
+    {
+        if (this != &other) {
+            clear();
+            append_all(other.begin(), other.size());
+        }
+        return *this;
+    }
+    wire_list& operator=(wire_list&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            take(other);
+        }
+        return *this;
+    }
+    wire_list& operator=(std::initializer_list<object_data*> wires)
+    {
+        clear();
+        append_all(wires.begin(), wires.size());
+        return *this;
+    }
+    wire_list& operator=(const QList<object_data*>& wires)
+    {
+        clear();
+        append_all(wires.constData(), wires.size());
+        return *this;
+    }
+    operator QList<object_data*>() const { return QList<object_data*>(begin(), end()); }
+
+    qsizetype size() const { return size_; }
+    qsizetype count() const { return size_; }
+    qsizetype count(const object_data* wire) const { return std::count(begin(), end(), wire); }
+    bool isEmpty() const { return size_ == 0; }
+    object_data* at(qsizetype i) const { return data()[i]; }
+    object_data* operator[](qsizetype i) const { return data()[i]; }
+    object_data*& operator[](qsizetype i) { return data()[i]; }
+    object_data* first() const { return data()[0]; }
+    object_data* last() const { return data()[size_ - 1]; }
+    qsizetype indexOf(const object_data* wire) const;
+    qsizetype lastIndexOf(const object_data* wire) const;
+    bool contains(const object_data* wire) const { return indexOf(wire) >= 0; }
+
+    void append(object_data* wire);
+    wire_list& operator<<(object_data* wire)
+    {
+        append(wire);
+        return *this;
+    }
+    // Every occurrence; how many there were.
+    qsizetype removeAll(const object_data* wire);
+    void removeAt(qsizetype i);
+    // Empties the list (a list on the heap keeps its room).
+    void clear() { size_ = 0; }
+
+    iterator begin() { return data(); }
+    iterator end() { return data() + size_; }
+    const_iterator begin() const { return data(); }
+    const_iterator end() const { return data() + size_; }
+    const_iterator cbegin() const { return data(); }
+    const_iterator cend() const { return data() + size_; }
+
+    friend bool operator==(const wire_list& a, const wire_list& b) { return a.equals(b.begin(), b.size()); }
+    friend bool operator!=(const wire_list& a, const wire_list& b) { return !(a == b); }
+    friend bool operator==(const wire_list& a, const QList<object_data*>& b)
+    {
+        return a.equals(b.constData(), b.size());
+    }
+    friend bool operator==(const QList<object_data*>& a, const wire_list& b) { return b == a; }
+    friend bool operator!=(const wire_list& a, const QList<object_data*>& b) { return !(a == b); }
+    friend bool operator!=(const QList<object_data*>& a, const wire_list& b) { return !(b == a); }
+
+private:
+    static constexpr qint32 inline_capacity = 2;
+    bool on_heap() const { return capacity_ > inline_capacity; }
+    object_data** data() { return on_heap() ? heap_ : inline_; }
+    object_data* const* data() const { return on_heap() ? heap_ : inline_; }
+    void append_all(object_data* const* wires, qsizetype count);
+    bool equals(object_data* const* wires, qsizetype count) const;
+    void take(wire_list& other);
+    void release();
+
+    union {
+        object_data* inline_[inline_capacity];
+        object_data** heap_;
+    };
+    qint32 size_ = 0;
+    qint32 capacity_ = inline_capacity;
+};
+// Written as the QList of the same wires.
+QDebug operator<<(QDebug debug, const wire_list& wires);
+
 // A connection point where wires end and terminals sit.
 struct node_data {
     // Laid out by size, as object_data is.
     QPoint point;
     object_data* terminal = nullptr;    // pin, pad, via, port or power on the node
-    QList<object_data*> wires;          // wires ending here, in attach order
+    wire_list wires;                    // wires ending here, in attach order
     node_data* copy = nullptr;          // the node's copy while a selection is cloned
     qint32 net = 0;                     // 0 none
     quint8 highlighted = 0;

@@ -58,6 +58,8 @@ private slots:
     void select_component();
     void new_node_defaults();
     void copy_node_leaves_source_alone();
+    void wire_list_same_as_qlist_data();
+    void wire_list_same_as_qlist();
 
 private:
     std::unique_ptr<myGraphicsScene> scene;
@@ -366,6 +368,86 @@ void tst_records::copy_node_leaves_source_alone()
     QCOMPARE(int(source.highlighted), 1);
     QCOMPARE(int(source.moving), 1);
     QVERIFY(view->nodes.isEmpty());
+}
+
+void tst_records::wire_list_same_as_qlist_data()
+{
+    // A script of steps on four wires 0..3: "+n" appends wire n, "-n" takes
+    // out every occurrence of it, "@i" removes position i, "c" clears, "k"
+    // goes on with a copy, "m" with a moved-to list, "=" with a list
+    // assigned from the QList, "a" assigns a copy to an existing longer
+    // list, "i" goes on with a list built from an initializer list.
+    QTest::addColumn<QString>("script");
+    QTest::newRow("one and two wires") << "+0 +1 -0 +2";
+    QTest::newRow("a third wire grows the list") << "+0 +1 +2 +3 +0";
+    QTest::newRow("back below the room it grew to") << "+0 +1 +2 @0 @1 -2 +3";
+    QTest::newRow("every occurrence removed") << "+1 +0 +1 +2 +1 -1 -3";
+    QTest::newRow("removed at the ends and inside") << "+0 +1 +2 +3 @3 @0 @1 @0";
+    QTest::newRow("cleared and grown again") << "+0 +1 +2 c +3 +3 +3 c +1";
+    QTest::newRow("copies of a short and a long list") << "+0 k +1 k +2 +3 k -0 k";
+    QTest::newRow("moves of a short and a long list") << "+0 m +1 m +2 m +3 m c m +1";
+    QTest::newRow("assigned from a list") << "+0 = +1 +2 +3 = @0 =";
+    QTest::newRow("copy over a longer list") << "+0 +1 +2 +3 a +2 a";
+    QTest::newRow("built from an initializer list") << "+0 +1 +2 i +3 i";
+}
+
+void tst_records::wire_list_same_as_qlist()
+{
+    QFETCH(QString, script);
+    object_data wires[4] = {object_data(object_type::wire), object_data(object_type::wire),
+                            object_data(object_type::wire), object_data(object_type::wire)};
+    wire_list list;
+    QList<object_data*> expected;
+    for (const QString& step : script.split(' ')) {
+        const char op = step.at(0).toLatin1();
+        const int n = step.size() > 1 ? step.mid(1).toInt() : 0;
+        if (op == '+') {
+            list.append(&wires[n]);
+            expected.append(&wires[n]);
+        } else if (op == '-') {
+            QCOMPARE(list.removeAll(&wires[n]), expected.removeAll(&wires[n]));
+        } else if (op == '@') {
+            list.removeAt(n);
+            expected.removeAt(n);
+        } else if (op == 'c') {
+            list.clear();
+            expected.clear();
+        } else if (op == 'k') {
+            const wire_list copy(list);
+            list.clear();  // the copy keeps its own wires
+            list = copy;
+        } else if (op == 'm') {
+            wire_list moved(std::move(list));
+            list = std::move(moved);
+        } else if (op == '=') {
+            list = QList<object_data*>(expected);
+        } else if (op == 'a') {
+            wire_list longer{&wires[3], &wires[3], &wires[3], &wires[3], &wires[3]};
+            longer = list;
+            list = longer;
+        } else if (op == 'i') {
+            list = wire_list{&wires[1], &wires[0]};
+            expected = {&wires[1], &wires[0]};
+        }
+        const QString where = QString("after %1").arg(step);
+        QVERIFY2(list == expected, qPrintable(where));
+        QVERIFY2(QList<object_data*>(list) == expected, qPrintable(where));
+        QCOMPARE(list.size(), expected.size());
+        QCOMPARE(list.isEmpty(), expected.isEmpty());
+        QCOMPARE(std::distance(list.cbegin(), list.cend()), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QCOMPARE(list.at(i), expected.at(i));
+        if (!expected.isEmpty()) {
+            QCOMPARE(list.first(), expected.first());
+            QCOMPARE(list.last(), expected.last());
+        }
+        for (object_data& w : wires) {
+            QCOMPARE(list.indexOf(&w), expected.indexOf(&w));
+            QCOMPARE(list.lastIndexOf(&w), expected.lastIndexOf(&w));
+            QCOMPARE(list.contains(&w), expected.contains(&w));
+            QCOMPARE(list.count(&w), expected.count(&w));
+        }
+    }
 }
 
 TARNIX_TEST(tst_records)
