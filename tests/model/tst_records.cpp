@@ -5,6 +5,8 @@
 #include "test_registry.h"
 
 #include <QTest>
+
+#include <algorithm>
 #include <memory>
 
 using int_list = QList<int>;
@@ -431,7 +433,12 @@ void tst_records::wire_list_same_as_qlist()
         }
         const QString where = QString("after %1").arg(step);
         QVERIFY2(list == expected, qPrintable(where));
-        QVERIFY2(QList<object_data*>(list) == expected, qPrintable(where));
+        // Element by element: the toolkit's own comparison of two empty
+        // lists hands a null pointer to memcmp.
+        const QList<object_data*> converted = list;
+        QCOMPARE(converted.size(), expected.size());
+        QVERIFY2(std::equal(converted.cbegin(), converted.cend(), expected.cbegin()),
+                 qPrintable(where));
         QCOMPARE(list.size(), expected.size());
         QCOMPARE(list.isEmpty(), expected.isEmpty());
         QCOMPARE(std::distance(list.cbegin(), list.cend()), expected.size());
