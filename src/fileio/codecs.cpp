@@ -383,7 +383,8 @@ int parse_size(QStringView text, const QString& name)
 
 int parse_text_height(QStringView text, const QString& name)
 {
-    return parse_int_in_range(text, name, 8, 100, 8);
+    return parse_int_in_range(text, name, least_text_height, greatest_text_height,
+                              least_text_height);
 }
 
 double parse_grid_size(QStringView text, const QString& name, double fallback)

@@ -108,6 +108,8 @@ int parse_int_in_range(QStringView text, const QString& name, int minimum, int m
 // fits in the scene rectangle); fallback 0.
 int parse_size(QStringView text, const QString& name);
 // Text heights, held in a signed byte: 8..100; fallback 8.
+constexpr int least_text_height = 8;
+constexpr int greatest_text_height = 100;
 int parse_text_height(QStringView text, const QString& name);
 // Grid steps (reals, "," accepted for "."): finite and above 0.
 double parse_grid_size(QStringView text, const QString& name, double fallback);

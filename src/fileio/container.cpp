@@ -2,6 +2,7 @@
 
 #include "fileio/checked_save.h"
 #include "fileio/program_file.h"
+#include "model/geometry.h"
 #include "model/prompt.h"
 
 #include <QCoreApplication>
@@ -399,23 +400,27 @@ void append_attribute(QByteArray& output, QLatin1String name, qint64 value)
     output.append('"');
 }
 
-void append_points(QByteArray& output, const QPoint* points, qsizetype count)
+bool append_points(QByteArray& output, const QPoint* points, qsizetype count)
 {
+    bool inside = true;
     for (qsizetype i = 0; i < count; ++i) {
         if (i > 0)
             output.append(',');
         append_number(output, points[i].x());
         output.append(',');
         append_number(output, points[i].y());
+        inside &= in_scene(points[i]);
     }
+    return inside;
 }
 
-void append_points_attribute(QByteArray& output, QLatin1String name, const QPoint* points,
+bool append_points_attribute(QByteArray& output, QLatin1String name, const QPoint* points,
                              qsizetype count)
 {
     append_attribute_name(output, name);
-    append_points(output, points, count);
+    const bool inside = append_points(output, points, count);
     output.append('"');
+    return inside;
 }
 
 QString quote_attribute(const QString& text)

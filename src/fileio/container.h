@@ -119,10 +119,11 @@ void append_number(QByteArray& output, qint64 value);
 // " name=" and the value in double quotes.
 void append_attribute(QByteArray& output, QLatin1String name, QStringView value);
 void append_attribute(QByteArray& output, QLatin1String name, qint64 value);
-// The points as "x0,y0,x1,y1,...".
-void append_points(QByteArray& output, const QPoint* points, qsizetype count);
-// " name=" and the points in double quotes.
-void append_points_attribute(QByteArray& output, QLatin1String name, const QPoint* points,
+// The points as "x0,y0,x1,y1,...".  True when every coordinate lies in the
+// scene rectangle, as the reader requires (model/geometry.h).
+bool append_points(QByteArray& output, const QPoint* points, qsizetype count);
+// " name=" and the points in double quotes; true as append_points.
+bool append_points_attribute(QByteArray& output, QLatin1String name, const QPoint* points,
                              qsizetype count);
 
 // A text value in double quotes.  "&", "<", ">" and the double quote become

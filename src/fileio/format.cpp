@@ -348,14 +348,24 @@ bool attribute_present_in(presence when, const object_context& context)
 
 namespace {
 
-void append_point_attribute(QByteArray& output, QLatin1String name, const QPoint& point)
+bool append_point_attribute(QByteArray& output, QLatin1String name, const QPoint& point)
 {
-    xml_form::append_points_attribute(output, name, &point, 1);
+    return xml_form::append_points_attribute(output, name, &point, 1);
 }
 
 void append_yes_no_attribute(QByteArray& output, QLatin1String name, bool value)
 {
     xml_form::append_attribute(output, name, yes_no_text(value));
+}
+
+// Widths, heights, drills and board pen widths, which the reader takes from
+// 0 up to the scene's span.
+void append_size_attribute(QByteArray& output, QLatin1String name, qint64 size,
+                           object_context& context)
+{
+    if (!size_in_scene(size))
+        context.out_of_range = true;
+    xml_form::append_attribute(output, name, size);
 }
 
 } // namespace
@@ -378,20 +388,29 @@ void append_object_attribute(QByteArray& output, const object_data* object,
             context.node_missing = true;
         return append_attribute(output, name, index);
     }
-    case oa::point1: return append_point_attribute(output, name, object->point1);
+    case oa::point1:
+        if (!append_point_attribute(output, name, object->point1))
+            context.out_of_range = true;
+        return;
     case oa::points:
-        return xml_form::append_points_attribute(output, name, object->points.constData(),
-                                                 object->points.size());
+        if (!xml_form::append_points_attribute(output, name, object->points.constData(),
+                                               object->points.size()))
+            context.out_of_range = true;
+        return;
     case oa::penwidth: {
         const int width = truncate_to_int(object->penwidth);
         if (context.schematic)
             return append_attribute(output, name, pen_weight_text(width, true));
-        return append_attribute(output, name, width);
+        return append_size_attribute(output, name, width, context);
     }
-    case oa::width: return append_attribute(output, name, object->width);
-    case oa::box_height: return append_attribute(output, name, object->height);
-    case oa::text_height: return append_attribute(output, name, object->text_height);
-    case oa::drill: return append_attribute(output, name, object->drill);
+    case oa::width: return append_size_attribute(output, name, object->width, context);
+    case oa::box_height: return append_size_attribute(output, name, object->height, context);
+    case oa::text_height:
+        if (object->text_height < least_text_height
+            || object->text_height > greatest_text_height)
+            context.out_of_range = true;
+        return append_attribute(output, name, object->text_height);
+    case oa::drill: return append_size_attribute(output, name, object->drill, context);
     case oa::fillpolygon:
     case oa::showname: return append_yes_no_attribute(output, name, object->fill != 0);
     case oa::text:
@@ -603,25 +622,28 @@ const QString& part_attribute_name(part_attribute attribute)
     return names.at(static_cast<int>(attribute));
 }
 
-void append_part_attribute(QByteArray& output, const component_data* component,
+bool append_part_attribute(QByteArray& output, const component_data* component,
                            part_attribute attribute)
 {
     using xml_form::append_attribute;
     const QLatin1String name(part_attribute_names[static_cast<int>(attribute)]);
     switch (attribute) {
-    case pa::idstamp: return append_attribute(output, name, component->idstamp);
-    case pa::alias: return append_attribute(output, name, component->alias);
-    case pa::name: return append_attribute(output, name, component->name);
-    case pa::value: return append_attribute(output, name, component->value);
+    case pa::idstamp: append_attribute(output, name, component->idstamp); break;
+    case pa::alias: append_attribute(output, name, component->alias); break;
+    case pa::name: append_attribute(output, name, component->name); break;
+    case pa::value: append_attribute(output, name, component->value); break;
     case pa::pinnumbervisible:
-        return append_yes_no_attribute(output, name, component->pinnumbervisible != 0);
+        append_yes_no_attribute(output, name, component->pinnumbervisible != 0);
+        break;
     case pa::pinnamevisible:
-        return append_yes_no_attribute(output, name, component->pinnamevisible != 0);
-    case pa::ungatedpins: return append_attribute(output, name, component->ungatedpins);
-    case pa::footprintlink: return append_attribute(output, name, component->footprintlink);
-    case pa::devices: return append_attribute(output, name, component->devices);
+        append_yes_no_attribute(output, name, component->pinnamevisible != 0);
+        break;
+    case pa::ungatedpins: append_attribute(output, name, component->ungatedpins); break;
+    case pa::footprintlink: append_attribute(output, name, component->footprintlink); break;
+    case pa::devices: append_attribute(output, name, component->devices); break;
     case pa::anchorpoint: return append_point_attribute(output, name, component->anchorpoint);
     }
+    return true;
 }
 
 void decode_part_attribute(component_data* component, part_attribute attribute,

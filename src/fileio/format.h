@@ -156,6 +156,9 @@ struct object_context {
     const QHash<const node_data*, int>* node_numbers = nullptr;
     // Writing: set when a node attribute found its node missing from the list.
     bool node_missing = false;
+    // Writing: set when a point lies outside the scene rectangle, or a size
+    // or text height outside what the reader takes.
+    bool out_of_range = false;
 };
 
 // Whether an attribute with that presence is in a document of that kind in a
@@ -164,7 +167,8 @@ bool presence_holds(presence when, bool schematic, int file_type);
 bool attribute_present_in(presence when, const object_context& context);
 
 // Appends " name=" and the quoted attribute text to the writer's output.  A
-// node that is not listed gives "-1" and sets context.node_missing.
+// node that is not listed gives "-1" and sets context.node_missing; a value
+// the reader would refuse sets context.out_of_range.
 void append_object_attribute(QByteArray& output, const object_data* object,
                              object_attribute attribute, object_context& context);
 // Stores an attribute text into the object.  Bad texts are recorded in
@@ -220,8 +224,10 @@ struct part_attribute_entry {
 QString part_element(bool schematic);
 const QVector<part_attribute_entry>& part_attributes(bool schematic);
 const QString& part_attribute_name(part_attribute attribute);
-// Appends " name=" and the quoted attribute text to the writer's output.
-void append_part_attribute(QByteArray& output, const component_data* component,
+// Appends " name=" and the quoted attribute text to the writer's output;
+// false when the reader would refuse the value (an anchor point outside the
+// scene rectangle).
+bool append_part_attribute(QByteArray& output, const component_data* component,
                            part_attribute attribute);
 // Stores an attribute text into the component; bad Y/N and point texts are
 // recorded in attribute_error.

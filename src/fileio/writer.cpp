@@ -239,8 +239,10 @@ void xml_writer::write_document(int tab_index)
             }
             add_attribute(attr_name::date, title_text(view->title_date));
         } else {
-            xml_form::append_points_attribute(output_buffer, QLatin1String(attr_name::origin),
-                                              &view->origin, 1);
+            if (!xml_form::append_points_attribute(output_buffer,
+                                                   QLatin1String(attr_name::origin),
+                                                   &view->origin, 1))
+                refuse(tr("The origin of the document \"%1\"").arg(view->name));
         }
     }
     end_tag();
@@ -281,8 +283,9 @@ void xml_writer::write_nodes()
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         begin_tag(QLatin1String(node_element));
         add_attribute(attr_name::index, i);
-        xml_form::append_points_attribute(output_buffer, QLatin1String(attr_name::point),
-                                          &nodes.at(i)->point, 1);
+        if (!xml_form::append_points_attribute(output_buffer, QLatin1String(attr_name::point),
+                                               &nodes.at(i)->point, 1))
+            refuse(tr("A node of the document \"%1\"").arg(write_target.view->name));
         end_empty_tag();
     }
 }
@@ -326,6 +329,21 @@ void xml_writer::write_object(const object_data* object)
         refusal = tr("A %1 of the document \"%2\" has a node that is not in the document's node list")
                       .arg(object_element_name(object->type), write_target.view->name);
     }
+    if (context.out_of_range) {
+        refuse(tr("A %1 of the document \"%2\"")
+                   .arg(object_element_name(object->type), write_target.view->name));
+    }
+}
+
+void xml_writer::refuse(const QString& what)
+{
+    if (!refusal.isEmpty())
+        return;
+    refusal = tr("%1 lies outside the drawing area (%2 to %3 in x and y) or has a size "
+                 "out of range, and the file could not be opened again")
+                  .arg(what)
+                  .arg(-scene_reach)
+                  .arg(scene_reach);
 }
 
 void xml_writer::write_component(const component_data* component)
@@ -336,9 +354,14 @@ void xml_writer::write_component(const component_data* component)
     // The one tag with two spaces between its name and its first attribute.
     begin_tag(element);
     output_buffer.append(' ');
+    bool readable = true;
     for (const part_attribute_entry& entry : part_attributes(schematic)) {
         if (presence_holds(entry.when, schematic, type))
-            append_part_attribute(output_buffer, component, entry.attribute);
+            readable &= append_part_attribute(output_buffer, component, entry.attribute);
+    }
+    if (!readable) {
+        refuse(tr("The anchor point of %1 in the document \"%2\"")
+                   .arg(component->name, write_target.view->name));
     }
     end_tag();
     ++depth;

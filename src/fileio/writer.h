@@ -80,6 +80,9 @@ private:
     // save; false after a message.
     bool store();
     bool fail(const QString& reason);
+    // Refuses the save (the first reason given is kept) because what names
+    // a record with a value the reader would refuse.
+    void refuse(const QString& what);
 
     QString version;
     qint8 depth = 0;

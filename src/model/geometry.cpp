@@ -539,6 +539,71 @@ void follow_node_translation(node_data* node, int dx, int dy)
         update_object_geometry(wire);
 }
 
+bool in_scene(const QRect& box)
+{
+    return box_is_null(box) || (in_scene(box.topLeft()) && in_scene(box.bottomRight()));
+}
+
+namespace {
+
+// A wire's ends are its nodes' points (and a dragged wire is stretched
+// between a moving and a fixed node), so only the nodes count for it.
+QRect object_extent(const object_data* object)
+{
+    if (object->type == object_type::wire)
+        return null_box();
+    QRect box = box_union(object->bbox, QRect(object->point1, object->point1));
+    for (const QPoint& point : object->points)
+        box = box_union(box, QRect(point, point));
+    return box;
+}
+
+// The range an offset may take along one axis for a box from lo to hi.
+int held_axis(int lo, int hi, int offset)
+{
+    const qint64 least = qMin<qint64>(0, qint64(-scene_reach) - lo);
+    const qint64 most = qMax<qint64>(0, qint64(scene_reach) - hi);
+    return static_cast<int>(qBound<qint64>(least, offset, most));
+}
+
+} // namespace
+
+QRect stored_extent(const QList<node_data*>& nodes, const QList<object_data*>& objects,
+                    const QList<component_data*>& components)
+{
+    QRect box = null_box();
+    for (const node_data* node : nodes)
+        box = box_union(box, QRect(node->point, node->point));
+    for (const object_data* object : objects)
+        box = box_union(box, object_extent(object));
+    for (const component_data* component : components) {
+        box = box_union(box, QRect(component->anchorpoint, component->anchorpoint));
+        for (const object_data* member : component->objects)
+            box = box_union(box, object_extent(member));
+    }
+    return box;
+}
+
+QPoint offset_held_in_scene(const QRect& box, const QPoint& offset)
+{
+    if (box_is_null(box))
+        return offset;
+    return QPoint(held_axis(box.left(), box.right(), offset.x()),
+                  held_axis(box.top(), box.bottom(), offset.y()));
+}
+
+bool box_leaves_scene(const QRect& before, const QRect& after)
+{
+    if (box_is_null(after) || in_scene(after))
+        return false;
+    if (box_is_null(before))
+        return true;
+    return (after.left() < -scene_reach && after.left() < before.left())
+           || (after.top() < -scene_reach && after.top() < before.top())
+           || (after.right() > scene_reach && after.right() > before.right())
+           || (after.bottom() > scene_reach && after.bottom() > before.bottom());
+}
+
 QRect object_rect(const object_data* object)
 {
     if (object->moving)

@@ -14,6 +14,7 @@
 // With no current view they behave as on a board (and nothing is visible).
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QVector>
@@ -25,9 +26,37 @@ struct component_data;
 // The scene rectangle every document lies in: x and y from -scene_reach to
 // +scene_reach.  The reader refuses coordinates outside it and sizes, pen
 // widths and drills larger than scene_span, so a coordinate plus a size (or
-// a difference of two such sums) stays far inside the range of int.
+// a difference of two such sums) stays far inside the range of int.  The
+// writer refuses to write what the reader would refuse, and the edits keep
+// what they move inside (held at the edge, or refused).
 constexpr int scene_reach = 2000000;
 constexpr int scene_span = 2 * scene_reach;
+
+// Whether a coordinate, a point or a whole box lies in the scene rectangle
+// (the null box counts as inside).
+inline bool coordinate_in_scene(qint64 c) { return c >= -scene_reach && c <= scene_reach; }
+inline bool in_scene(const QPoint& point)
+{
+    return coordinate_in_scene(point.x()) && coordinate_in_scene(point.y());
+}
+bool in_scene(const QRect& box);
+// Whether a width, height, drill or pen width is one the reader takes.
+inline bool size_in_scene(qint64 size) { return size >= 0 && size <= scene_span; }
+
+// The box around everything of these records that an edit moves and the
+// file stores: the node points, and the boxes, reference points, vertices
+// and text anchors of the objects and of the components' members with the
+// components' anchor points.  The null box when there is none.
+QRect stored_extent(const QList<node_data*>& nodes, const QList<object_data*>& objects,
+                    const QList<component_data*>& components);
+
+// The offset, changed on each axis no more than needed, that keeps the box
+// (moved by it) inside the scene rectangle; an axis on which the box already
+// reaches out of the scene may not move it further out.
+QPoint offset_held_in_scene(const QRect& box, const QPoint& offset);
+// Whether the box an edit makes of before reaches out of the scene on a
+// side where before did not reach as far (a null box leaves nothing).
+bool box_leaves_scene(const QRect& before, const QRect& after);
 
 // The six outline points P0..P5 of the module port measured last by
 // port_outline; overwritten by every call that writes them.
