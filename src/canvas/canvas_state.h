@@ -16,6 +16,10 @@ struct canvas_state_data {
     // Displacement of the objects and nodes being moved or dragged, while a
     // move, drag, node drag, text drag or move-to previews; zero otherwise.
     QPoint drag_offset;
+    // What a move or drag of the selection takes along (stored_extent),
+    // taken when its moving flags are set: drag_offset keeps it inside the
+    // scene rectangle.
+    QRect moving_extent;
     // Presses in the current operation; 0 when none is running.
     qint32 click_count = 0;
     // Point of the last left press (snapped on the first press, the tracked
@@ -59,6 +63,7 @@ struct canvas_state_data {
 extern canvas_state_data canvas_state;
 
 inline QPoint& drag_offset = canvas_state.drag_offset;
+inline QRect& moving_extent = canvas_state.moving_extent;
 inline qint32& click_count = canvas_state.click_count;
 inline QPoint& press_point = canvas_state.press_point;
 inline node_data*& press_node = canvas_state.press_node;

@@ -56,7 +56,7 @@ myGraphicsView::myGraphicsView(const QString& name_, bool is_schematic_, myGraph
     setRenderHint(QPainter::TextAntialiasing, false);
     setRenderHint(QPainter::SmoothPixmapTransform, false);
 
-    setSceneRect(-2000000.0, -2000000.0, 4000000.0, 4000000.0);
+    setSceneRect(-scene_reach, -scene_reach, scene_span, scene_span);
 
     make_zoom_cursor();
 

@@ -126,6 +126,18 @@ public:
     void set_moving_flags(char mode);
     // Pushes the moved selection as undo commands ('D' drag, 'M' move).
     void commit_drag_move(char mode);
+    // stored_extent of what a move of the selection takes along: the
+    // selected objects and components and the moving nodes that follow them.
+    QRect moving_selection_extent();
+    // The offset of a gesture held at the edge of the scene: as given while
+    // the box moved by it stays inside, else the last step of the grid
+    // (counted from no offset) that still keeps it inside on that axis.
+    QPoint held_offset(const QPoint& offset, const QRect& box);
+    // What a node-edit drag moves (the hovered wire end or vertex) and what
+    // a component-edit drag moves (the hovered ident or value), as a box;
+    // the null box when nothing is hovered.
+    QRect node_edit_extent();
+    QRect component_edit_extent();
 
     // The input of a mouse at a scene point: the viewport and screen
     // positions it maps to, the button (also held) and the modifiers.
@@ -366,7 +378,8 @@ public:
     // since placing them is a paste whatever was placed since the copy.
     static void load_clipboard();
     // Moves every floating item by (x, y) minus the last floating position,
-    // which restart first sets to (0, 0); the point becomes the new last one.
+    // which restart first sets to (0, 0), held at the edge of the scene
+    // (held_offset); the last position moves by what the items moved.
     void move_floating(int x, int y, bool restart);
     // Centre of the boxes of the floating objects and components; (0, 0)
     // when there are none.

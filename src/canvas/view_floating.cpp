@@ -121,8 +121,13 @@ void myGraphicsView::move_floating(int x, int y, bool restart)
 {
     if (restart)
         float_last_position = QPoint(0, 0);
-    const int dx = x - float_last_position.x();
-    const int dy = y - float_last_position.y();
+    // The items stop at the edge of the scene; the next move starts from
+    // where they stopped.
+    const QPoint step =
+        held_offset(QPoint(x, y) - float_last_position,
+                    stored_extent(float_nodes, float_objects, float_components));
+    const int dx = step.x();
+    const int dy = step.y();
     // The floating items lie in no scene: their boxes move no index.
     const uncounted_box_changes floating;
     for (node_data* node : float_nodes)
@@ -137,7 +142,7 @@ void myGraphicsView::move_floating(int x, int y, bool restart)
             update_object_geometry(object);
         update_component_rect(component);
     }
-    float_last_position = QPoint(x, y);
+    float_last_position += step;
 }
 
 QPoint myGraphicsView::floating_centre()

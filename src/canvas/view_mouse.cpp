@@ -21,6 +21,7 @@
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/commands_basic.h"
+#include "model/geometry.h"
 #include "model/records.h"
 #include "model/rounding.h"
 #include "model/tables.h"
@@ -485,12 +486,46 @@ void myGraphicsView::set_moving_flags(char mode)
         break;
     case 'R':
         drag_offset = QPoint(0, 0);
+        moving_extent = QRect();
         for (object_data* object : doc_scene->objects)
             object->moving = 0;
         break;
     default:
         break;
     }
+    if (mode == 'M' || mode == 'D')
+        moving_extent = moving_selection_extent();
+}
+
+QRect myGraphicsView::moving_selection_extent()
+{
+    QList<node_data*> following;
+    for (node_data* node : moving_nodes) {
+        if (node_follows_selection(node))
+            following.append(node);
+    }
+    return stored_extent(following, selected_objects, selected_components);
+}
+
+QPoint myGraphicsView::held_offset(const QPoint& offset, const QRect& box)
+{
+    const QPoint held = offset_held_in_scene(box, offset);
+    if (held == offset)
+        return offset;
+    const double s = grid_step();
+    const auto on_grid = [s](int wanted, int kept) {
+        if (kept == wanted || !(s > 0.0))
+            return kept;
+        // Every multiple of the step between no offset and the kept one
+        // keeps the box inside too.
+        qint64 steps = static_cast<qint64>(std::trunc(kept / s));
+        const int sign = kept < 0 ? -1 : 1;
+        int value = round_half_up(s * static_cast<double>(steps));
+        if (qAbs(value) > qAbs(kept))
+            value = round_half_up(s * static_cast<double>(steps - sign));
+        return qAbs(value) > qAbs(kept) ? kept : value;
+    };
+    return QPoint(on_grid(offset.x(), held.x()), on_grid(offset.y(), held.y()));
 }
 
 void myGraphicsView::commit_drag_move(char mode)
@@ -644,8 +679,10 @@ void myGraphicsView::select_move(const mouse_input& input)
         viewport()->setCursor(inside ? Qt::SizeAllCursor : Qt::ArrowCursor);
         return;
     }
-    drag_offset = snap_to_grid(tracked_point.x() - press_point.x(),
-                               tracked_point.y() - press_point.y());
+    // The selection stops at the edge of the scene.
+    drag_offset = held_offset(snap_to_grid(tracked_point.x() - press_point.x(),
+                                           tracked_point.y() - press_point.y()),
+                              moving_extent);
     if (drag_offset != QPoint(0, 0) && !drag_mode && !main_window->move_macro_open) {
         // Leaving its place in Move mode, the selection is first parted from
         // what stays behind, inside the move's own macro.

@@ -60,11 +60,40 @@ void myGraphicsView::clear_hover()
     hover_shape = nullptr;
 }
 
+namespace {
+
+QRect point_box(const QPoint& point)
+{
+    return QRect(point, point);
+}
+
+} // namespace
+
+QRect myGraphicsView::node_edit_extent()
+{
+    if (hover_wire != nullptr && hover_wire_end != nullptr)
+        return point_box(hover_wire_end->point);
+    if (hover_shape != nullptr && hover_on_vertex && hover_index >= 0
+        && hover_index < hover_shape->points.size())
+        return point_box(hover_shape->points.at(hover_index));
+    return QRect();
+}
+
+QRect myGraphicsView::component_edit_extent()
+{
+    object_data* text = hover_ident != nullptr ? hover_ident : hover_value;
+    if (text == nullptr)
+        return QRect();
+    return stored_extent({}, {text}, {});
+}
+
 void myGraphicsView::node_edit_move(const mouse_input&)
 {
     if (operation_running()) {
-        drag_offset = snap_to_grid(tracked_point.x() - press_point.x(),
-                                   tracked_point.y() - press_point.y());
+        // The node stops at the edge of the scene.
+        drag_offset = held_offset(snap_to_grid(tracked_point.x() - press_point.x(),
+                                               tracked_point.y() - press_point.y()),
+                                  node_edit_extent());
         viewport()->update();
         return;
     }
@@ -288,8 +317,9 @@ void myGraphicsView::node_edit_right_press(const mouse_input& input)
 void myGraphicsView::component_edit_move(const mouse_input& input)
 {
     if (operation_running()) {
-        drag_offset = snap_to_grid(tracked_point.x() - press_point.x(),
-                                   tracked_point.y() - press_point.y());
+        drag_offset = held_offset(snap_to_grid(tracked_point.x() - press_point.x(),
+                                               tracked_point.y() - press_point.y()),
+                                  component_edit_extent());
         viewport()->update();
         return;
     }
@@ -337,8 +367,9 @@ void myGraphicsView::component_edit_release(const mouse_input&)
 {
     if (!operation_running())
         return;
-    drag_offset = snap_to_grid(release_point.x() - press_point.x(),
-                               release_point.y() - press_point.y());
+    drag_offset = held_offset(snap_to_grid(release_point.x() - press_point.x(),
+                                           release_point.y() - press_point.y()),
+                              component_edit_extent());
     setUpdatesEnabled(false);
     if (drag_offset != QPoint(0, 0)) {
         object_data* text = hover_ident != nullptr ? hover_ident : hover_value;

@@ -18,6 +18,7 @@
 #include "canvas/documents.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
+#include "model/geometry.h"
 #include "model/records.h"
 #include "model/rounding.h"
 #include "model/settings.h"
@@ -46,7 +47,7 @@ constexpr int dynamic_ratsnest_row = 12;
 constexpr int board_selection_row = 13;
 
 // The cross-hair spans the whole scene rectangle.
-constexpr int origin_reach = 2000000;
+constexpr int origin_reach = scene_reach;
 // Grid step of symbol sheets: 0.1 inch.
 constexpr double symbol_grid_step = 10000.0;
 // Neighbouring grid dots must be more than about this many pixels apart.

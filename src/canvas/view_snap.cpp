@@ -68,20 +68,31 @@ int sign_of(qint64 v)
 }
 
 // One coordinate to the nearest multiple of the step, exact halves away from
-// zero; the candidates are truncated toward zero.
+// zero; the candidates are truncated toward zero.  A coordinate inside the
+// scene takes the other candidate when the nearer one lies beyond its edge
+// (a grid that does not divide the scene).
 int nearest_grid_coordinate(int v, double s)
 {
     const double k = std::trunc(static_cast<double>(v) / s);
     qint64 lower;
     qint64 upper;
+    bool take_lower;
     if (v > 0) {
         lower = truncate_to_int(s * k);
         upper = truncate_to_int(s * (k + 1.0));
-        return static_cast<int>((v - lower) < (upper - v) ? lower : upper);
+        take_lower = (v - lower) < (upper - v);
+    } else {
+        lower = truncate_to_int(s * (k - 1.0));
+        upper = truncate_to_int(s * k);
+        take_lower = (v - lower) <= (upper - v);
     }
-    lower = truncate_to_int(s * (k - 1.0));
-    upper = truncate_to_int(s * k);
-    return static_cast<int>((v - lower) <= (upper - v) ? lower : upper);
+    if (coordinate_in_scene(v)) {
+        if (take_lower && !coordinate_in_scene(lower))
+            take_lower = false;
+        else if (!take_lower && !coordinate_in_scene(upper))
+            take_lower = true;
+    }
+    return static_cast<int>(take_lower ? lower : upper);
 }
 
 node_data* node_at(const QList<node_data*>& nodes, const QPoint& point)
@@ -263,6 +274,25 @@ void myGraphicsView::track_point(int x, int y)
     }
 }
 
+namespace {
+
+// How far a diagonal from (x0, y0) toward the signs may run before it
+// leaves the scene (0 on an axis whose sign is 0).
+qint64 diagonal_room(int x0, int y0, int sx, int sy, qint64 wanted)
+{
+    const auto room = [](int c, int sign) {
+        return sign > 0 ? qint64(scene_reach) - c : sign < 0 ? qint64(scene_reach) + c : 0;
+    };
+    qint64 d = wanted;
+    if (sx != 0)
+        d = qMin(d, room(x0, sx));
+    if (sy != 0)
+        d = qMin(d, room(y0, sy));
+    return qMax<qint64>(d, 0);
+}
+
+} // namespace
+
 QPoint myGraphicsView::constrain_45(int x0, int y0, int x1, int y1)
 {
     const qint64 dx = qint64(x1) - x0;
@@ -276,9 +306,11 @@ QPoint myGraphicsView::constrain_45(int x0, int y0, int x1, int y1)
         return QPoint(x0, y1);
     if (q > 2.4142)
         return QPoint(x1, y0);
-    // The diagonal keeps the mouse's distance from the anchor.
+    // The diagonal keeps the mouse's distance from the anchor, as far as
+    // the scene reaches.
     const double length = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-    const qint64 d = truncate_to_int(length / 1.4142);
+    const qint64 d = diagonal_room(x0, y0, sign_of(dx), sign_of(dy),
+                                   truncate_to_int(length / 1.4142));
     return QPoint(static_cast<int>(x0 + d * sign_of(dx)), static_cast<int>(y0 + d * sign_of(dy)));
 }
 
@@ -328,7 +360,8 @@ QPoint myGraphicsView::constrain_square(int x0, int y0, int x1, int y1)
 {
     const qint64 dx = qint64(x1) - x0;
     const qint64 dy = qint64(y1) - y0;
-    const qint64 m = qMax(std::llabs(dx), std::llabs(dy));
+    const qint64 m = diagonal_room(x0, y0, sign_of(dx), sign_of(dy),
+                                   qMax(std::llabs(dx), std::llabs(dy)));
     return QPoint(static_cast<int>(x0 + m * sign_of(dx)), static_cast<int>(y0 + m * sign_of(dy)));
 }
 

@@ -71,6 +71,22 @@ myGraphicsView* editable_view()
 
 enum class transform_kind { rotate, mirror };
 
+// The box the corners of box are turned or mirrored to about (cx, cy).
+QRect transformed_box(const QRect& box, transform_kind kind, int cx, int cy, quint8 argument)
+{
+    if (box_is_null(box))
+        return box;
+    QRect result = null_box();
+    for (const QPoint& corner :
+         {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+        const QPoint to = kind == transform_kind::rotate
+                              ? rotate_point(corner, cx, cy, argument == 1)
+                              : mirror_point(corner, cx, cy, argument == 1);
+        result = box_union(result, QRect(to, to));
+    }
+    return result;
+}
+
 // The common body of the four Transform commands: every moving node, every
 // selected free object and every selected component turned or mirrored
 // about one centre, in one macro.
@@ -90,6 +106,12 @@ void transform_selection(win_main* window, const QString& macro, transform_kind 
     const int cx = centre.x();
     const int cy = centre.y();
     view->collect_moving_nodes();
+    // What would turn out of the drawing area is not turned at all.
+    const QRect before =
+        stored_extent(view->moving_nodes, view->selected_objects, view->selected_components);
+    if (window->refuse_leaving_scene(before,
+                                     transformed_box(before, kind, cx, cy, argument)))
+        return;
 
     view->setUpdatesEnabled(false);
     view->undo_stack.beginMacro(macro);
@@ -148,6 +170,16 @@ void snap_screen_point(myGraphicsView* view, const QPoint& global)
 
 // ---- Transform -------------------------------------------------------------
 
+bool win_main::refuse_leaving_scene(const QRect& before, const QRect& after)
+{
+    if (!box_leaves_scene(before, after))
+        return false;
+    prompt::message_box(this, QMessageBox::Warning, tr("Warning"),
+                        tr("The selection would leave the drawing area.\n"
+                           "Nothing was changed."));
+    return true;
+}
+
 void win_main::actions_rotate_r()
 {
     transform_selection(this, text_of(rotate_right_action, tr("Rotate Right")),
@@ -182,6 +214,13 @@ void win_main::edit_change_side()
     view->refresh_selection();
     if (view->selected_components.isEmpty())
         return;
+    for (component_data* footprint : view->selected_components) {
+        const QRect before = stored_extent({}, {}, {footprint});
+        const QPoint anchor = footprint->anchorpoint;
+        if (refuse_leaving_scene(before, transformed_box(before, transform_kind::mirror,
+                                                         anchor.x(), anchor.y(), 1)))
+            return;
+    }
     view->setUpdatesEnabled(false);
     view->undo_stack.beginMacro(text_of(change_side_action, tr("Change Footprint Side")));
     remove_pad_tracks();

@@ -555,6 +555,11 @@ public:
     // A scene point with each coordinate rounded to the nearest integer,
     // exact halves upward: the tracked point Paste and Duplicate start from.
     static QPoint rounded_scene_point(const QPointF& scene);
+    // Shows the "Warning" box that the edit would take the selection out of
+    // the drawing area, and returns true, when after (the box of what the
+    // edit moves, as it would be) leaves the scene where before did not
+    // (box_leaves_scene).  Defined with the transform commands.
+    bool refuse_leaving_scene(const QRect& before, const QRect& after);
 
 private:
     // Shows the "Error" box with the text and returns true when the

@@ -10,6 +10,7 @@
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"
+#include "model/geometry.h"
 #include "model/records.h"
 
 #include <QAction>
@@ -52,10 +53,10 @@ QGroupBox* win_move_to::build_move_group()
     }
     x_label = new QLabel();
     x_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    x_entry = new layout_length(QString(), 0, -2000000, 2000000, false);
+    x_entry = new layout_length(QString(), 0, -scene_reach, scene_reach, false);
     y_label = new QLabel();
     y_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    y_entry = new layout_length(QString(), 0, -2000000, 2000000, false);
+    y_entry = new layout_length(QString(), 0, -scene_reach, scene_reach, false);
 
     int row = 0;
     if (relative_box != nullptr) {
@@ -151,6 +152,12 @@ void win_main::actions_move_to()
     view->setUpdatesEnabled(false);
     const char mode = drag_mode ? 'D' : 'M';
     view->set_moving_flags(mode);
+    // A typed offset is done as typed or not at all.
+    if (refuse_leaving_scene(moving_extent, moving_extent.translated(drag_offset))) {
+        view->set_moving_flags('R');
+        view->setUpdatesEnabled(true);
+        return;
+    }
     view->commit_drag_move(mode);
     view->set_moving_flags('R');
     view->setUpdatesEnabled(true);

@@ -28,6 +28,7 @@
 #include "canvas/painter.h"
 #include "connectivity/connectivity.h"
 #include "dialogs/win_object_prop.h"
+#include "fileio/codecs.h"
 #include "canvas/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
@@ -128,6 +129,58 @@ QList<operation> parse_session(const QString& text)
 // ---------------------------------------------------------------------------
 // The documents
 
+// Where the documents are built and the view looks: the scene's origin, or
+// a point near a corner of the scene, from where moves, drags and pastes
+// run into its edge.  The points the operations are drawn from lie around it.
+QPoint scene_base;
+
+// Every record of the view moved by the offset.
+void shift_document(myGraphicsView* view, const QPoint& offset)
+{
+    for (node_data* n : view->nodes)
+        n->point += offset;
+    for (object_data* o : view->doc_scene->objects)
+        translate_object(o, offset.x(), offset.y());
+    for (component_data* c : view->components)
+        c->anchorpoint += offset;
+    for (object_data* o : view->doc_scene->objects)
+        update_object_geometry(o);
+    for (component_data* c : view->components)
+        update_component_rect(c);
+}
+
+// The first point of the document that the reader would refuse when the
+// document were saved, decoded by the reader's own decoders; empty when
+// there is none.
+QString first_unreadable_point(const myGraphicsView* view)
+{
+    const auto refused = [](const QPoint& p) {
+        attribute_error.clear();
+        parse_point(point_text(p), "point");
+        const bool bad = attribute_error.flag;
+        attribute_error.clear();
+        return bad;
+    };
+    const auto where = [](const QString& what, const QPoint& p) {
+        return QString("%1 at (%2,%3) lies outside the scene").arg(what).arg(p.x()).arg(p.y());
+    };
+    for (const node_data* n : view->nodes)
+        if (refused(n->point))
+            return where("a node", n->point);
+    for (const object_data* o : view->doc_scene->objects) {
+        const QString what = QString("an object of type %1").arg(o->type);
+        if (refused(o->point1))
+            return where(what, o->point1);
+        for (const QPoint& p : o->points)
+            if (refused(p))
+                return where("a vertex of " + what, p);
+    }
+    for (const component_data* c : view->components)
+        if (refused(c->anchorpoint))
+            return where("the anchor of " + c->name, c->anchorpoint);
+    return QString();
+}
+
 // A sheet or the board of a project in the shown view of the mouse tests
 // (800 x 600 pixels at 100 scene units per pixel, centred on 0, 0: the
 // visible scene runs from -40000 to 40000 across and -30000 to 30000 down),
@@ -137,6 +190,7 @@ struct fixture {
     {
         view = doc.view.get();
         canvas_test::show_mouse_view(view);
+        view->centerOn(QPointF(scene_base));
         doc.make_current();
         graphic_views.append(view);
         if (schematic) {
@@ -146,6 +200,8 @@ struct fixture {
             board_view = view;
             build_board();
         }
+        if (scene_base != QPoint(0, 0))
+            shift_document(view, scene_base);
     }
     ~fixture()
     {
@@ -492,7 +548,9 @@ private:
         if (trace)
             qInfo("op %d: %s", index, qPrintable(op.text()));
         perform(op);
-        const QString broken = broken_links(view);
+        QString broken = broken_links(view);
+        if (broken.isEmpty())
+            broken = first_unreadable_point(view);
         if (!broken.isEmpty())
             return QString("after operation %1 (%2): %3").arg(index).arg(op.text(), broken);
         return QString();
@@ -642,7 +700,7 @@ private:
         case 'n':
         case 'e':
             tool(op.kind == 'n' ? int(tool_code::node_edit) : int(tool_code::component_edit));
-            move(QPoint(-39000, -29000));
+            move(scene_base + QPoint(-39000, -29000));
             move(at(0));
             press_here(at(0));
             move((at(0) + at(1)) / 2, Qt::LeftButton);
@@ -689,15 +747,17 @@ private:
 
     static QPoint clamp(const QPoint& p)
     {
-        return QPoint(qBound(-39000, p.x(), 39000), qBound(-29000, p.y(), 29000));
+        const QPoint b = scene_base;
+        return QPoint(qBound(b.x() - 39000, p.x(), b.x() + 39000),
+                      qBound(b.y() - 29000, p.y(), b.y() + 29000));
     }
     QPoint grid_point(QRandomGenerator& rng)
     {
-        return QPoint(rng.bounded(-15, 16) * 2500, rng.bounded(-11, 12) * 2500);
+        return scene_base + QPoint(rng.bounded(-15, 16) * 2500, rng.bounded(-11, 12) * 2500);
     }
     QPoint any_point(QRandomGenerator& rng)
     {
-        return QPoint(rng.bounded(-39000, 39001), rng.bounded(-29000, 29001));
+        return scene_base + QPoint(rng.bounded(-39000, 39001), rng.bounded(-29000, 29001));
     }
     QPoint node_point(QRandomGenerator& rng)
     {
@@ -964,6 +1024,36 @@ class tst_random_operations : public QObject {
         return ops;
     }
 
+    // A few hundred random operations from the seed on a fresh document;
+    // a failure is reported with the shortest sequence that still fails.
+    void run_seed(bool schematic, quint32 seed)
+    {
+        QRandomGenerator rng(seed);
+        QList<operation> ops;
+        QString failure;
+        int undo_steps = 0;
+        {
+            session s(schematic, window);
+            failure = s.run_random(rng, 300, ops);
+            undo_steps = s.undo_steps;
+        }
+        if (failure.isEmpty()) {
+            // The session did some editing worth undoing.
+            QVERIFY2(undo_steps >= 20, qPrintable(QString("only %1 undo steps").arg(undo_steps)));
+            return;
+        }
+        const QList<operation> shortest = shrink(schematic, ops, failure);
+        const QString again = replay(schematic, shortest);
+        QFAIL(qPrintable(QString("seed %1, %2: %3\n  operations (%4): %5\n  shortest failing "
+                                 "(%6): %7\n  fails with: %8")
+                             .arg(seed)
+                             .arg(schematic ? "sheet" : "board", failure)
+                             .arg(ops.size())
+                             .arg(session_text(ops))
+                             .arg(shortest.size())
+                             .arg(session_text(shortest), again)));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1000,10 +1090,12 @@ private slots:
         document_style.PCB_grid_thou = 1;
         document_style.grid_snap_mode = grid_snap_mode::grid;
         edit_node_all_layers = false;
+        scene_base = QPoint(0, 0);
         reset_globals();
     }
     void cleanup()
     {
+        scene_base = QPoint(0, 0);
         reset_globals();
         document_style = saved_style;
         drag_mode = saved_drag_mode;
@@ -1025,30 +1117,33 @@ private slots:
     {
         QFETCH(bool, schematic);
         QFETCH(quint32, seed);
-        QRandomGenerator rng(seed);
-        QList<operation> ops;
-        QString failure;
-        int undo_steps = 0;
-        {
-            session s(schematic, window);
-            failure = s.run_random(rng, 300, ops);
-            undo_steps = s.undo_steps;
+        run_seed(schematic, seed);
+    }
+
+    // The same near two corners of the scene, 10000 to 12000 units from its
+    // edges: moves, drags, node drags and pastes run into the edge, and no
+    // operation may leave a point that a saved file could not be opened
+    // with.
+    void random_session_at_the_edge_data()
+    {
+        QTest::addColumn<bool>("schematic");
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<QPoint>("base");
+        const QPoint corner(scene_reach - 50000, scene_reach - 40000);
+        for (quint32 seed : {1u, 20261215u, 777u, 4242u, 116u, 143u}) {
+            QTest::addRow("sheet, bottom right, seed %u", seed) << true << seed << corner;
+            QTest::addRow("board, bottom right, seed %u", seed) << false << seed << corner;
+            QTest::addRow("sheet, top left, seed %u", seed) << true << seed << -corner;
+            QTest::addRow("board, top left, seed %u", seed) << false << seed << -corner;
         }
-        if (failure.isEmpty()) {
-            // The session did some editing worth undoing.
-            QVERIFY2(undo_steps >= 20, qPrintable(QString("only %1 undo steps").arg(undo_steps)));
-            return;
-        }
-        const QList<operation> shortest = shrink(schematic, ops, failure);
-        const QString again = replay(schematic, shortest);
-        QFAIL(qPrintable(QString("seed %1, %2: %3\n  operations (%4): %5\n  shortest failing "
-                                 "(%6): %7\n  fails with: %8")
-                             .arg(seed)
-                             .arg(schematic ? "sheet" : "board", failure)
-                             .arg(ops.size())
-                             .arg(session_text(ops))
-                             .arg(shortest.size())
-                             .arg(session_text(shortest), again)));
+    }
+    void random_session_at_the_edge()
+    {
+        QFETCH(bool, schematic);
+        QFETCH(quint32, seed);
+        QFETCH(QPoint, base);
+        scene_base = base;
+        run_seed(schematic, seed);
     }
 
     // Sequences that once failed or that take the paths most easily got
