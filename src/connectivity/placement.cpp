@@ -71,6 +71,10 @@ void place_added_footprints(const QList<component_data*>& footprints, const QPoi
     qint32 cursor_x = 0;
     qint32 cursor_y = 0;
     qint32 row_height = 0;
+    // A row that would rise out of the scene starts a new column of rows
+    // beside the widest row so far, again on the origin's y.
+    qint32 column_x = 0;
+    qint32 column_width = 0;
     for (component_data* footprint : tallest_first(footprints)) {
         const QRect box = component_rect(footprint);
         const int x1 = box.left();
@@ -82,12 +86,23 @@ void place_added_footprints(const QList<component_data*>& footprints, const QPoi
             row_height = 0;
             cursor_x = 0;
         }
-        const QPoint shift = snap(cursor_x - x1, cursor_y - y2) + origin;
-        const QPoint offset(round_to_grid_value(shift.x(), grid_size),
-                            round_to_grid_value(shift.y(), grid_size));
+        if (cursor_y != 0 && qint64(origin.y()) + cursor_y - (y2 - y1) < -scene_reach) {
+            column_x += column_width + 5000;
+            column_width = 0;
+            cursor_y = 0;
+            row_height = 0;
+            cursor_x = 0;
+        }
+        const QPoint shift = snap(column_x + cursor_x - x1, cursor_y - y2) + origin;
+        QPoint offset(round_to_grid_value(shift.x(), grid_size),
+                      round_to_grid_value(shift.y(), grid_size));
+        // What still finds no room (a board at the scene's edge, or more
+        // columns than the scene holds) is held at its edge, off the grid.
+        offset = offset_held_in_scene(stored_extent({}, {}, {footprint}), offset);
         move_footprint(footprint, offset);
         row_height = std::max(row_height, y2 - y1 + 1);
         cursor_x += x2 - x1 + 5001;
+        column_width = std::max(column_width, cursor_x);
     }
 }
 

@@ -22,7 +22,10 @@ QList<component_data*> tallest_first(const QList<component_data*>& footprints);
 // at the row's running x, 5000 units after the one before; a row ends with
 // the first footprint that would start more than 400000 units right of the
 // origin, and the next row lies 5000 units beyond the tallest of the row
-// before, toward smaller y.  Every shift is snapped to the grid and then
+// before, toward smaller y.  A footprint whose row would reach above the
+// scene starts a new column of rows, 5000 units right of the widest row
+// before, again from the origin's y; one that still would not lie in the
+// scene is held at its edge.  Every shift is snapped to the grid and then
 // rounded to the grid size value grid_size (the board's grid number as set,
 // thou or millimetres).  Anchor, member points and nodes move once each,
 // then the members' geometry is recomputed.  No undo command.

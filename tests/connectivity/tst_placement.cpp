@@ -152,6 +152,43 @@ private slots:
         QCOMPARE(component_rect(second).bottomLeft(), second_corner);
     }
 
+    // A large netlist lines up more rows than fit between the origin and
+    // the top of the scene: the rows go on in a new column, and what finds
+    // no room at all still lies in the scene.
+    void rows_stay_in_the_scene_data()
+    {
+        QTest::addColumn<QPoint>("origin");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("room");  // no two footprints overlap
+        QTest::newRow("rows above a board near the top start a new column")
+            << QPoint(0, -scene_reach + 300000) << 200 << true;
+        QTest::newRow("rows from the scene's bottom fill more than one column")
+            << QPoint(-scene_reach + 100000, scene_reach - 100000) << 900 << true;
+        QTest::newRow("a board at the right edge leaves no room: held inside")
+            << QPoint(scene_reach - 100000, 0) << 60 << false;
+    }
+    void rows_stay_in_the_scene()
+    {
+        QFETCH(QPoint, origin);
+        QFETCH(int, count);
+        QFETCH(bool, room);
+        board_fixture b(10, true);
+        QList<component_data*> list;
+        for (int i = 0; i < count; ++i)
+            list << b.footprint(QString::number(i), 0, 0, 40000, 45000);
+        b.place(list, origin);
+        for (const component_data* f : list) {
+            const QRect box = component_rect(f);
+            QVERIFY2(in_scene(box) && in_scene(f->anchorpoint), qPrintable(f->name));
+        }
+        if (!room)
+            return;
+        for (int i = 0; i < count; ++i)
+            for (int j = i + 1; j < count; ++j)
+                QVERIFY2(!component_rect(list[i]).intersects(component_rect(list[j])),
+                         qPrintable(QString("%1 and %2").arg(i).arg(j)));
+    }
+
     void a_shared_node_moves_once()
     {
         board_fixture b(10, true);
