@@ -1,5 +1,7 @@
 #include "fixtures.h"
 
+#include "file_bytes.h"
+
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "fileio/container.h"
@@ -433,11 +435,7 @@ bool write_open_file(const QString& path, int type)
 
 QByteArray xml_of(const QString& path)
 {
-    QFile file(path);
-    QByteArray xml;
-    if (container::read_file(file, xml) != container::read_result::ok)
-        return QByteArray();
-    return xml;
+    return test_files::read_xml(path);
 }
 
 void store_xml(const QString& path, const QByteArray& xml)

@@ -4,6 +4,7 @@
 // change nothing, and whatever the edit left is saved and opens again to the
 // same file.  Last, the save itself refuses a document holding a value the
 // reader would refuse, and keeps the old file.
+#include "file_bytes.h"
 #include "test_registry.h"
 #include "window_fixture.h"
 
@@ -11,7 +12,6 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "dialogs/layout_length.h"
-#include "fileio/container.h"
 #include "mainwindow/win_main.h"
 #include "mainwindow/win_move_to.h"
 #include "model/geometry.h"
@@ -30,22 +30,6 @@
 using namespace window_test;
 
 namespace {
-
-// The XML text inside a saved file; empty when there is none.
-QByteArray saved_xml(const QString& path)
-{
-    QFile file(path);
-    QByteArray xml;
-    if (container::read_file(file, xml) != container::read_result::ok)
-        return QByteArray();
-    return xml;
-}
-
-QByteArray file_bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Every point the board stores lies in the scene.
 QString first_point_outside(const myGraphicsView* view)
@@ -137,13 +121,13 @@ class SceneEdgeTest : public QObject, protected window_fixture {
         if (!window->save_file(path))
             return "the save failed: "
                    + (asked.isEmpty() ? QString("no message") : asked.last().text);
-        const QByteArray written = saved_xml(path);
+        const QByteArray written = test_files::read_xml(path);
         if (!window->open_file(path))
             return "the saved file does not open: "
                    + (asked.isEmpty() ? QString("no message") : asked.last().text);
         if (!window->save_file(again))
             return "the reopened file does not save";
-        if (saved_xml(again) != written)
+        if (test_files::read_xml(again) != written)
             return "the reopened file is not what was saved";
         return QString();
     }
@@ -361,7 +345,7 @@ private slots:
         insert_object(outline);
         const QString path = dir + "/refused.tnx";
         QVERIFY(window->save_file(path));
-        const QByteArray before = file_bytes(path);
+        const QByteArray before = test_files::read_bytes(path);
         QVERIFY(!before.isEmpty());
 
         // An edit to save, then the value.
@@ -391,7 +375,7 @@ private slots:
         QVERIFY2(asked.first().text.startsWith("Cannot write file"),
                  qPrintable(asked.first().text));
         QVERIFY2(asked.first().text.contains("drawing area"), qPrintable(asked.first().text));
-        QCOMPARE(file_bytes(path), before);
+        QCOMPARE(test_files::read_bytes(path), before);
         QCOMPARE(stack.count(), 1);
         QVERIFY(window->isWindowModified());
     }
