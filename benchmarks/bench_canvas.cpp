@@ -19,6 +19,7 @@
 #include "canvas/documents.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
+#include "model/commands_basic.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/settings.h"
@@ -98,9 +99,10 @@ void set_up_view(board& b)
 // The zoomed-in window painted on boards of a tenth, once and ten times the
 // size (2,250, 22,500 and 225,000 objects at one density), pads filled or
 // draft: what it costs should not grow with the board.  in_window counts the
-// objects the window shows.  With "edited" every paint follows an edit and
-// so first rebuilds the look-up indexes of objects and pads, which does grow
-// with the board.
+// objects the window shows.  With "edited" every paint is the first after an
+// edit: a track in the window moved through its undo commands, or that move
+// undone, so the paint also brings the look-up grids and the ratsnest up to
+// date.
 void BM_paint_zoomed_by_size(benchmark::State& state)
 {
     const double factor = state.range(0) / 10.0;
@@ -123,15 +125,38 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
         for (const object_data* object : sized.scene.objects)
             in_window += object_rect(object).intersects(window) ? 1 : 0;
         state.counters["in_window"] = in_window;
+        // The track of the edit: the first one wholly inside the window.
+        object_data* track = nullptr;
+        for (object_data* object : sized.scene.objects) {
+            if (object->type == object_type::wire && window.contains(object_rect(object))) {
+                track = object;
+                break;
+            }
+        }
         paint(sized);
         const bool edited = state.range(2) != 0;
+        bool moved = false;
         for (auto _ : state) {
-            // After an edit the paint first rebuilds the look-up indexes.
-            if (edited)
-                note_layout_change();
+            // The edit as the select tool commits it: the track moved with
+            // its end nodes (the tracks there stretch along), and the next
+            // time the move undone.
+            if (edited && moved) {
+                sized.view->undo_stack.undo();
+            } else if (edited) {
+                sized.view->undo_stack.beginMacro("Move");
+                sized.view->undo_stack.push(new select_obj(track));
+                for (node_data* end : {track->node1, track->node2})
+                    sized.view->undo_stack.push(new connection_move_node(3000, 2000, end));
+                sized.view->undo_stack.endMacro();
+            }
+            if (edited) {
+                sized.view->ratsnest_dirty = 1;
+                moved = !moved;
+            }
             QImage image = paint(sized);
             benchmark::DoNotOptimize(image.constBits());
         }
+        state.counters["edited_track"] = track != nullptr ? 1 : 0;
     }
     board_view = the_board->view.get();
     current_view = the_board->view.get();
