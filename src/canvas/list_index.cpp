@@ -25,6 +25,15 @@ QRect moved_back(const QRect& area, const QPoint& offset)
 // A paint looks up one window a layer: fewer, fuller cells build faster
 // and cost such a look-up little.
 constexpr int boxes_per_cell = 8;
+// Every look-up also tests each changed entry; past this many the grid is
+// built again.
+constexpr std::size_t most_changed = 256;
+
+bool meets(const QRect& box, const QRect& area)
+{
+    return box.left() <= area.right() && area.left() <= box.right() && box.top() <= area.bottom()
+           && area.top() <= box.bottom();
+}
 
 } // namespace
 
@@ -33,16 +42,36 @@ void list_index::clear()
     positions_.clear();
     boxes_.clear();
     boxless_.clear();
+    changed_.clear();
     grid_.build({});
 }
 
 void list_index::build()
 {
+    changed_.clear();
     grid_.build(boxes_, boxes_per_cell);
+}
+
+void list_index::change_box(int e, const QRect& box)
+{
+    boxes_[e] = covering_box(box);
+    const auto at = std::lower_bound(changed_.begin(), changed_.end(), e);
+    if (at == changed_.end() || *at != e)
+        changed_.insert(at, e);
+    if (changed_.size() <= most_changed)
+        return;
+    boxless_.clear();
+    for (int i = 0; i < static_cast<int>(boxes_.size()); ++i) {
+        if (boxes_[i].isNull())
+            boxless_.push_back(i);
+    }
+    build();
 }
 
 bool list_index::covers(const QRect& area) const
 {
+    // By the boxes of the build: the answer is only a shortcut to every
+    // position, which holds the changed entries too.
     const QRect a = covering_box(area);
     const QRect extent = grid_.bounds();
     return extent.isNull() || (!a.isNull() && a.contains(extent));
@@ -66,6 +95,21 @@ void list_index::find_entries(const QRect& area, const QPoint& offset, std::vect
     if (moved) {
         grid_.query(back, moved_hits_);
         out.reserve(hits_.size() + moved_hits_.size() + boxless_.size());
+        std::set_union(hits_.begin(), hits_.end(), moved_hits_.begin(), moved_hits_.end(),
+                       std::back_inserter(out));
+        hits_.swap(out);
+        out.clear();
+    }
+    if (!changed_.empty()) {
+        // The changed entries by their boxes now (those without a box
+        // always), beside what the grid still answers for them.
+        moved_hits_.clear();
+        for (const int e : changed_) {
+            const QRect& box = boxes_[e];
+            if (box.isNull() || meets(box, a) || (moved && meets(box, back)))
+                moved_hits_.push_back(e);
+        }
+        out.reserve(hits_.size() + moved_hits_.size());
         std::set_union(hits_.begin(), hits_.end(), moved_hits_.begin(), moved_hits_.end(),
                        std::back_inserter(out));
         hits_.swap(out);

@@ -32,17 +32,33 @@ public:
     // Sets in `marks` (one bit per list position, 64 to a word) the
     // positions find would put out.
     void mark(const QRect& area, const QPoint& offset, std::vector<std::uint64_t>& marks) const;
-    // Whether area holds every box as it is.
+    // Whether area holds every box the grid was last built with (then
+    // every position is the answer of find, as it always may be).
     bool covers(const QRect& area) const;
     int size() const { return static_cast<int>(positions_.size()); }
+
+    // The entry that has the box `was` and a position for which
+    // is_it(position) holds; -1 when there is none.
+    template <class IsIt>
+    int entry_of(const QRect& was, IsIt is_it) const;
+    int position(int entry) const { return positions_[entry]; }
+    // Entry e's box becomes `box`.  Up to a few hundred changed entries are
+    // answered beside the grid; past that the grid is built again.
+    void change_box(int e, const QRect& box);
 
 private:
     // The entry numbers (indices into positions_) find answers.
     void find_entries(const QRect& area, const QPoint& offset, std::vector<int>& out) const;
 
     std::vector<int> positions_;
-    std::vector<QRect> boxes_;   // normalised; null for the entries without a box
-    std::vector<int> boxless_;   // entry numbers of the entries without a box
+    // Normalised; null for the entries without a box.  The boxes as they
+    // are now: the grid holds them as they were when it was built, except
+    // for the entries in changed_.
+    std::vector<QRect> boxes_;
+    std::vector<int> boxless_;   // entry numbers of the entries without a box at the build
+    // Entry numbers, ascending, of the entries whose box changed since the
+    // build: answered by their box in boxes_ beside what the grid answers.
+    std::vector<int> changed_;
     connectivity::spatial_index grid_;
     mutable std::vector<int> hits_, moved_hits_;
 };
@@ -67,4 +83,30 @@ inline void list_index::add(int position, const QRect& box)
         boxless_.push_back(static_cast<int>(positions_.size()));
     positions_.push_back(position);
     boxes_.push_back(covered);
+}
+
+template <class IsIt>
+int list_index::entry_of(const QRect& was, IsIt is_it) const
+{
+    const QRect old_box = covering_box(was);
+    const auto matches = [&](int e) { return boxes_[e] == old_box && is_it(positions_[e]); };
+    // Where it may be: among the entries changed before, else the grid's or
+    // the boxless entries.
+    for (const int e : changed_) {
+        if (matches(e))
+            return e;
+    }
+    if (old_box.isNull()) {
+        for (const int e : boxless_) {
+            if (matches(e))
+                return e;
+        }
+        return -1;
+    }
+    grid_.query(old_box, hits_);
+    for (const int e : hits_) {
+        if (matches(e))
+            return e;
+    }
+    return -1;
 }

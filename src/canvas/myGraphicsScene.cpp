@@ -1,6 +1,7 @@
 #include "canvas/myGraphicsScene.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <numeric>
 
@@ -150,16 +151,69 @@ void myGraphicsScene::rebuild_layer_index()
     for (list_index& boxes : layer_boxes)
         boxes.build();
     indexed_generation_ = layout_generation();
+    indexed_seq_ = geometry_journal_seq();
     indexed_size_ = objects.size();
     indexed_data_ = objects.constData();
     indexed_order_ = layer_order_intact;
 }
 
+namespace {
+
+// The entries of the geometry journal after `since`, each object once with
+// the box it had then (the box of its first entry); false when the journal
+// cannot name every change since.
+bool objects_changed_since(quint64 since, std::vector<geometry_change>& out)
+{
+    if (!geometry_changes_since(since, out))
+        return false;
+    const auto by_record = [](const geometry_change& a, const geometry_change& b) {
+        return std::less<const object_data*>()(a.object, b.object);
+    };
+    std::stable_sort(out.begin(), out.end(), by_record);
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const geometry_change& a, const geometry_change& b) {
+                              return a.object == b.object;
+                          }),
+              out.end());
+    return true;
+}
+
+std::vector<geometry_change> journal_changes;
+
+} // namespace
+
 void myGraphicsScene::update_layer_index()
 {
-    if (indexed_generation_ != layout_generation() || indexed_size_ != objects.size()
-        || indexed_data_ != objects.constData() || indexed_order_ != layer_order_intact)
+    const bool same_list = indexed_size_ == objects.size() && indexed_data_ == objects.constData()
+                           && indexed_order_ == layer_order_intact;
+    if (same_list && indexed_generation_ == layout_generation()) {
+        // Whatever the journal holds since changed no box.
+        indexed_seq_ = geometry_journal_seq();
+        return;
+    }
+    if (!same_list || !objects_changed_since(indexed_seq_, journal_changes)) {
         rebuild_layer_index();
+        return;
+    }
+    // The list is the one indexed and every change since is a geometry
+    // update: each object keeps its place and layer, only boxes move.  The
+    // journal's records are only compared, never read: objects of other
+    // documents (even freed ones) are found nowhere and change nothing.
+    for (const geometry_change& change : journal_changes) {
+        const object_data* object = change.object;
+        const auto is_it = [this, object](int position) { return objects.at(position) == object; };
+        // Every entry of it (a record listed twice has two).
+        for (list_index& boxes : layer_boxes) {
+            for (int e; (e = boxes.entry_of(change.before, is_it)) >= 0;) {
+                const QRect& now = objects.at(boxes.position(e))->bbox;
+                if (covering_box(now) == covering_box(change.before))
+                    break;
+                boxes.change_box(e, now);
+            }
+        }
+    }
+    indexed_generation_ = layout_generation();
+    indexed_seq_ = geometry_journal_seq();
 }
 
 void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted,
@@ -190,9 +244,30 @@ void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted,
 
 void myGraphicsView::update_node_index()
 {
-    if (nodes_indexed_generation == layout_generation() && nodes_indexed_size == nodes.size()
-        && nodes_indexed_data == nodes.constData())
+    const bool same_list = nodes_indexed_size == nodes.size()
+                           && nodes_indexed_data == nodes.constData();
+    if (same_list && nodes_indexed_generation == layout_generation()) {
+        nodes_indexed_seq = geometry_journal_seq();
         return;
+    }
+    if (same_list && objects_changed_since(nodes_indexed_seq, journal_changes)) {
+        // Nodes keep their places and terminals; only terminal boxes move.
+        for (const geometry_change& change : journal_changes) {
+            const object_data* object = change.object;
+            const auto is_it = [this, object](int position) {
+                return nodes.at(position)->terminal == object;
+            };
+            for (int e; (e = terminal_boxes.entry_of(change.before, is_it)) >= 0;) {
+                const QRect& now = nodes.at(terminal_boxes.position(e))->terminal->bbox;
+                if (covering_box(now) == covering_box(change.before))
+                    break;
+                terminal_boxes.change_box(e, now);
+            }
+        }
+        nodes_indexed_generation = layout_generation();
+        nodes_indexed_seq = geometry_journal_seq();
+        return;
+    }
     terminal_boxes.clear();
     for (int i = 0; i < nodes.size(); ++i) {
         prefetch_ahead(nodes, i);
@@ -202,6 +277,7 @@ void myGraphicsView::update_node_index()
     }
     terminal_boxes.build();
     nodes_indexed_generation = layout_generation();
+    nodes_indexed_seq = geometry_journal_seq();
     nodes_indexed_size = nodes.size();
     nodes_indexed_data = nodes.constData();
 }

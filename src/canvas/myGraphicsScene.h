@@ -48,12 +48,14 @@ public:
     // left out: they are drawn from the view's nodes) and the boxes of
     // layer_boxes.
     void rebuild_layer_index();
-    // rebuild_layer_index when the index is stale: the layout generation
+    // Brings the index up to date when it is stale: the layout generation
     // (see geometry.h) moved, the list changed size or storage, or
-    // layer_order_intact was cleared, since the last rebuild.  Whoever
-    // changes a listed object's box or layer or the list itself other than
-    // through update_object_geometry and these methods calls
-    // note_layout_change().
+    // layer_order_intact was cleared, since it was last brought up to date.
+    // While the geometry journal names every change since and the list is
+    // the same, the boxes of the objects it names are changed in the index;
+    // otherwise rebuild_layer_index.  Whoever changes a listed object's box
+    // or layer or the list itself other than through update_object_geometry
+    // and these methods calls note_layout_change().
     void update_layer_index();
     // Puts into out the list position of every object of a layer marked in
     // wanted (layer_count + 1 flags, the last for the layers outside the
@@ -107,6 +109,7 @@ public:
 
 private:
     quint64 indexed_generation_ = 0;
+    quint64 indexed_seq_ = 0;
     qsizetype indexed_size_ = -1;
     const void* indexed_data_ = nullptr;
     bool indexed_order_ = true;

@@ -485,11 +485,13 @@ public:
     // terminals' boxes as they were at the last rebuild: what the pad
     // painters visit.
     list_index terminal_boxes;
-    // Rebuilds terminal_boxes when the layout generation (see geometry.h)
-    // moved or nodes changed size or storage since the last rebuild
-    // (myGraphicsScene.cpp).
+    // Brings terminal_boxes up to date when the layout generation (see
+    // geometry.h) moved or nodes changed size or storage since it was last
+    // brought up to date: by the terminals the geometry journal names while
+    // it names every change since, else by a rebuild (myGraphicsScene.cpp).
     void update_node_index();
     quint64 nodes_indexed_generation = 0;
+    quint64 nodes_indexed_seq = 0;
     qsizetype nodes_indexed_size = -1;
     const void* nodes_indexed_data = nullptr;
     // Selected free objects, selected components, and the nodes that move

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -351,12 +352,34 @@ char mirrored_letter(char letter, bool horizontal)
 
 quint64 layout_changes = 0;
 int uncounted_depth = 0;
+// Above 0 while a translation follower works: what it updates only moved.
+int translating_depth = 0;
 
-// Counts a box that changed, unless counting is off.
-void count_box_change(const QRect& before, const QRect& after)
+// The geometry journal: the last geometry updates in the order they came,
+// sequence numbers counting every update and every note_layout_change.
+// Bounded: when full it is emptied, and whoever last looked before that
+// has to start again from the whole document.
+constexpr std::size_t journal_capacity = 4096;
+std::vector<geometry_change> journal;
+quint64 journal_seq = 0;
+// The highest sequence number the journal no longer holds: every change
+// dropped when it was emptied, or the last note_layout_change.
+quint64 journal_floor = 0;
+
+// Counts a box that changed and journals the update, unless counting is off.
+void count_box_change(object_data* object, const QRect& before, const QRect& after)
 {
-    if (uncounted_depth == 0 && before != after)
+    if (uncounted_depth != 0)
+        return;
+    if (before != after)
         ++layout_changes;
+    if (journal.size() == journal_capacity) {
+        journal.clear();
+        journal_floor = journal_seq;
+    }
+    if (journal.capacity() < journal_capacity)
+        journal.reserve(journal_capacity);
+    journal.push_back({++journal_seq, object, before, translating_depth > 0});
 }
 
 // The object's own box and anchors, uncounted.
@@ -464,7 +487,7 @@ void update_own_geometry(object_data* object)
 {
     const QRect old_box = object->bbox;
     update_own_box(object);
-    count_box_change(old_box, object->bbox);
+    count_box_change(object, old_box, object->bbox);
 }
 
 } // namespace
@@ -477,6 +500,25 @@ quint64 layout_generation()
 void note_layout_change()
 {
     ++layout_changes;
+    journal.clear();
+    journal_floor = ++journal_seq;
+}
+
+quint64 geometry_journal_seq()
+{
+    return journal_seq;
+}
+
+bool geometry_changes_since(quint64 since, std::vector<geometry_change>& out)
+{
+    out.clear();
+    if (since < journal_floor)
+        return false;
+    // The entries are in ascending order of their numbers.
+    const auto seen = [since](const geometry_change& c) { return c.seq <= since; };
+    const auto first = std::partition_point(journal.begin(), journal.end(), seen);
+    out.assign(first, journal.end());
+    return true;
 }
 
 uncounted_box_changes::uncounted_box_changes()
@@ -498,6 +540,7 @@ void update_object_geometry(object_data* object)
 
 void follow_object_translation(object_data* object, int dx, int dy)
 {
+    ++translating_depth;
     const QRect old_box = object->bbox;
     switch (object->type) {
     case object_type::text:
@@ -518,11 +561,13 @@ void follow_object_translation(object_data* object, int dx, int dy)
         update_own_geometry(object);
         break;
     }
-    count_box_change(old_box, object->bbox);
+    count_box_change(object, old_box, object->bbox);
+    --translating_depth;
 }
 
 void follow_node_translation(node_data* node, int dx, int dy)
 {
+    ++translating_depth;
     if (object_data* terminal = node->terminal) {
         const QRect old_box = terminal->bbox;
         if (terminal->type == object_type::pin)
@@ -531,12 +576,13 @@ void follow_node_translation(node_data* node, int dx, int dy)
             translate_power_geometry(terminal, QPoint(dx, dy));
         else
             update_own_geometry(terminal);
-        count_box_change(old_box, terminal->bbox);
+        count_box_change(terminal, old_box, terminal->bbox);
         if (terminal->owner)
             update_component_rect(terminal->owner);
     }
     for (object_data* wire : node->wires)
         update_object_geometry(wire);
+    --translating_depth;
 }
 
 bool in_scene(const QRect& box)

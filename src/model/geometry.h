@@ -19,6 +19,8 @@
 #include <QRect>
 #include <QVector>
 
+#include <vector>
+
 struct object_data;
 struct node_data;
 struct component_data;
@@ -93,6 +95,30 @@ QRect object_rect(const object_data* object);
 // their displaced boxes without it.
 quint64 layout_generation();
 void note_layout_change();
+
+// The geometry journal, for whoever keeps derived data of object geometry
+// up to date by what changed instead of by the whole document.  Every
+// update of an object's geometry by update_object_geometry or the
+// translation followers below (counted, whether its box changed or not) is
+// one entry: the object and its box before the update.  Every
+// note_layout_change() stands for changes the journal cannot name.  Any
+// other change of what an object's copper or box depends on (its points,
+// sizes, shape, pen width, its nodes' positions) is followed by one of
+// those.
+struct geometry_change {
+    quint64 seq;  // ascending, one per entry and per note_layout_change
+    object_data* object;
+    QRect before;
+    // Made by a translation follower: the object only moved (or followed
+    // its nodes), its sizes, shape and pen width are what they were.
+    bool moved;
+};
+// The sequence number of the last entry or note_layout_change.
+quint64 geometry_journal_seq();
+// The entries after sequence number `since`, in order, into `out`; false
+// when the journal cannot name every change since (a note_layout_change, or
+// more entries than it holds).
+bool geometry_changes_since(quint64 since, std::vector<geometry_change>& out);
 
 // While one lives, the boxes update_object_geometry changes are not counted:
 // for objects that lie in no scene (the floating items of a placement,

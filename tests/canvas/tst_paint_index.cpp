@@ -17,6 +17,7 @@
 #include "canvas/documents.h"
 #include "dialogs/win_object_prop.h"
 #include "mainwindow/win_main.h"
+#include "model/commands_basic.h"
 #include "model/commands_property.h"
 #include "model/geometry.h"
 #include "model/program.h"
@@ -27,6 +28,8 @@
 #include <QDialog>
 #include <QImage>
 #include <QTest>
+#include <QUndoStack>
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -268,6 +271,101 @@ private slots:
         // What the view showed came through the indexes, not around them.
         QVERIFY(b.scene.layer_boxes[copper_top].size() > 0);
         QVERIFY(b.view->terminal_boxes.size() > 0);
+    }
+
+    // The look-up grids kept up to date through many random moves (more
+    // changed boxes than they answer beside the grid, so that they are built
+    // again on the way) and undos answer what a plain pass over the boxes
+    // finds, for objects and for terminals, and a paint shows the same.
+    void grids_after_moves_answer_a_plain_pass_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("step");
+        QTest::newRow("small moves") << 5u << 2000;
+        QTest::newRow("moves across the board") << 6u << 150000;
+    }
+    void grids_after_moves_answer_a_plain_pass()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, step);
+        indexed_board b(seed);
+        std::mt19937 random(seed);
+        const auto uniform = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        bool every_layer[layer_count + 1];
+        std::fill(std::begin(every_layer), std::end(every_layer), true);
+        QList<object_data*> free_objects;
+        for (object_data* object : b.scene.objects) {
+            if (!object->owner && object->type != object_type::wire
+                && object->type != object_type::pad && object->type != object_type::via)
+                free_objects.append(object);
+        }
+        QVERIFY(!free_objects.isEmpty());
+        QUndoStack& stack = b.view->undo_stack;
+        std::vector<int> found;
+        for (int edit = 0; edit < 400; ++edit) {
+            const int dx = uniform(-step, step);
+            const int dy = uniform(-step, step);
+            switch (uniform(0, 4)) {
+            case 0:
+            case 1:
+                stack.push(new connection_move_node(
+                    dx, dy, b.view->nodes.at(uniform(0, int(b.view->nodes.size()) - 1))));
+                break;
+            case 2: {
+                test_board::push_footprint_move(stack, b.view->components.at(uniform(
+                    0, int(b.view->components.size()) - 1)), dx, dy);
+                break;
+            }
+            case 3:
+                stack.push(new move_obj(
+                    dx, dy, free_objects.at(uniform(0, int(free_objects.size()) - 1))));
+                break;
+            default:
+                if (stack.canUndo())
+                    stack.undo();
+                break;
+            }
+            if (edit % 7 != 0)
+                continue;
+            for (int q = 0; q < 8; ++q) {
+                const QRect area(uniform(-170000, 150000), uniform(-170000, 150000),
+                                 uniform(1, 40000), uniform(1, 40000));
+                b.scene.objects_meeting(area, every_layer, found);
+                QList<int> indexed, plain;
+                for (const int i : found) {
+                    if (object_rect(b.scene.objects.at(i)).intersects(area))
+                        indexed.append(i);
+                }
+                for (int i = 0; i < b.scene.objects.size(); ++i) {
+                    if (object_rect(b.scene.objects.at(i)).intersects(area))
+                        plain.append(i);
+                }
+                QVERIFY2(indexed == plain, qPrintable(QString("objects, edit %1").arg(edit)));
+                b.view->update_node_index();
+                b.view->terminal_boxes.find(area, QPoint(), found);
+                indexed.clear();
+                plain.clear();
+                for (const int i : found) {
+                    const object_data* terminal = b.view->nodes.at(i)->terminal;
+                    if (terminal && object_rect(terminal).intersects(area))
+                        indexed.append(i);
+                }
+                for (int i = 0; i < b.view->nodes.size(); ++i) {
+                    const object_data* terminal = b.view->nodes.at(i)->terminal;
+                    if (terminal && object_rect(terminal).intersects(area))
+                        plain.append(i);
+                }
+                QVERIFY2(indexed == plain, qPrintable(QString("terminals, edit %1").arg(edit)));
+            }
+        }
+        b.scene.full_scan = false;
+        const QImage indexed = b.paint();
+        b.scene.full_scan = true;
+        const QImage plain = b.paint();
+        b.scene.full_scan = false;
+        QVERIFY(indexed == plain);
     }
 
     // The answer of the index on random boxes (null ones, ones stored with

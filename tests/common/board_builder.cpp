@@ -1,12 +1,15 @@
 #include "board_builder.h"
 
 #include "canvas/documents.h"
+#include "model/commands_basic.h"
 #include "model/geometry.h"
 #include "model/vector_font.h"
 
 #include <algorithm>
 #include <cmath>
 #include <random>
+
+#include <QUndoStack>
 
 namespace test_board {
 
@@ -465,6 +468,17 @@ struct layout_filler {
 void fill_layout_board(board& b, quint32 seed, int count, int pads)
 {
     layout_filler(b, seed, count, pads).fill();
+}
+
+void push_footprint_move(QUndoStack& stack, component_data* footprint, int dx, int dy)
+{
+    stack.beginMacro("Move");
+    stack.push(new move_comp(dx, dy, footprint));
+    for (object_data* member : footprint->objects) {
+        if (member->type == object_type::pad && member->node1)
+            stack.push(new connection_move_node(dx, dy, member->node1));
+    }
+    stack.endMacro();
 }
 
 } // namespace test_board

@@ -27,6 +27,8 @@
 #include <QPoint>
 #include <QString>
 #include <QVector>
+
+class QUndoStack;
 #include <memory>
 #include <utility>
 #include <vector>
@@ -169,5 +171,10 @@ std::pair<node_data*, node_data*> zigzag_track(board& b, int x, int y, int wires
 // tracks touching nothing and tracks on the top silk.  Stops at about
 // `count` objects.  The same seed gives the same board.
 void fill_island_board(board& b, quint32 seed, int count);
+
+// Pushes the move of a footprint as the select tool commits it: one macro
+// of the component's move and the moves of its pads' nodes (which take the
+// pads and the tracks there along).
+void push_footprint_move(QUndoStack& stack, component_data* footprint, int dx, int dy);
 
 } // namespace test_board
