@@ -259,8 +259,25 @@ touch_table touch_table_of(const object_list& objects)
     return t;
 }
 
+namespace {
+
+quint64 island_write_count = 0;
+
+} // namespace
+
+quint64 island_writes()
+{
+    return island_write_count;
+}
+
+void note_island_writes()
+{
+    ++island_write_count;
+}
+
 void number_copper_islands(const object_list& objects)
 {
+    note_island_writes();
     copper_index ci(objects, 1);
     const int count = ci.size();
     // Union-find over the copper objects in list order: the root of every
@@ -289,6 +306,7 @@ void number_copper_islands(const object_list& objects)
 
 void number_copper_islands_literal(const object_list& objects)
 {
+    note_island_writes();
     for (object_data* o : objects)
         o->island = -1;
     int next = 1;
@@ -302,6 +320,7 @@ void number_copper_islands_literal(const object_list& objects)
 
 void island_fill_list(const object_list& list, object_data* start)
 {
+    note_island_writes();
     struct frame {
         object_data* object;
         int position;

@@ -94,10 +94,18 @@ void win_main::propagate_net(node_data* node, int net)
 
 void win_main::ratsnest_all()
 {
-    if (board_view && board_view->doc_scene)
-        connectivity::ratsnest_all(board_view->doc_scene->objects, ratsnest_lines);
-    else
+    if (!board_view || !board_view->doc_scene) {
         ratsnest_lines.clear();
+        return;
+    }
+    // The board's own look-up grids find the copper near an edit.
+    myGraphicsScene* scene = board_view->doc_scene;
+    const auto near = [scene](const QRect& area, std::vector<int>& out) {
+        bool every_layer[layer_count + 1];
+        std::fill(std::begin(every_layer), std::end(every_layer), true);
+        scene->objects_meeting(area, every_layer, out);
+    };
+    connectivity::ratsnest_after_edits(scene->objects, near, ratsnest_lines);
 }
 
 void win_main::dynamic_ratsnest_targets(node_data* start)

@@ -1,6 +1,7 @@
 #include "connectivity/ratsnest.h"
 
 #include "connectivity/clearance.h"
+#include "connectivity/island_update.h"
 #include "model/records.h"
 
 #include <algorithm>
@@ -354,10 +355,12 @@ void ratsnest_net_literal(const QList<object_data*>& objects, int net,
     }
 }
 
-void ratsnest_all(const QList<object_data*>& objects, QVector<ratsnest_line>& lines)
+namespace {
+
+// The lines of every net that a pad's node carries, in increasing net
+// order, over the islands as numbered.
+void lines_over_islands(const QList<object_data*>& objects, QVector<ratsnest_line>& lines)
 {
-    lines.clear();
-    number_copper_islands(objects);
     // Only the nets that pads carry, in increasing order: a net number far
     // above the others costs nothing.  (net, scene index) of every pad.
     std::vector<std::pair<int, int>> by_net;
@@ -377,6 +380,23 @@ void ratsnest_all(const QList<object_data*>& objects, QVector<ratsnest_line>& li
         prim(pads, net, lines);
         first = next;
     }
+}
+
+} // namespace
+
+void ratsnest_all(const QList<object_data*>& objects, QVector<ratsnest_line>& lines)
+{
+    lines.clear();
+    number_copper_islands(objects);
+    lines_over_islands(objects, lines);
+}
+
+void ratsnest_after_edits(const QList<object_data*>& objects, const nearby_objects& near,
+                          QVector<ratsnest_line>& lines)
+{
+    lines.clear();
+    update_copper_islands(objects, near);
+    lines_over_islands(objects, lines);
 }
 
 void ratsnest_all_literal(const QList<object_data*>& objects, QVector<ratsnest_line>& lines)

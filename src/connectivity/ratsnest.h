@@ -5,6 +5,7 @@
 #pragma once
 
 #include "connectivity/connectivity.h"
+#include "connectivity/island_update.h"
 
 #include <QList>
 #include <QVector>
@@ -31,6 +32,11 @@ void ratsnest_net_literal(const QList<object_data*>& objects, int net,
 // literal form numbers islands literally and walks every net from 1 to the
 // highest pad net.
 void ratsnest_all(const QList<object_data*>& objects, QVector<ratsnest_line>& lines);
+// The same lines, the islands brought up to date by update_copper_islands
+// (island_update.h): after an edit only as much copper as it reaches is
+// walked.
+void ratsnest_after_edits(const QList<object_data*>& objects, const nearby_objects& near,
+                          QVector<ratsnest_line>& lines);
 void ratsnest_all_literal(const QList<object_data*>& objects, QVector<ratsnest_line>& lines);
 
 // For a route starting at `start`: when its terminal is a pad, numbers the

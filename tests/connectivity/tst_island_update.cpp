@@ -1,0 +1,207 @@
+// Islands brought up to date after edits against islands found afresh: on
+// random boards, after every random move of nodes, footprints and free
+// copper through the undo commands (and their undo), the islands are those
+// of a walk over the whole board's touching pairs, numbered by first
+// member; and the ratsnest after the edits is the whole one.  Some edits are
+// of other kinds (a pen width, islands written by a fill) after which the
+// shortcut must not be trusted.
+#include "board_builder.h"
+#include "test_registry.h"
+
+#include "connectivity/clearance.h"
+#include "connectivity/island_update.h"
+#include "connectivity/nets.h"
+#include "connectivity/ratsnest.h"
+#include "model/commands_basic.h"
+
+#include <QTest>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+
+using namespace connectivity;
+
+namespace {
+
+// The islands of the list found from its touching pairs alone, without
+// writing any object: components numbered in the order of their first
+// members, -1 off copper.
+QList<int> fresh_islands(const QList<object_data*>& objects)
+{
+    const touch_table touching = touch_table_of(objects);
+    const int n = objects.size();
+    QList<int> island(n, -1);
+    int next = 1;
+    std::vector<int> stack;
+    for (int i = 0; i < n; ++i) {
+        if (island[i] > 0 || !is_copper(objects[i]))
+            continue;
+        island[i] = next;
+        stack.assign(1, i);
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            for (int k = 0; k < touching.size(at); ++k) {
+                const int j = touching.begin(at)[k];
+                if (island[j] < 0) {
+                    island[j] = next;
+                    stack.push_back(j);
+                }
+            }
+        }
+        ++next;
+    }
+    return island;
+}
+
+QList<int> islands_of(const QList<object_data*>& objects)
+{
+    QList<int> r;
+    for (const object_data* o : objects)
+        r.append(o->island);
+    return r;
+}
+
+QList<QPair<node_data*, node_data*>> pairs_of(const QVector<ratsnest_line>& lines)
+{
+    QList<QPair<node_data*, node_data*>> r;
+    for (const ratsnest_line& l : lines)
+        r.append(qMakePair(l.node_to_join, l.node_connected));
+    return r;
+}
+
+enum class finder { grid, padded };
+
+} // namespace
+
+Q_DECLARE_METATYPE(finder)
+
+class IslandUpdateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        fill_table_names();
+        test_board::load_source_font();
+    }
+    void init() { forget_copper_islands(); }
+
+    void islands_after_edits_are_fresh_islands_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<bool>("laid_out");
+        QTest::addColumn<int>("objects");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<finder>("near");
+        for (const quint32 seed : {1u, 2u, 3u}) {
+            QTest::addRow("crowded, small moves, seed %u", seed)
+                << seed << false << 150 << 3000 << finder::grid;
+            QTest::addRow("sparse, large moves, seed %u", seed)
+                << seed << false << 120 << 40000 << finder::grid;
+            QTest::addRow("laid out, small moves, seed %u", seed)
+                << seed << true << 500 << 5000 << finder::grid;
+            QTest::addRow("crowded, more than near and out of order, seed %u", seed)
+                << seed << false << 150 << 3000 << finder::padded;
+        }
+    }
+    void islands_after_edits_are_fresh_islands()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(bool, laid_out);
+        QFETCH(int, objects);
+        QFETCH(int, step);
+        QFETCH(finder, near);
+        test_board::board b;
+        if (laid_out)
+            test_board::fill_layout_board(b, seed, objects);
+        else
+            test_board::fill_random_board(b, seed, objects, 120000, 4);
+        const QList<object_data*>& list = b.objects();
+        renumber_nets(b.view->nodes, list);
+        const nearby_objects grid = [&b](const QRect& area, std::vector<int>& out) {
+            bool every_layer[layer_count + 1];
+            std::fill(std::begin(every_layer), std::end(every_layer), true);
+            b.scene.objects_meeting(area, every_layer, out);
+        };
+        std::mt19937 random(seed);
+        // What the grid answers, a few positions more, in no order.
+        const nearby_objects padded = [&](const QRect& area, std::vector<int>& out) {
+            grid(area, out);
+            for (int k = 0; k < 3; ++k)
+                out.push_back(int(random() % std::uint32_t(list.size())));
+            std::shuffle(out.begin(), out.end(), random);
+        };
+        const nearby_objects& nearby = near == finder::grid ? grid : padded;
+
+        const auto uniform = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        QList<object_data*> copper;
+        for (object_data* o : list) {
+            if (is_copper(o) && o->type != object_type::pad && o->type != object_type::via
+                && o->type != object_type::wire && !o->owner)
+                copper.append(o);
+        }
+        QUndoStack& stack = b.view->undo_stack;
+        int kept = 0;
+        update_copper_islands(list, nearby);
+        for (int edit = 0; edit < 60; ++edit) {
+            const int dx = uniform(-step, step);
+            const int dy = uniform(-step, step);
+            const int kind = uniform(0, 9);
+            if (kind <= 3) {
+                // A node with its terminal and wires.
+                node_data* node = b.view->nodes.at(uniform(0, int(b.view->nodes.size()) - 1));
+                stack.push(new connection_move_node(dx, dy, node));
+            } else if (kind == 4 && !b.view->components.isEmpty()) {
+                // A footprint as the select tool moves it: the component and
+                // the nodes of its pads.
+                test_board::push_footprint_move(stack, b.view->components.at(uniform(
+                    0, int(b.view->components.size()) - 1)), dx, dy);
+            } else if (kind == 5 && !copper.isEmpty()) {
+                stack.push(new move_obj(dx, dy, copper.at(uniform(0, int(copper.size()) - 1))));
+            } else if (kind <= 7 && stack.canUndo()) {
+                stack.undo();
+            } else if (kind == 8) {
+                // Not a move: a track's pen width.
+                for (object_data* o : list) {
+                    if (o->type == object_type::wire && uniform(0, 3) == 0) {
+                        o->penwidth = uniform(500, 6000);
+                        update_object_geometry(o);
+                        break;
+                    }
+                }
+            } else {
+                // Islands written by a fill from one track, as Clean Up does.
+                for (object_data* o : list) {
+                    if (o->type == object_type::wire && uniform(0, 3) == 0) {
+                        o->island = 1000;
+                        connectivity::island_fill_list(list, o);
+                        break;
+                    }
+                }
+            }
+            const quint64 writes = island_writes();
+            update_copper_islands(list, nearby);
+            kept += island_writes() == writes ? 1 : 0;
+            const QList<int> expected = fresh_islands(list);
+            QVERIFY2(islands_of(list) == expected,
+                     qPrintable(QString("edit %1 (kind %2)").arg(edit).arg(kind)));
+        }
+        // The shortcut ran: after some edits no island had to change.
+        QVERIFY(kept > 0);
+
+        QVector<ratsnest_line> after_edits, whole;
+        stack.undo();
+        ratsnest_after_edits(list, nearby, after_edits);
+        QCOMPARE(islands_of(list), fresh_islands(list));
+        ratsnest_all(list, whole);
+        QCOMPARE(pairs_of(after_edits), pairs_of(whole));
+        stack.clear();
+    }
+};
+
+TARNIX_TEST(IslandUpdateTest)
+#include "tst_island_update.moc"
