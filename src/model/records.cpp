@@ -10,6 +10,112 @@
 
 #include <algorithm>
 
+// ---------------------------------------------------------------------------
+// Record storage
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARNIX_RECORDS_ON_THEIR_OWN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARNIX_RECORDS_ON_THEIR_OWN 1
+#endif
+#endif
+
+namespace {
+
+// Slots a chunk: about 64 KiB of objects.
+constexpr std::size_t slots_per_chunk = 384;
+
+record_slots& object_slots()
+{
+    static record_slots kept(sizeof(object_data));
+    return kept;
+}
+
+record_slots& node_slots()
+{
+    static record_slots kept(sizeof(node_data));
+    return kept;
+}
+
+} // namespace
+
+record_slots::record_slots(std::size_t slot_size)
+    : slot_size_(std::max(slot_size, sizeof(free_slot)))
+{
+}
+
+void* record_slots::take()
+{
+    if (free_) {
+        free_slot* slot = free_;
+        free_ = slot->next;
+        return slot;
+    }
+    if (left_ == 0) {
+        // Chunks are never given back: the records in them come and go.
+        next_ = static_cast<char*>(::operator new(slot_size_ * slots_per_chunk));
+        left_ = slots_per_chunk;
+    }
+    void* slot = next_;
+    next_ += slot_size_;
+    --left_;
+    return slot;
+}
+
+void record_slots::give(void* slot) noexcept
+{
+    free_slot* f = static_cast<free_slot*>(slot);
+    f->next = free_;
+    free_ = f;
+}
+
+void* object_data::operator new(std::size_t size)
+{
+#ifdef TARNIX_RECORDS_ON_THEIR_OWN
+    return ::operator new(size);
+#else
+    return size == sizeof(object_data) ? object_slots().take() : ::operator new(size);
+#endif
+}
+
+void object_data::operator delete(void* record, std::size_t size) noexcept
+{
+    if (!record)
+        return;
+#ifdef TARNIX_RECORDS_ON_THEIR_OWN
+    ::operator delete(record, size);
+#else
+    if (size == sizeof(object_data))
+        object_slots().give(record);
+    else
+        ::operator delete(record, size);
+#endif
+}
+
+void* node_data::operator new(std::size_t size)
+{
+#ifdef TARNIX_RECORDS_ON_THEIR_OWN
+    return ::operator new(size);
+#else
+    return size == sizeof(node_data) ? node_slots().take() : ::operator new(size);
+#endif
+}
+
+void node_data::operator delete(void* record, std::size_t size) noexcept
+{
+    if (!record)
+        return;
+#ifdef TARNIX_RECORDS_ON_THEIR_OWN
+    ::operator delete(record, size);
+#else
+    if (size == sizeof(node_data))
+        node_slots().give(record);
+    else
+        ::operator delete(record, size);
+#endif
+}
+
 const char* const pad_shape_file_codes[pad_shape::count] = {"E", "R", "RR"};
 const char* const pin_shape_file_codes[pin_shape::count] = {"N", "L", "C", "D", "DC"};
 const char* const port_shape_file_codes[port_shape::count] = {"G", "I", "O", "B"};

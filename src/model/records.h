@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <cstddef>
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -140,6 +142,30 @@ inline QRect box_union(const QRect& a, const QRect& b)
 // ---------------------------------------------------------------------------
 // Records
 
+// Fixed-size blocks for the records a large document holds by the hundred
+// thousand (objects and nodes): carved out of large chunks and handed back
+// to a free list, so that a record costs its own size and no allocator
+// header.  The chunks are never released; a later document reuses the
+// slots of the one closed before.  The program allocates records on the GUI
+// thread only.  An address-sanitised build allocates every record on its
+// own instead, so that a use after delete is still caught.
+class record_slots {
+public:
+    explicit record_slots(std::size_t slot_size);
+    void* take();
+    void give(void* slot) noexcept;
+
+private:
+    struct free_slot {
+        free_slot* next;
+    };
+    const std::size_t slot_size_;
+    free_slot* free_ = nullptr;
+    char* next_ = nullptr;  // the first slot of the current chunk not yet handed out
+    std::size_t left_ = 0;  // slots left in the current chunk after next_
+};
+
+
 // One drawing object.  Fields documented "set by the creator" are left to
 // whoever builds the object (drawing tools, undo commands, the file reader,
 // the clipboard copy); they hold zero until then.
@@ -148,6 +174,8 @@ inline QRect box_union(const QRect& a, const QRect& b)
 // padding: a large board has hundreds of thousands of them.
 struct object_data {
     explicit object_data(quint8 object_type_code) : type(object_type_code) {}
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size) noexcept;
 
     component_data* owner = nullptr;    // none for a free object
     node_data* node1 = nullptr;         // wire start; node of pins, pads, vias, ports, powers
@@ -292,6 +320,9 @@ QDebug operator<<(QDebug debug, const wire_list& wires);
 
 // A connection point where wires end and terminals sit.
 struct node_data {
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size) noexcept;
+
     // Laid out by size, as object_data is.
     QPoint point;
     object_data* terminal = nullptr;    // pin, pad, via, port or power on the node

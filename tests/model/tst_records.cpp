@@ -62,6 +62,8 @@ private slots:
     void copy_node_leaves_source_alone();
     void wire_list_same_as_qlist_data();
     void wire_list_same_as_qlist();
+    void records_keep_apart_data();
+    void records_keep_apart();
 
 private:
     std::unique_ptr<myGraphicsScene> scene;
@@ -455,6 +457,95 @@ void tst_records::wire_list_same_as_qlist()
             QCOMPARE(list.count(&w), expected.count(&w));
         }
     }
+}
+
+namespace {
+
+// Fills every field a record's first and last bytes hold, from the tag.
+void fill(object_data* o, int tag)
+{
+    o->owner = reinterpret_cast<component_data*>(quintptr(tag) * 16);
+    o->text = QString::number(tag);
+    o->points = {QPoint(tag, -tag)};
+    o->drill = tag;
+    o->textmirror = quint8(tag);
+}
+
+bool holds(const object_data* o, int tag)
+{
+    return o->owner == reinterpret_cast<component_data*>(quintptr(tag) * 16) &&
+           o->text == QString::number(tag) && o->points == QVector<QPoint>{QPoint(tag, -tag)} &&
+           o->drill == tag && o->textmirror == quint8(tag) && o->type == object_type::via;
+}
+
+void fill(node_data* n, int tag)
+{
+    n->point = QPoint(tag, -tag);
+    n->net = tag;
+    n->listed = quint8(tag);
+}
+
+bool holds(const node_data* n, int tag)
+{
+    return n->point == QPoint(tag, -tag) && n->net == tag && n->listed == quint8(tag) &&
+           n->wires.isEmpty() && !n->terminal;
+}
+
+template <class Record, class Make>
+void check_records_keep_apart(int count, Make make)
+{
+    std::vector<std::pair<Record*, int>> live;
+    for (int i = 0; i < count; ++i) {
+        live.push_back({make(), i});
+        fill(live.back().first, i);
+    }
+    // Every third goes, as many come again: they may take the slots freed.
+    std::vector<std::pair<Record*, int>> kept;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        if (i % 3 == 0)
+            delete live[i].first;
+        else
+            kept.push_back(live[i]);
+    }
+    for (int i = 0; i < count / 3 + 1; ++i) {
+        kept.push_back({make(), count + i});
+        fill(kept.back().first, count + i);
+    }
+    std::vector<const char*> starts;
+    for (const auto& [record, tag] : kept) {
+        QVERIFY2(holds(record, tag), qPrintable(QString::number(tag)));
+        starts.push_back(reinterpret_cast<const char*>(record));
+    }
+    std::sort(starts.begin(), starts.end());
+    for (std::size_t i = 1; i < starts.size(); ++i)
+        QVERIFY(starts[i] - starts[i - 1] >= std::ptrdiff_t(sizeof(Record)));
+    for (const auto& [record, tag] : kept)
+        delete record;
+}
+
+} // namespace
+
+// Objects and nodes come from shared blocks: many at once, some deleted and
+// made again, each keeps its own bytes.
+void tst_records::records_keep_apart_data()
+{
+    QTest::addColumn<bool>("nodes");
+    QTest::addColumn<int>("count");
+    QTest::newRow("a few objects") << false << 10;
+    QTest::newRow("objects over many blocks") << false << 3000;
+    QTest::newRow("a few nodes") << true << 10;
+    QTest::newRow("nodes over many blocks") << true << 3000;
+}
+
+void tst_records::records_keep_apart()
+{
+    QFETCH(bool, nodes);
+    QFETCH(int, count);
+    if (nodes)
+        check_records_keep_apart<node_data>(count, [] { return new node_data; });
+    else
+        check_records_keep_apart<object_data>(count,
+                                              [] { return new object_data(object_type::via); });
 }
 
 TARNIX_TEST(tst_records)
