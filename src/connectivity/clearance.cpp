@@ -113,7 +113,8 @@ struct copper_index {
 
     // Fills `out` with the touching pairs (k, l) of records for which
     // asked(k) and asked_pair(k, l) hold (k < l; the pair test runs only on
-    // those), listed at both records in ascending order.
+    // those), listed at both records in ascending order.  Empties the
+    // index: the reach boxes stay, the pair tests still work.
     template <class AskedObject, class AskedPair>
     void touching(AskedObject asked, AskedPair asked_pair, touch_lists& out)
     {
@@ -126,6 +127,9 @@ struct copper_index {
             if (asked(k) && asked_pair(k, l) && touch(k, l))
                 pairs.push_back({k, l});
         });
+        // Nothing asks the grid again: the lists go into its room, which
+        // the next walk's grid gets back from them.
+        s.index.hand_over_grid(out.neighbours, out.start);
         // Counts per record, then each list's end; filling moves every end
         // back to its list's start.
         out.start.assign(count + 1, 0);

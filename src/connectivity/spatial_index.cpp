@@ -104,6 +104,17 @@ void spatial_index::build_grid(int per_cell)
     }
 }
 
+void spatial_index::hand_over_grid(std::vector<int>& entries, std::vector<int>& cell_start)
+{
+    entries_.swap(entries);
+    cell_start_.swap(cell_start);
+    entries_.clear();
+    cell_start_.assign(1, 0);
+    columns_ = rows_ = 0;
+    left_ = top_ = 0;
+    right_ = bottom_ = -1;
+}
+
 QRect spatial_index::bounds() const
 {
     if (columns_ == 0)

@@ -29,6 +29,12 @@ public:
     // inclusive), in no particular order.
     template <class F>
     void each_meeting_pair(F f) const;
+    // Empties the grid, handing its room to the caller: `entries` and
+    // `cell_start` take the grid's two lists (contents unspecified) and the
+    // grid takes theirs, so that a walk that is done asking can build its
+    // own lists in memory it already holds.  The boxes stay; until the next
+    // build the index meets nothing.
+    void hand_over_grid(std::vector<int>& entries, std::vector<int>& cell_start);
     // Whether a query of `area` would visit so many of the cells that one
     // pass over all the boxes costs less.
     bool prefers_scan(const QRect& area) const;

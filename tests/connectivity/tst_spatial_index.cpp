@@ -99,6 +99,34 @@ private slots:
             taken.query(list[i], b);
             QCOMPARE(b, a);
         }
+        // Handed over, the grid meets nothing and keeps its boxes; built
+        // again in the room it got back (whatever that held), it is the
+        // same index.
+        std::vector<int> entries(7, 12345), cell_start(3, -9);
+        taken.hand_over_grid(entries, cell_start);
+        QVERIFY(taken.bounds().isNull());
+        QCOMPARE(taken.size(), boxes);
+        for (int i = 0; i < boxes; i += std::max(1, boxes / 50)) {
+            QCOMPARE(taken.box(i), list[i]);
+            std::vector<int> none{1, 2};
+            taken.query(list[i], none);
+            QVERIFY(none.empty());
+        }
+        int pairs_after = 0;
+        taken.each_meeting_pair([&](int, int) { ++pairs_after; });
+        QCOMPARE(pairs_after, 0);
+        taken.build(list, per_cell);
+        QCOMPARE(taken.bounds(), index.bounds());
+        for (int q = 0; q < boxes; q += std::max(1, boxes / 50)) {
+            std::vector<int> a, b;
+            index.query(list[q], a);
+            taken.query(list[q], b);
+            QCOMPARE(b, a);
+        }
+        std::vector<std::pair<int, int>> pairs_again;
+        taken.each_meeting_pair([&](int i, int j) { pairs_again.push_back({i, j}); });
+        std::sort(pairs_again.begin(), pairs_again.end());
+        QCOMPARE(pairs_again, expected_pairs);
     }
 };
 
