@@ -405,6 +405,7 @@ bool xml_sax_handler::parse_file(const QString& file_name, int read_mode)
     line_counter = 0;
     held_objects.clear();
     held_scene = nullptr;
+    shared_texts.clear();
 
     // The handler's side of the read.
     struct handler_sink final : xml_feed::sink {
@@ -453,6 +454,7 @@ bool xml_sax_handler::parse_file(const QString& file_name, int read_mode)
     }
     xml_buffer.clear();
     parser.clear();
+    shared_texts = QSet<QString>();
 
     if (error_text.isEmpty())
         return true;
@@ -702,7 +704,22 @@ bool xml_sax_handler::start_part(QStringView name, const QXmlStreamAttributes& a
         if (schematic)
             component->value = QStringLiteral("Value");
     }
+    // Designators are told apart; the rest mostly repeats.
+    for (QString* text : {&component->alias, &component->value, &component->footprintlink,
+                          &component->devices, &component->ungatedpins})
+        share_text(*text);
     return check_attribute_error();
+}
+
+void xml_sax_handler::share_text(QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const auto found = shared_texts.constFind(text);
+    if (found != shared_texts.cend())
+        text = *found;
+    else
+        shared_texts.insert(text);
 }
 
 bool xml_sax_handler::start_node(const QXmlStreamAttributes& attributes)
@@ -744,6 +761,7 @@ bool xml_sax_handler::start_object(int type, const QXmlStreamAttributes& attribu
             attribute_error.record(object_element_name(type));
         return check_attribute_error();
     }
+    share_text(object->text);
     read_target.object = object;
     finish_read_object(object, context);
     place_held(object, file_type == project_file ? read_target.component : nullptr);

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVector>
 #include <QXmlStreamAttributes>
@@ -180,6 +181,10 @@ private:
     // the read stops, before anything looks at the list.
     void place_held(object_data* object, component_data* component);
     void insert_held_objects();
+    // Makes a text that an earlier record of this read already holds share
+    // that record's copy: a large project repeats its pin names, values,
+    // designator prefixes and footprint names thousands of times.
+    void share_text(QString& text);
 
     quint8 mode = 0;
     QFile file;
@@ -190,6 +195,7 @@ private:
     QByteArray xml_buffer;
 
     QList<object_data*> held_objects;
+    QSet<QString> shared_texts;
     myGraphicsScene* held_scene = nullptr;
     QVector<place> open_elements;
     int root_file_type = 0;

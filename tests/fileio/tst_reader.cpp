@@ -293,6 +293,42 @@ private slots:
         QVERIFY(text_documents.at(0)->toPlainText().contains("Zweite Zeile: äöü"));
     }
 
+    // Designator prefixes, values, footprint names and pin names repeat all
+    // over a project: every two equal texts of a read share one copy.
+    // Designators are not shared (a sheet's and the board's part of the same
+    // name are two texts).
+    void repeated_texts_share_one_copy()
+    {
+        fixtures::build_project();
+        const QString file = path("p.tnx");
+        QVERIFY(fixtures::write_open_file(file, 1));
+        fixtures::reset();
+        QVERIFY(fixtures::open(file));
+        QList<const QString*> texts;
+        for (const myGraphicsView* view : std::as_const(graphic_views)) {
+            for (const component_data* c : view->components) {
+                for (const QString* text : {&c->alias, &c->value, &c->footprintlink,
+                                            &c->devices, &c->ungatedpins})
+                    texts.append(text);
+            }
+            for (const object_data* object : view->doc_scene->objects) {
+                if (object->type == object_type::pin || object->type == object_type::port ||
+                    object->type == object_type::power || object->type == object_type::text)
+                    texts.append(&object->text);
+            }
+        }
+        int pairs = 0;
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            for (qsizetype j = i + 1; j < texts.size(); ++j) {
+                if (texts[i]->isEmpty() || *texts[i] != *texts[j])
+                    continue;
+                QVERIFY2(texts[i]->isSharedWith(*texts[j]), qPrintable(*texts[i]));
+                ++pairs;
+            }
+        }
+        QVERIFY(pairs >= 4);  // the fixture repeats "R", values, footprints and pin names
+    }
+
     void symbol_file_opens_as_its_document()
     {
         fixtures::build_symbol_file();
