@@ -40,13 +40,18 @@ record_slots& node_slots()
 
 } // namespace
 
-record_slots::record_slots(std::size_t slot_size)
-    : slot_size_(std::max(slot_size, sizeof(free_slot)))
+record_slots::record_slots(std::size_t record_size)
+    : record_size_(record_size), slot_size_(std::max(record_size, sizeof(free_slot)))
 {
 }
 
-void* record_slots::take()
+void* record_slots::take(std::size_t size)
 {
+#ifdef TARNIX_RECORDS_ON_THEIR_OWN
+    return ::operator new(size);
+#else
+    if (size != record_size_)
+        return ::operator new(size);
     if (free_) {
         free_slot* slot = free_;
         free_ = slot->next;
@@ -61,59 +66,44 @@ void* record_slots::take()
     next_ += slot_size_;
     --left_;
     return slot;
+#endif
 }
 
-void record_slots::give(void* slot) noexcept
+void record_slots::give(void* record, std::size_t size) noexcept
 {
-    free_slot* f = static_cast<free_slot*>(slot);
+    if (!record)
+        return;
+#ifdef TARNIX_RECORDS_ON_THEIR_OWN
+    ::operator delete(record, size);
+#else
+    if (size != record_size_) {
+        ::operator delete(record, size);
+        return;
+    }
+    free_slot* f = static_cast<free_slot*>(record);
     f->next = free_;
     free_ = f;
+#endif
 }
 
 void* object_data::operator new(std::size_t size)
 {
-#ifdef TARNIX_RECORDS_ON_THEIR_OWN
-    return ::operator new(size);
-#else
-    return size == sizeof(object_data) ? object_slots().take() : ::operator new(size);
-#endif
+    return object_slots().take(size);
 }
 
 void object_data::operator delete(void* record, std::size_t size) noexcept
 {
-    if (!record)
-        return;
-#ifdef TARNIX_RECORDS_ON_THEIR_OWN
-    ::operator delete(record, size);
-#else
-    if (size == sizeof(object_data))
-        object_slots().give(record);
-    else
-        ::operator delete(record, size);
-#endif
+    object_slots().give(record, size);
 }
 
 void* node_data::operator new(std::size_t size)
 {
-#ifdef TARNIX_RECORDS_ON_THEIR_OWN
-    return ::operator new(size);
-#else
-    return size == sizeof(node_data) ? node_slots().take() : ::operator new(size);
-#endif
+    return node_slots().take(size);
 }
 
 void node_data::operator delete(void* record, std::size_t size) noexcept
 {
-    if (!record)
-        return;
-#ifdef TARNIX_RECORDS_ON_THEIR_OWN
-    ::operator delete(record, size);
-#else
-    if (size == sizeof(node_data))
-        node_slots().give(record);
-    else
-        ::operator delete(record, size);
-#endif
+    node_slots().give(record, size);
 }
 
 const char* const pad_shape_file_codes[pad_shape::count] = {"E", "R", "RR"};

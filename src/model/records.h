@@ -151,14 +151,18 @@ inline QRect box_union(const QRect& a, const QRect& b)
 // own instead, so that a use after delete is still caught.
 class record_slots {
 public:
-    explicit record_slots(std::size_t slot_size);
-    void* take();
-    void give(void* slot) noexcept;
+    explicit record_slots(std::size_t record_size);
+    // A block of `size` bytes: a slot when it is the record size, else
+    // (a record type derived from it) one of its own.
+    void* take(std::size_t size);
+    // Gives back a block of take(size).
+    void give(void* record, std::size_t size) noexcept;
 
 private:
     struct free_slot {
         free_slot* next;
     };
+    const std::size_t record_size_;
     const std::size_t slot_size_;
     free_slot* free_ = nullptr;
     char* next_ = nullptr;  // the first slot of the current chunk not yet handed out

@@ -91,6 +91,16 @@ QString parser_message(const QByteArray& xml)
     return reader.errorString();
 }
 
+// The project fixture built, written to the file and read back.
+bool project_read_back(const QString& file)
+{
+    fixtures::build_project();
+    if (!fixtures::write_open_file(file, 1))
+        return false;
+    fixtures::reset();
+    return fixtures::open(file);
+}
+
 } // namespace
 
 class ReaderTest : public QObject {
@@ -225,11 +235,7 @@ private slots:
 
     void project_reads_into_its_documents()
     {
-        fixtures::build_project();
-        const QString file = path("p.tnx");
-        QVERIFY(fixtures::write_open_file(file, 1));
-        fixtures::reset();
-        QVERIFY(fixtures::open(file));
+        QVERIFY(project_read_back(path("p.tnx")));
         QVERIFY(shown.isEmpty());
         QCOMPARE(file_type, 1);
         QCOMPARE(tab_names(), QStringList({"Schematic 1", "Schematic 2", "Board 1", "Info 1"}));
@@ -299,11 +305,7 @@ private slots:
     // name are two texts).
     void repeated_texts_share_one_copy()
     {
-        fixtures::build_project();
-        const QString file = path("p.tnx");
-        QVERIFY(fixtures::write_open_file(file, 1));
-        fixtures::reset();
-        QVERIFY(fixtures::open(file));
+        QVERIFY(project_read_back(path("p.tnx")));
         QList<const QString*> texts;
         for (const myGraphicsView* view : std::as_const(graphic_views)) {
             for (const component_data* c : view->components) {
