@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -48,8 +49,38 @@ void list_index::clear()
 
 void list_index::build()
 {
+    if (gone_ > 0 || unordered_) {
+        // The entries still listed, in position order, numbered afresh.
+        std::vector<std::pair<int, QRect>> kept;
+        kept.reserve(positions_.size() - gone_);
+        for (std::size_t e = 0; e < positions_.size(); ++e) {
+            if (positions_[e] >= 0)
+                kept.emplace_back(positions_[e], boxes_[e]);
+        }
+        std::stable_sort(kept.begin(), kept.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        positions_.clear();
+        boxes_.clear();
+        for (const auto& [position, box] : kept) {
+            positions_.push_back(position);
+            boxes_.push_back(box);
+        }
+        gone_ = 0;
+        unordered_ = false;
+    }
+    boxless_.clear();
+    for (int i = 0; i < static_cast<int>(boxes_.size()); ++i) {
+        if (boxes_[i].isNull())
+            boxless_.push_back(i);
+    }
     changed_.clear();
     grid_.build(boxes_, boxes_per_cell);
+}
+
+void list_index::build_when_crowded()
+{
+    if (changed_.size() + gone_ > most_changed)
+        build();
 }
 
 void list_index::change_box(int e, const QRect& box)
@@ -58,14 +89,57 @@ void list_index::change_box(int e, const QRect& box)
     const auto at = std::lower_bound(changed_.begin(), changed_.end(), e);
     if (at == changed_.end() || *at != e)
         changed_.insert(at, e);
-    if (changed_.size() <= most_changed)
-        return;
-    boxless_.clear();
-    for (int i = 0; i < static_cast<int>(boxes_.size()); ++i) {
-        if (boxes_[i].isNull())
-            boxless_.push_back(i);
+    build_when_crowded();
+}
+
+void list_index::open_position(int position)
+{
+    for (int& p : positions_) {
+        if (p >= position)
+            ++p;
     }
-    build();
+}
+
+void list_index::close_position(int position)
+{
+    bool closed = false;
+    for (int& p : positions_) {
+        if (p == position) {
+            // An entry gone is answered by no look-up; its box no longer
+            // matters, and entry_of passes over it.
+            p = -1;
+            closed = true;
+        } else if (p > position) {
+            --p;
+        }
+    }
+    if (closed) {
+        ++gone_;
+        build_when_crowded();
+    }
+}
+
+int list_index::add_entry(int position, const QRect& box)
+{
+    const int e = static_cast<int>(positions_.size());
+    if (e > 0 && !unordered_) {
+        int highest = -1;
+        for (const int p : positions_)
+            highest = std::max(highest, p);
+        unordered_ = position < highest;
+    }
+    positions_.push_back(position);
+    boxes_.push_back(covering_box(box));
+    // The highest entry number: it goes last in the ascending list.
+    changed_.push_back(e);
+    if (changed_.size() + gone_ > most_changed) {
+        build();
+        for (int i = 0; i < static_cast<int>(positions_.size()); ++i) {
+            if (positions_[i] == position)
+                return i;
+        }
+    }
+    return e;
 }
 
 bool list_index::covers(const QRect& area) const
@@ -126,8 +200,19 @@ void list_index::find_entries(const QRect& area, const QPoint& offset, std::vect
 void list_index::find(const QRect& area, const QPoint& offset, std::vector<int>& out) const
 {
     find_entries(area, offset, out);
-    for (int& entry : out)
-        entry = positions_[entry];
+    if (gone_ == 0 && !unordered_) {
+        for (int& entry : out)
+            entry = positions_[entry];
+        return;
+    }
+    std::size_t kept = 0;
+    for (const int entry : out) {
+        if (positions_[entry] >= 0)
+            out[kept++] = positions_[entry];
+    }
+    out.resize(kept);
+    if (unordered_)
+        std::sort(out.begin(), out.end());
 }
 
 void list_index::mark(const QRect& area, const QPoint& offset,
@@ -137,6 +222,8 @@ void list_index::mark(const QRect& area, const QPoint& offset,
     find_entries(area, offset, entries);
     for (const int entry : entries) {
         const int position = positions_[entry];
+        if (position < 0)
+            continue;
         marks[std::size_t(position) >> 6] |= std::uint64_t(1) << (position & 63);
     }
 }

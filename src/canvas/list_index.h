@@ -46,10 +46,28 @@ public:
     // answered beside the grid; past that the grid is built again.
     void change_box(int e, const QRect& box);
 
-private:
-    // The entry numbers (indices into positions_) find answers.
-    void find_entries(const QRect& area, const QPoint& offset, std::vector<int>& out) const;
+    // After an object went into the list at `position`: the positions from
+    // there on move up by one.
+    void open_position(int position);
+    // After the object at `position` left the list: its entry (if this
+    // index has one) goes and the positions after it move down by one.
+    void close_position(int position);
+    // Adds an entry for `position` (any position, opened before); answered
+    // beside the grid, like a changed entry, until the grid is built again.
+    // Returns its entry number, valid until the next change_box,
+    // add_entry or build.
+    int add_entry(int position, const QRect& box);
+    // Whether entry e still stands for a list position.
+    bool live(int e) const { return positions_[e] >= 0; }
 
+private:
+    // The entry numbers (indices into positions_) find answers; entries
+    // that left the list among them.
+    void find_entries(const QRect& area, const QPoint& offset, std::vector<int>& out) const;
+    // Builds the grid again when the entries beside it have become many.
+    void build_when_crowded();
+
+    // -1 for an entry whose object left the list.
     std::vector<int> positions_;
     // Normalised; null for the entries without a box.  The boxes as they
     // are now: the grid holds them as they were when it was built, except
@@ -59,6 +77,10 @@ private:
     // Entry numbers, ascending, of the entries whose box changed since the
     // build: answered by their box in boxes_ beside what the grid answers.
     std::vector<int> changed_;
+    // Entries that left the list since the build, and whether entries were
+    // added out of position order since (then find sorts its answer).
+    std::size_t gone_ = 0;
+    bool unordered_ = false;
     connectivity::spatial_index grid_;
     mutable std::vector<int> hits_, moved_hits_;
 };
@@ -89,7 +111,9 @@ template <class IsIt>
 int list_index::entry_of(const QRect& was, IsIt is_it) const
 {
     const QRect old_box = covering_box(was);
-    const auto matches = [&](int e) { return boxes_[e] == old_box && is_it(positions_[e]); };
+    const auto matches = [&](int e) {
+        return positions_[e] >= 0 && boxes_[e] == old_box && is_it(positions_[e]);
+    };
     // Where it may be: among the entries changed before, else the grid's or
     // the boxless entries.
     for (const int e : changed_) {

@@ -25,10 +25,40 @@ myGraphicsScene::~myGraphicsScene()
     delete_all_objects();
 }
 
+namespace {
+
+// More list edits than this between two paints rebuild the index.
+constexpr std::size_t most_list_edits = 64;
+// Up to this many objects go into the list one by one (and are followed
+// by the index) rather than in one merge over the whole list.
+constexpr qsizetype few_inserts = 8;
+
+} // namespace
+
+void myGraphicsScene::note_insert(int position, object_data* object)
+{
+    if (list_edits_.size() >= most_list_edits) {
+        list_edits_lost_ = true;
+        note_layout_change();
+        return;
+    }
+    list_edits_.push_back({note_list_change(object), position, true, object->layerfrom, object->bbox});
+}
+
+void myGraphicsScene::note_removal(int position, object_data* object)
+{
+    if (list_edits_.size() >= most_list_edits) {
+        list_edits_lost_ = true;
+        note_layout_change();
+        return;
+    }
+    list_edits_.push_back({note_list_change(object), position, false, 0, QRect()});
+}
+
 void myGraphicsScene::insert_object_by_layer(object_data* object)
 {
-    note_layout_change();
     const quint8 layer = object->layerfrom;
+    qsizetype at = objects.size();
     if (layer_order_intact) {
         // In an ordered list the first object of a lower layer is found by
         // bisection; a file of many objects then opens in n log n.
@@ -36,31 +66,52 @@ void myGraphicsScene::insert_object_by_layer(object_data* object)
                                                 [layer](const object_data* listed) {
                                                     return listed == nullptr || listed->layerfrom >= layer;
                                                 });
-        objects.insert(place, object);
-        return;
-    }
-    for (int i = 0; i < objects.size(); ++i) {
-        object_data* listed = objects.at(i);
-        if (listed != nullptr && listed->layerfrom < layer) {
-            objects.insert(i, object);
-            return;
+        at = place - objects.begin();
+    } else {
+        for (qsizetype i = 0; i < objects.size(); ++i) {
+            const object_data* listed = objects.at(i);
+            if (listed != nullptr && listed->layerfrom < layer) {
+                at = i;
+                break;
+            }
         }
     }
-    objects.append(object);
+    objects.insert(at, object);
+    note_insert(int(at), object);
 }
 
 void myGraphicsScene::remove_object(object_data* object)
 {
-    note_layout_change();
-    objects.removeAll(object);
+    for (qsizetype i = objects.size() - 1; i >= 0; --i) {
+        if (objects.at(i) == object) {
+            objects.removeAt(i);
+            note_removal(int(i), object);
+        }
+    }
 }
 
 void myGraphicsScene::remove_objects(const QSet<object_data*>& gone)
 {
     if (gone.isEmpty())
         return;
-    note_layout_change();
-    objects.removeIf([&gone](object_data* listed) { return gone.contains(listed); });
+    // One pass; the positions that went are noted from the last down, so
+    // that each is the position in the list as the earlier ones left it.
+    std::vector<std::pair<qsizetype, object_data*>> went;
+    qsizetype kept = 0;
+    object_data** listed = objects.data();
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        prefetch_ahead(objects, i);
+        object_data* object = listed[i];
+        if (gone.contains(object))
+            went.emplace_back(i, object);
+        else
+            listed[kept++] = object;
+    }
+    if (went.empty())
+        return;
+    objects.resize(kept);
+    for (auto w = went.rbegin(); w != went.rend(); ++w)
+        note_removal(int(w->first), w->second);
 }
 
 void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
@@ -68,10 +119,15 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
     // In a list of non-increasing layers without null entries each insert
     // lands at the end of the run of its layer: the result is the stable
     // merge of the list with the new objects sorted by layer, the listed
-    // objects first where layers are equal.  Any other list takes the
-    // inserts one by one.
+    // objects first where layers are equal.  Any other list, and a few
+    // objects, take the inserts one by one.
+    if (added.size() <= few_inserts) {
+        for (object_data* object : added)
+            insert_object_by_layer(object);
+        return;
+    }
     note_layout_change();
-    bool ordered = added.size() > 1;
+    bool ordered = true;
     for (qsizetype i = 0; ordered && i < objects.size(); ++i) {
         prefetch_ahead(objects, i);
         const object_data* listed = objects.at(i);
@@ -150,6 +206,8 @@ void myGraphicsScene::rebuild_layer_index()
     }
     for (list_index& boxes : layer_boxes)
         boxes.build();
+    list_edits_.clear();
+    list_edits_lost_ = false;
     indexed_generation_ = layout_generation();
     indexed_seq_ = geometry_journal_seq();
     indexed_size_ = objects.size();
@@ -159,13 +217,18 @@ void myGraphicsScene::rebuild_layer_index()
 
 namespace {
 
-// The entries of the geometry journal after `since`, each object once with
-// the box it had then (the box of its first entry); false when the journal
+// The geometry updates of the journal after `since`, each object once with
+// the box it had then (the box of its first update); false when the journal
 // cannot name every change since.
 bool objects_changed_since(quint64 since, std::vector<geometry_change>& out)
 {
     if (!geometry_changes_since(since, out))
         return false;
+    // Objects going into or out of a list: the scene follows its own list
+    // edits, and an object's box then is no box an index holds.
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [](const geometry_change& c) { return c.listed; }),
+              out.end());
     const auto by_record = [](const geometry_change& a, const geometry_change& b) {
         return std::less<const object_data*>()(a.object, b.object);
     };
@@ -182,23 +245,113 @@ std::vector<geometry_change> journal_changes;
 
 } // namespace
 
+bool myGraphicsScene::follow_list_edits()
+{
+    if (list_edits_lost_ || indexed_order_ != layer_order_intact)
+        return false;
+    qsizetype size = indexed_size_;
+    for (const list_edit& edit : list_edits_) {
+        if (edit.seq <= indexed_seq_)
+            continue;
+        size += edit.inserted ? 1 : -1;
+    }
+    if (size != objects.size())
+        return false;
+    // The objects that went in, at their positions as the later edits
+    // leave them; their boxes are read from the list at the end, when
+    // these positions are the list's own.
+    struct fresh_entry {
+        int slot;
+        int position;
+        QRect box;
+    };
+    std::vector<fresh_entry> fresh;
+    for (const list_edit& edit : list_edits_) {
+        if (edit.seq <= indexed_seq_)
+            continue;
+        const int p = edit.position;
+        if (edit.inserted) {
+            for (list_index& boxes : layer_boxes)
+                boxes.open_position(p);
+            for (fresh_entry& f : fresh) {
+                if (f.position >= p)
+                    ++f.position;
+            }
+            for (int l = 0; l < layer_count; ++l) {
+                if (layer_first[l] >= p)
+                    ++layer_first[l];
+                if (layer_last[l] >= p)
+                    ++layer_last[l];
+            }
+            const int slot = qMin(int(edit.layer), int(layer_count));
+            layer_boxes[slot].add_entry(p, edit.box);
+            fresh.push_back({slot, p, covering_box(edit.box)});
+        } else {
+            for (list_index& boxes : layer_boxes)
+                boxes.close_position(p);
+            fresh.erase(std::remove_if(fresh.begin(), fresh.end(),
+                                       [p](const fresh_entry& f) { return f.position == p; }),
+                        fresh.end());
+            for (fresh_entry& f : fresh) {
+                if (f.position > p)
+                    --f.position;
+            }
+            // The ranges stay ranges that hold every object of their layer
+            // (readers check each object's layer).
+            for (int l = 0; l < layer_count; ++l) {
+                if (layer_first[l] > p)
+                    --layer_first[l];
+                if (layer_last[l] >= p)
+                    --layer_last[l];
+                if (layer_last[l] < layer_first[l]) {
+                    layer_first[l] = -1;
+                    layer_last[l] = -2;
+                }
+            }
+        }
+    }
+    for (const fresh_entry& f : fresh) {
+        const object_data* object = objects.at(f.position);
+        if (object->type != object_type::pad && object->type != object_type::via
+            && f.slot < layer_count) {
+            if (layer_first[f.slot] < 0 || layer_first[f.slot] > f.position)
+                layer_first[f.slot] = f.position;
+            layer_last[f.slot] = std::max(layer_last[f.slot], f.position);
+        }
+        const QRect now = covering_box(object->bbox);
+        if (now == f.box)
+            continue;
+        list_index& boxes = layer_boxes[f.slot];
+        const int e = boxes.entry_of(f.box, [&f](int position) { return position == f.position; });
+        if (e >= 0)
+            boxes.change_box(e, now);
+    }
+    list_edits_.clear();
+    indexed_size_ = objects.size();
+    indexed_data_ = objects.constData();
+    return true;
+}
+
 void myGraphicsScene::update_layer_index()
 {
     const bool same_list = indexed_size_ == objects.size() && indexed_data_ == objects.constData()
-                           && indexed_order_ == layer_order_intact;
+                           && indexed_order_ == layer_order_intact && list_edits_.empty()
+                           && !list_edits_lost_;
     if (same_list && indexed_generation_ == layout_generation()) {
         // Whatever the journal holds since changed no box.
         indexed_seq_ = geometry_journal_seq();
         return;
     }
-    if (!same_list || !objects_changed_since(indexed_seq_, journal_changes)) {
+    if (!objects_changed_since(indexed_seq_, journal_changes)
+        || (!same_list && !follow_list_edits())) {
         rebuild_layer_index();
         return;
     }
-    // The list is the one indexed and every change since is a geometry
-    // update: each object keeps its place and layer, only boxes move.  The
-    // journal's records are only compared, never read: objects of other
-    // documents (even freed ones) are found nowhere and change nothing.
+    // The list is the one indexed (or its inserts and removals have been
+    // followed) and every other change since is a geometry update: each
+    // object keeps its place and layer, only boxes move.  The journal's
+    // records are only compared, never read: objects of other documents
+    // (even freed ones) are found nowhere and change nothing.
     for (const geometry_change& change : journal_changes) {
         const object_data* object = change.object;
         const auto is_it = [this, object](int position) { return objects.at(position) == object; };

@@ -51,9 +51,10 @@ public:
     // Brings the index up to date when it is stale: the layout generation
     // (see geometry.h) moved, the list changed size or storage, or
     // layer_order_intact was cleared, since it was last brought up to date.
-    // While the geometry journal names every change since and the list is
-    // the same, the boxes of the objects it names are changed in the index;
-    // otherwise rebuild_layer_index.  Whoever changes a listed object's box
+    // While the geometry journal names every change since and the list
+    // changed only by a few inserts and removals through these methods,
+    // those are followed and the boxes of the objects the journal names are
+    // changed in the index; otherwise rebuild_layer_index.  Whoever changes a listed object's box
     // or layer or the list itself other than through update_object_geometry
     // and these methods calls note_layout_change().
     void update_layer_index();
@@ -108,6 +109,26 @@ public:
     bool full_scan = false;
 
 private:
+    // Where the list changed since the index was last brought up to date,
+    // in order, for update_layer_index to follow: an object went in at a
+    // position (with its layer and box then) or left it.  Bounded; past
+    // that, or after a change it does not name, the index is rebuilt.
+    struct list_edit {
+        quint64 seq;  // the journal entry (note_list_change) of the edit
+        int position;
+        bool inserted;
+        quint8 layer;
+        QRect box;
+    };
+    void note_insert(int position, object_data* object);
+    void note_removal(int position, object_data* object);
+    // Brings layer_boxes, layer_first and layer_last along with the list
+    // edits; false (nothing done) when they do not name every change of the
+    // list since the index was last brought up to date.
+    bool follow_list_edits();
+    std::vector<list_edit> list_edits_;
+    bool list_edits_lost_ = false;
+
     quint64 indexed_generation_ = 0;
     quint64 indexed_seq_ = 0;
     qsizetype indexed_size_ = -1;

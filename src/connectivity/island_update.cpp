@@ -141,6 +141,13 @@ void update_copper_islands(const QList<object_data*>& objects, const nearby_obje
         number_whole(objects);
         return;
     }
+    // Copper that came or went: the whole walk.
+    for (const geometry_change& change : changes) {
+        if (change.listed) {
+            number_whole(objects);
+            return;
+        }
+    }
     // The records the journal names, each once; only compared until found
     // in the list (the journal may name objects of other lists, even freed
     // ones).

@@ -366,6 +366,18 @@ quint64 journal_seq = 0;
 // dropped when it was emptied, or the last note_layout_change.
 quint64 journal_floor = 0;
 
+quint64 journal_entry(object_data* object, const QRect& before, bool moved, bool listed)
+{
+    if (journal.size() == journal_capacity) {
+        journal.clear();
+        journal_floor = journal_seq;
+    }
+    if (journal.capacity() < journal_capacity)
+        journal.reserve(journal_capacity);
+    journal.push_back({++journal_seq, object, before, moved, listed});
+    return journal_seq;
+}
+
 // Counts a box that changed and journals the update, unless counting is off.
 void count_box_change(object_data* object, const QRect& before, const QRect& after)
 {
@@ -373,13 +385,7 @@ void count_box_change(object_data* object, const QRect& before, const QRect& aft
         return;
     if (before != after)
         ++layout_changes;
-    if (journal.size() == journal_capacity) {
-        journal.clear();
-        journal_floor = journal_seq;
-    }
-    if (journal.capacity() < journal_capacity)
-        journal.reserve(journal_capacity);
-    journal.push_back({++journal_seq, object, before, translating_depth > 0});
+    journal_entry(object, before, translating_depth > 0, false);
 }
 
 // The object's own box and anchors, uncounted.
@@ -502,6 +508,12 @@ void note_layout_change()
     ++layout_changes;
     journal.clear();
     journal_floor = ++journal_seq;
+}
+
+quint64 note_list_change(object_data* object)
+{
+    ++layout_changes;
+    return journal_entry(object, object->bbox, false, true);
 }
 
 quint64 geometry_journal_seq()

@@ -27,6 +27,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QSet>
 #include <QTest>
 #include <QUndoStack>
 #include <algorithm>
@@ -281,13 +282,20 @@ private slots:
     {
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<int>("step");
-        QTest::newRow("small moves") << 5u << 2000;
-        QTest::newRow("moves across the board") << 6u << 150000;
+        // With list edits: tracks added between nodes and taken out again
+        // (add and its undo), objects taken out of the list and put back, a
+        // few at a time, among the moves; compared after every edit.
+        QTest::addColumn<bool>("list_edits");
+        QTest::newRow("small moves") << 5u << 2000 << false;
+        QTest::newRow("moves across the board") << 6u << 150000 << false;
+        QTest::newRow("small moves, adds and removals") << 7u << 2000 << true;
+        QTest::newRow("moves across the board, adds and removals") << 8u << 150000 << true;
     }
     void grids_after_moves_answer_a_plain_pass()
     {
         QFETCH(quint32, seed);
         QFETCH(int, step);
+        QFETCH(bool, list_edits);
         indexed_board b(seed);
         std::mt19937 random(seed);
         const auto uniform = [&](int lo, int hi) {
@@ -302,12 +310,20 @@ private slots:
                 free_objects.append(object);
         }
         QVERIFY(!free_objects.isEmpty());
+        QList<object_data*> wires;
+        for (object_data* object : b.scene.objects) {
+            if (object->type == object_type::wire)
+                wires.append(object);
+        }
+        QVERIFY(!wires.isEmpty());
+        // Objects of the board taken out of the list, put back later.
+        QList<object_data*> held;
         QUndoStack& stack = b.view->undo_stack;
         std::vector<int> found;
         for (int edit = 0; edit < 400; ++edit) {
             const int dx = uniform(-step, step);
             const int dy = uniform(-step, step);
-            switch (uniform(0, 4)) {
+            switch (uniform(0, list_edits ? 8 : 4)) {
             case 0:
             case 1:
                 stack.push(new connection_move_node(
@@ -322,12 +338,51 @@ private slots:
                 stack.push(new move_obj(
                     dx, dy, free_objects.at(uniform(0, int(free_objects.size()) - 1))));
                 break;
+            case 5:
+            case 6: {
+                const QList<node_data*>& nodes = b.view->nodes;
+                node_data* from = nodes.at(uniform(0, int(nodes.size()) - 1));
+                node_data* to = nodes.at(uniform(0, int(nodes.size()) - 1));
+                if (from == to)
+                    break;
+                const object_data* like = wires.at(uniform(0, int(wires.size()) - 1));
+                auto* track = new object_data(object_type::wire);
+                track->layerfrom = track->layerto = like->layerfrom;
+                track->node1 = from;
+                track->node2 = to;
+                track->point1 = from->point;
+                track->point2 = to->point;
+                track->penwidth = like->penwidth;
+                stack.push(new add_object(track));
+                // Sometimes its end moves before the index is looked at.
+                if (uniform(0, 1) == 0)
+                    stack.push(new connection_move_node(dx, dy, from));
+                break;
+            }
+            case 7: {
+                QSet<object_data*> gone;
+                for (int k = uniform(1, 3); k > 0; --k) {
+                    object_data* object = free_objects.at(uniform(0, int(free_objects.size()) - 1));
+                    if (b.scene.objects.contains(object))
+                        gone.insert(object);
+                }
+                b.scene.remove_objects(gone);
+                held.append(QList<object_data*>(gone.cbegin(), gone.cend()));
+                break;
+            }
+            case 8:
+                if (!held.isEmpty()) {
+                    const int k = uniform(1, int(held.size()));
+                    b.scene.insert_objects_by_layer(held.mid(0, k));
+                    held.remove(0, k);
+                }
+                break;
             default:
                 if (stack.canUndo())
                     stack.undo();
                 break;
             }
-            if (edit % 7 != 0)
+            if (!list_edits && edit % 7 != 0)
                 continue;
             for (int q = 0; q < 8; ++q) {
                 const QRect area(uniform(-170000, 150000), uniform(-170000, 150000),
@@ -343,6 +398,35 @@ private slots:
                         plain.append(i);
                 }
                 QVERIFY2(indexed == plain, qPrintable(QString("objects, edit %1").arg(edit)));
+                if (list_edits) {
+                    // Each layer's grid alone, as the layer painter asks it.
+                    const int l = uniform(0, layer_count);
+                    b.scene.layer_boxes[l].find(area, QPoint(), found);
+                    indexed.clear();
+                    plain.clear();
+                    for (const int i : found) {
+                        if (object_rect(b.scene.objects.at(i)).intersects(area))
+                            indexed.append(i);
+                    }
+                    for (int i = 0; i < b.scene.objects.size(); ++i) {
+                        const object_data* object = b.scene.objects.at(i);
+                        if (qMin(int(object->layerfrom), int(layer_count)) == l
+                            && object_rect(object).intersects(area))
+                            plain.append(i);
+                    }
+                    QVERIFY2(indexed == plain,
+                             qPrintable(QString("layer %1, edit %2").arg(l).arg(edit)));
+                    // The layer ranges still hold their layer's objects.
+                    for (int i = 0; i < b.scene.objects.size(); ++i) {
+                        const object_data* object = b.scene.objects.at(i);
+                        const int ol = object->layerfrom;
+                        if (object->type == object_type::pad || object->type == object_type::via
+                            || ol >= layer_count)
+                            continue;
+                        QVERIFY2(b.scene.layer_first[ol] <= i && i <= b.scene.layer_last[ol],
+                                 qPrintable(QString("range of layer %1, edit %2").arg(ol).arg(edit)));
+                    }
+                }
                 b.view->update_node_index();
                 b.view->terminal_boxes.find(area, QPoint(), found);
                 indexed.clear();
@@ -360,6 +444,7 @@ private slots:
                 QVERIFY2(indexed == plain, qPrintable(QString("terminals, edit %1").arg(edit)));
             }
         }
+        b.scene.insert_objects_by_layer(held);
         b.scene.full_scan = false;
         const QImage indexed = b.paint();
         b.scene.full_scan = true;

@@ -3,8 +3,8 @@
 // copper through the undo commands (and their undo), the islands are those
 // of a walk over the whole board's touching pairs, numbered by first
 // member; and the ratsnest after the edits is the whole one.  Some edits are
-// of other kinds (a pen width, islands written by a fill) after which the
-// shortcut must not be trusted.
+// of other kinds (a pen width, islands written by a fill, tracks added and,
+// by undo, taken out again) after which the shortcut must not be trusted.
 #include "board_builder.h"
 #include "test_registry.h"
 
@@ -95,15 +95,20 @@ private slots:
         QTest::addColumn<int>("objects");
         QTest::addColumn<int>("step");
         QTest::addColumn<finder>("near");
+        QTest::addColumn<bool>("adds");
         for (const quint32 seed : {1u, 2u, 3u}) {
             QTest::addRow("crowded, small moves, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::grid;
+                << seed << false << 150 << 3000 << finder::grid << false;
             QTest::addRow("sparse, large moves, seed %u", seed)
-                << seed << false << 120 << 40000 << finder::grid;
+                << seed << false << 120 << 40000 << finder::grid << false;
             QTest::addRow("laid out, small moves, seed %u", seed)
-                << seed << true << 500 << 5000 << finder::grid;
+                << seed << true << 500 << 5000 << finder::grid << false;
             QTest::addRow("crowded, more than near and out of order, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::padded;
+                << seed << false << 150 << 3000 << finder::padded << false;
+            QTest::addRow("crowded, small moves, tracks added, seed %u", seed)
+                << seed << false << 150 << 3000 << finder::grid << true;
+            QTest::addRow("laid out, small moves, tracks added, seed %u", seed)
+                << seed << true << 500 << 5000 << finder::grid << true;
         }
     }
     void islands_after_edits_are_fresh_islands()
@@ -113,6 +118,7 @@ private slots:
         QFETCH(int, objects);
         QFETCH(int, step);
         QFETCH(finder, near);
+        QFETCH(bool, adds);
         test_board::board b;
         if (laid_out)
             test_board::fill_layout_board(b, seed, objects);
@@ -146,12 +152,44 @@ private slots:
         }
         QUndoStack& stack = b.view->undo_stack;
         int kept = 0;
+        // The last edit pushed a track that is still in the list.
+        bool add_on_top = false;
         update_copper_islands(list, nearby);
         for (int edit = 0; edit < 60; ++edit) {
             const int dx = uniform(-step, step);
             const int dy = uniform(-step, step);
-            const int kind = uniform(0, 9);
-            if (kind <= 3) {
+            const int kind = uniform(0, adds ? 11 : 9);
+            const bool add_was_on_top = add_on_top;
+            add_on_top = false;
+            if (kind >= 10) {
+                // A track between two nodes, on the layer of another track;
+                // undone by the undo edits (the track leaves the list).  Or
+                // the track added last leaves and a line off the copper
+                // comes in: the list keeps its size.
+                const bool swap = kind == 11 && add_was_on_top;
+                if (swap)
+                    stack.undo();
+                const QList<node_data*>& nodes = b.view->nodes;
+                node_data* from = nodes.at(uniform(0, int(nodes.size()) - 1));
+                node_data* to = nodes.at(uniform(0, int(nodes.size()) - 1));
+                const object_data* like = nullptr;
+                for (const object_data* o : list) {
+                    if (o->type == object_type::wire && (like == nullptr || uniform(0, 3) == 0))
+                        like = o;
+                }
+                if (from != to && like != nullptr) {
+                    auto* track = new object_data(object_type::wire);
+                    track->layerfrom = track->layerto =
+                        swap ? quint8(layer_rows::copper_bottom + 1) : like->layerfrom;
+                    track->node1 = from;
+                    track->node2 = to;
+                    track->point1 = from->point;
+                    track->point2 = to->point;
+                    track->penwidth = like->penwidth;
+                    stack.push(new add_object(track));
+                    add_on_top = !swap;
+                }
+            } else if (kind <= 3) {
                 // A node with its terminal and wires.
                 node_data* node = b.view->nodes.at(uniform(0, int(b.view->nodes.size()) - 1));
                 stack.push(new connection_move_node(dx, dy, node));
