@@ -42,7 +42,7 @@ void myGraphicsScene::note_insert(int position, object_data* object)
         note_layout_change();
         return;
     }
-    list_edits_.push_back({note_list_change(object), position, true, object->layerfrom, object->bbox});
+    list_edits_.push_back({note_list_change(object, true), position, true, object->layerfrom, object->bbox});
 }
 
 void myGraphicsScene::note_removal(int position, object_data* object)
@@ -52,7 +52,7 @@ void myGraphicsScene::note_removal(int position, object_data* object)
         note_layout_change();
         return;
     }
-    list_edits_.push_back({note_list_change(object), position, false, 0, QRect()});
+    list_edits_.push_back({note_list_change(object, false), position, false, 0, QRect()});
 }
 
 void myGraphicsScene::insert_object_by_layer(object_data* object)

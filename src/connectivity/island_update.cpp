@@ -116,6 +116,8 @@ struct named_record {
     const object_data* object;
     QRect before;
     bool moved;
+    bool listed;  // it went into or out of a list
+    int island;   // its island when it went out of one, else 0
 };
 
 // Moved copper of the list.
@@ -124,6 +126,16 @@ struct moved_copper {
     object_data* object;
     QRect before;
     int label;  // its class among the labels below
+    // Went into the list since: it left no island, and its island field
+    // means nothing.
+    bool added;
+};
+
+// Copper that went out of the list: where it was at the last numbering
+// and its island then.
+struct gone_copper {
+    QRect before;
+    int island;
 };
 
 } // namespace
@@ -136,17 +148,18 @@ void forget_copper_islands()
 void update_copper_islands(const QList<object_data*>& objects, const nearby_objects& near)
 {
     std::vector<geometry_change> changes;
-    if (!near || !last.valid || last.data != objects.constData() || last.size != objects.size()
-        || last.writes != island_writes() || !geometry_changes_since(last.seq, changes)) {
+    if (!near || !last.valid || last.writes != island_writes()
+        || !geometry_changes_since(last.seq, changes)) {
         number_whole(objects);
         return;
     }
-    // Copper that came or went: the whole walk.
-    for (const geometry_change& change : changes) {
-        if (change.listed) {
-            number_whole(objects);
-            return;
-        }
+    // Objects that went into or out of the list are named by the journal;
+    // without such, the list is the one numbered.
+    const bool list_edited = std::any_of(changes.begin(), changes.end(),
+                                    [](const geometry_change& c) { return c.listed; });
+    if (!list_edited && (last.data != objects.constData() || last.size != objects.size())) {
+        number_whole(objects);
+        return;
     }
     // The records the journal names, each once; only compared until found
     // in the list (the journal may name objects of other lists, even freed
@@ -157,11 +170,17 @@ void update_copper_islands(const QList<object_data*>& objects, const nearby_obje
     std::stable_sort(changes.begin(), changes.end(), by_record);
     std::vector<named_record> named;
     for (std::size_t i = 0; i < changes.size(); ++i) {
-        if (i > 0 && changes[i].object == changes[i - 1].object) {
-            named.back().moved = named.back().moved && changes[i].moved;
+        const geometry_change& c = changes[i];
+        const int went_with = c.listed && !c.inserted ? c.island : 0;
+        if (i > 0 && c.object == changes[i - 1].object) {
+            named_record& r = named.back();
+            r.moved = r.moved && c.moved;
+            r.listed = r.listed || c.listed;
+            if (r.island == 0)
+                r.island = went_with;
             continue;
         }
-        named.push_back({changes[i].object, changes[i].before, changes[i].moved});
+        named.push_back({c.object, c.before, c.moved, c.listed, went_with});
     }
     if (named.empty()) {
         last.seq = geometry_journal_seq();
@@ -174,7 +193,18 @@ void update_copper_islands(const QList<object_data*>& objects, const nearby_obje
     // The named copper of the list, found by its record pointers alone.
     const int n = objects.size();
     const int highest = last.highest;
-    const int widest = last.widest;
+    int widest = last.widest;
+    // What went out of the list (the records are not read: they may be
+    // freed).  A record that went in after the numbering and out again
+    // brings an island field that may name any island: walking that one
+    // around where the record was only finds it whole.
+    std::vector<gone_copper> gone;
+    for (const named_record& r : named) {
+        if (r.island > 0 && r.island <= highest)
+            gone.push_back({r.before, r.island});
+    }
+    // Objects that went in off the copper: off every island.
+    std::vector<object_data*> off_copper;
     const std::less<const object_data*> before;
     const object_data* lowest_named = named.front().object;
     const object_data* highest_named = named.back().object;
@@ -185,18 +215,34 @@ void update_copper_islands(const QList<object_data*>& objects, const nearby_obje
         if (before(o, lowest_named) || before(highest_named, o))
             continue;
         const auto at = std::lower_bound(named.begin(), named.end(), o, record_less);
-        if (at == named.end() || at->object != o || !is_copper(o))
+        if (at == named.end() || at->object != o)
             continue;
+        if (!is_copper(o)) {
+            if (at->listed && o->island != -1)
+                off_copper.push_back(o);
+            continue;
+        }
+        if (at->listed) {
+            // It joins whatever it touches now, whatever it was before.
+            widest = std::max(widest, reach_margin(o));
+            moved.push_back({i, o, at->before, -1, true});
+            continue;
+        }
         // Where sizes or shape changed, the copper it touched before is not
         // known here.
         if (!at->moved || o->island <= 0 || o->island > highest) {
             number_whole(objects);
             return;
         }
-        moved.push_back({i, o, at->before, -1});
+        moved.push_back({i, o, at->before, -1, false});
     }
-    if (moved.empty()) {
-        last.seq = geometry_journal_seq();
+    if (moved.empty() && gone.empty()) {
+        if (!off_copper.empty()) {
+            for (object_data* o : off_copper)
+                o->island = -1;
+            note_island_writes();
+        }
+        remember(objects, highest, widest);
         return;
     }
     const auto moved_at = [&moved](int position) -> moved_copper* {
@@ -228,8 +274,12 @@ void update_copper_islands(const QList<object_data*>& objects, const nearby_obje
     // move, goes on only until all but one of its groups are walked to the
     // end: those are pieces, the last group is the rest of the island.
     std::vector<int> left;
-    for (const moved_copper& m : moved)
-        left.push_back(m.object->island);
+    for (const moved_copper& m : moved) {
+        if (!m.added)
+            left.push_back(m.object->island);
+    }
+    for (const gone_copper& g : gone)
+        left.push_back(g.island);
     std::sort(left.begin(), left.end());
     left.erase(std::unique(left.begin(), left.end()), left.end());
     for (const int island : left) {
@@ -273,16 +323,22 @@ void update_copper_islands(const QList<object_data*>& objects, const nearby_obje
             return o->island == island && moved_at(position) == nullptr;
         };
         // The objects near where the moved copper of the island was.
-        for (const moved_copper& m : moved) {
-            if (m.object->island != island)
-                continue;
-            const QRect was = grown(m.before, reach_margin(m.object) + 1);
+        const auto seed_near = [&](const QRect& was) {
             near(grown(was, widest + 1), found);
             looked_at += found.size();
             for (const int p : found) {
                 if (p >= 0 && p < n && of_island(p) && meet(walk_box(objects[p]), was))
                     reach(p, -1);
             }
+        };
+        for (const moved_copper& m : moved) {
+            if (!m.added && m.object->island == island)
+                seed_near(grown(m.before, reach_margin(m.object) + 1));
+        }
+        // Gone copper reached no farther than the widest copper.
+        for (const gone_copper& g : gone) {
+            if (g.island == island)
+                seed_near(grown(g.before, widest + 1));
         }
         if (looked_at > budget) {
             number_whole(objects);
@@ -346,7 +402,8 @@ void update_copper_islands(const QList<object_data*>& objects, const nearby_obje
     // Copper that touches moved copper now joins its class.
     std::vector<int> met;
     for (const moved_copper& m : moved) {
-        met.push_back(m.object->island);
+        if (!m.added)
+            met.push_back(m.object->island);
         near(grown(walk_box(m.object), widest + 1), found);
         for (const int p : found) {
             if (p < 0 || p >= n || p == m.position || !is_copper(objects[p]))
@@ -362,7 +419,7 @@ void update_copper_islands(const QList<object_data*>& objects, const nearby_obje
 
     // The islands are the old ones when nothing broke off, every moved
     // object stays with its old island and no two old islands met.
-    bool same = pieces.empty() && !island_left_empty;
+    bool same = !list_edited && pieces.empty() && !island_left_empty;
     for (const moved_copper& m : moved)
         same = same && labels.find(m.label) == labels.find(m.object->island);
     std::sort(met.begin(), met.end());
@@ -386,13 +443,15 @@ void update_copper_islands(const QList<object_data*>& objects, const nearby_obje
     for (int i = 0; i < n; ++i) {
         prefetch_ahead(objects, i);
         object_data* o = objects[i];
-        if (o->island > 0) {
+        if (o->island > 0 || (!moved.empty() && moved_at(i) != nullptr)) {
             int& slot = number[std::size_t(labels.find(label_at(i)))];
             if (slot == 0)
                 slot = next_number++;
             o->island = slot;
         }
     }
+    for (object_data* o : off_copper)
+        o->island = -1;
     note_island_writes();
     remember(objects, next_number - 1, widest);
 }

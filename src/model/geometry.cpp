@@ -366,7 +366,8 @@ quint64 journal_seq = 0;
 // dropped when it was emptied, or the last note_layout_change.
 quint64 journal_floor = 0;
 
-quint64 journal_entry(object_data* object, const QRect& before, bool moved, bool listed)
+quint64 journal_entry(object_data* object, const QRect& before, bool moved, bool listed,
+                      bool inserted = false, int island = 0)
 {
     if (journal.size() == journal_capacity) {
         journal.clear();
@@ -374,7 +375,7 @@ quint64 journal_entry(object_data* object, const QRect& before, bool moved, bool
     }
     if (journal.capacity() < journal_capacity)
         journal.reserve(journal_capacity);
-    journal.push_back({++journal_seq, object, before, moved, listed});
+    journal.push_back({++journal_seq, object, before, moved, listed, inserted, island});
     return journal_seq;
 }
 
@@ -510,10 +511,10 @@ void note_layout_change()
     journal_floor = ++journal_seq;
 }
 
-quint64 note_list_change(object_data* object)
+quint64 note_list_change(object_data* object, bool inserted)
 {
     ++layout_changes;
-    return journal_entry(object, object->bbox, false, true);
+    return journal_entry(object, object->bbox, false, true, inserted, object->island);
 }
 
 quint64 geometry_journal_seq()

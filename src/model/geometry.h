@@ -112,14 +112,18 @@ struct geometry_change {
     // Made by a translation follower: the object only moved (or followed
     // its nodes), its sizes, shape and pen width are what they were.
     bool moved;
-    // Made by note_list_change: the object went into or out of a scene's
-    // list (before is its box then); the scene names where.
+    // Made by note_list_change: the object went into (inserted) or out of
+    // a scene's list, before is its box then and island its island field
+    // then; the scene names where.
     bool listed;
+    bool inserted;
+    int island;
 };
-// Journals that the object went into or out of a scene's object list, and
-// counts it as a layout change, without taking the journal's other entries
-// away (as note_layout_change does).  Returns the entry's sequence number.
-quint64 note_list_change(object_data* object);
+// Journals that the object went into (inserted) or out of a scene's object
+// list, and counts it as a layout change, without taking the journal's
+// other entries away (as note_layout_change does).  Returns the entry's
+// sequence number.
+quint64 note_list_change(object_data* object, bool inserted);
 // The sequence number of the last entry or note_layout_change.
 quint64 geometry_journal_seq();
 // The entries after sequence number `since`, in order, into `out`; false

@@ -14,6 +14,7 @@
 #include "connectivity/ratsnest.h"
 #include "model/commands_basic.h"
 
+#include <QSet>
 #include <QTest>
 #include <QUndoStack>
 
@@ -105,9 +106,9 @@ private slots:
                 << seed << true << 500 << 5000 << finder::grid << false;
             QTest::addRow("crowded, more than near and out of order, seed %u", seed)
                 << seed << false << 150 << 3000 << finder::padded << false;
-            QTest::addRow("crowded, small moves, tracks added, seed %u", seed)
+            QTest::addRow("crowded, small moves, copper added and taken out, seed %u", seed)
                 << seed << false << 150 << 3000 << finder::grid << true;
-            QTest::addRow("laid out, small moves, tracks added, seed %u", seed)
+            QTest::addRow("laid out, small moves, copper added and taken out, seed %u", seed)
                 << seed << true << 500 << 5000 << finder::grid << true;
         }
     }
@@ -152,16 +153,33 @@ private slots:
         }
         QUndoStack& stack = b.view->undo_stack;
         int kept = 0;
+        // Copper taken out of the list, put back later.
+        QList<object_data*> held;
         // The last edit pushed a track that is still in the list.
         bool add_on_top = false;
         update_copper_islands(list, nearby);
         for (int edit = 0; edit < 60; ++edit) {
             const int dx = uniform(-step, step);
             const int dy = uniform(-step, step);
-            const int kind = uniform(0, adds ? 11 : 9);
+            const int kind = uniform(0, adds ? 13 : 9);
             const bool add_was_on_top = add_on_top;
             add_on_top = false;
-            if (kind >= 10) {
+            if (kind == 12 && !copper.isEmpty()) {
+                // Free copper taken out of the list, a few at a time.
+                QSet<object_data*> out;
+                for (int k = uniform(1, 2); k > 0; --k) {
+                    object_data* o = copper.at(uniform(0, int(copper.size()) - 1));
+                    if (list.contains(o))
+                        out.insert(o);
+                }
+                b.scene.remove_objects(out);
+                held.append(QList<object_data*>(out.cbegin(), out.cend()));
+            } else if (kind == 13) {
+                // And put back.
+                const int k = held.isEmpty() ? 0 : uniform(1, int(held.size()));
+                b.scene.insert_objects_by_layer(held.mid(0, k));
+                held.remove(0, k);
+            } else if (kind >= 10) {
                 // A track between two nodes, on the layer of another track;
                 // undone by the undo edits (the track leaves the list).  Or
                 // the track added last leaves and a line off the copper
@@ -231,6 +249,7 @@ private slots:
         // The shortcut ran: after some edits no island had to change.
         QVERIFY(kept > 0);
 
+        b.scene.insert_objects_by_layer(held);
         QVector<ratsnest_line> after_edits, whole;
         stack.undo();
         ratsnest_after_edits(list, nearby, after_edits);
