@@ -100,9 +100,10 @@ void set_up_view(board& b)
 // size (2,250, 22,500 and 225,000 objects at one density), pads filled or
 // draft: what it costs should not grow with the board.  in_window counts the
 // objects the window shows.  With "edited" every paint is the first after an
-// edit: a track in the window moved through its undo commands, or that move
-// undone, so the paint also brings the look-up grids and the ratsnest up to
-// date.
+// edit, so the paint also brings the look-up grids and the ratsnest up to
+// date: 1, a track in the window moved through its undo commands, or that
+// move undone; 2, a track added beside it (between its end nodes) through
+// its undo command, or that add undone.
 void BM_paint_zoomed_by_size(benchmark::State& state)
 {
     const double factor = state.range(0) / 10.0;
@@ -135,8 +136,31 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
         }
         paint(sized);
         const bool edited = state.range(2) != 0;
+        const bool adds = state.range(2) == 2;
         bool moved = false;
+        bool added = false;
         for (auto _ : state) {
+            if (adds) {
+                if (added) {
+                    sized.view->undo_stack.undo();
+                } else if (sized.view->undo_stack.canRedo()) {
+                    sized.view->undo_stack.redo();
+                } else {
+                    auto* beside = new object_data(object_type::wire);
+                    beside->layerfrom = beside->layerto = track->layerfrom;
+                    beside->node1 = track->node1;
+                    beside->node2 = track->node2;
+                    beside->point1 = track->node1->point;
+                    beside->point2 = track->node2->point;
+                    beside->penwidth = track->penwidth;
+                    sized.view->undo_stack.push(new add_object(beside));
+                }
+                added = !added;
+                sized.view->ratsnest_dirty = 1;
+                QImage image = paint(sized);
+                benchmark::DoNotOptimize(image.constBits());
+                continue;
+            }
             // The edit as the select tool commits it: the track moved with
             // its end nodes (the tracks there stretch along), and the next
             // time the move undone.
@@ -200,6 +224,7 @@ BENCHMARK(BM_paint_zoomed_by_size)
     ->Args({1, 1, 0})->Args({10, 1, 0})->Args({100, 1, 0})
     ->Args({1, 0, 0})->Args({10, 0, 0})->Args({100, 0, 0})
     ->Args({1, 1, 1})->Args({10, 1, 1})->Args({100, 1, 1})
+    ->Args({1, 1, 2})->Args({10, 1, 2})->Args({100, 1, 2})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_click_candidates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_select_all_and_clear)->Unit(benchmark::kMillisecond);
