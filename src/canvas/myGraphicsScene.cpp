@@ -37,7 +37,7 @@ constexpr qsizetype few_inserts = 8;
 
 void myGraphicsScene::note_insert(int position, object_data* object)
 {
-    if (list_edits_.size() >= most_list_edits) {
+    if (list_edits_.size() >= most_list_edits || object == nullptr) {
         list_edits_lost_ = true;
         note_layout_change();
         return;
@@ -47,7 +47,7 @@ void myGraphicsScene::note_insert(int position, object_data* object)
 
 void myGraphicsScene::note_removal(int position, object_data* object)
 {
-    if (list_edits_.size() >= most_list_edits) {
+    if (list_edits_.size() >= most_list_edits || object == nullptr) {
         list_edits_lost_ = true;
         note_layout_change();
         return;

@@ -118,6 +118,7 @@ struct named_record {
     bool moved;
     bool listed;  // it went into or out of a list
     int island;   // its island when it went out of one, else 0
+    int found;    // how often the list holds it
 };
 
 // Moved copper of the list.
@@ -180,7 +181,7 @@ void update_copper_islands(const QList<object_data*>& objects, const nearby_obje
                 r.island = went_with;
             continue;
         }
-        named.push_back({c.object, c.before, c.moved, c.listed, went_with});
+        named.push_back({c.object, c.before, c.moved, c.listed, went_with, 0});
     }
     if (named.empty()) {
         last.seq = geometry_journal_seq();
@@ -217,6 +218,12 @@ void update_copper_islands(const QList<object_data*>& objects, const nearby_obje
         const auto at = std::lower_bound(named.begin(), named.end(), o, record_less);
         if (at == named.end() || at->object != o)
             continue;
+        // A record listed twice that went in or out: which of its places
+        // is new is not known here.
+        if (++at->found > 1 && at->listed) {
+            number_whole(objects);
+            return;
+        }
         if (!is_copper(o)) {
             if (at->listed && o->island != -1)
                 off_copper.push_back(o);

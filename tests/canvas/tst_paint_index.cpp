@@ -346,14 +346,8 @@ private slots:
                 if (from == to)
                     break;
                 const object_data* like = wires.at(uniform(0, int(wires.size()) - 1));
-                auto* track = new object_data(object_type::wire);
-                track->layerfrom = track->layerto = like->layerfrom;
-                track->node1 = from;
-                track->node2 = to;
-                track->point1 = from->point;
-                track->point2 = to->point;
-                track->penwidth = like->penwidth;
-                stack.push(new add_object(track));
+                stack.push(new add_object(
+                    test_board::new_wire(from, to, like->layerfrom, like->penwidth)));
                 // Sometimes its end moves before the index is looked at.
                 if (uniform(0, 1) == 0)
                     stack.push(new connection_move_node(dx, dy, from));

@@ -196,15 +196,9 @@ private slots:
                         like = o;
                 }
                 if (from != to && like != nullptr) {
-                    auto* track = new object_data(object_type::wire);
-                    track->layerfrom = track->layerto =
-                        swap ? quint8(layer_rows::copper_bottom + 1) : like->layerfrom;
-                    track->node1 = from;
-                    track->node2 = to;
-                    track->point1 = from->point;
-                    track->point2 = to->point;
-                    track->penwidth = like->penwidth;
-                    stack.push(new add_object(track));
+                    const int layer = swap ? layer_rows::copper_bottom + 1 : like->layerfrom;
+                    stack.push(
+                        new add_object(test_board::new_wire(from, to, layer, like->penwidth)));
                     add_on_top = !swap;
                 }
             } else if (kind <= 3) {
