@@ -252,6 +252,36 @@ private slots:
         QCOMPARE(pairs_of(after_edits), pairs_of(whole));
         stack.clear();
     }
+
+    // A bridge between two tracks listed a second time and then moved away:
+    // the islands split as a fresh walk finds.
+    void bridge_listed_twice_and_moved_away()
+    {
+        test_board::board b;
+        b.track(0, 0, 10000, 0);
+        b.track(20000, 0, 30000, 0);
+        object_data* bridge = b.rect(9000, -1000, 12000, 2000, layer_rows::copper_top, true);
+        const QList<object_data*>& list = b.objects();
+        const nearby_objects grid = [&b](const QRect& area, std::vector<int>& out) {
+            bool every_layer[layer_count + 1];
+            std::fill(std::begin(every_layer), std::end(every_layer), true);
+            b.scene.objects_meeting(area, every_layer, out);
+        };
+        update_copper_islands(list, grid);
+        QCOMPARE(islands_of(list), fresh_islands(list));
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(list.front()->island, list.back()->island);
+        b.scene.insert_object_by_layer(bridge);
+        b.view->undo_stack.push(new move_obj(0, 50000, bridge));
+        update_copper_islands(list, grid);
+        const QList<int> kept = islands_of(list);
+        const QList<int> expected = fresh_islands(list);
+        // The second listing goes before the board frees its records.
+        b.scene.objects.removeAt(list.indexOf(bridge));
+        note_layout_change();
+        b.view->undo_stack.clear();
+        QCOMPARE(kept, expected);
+    }
 };
 
 TARNIX_TEST(IslandUpdateTest)
