@@ -127,8 +127,9 @@ struct moved_copper {
     object_data* object;
     QRect before;
     int label;  // its class among the labels below
-    // Went into the list since: it left no island, and its island field
-    // means nothing.
+    // Went into the list since, or changed its size or shape: it joins
+    // what it touches now as if new (what it left is walked as gone
+    // copper), and its island field may mean nothing.
     bool added;
 };
 
@@ -235,11 +236,18 @@ void update_copper_islands(const QList<object_data*>& objects, const nearby_obje
             moved.push_back({i, o, at->before, -1, true});
             continue;
         }
-        // Where sizes or shape changed, the copper it touched before is not
-        // known here.
-        if (!at->moved || o->island <= 0 || o->island > highest) {
+        if (o->island <= 0 || o->island > highest) {
             number_whole(objects);
             return;
+        }
+        if (!at->moved) {
+            // Its size or shape changed: it leaves its island where it was
+            // (as far as its old reach, which no copper's exceeded) and
+            // joins whatever it touches now.
+            gone.push_back({at->before, o->island});
+            widest = std::max(widest, reach_margin(o));
+            moved.push_back({i, o, at->before, -1, true});
+            continue;
         }
         moved.push_back({i, o, at->before, -1, false});
     }

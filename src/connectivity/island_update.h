@@ -1,14 +1,14 @@
 // Copper islands kept up to date by what changed: after a move of tracks,
-// pads or footprints only the copper around what moved is walked (as far as
-// it takes to see whether the islands it left still hold together), and the
-// numbers of the islands stay unless the islands themselves changed.
+// pads or footprints, copper added to or taken out of the list, or a size
+// or shape changed, only the copper around what changed is walked (as far
+// as it takes to see whether the islands it left still hold together), and
+// the numbers of the islands stay unless the islands themselves changed.
 //
 // The result is always the one number_copper_islands gives on the list as
 // it is.  The shortcut is taken only while the geometry journal (geometry.h)
-// names every change since the last numbering of the same list, those
-// changes only moved copper, and the islands are still those the numbering
-// left (a checksum over the list's records and islands, read in one pass,
-// tells); in any other case the whole walk runs.
+// names every change since the last numbering of the list (its inserts and
+// removals among them), and the islands are still those the numbering left
+// (no island field written since); in any other case the whole walk runs.
 #pragma once
 
 #include <QList>

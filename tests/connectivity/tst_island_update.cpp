@@ -3,8 +3,9 @@
 // copper through the undo commands (and their undo), the islands are those
 // of a walk over the whole board's touching pairs, numbered by first
 // member; and the ratsnest after the edits is the whole one.  Some edits are
-// of other kinds (a pen width, islands written by a fill, tracks added and,
-// by undo, taken out again) after which the shortcut must not be trusted.
+// of other kinds: a pen width, tracks added and, by undo, taken out again,
+// copper taken out of the list and put back, and islands written by a fill
+// (after which the shortcut must not be trusted).
 #include "board_builder.h"
 #include "test_registry.h"
 
@@ -251,6 +252,41 @@ private slots:
         ratsnest_all(list, whole);
         QCOMPARE(pairs_of(after_edits), pairs_of(whole));
         stack.clear();
+    }
+
+    // A track's pen width changed: it leaves the island where its old
+    // outline reached (which may fall apart) and joins what its new one
+    // touches.
+    void islands_after_a_pen_width_change_data()
+    {
+        QTest::addColumn<double>("before");
+        QTest::addColumn<double>("after");
+        QTest::newRow("narrowed apart") << 6000.0 << 1000.0;
+        QTest::newRow("widened together") << 1000.0 << 6000.0;
+        QTest::newRow("narrowed, still touching") << 8000.0 << 6000.0;
+    }
+    void islands_after_a_pen_width_change()
+    {
+        QFETCH(double, before);
+        QFETCH(double, after);
+        test_board::board b;
+        object_data* changed = b.track(0, 0, 20000, 0, layer_rows::copper_top, before);
+        // Beside it on either side: it holds them together while wide.
+        b.track(0, 3400, 20000, 3400);
+        b.track(0, -3400, 20000, -3400);
+        b.track(40000, 0, 60000, 0);
+        const QList<object_data*>& list = b.objects();
+        const nearby_objects grid = [&b](const QRect& area, std::vector<int>& out) {
+            bool every_layer[layer_count + 1];
+            std::fill(std::begin(every_layer), std::end(every_layer), true);
+            b.scene.objects_meeting(area, every_layer, out);
+        };
+        update_copper_islands(list, grid);
+        QCOMPARE(islands_of(list), fresh_islands(list));
+        changed->penwidth = after;
+        update_object_geometry(changed);
+        update_copper_islands(list, grid);
+        QCOMPARE(islands_of(list), fresh_islands(list));
     }
 
     // A bridge between two tracks listed a second time and then moved away:
