@@ -18,6 +18,7 @@ const clearances zero;
 // What the last numbering left.
 struct numbering {
     bool valid = false;
+    const void* list = nullptr;  // the list object itself
     const void* data = nullptr;
     qsizetype size = -1;
     quint64 seq = 0;      // the journal's sequence number then
@@ -59,6 +60,7 @@ bool joined(const QList<object_data*>& objects, int p, int q)
 void remember(const QList<object_data*>& objects, int highest, int widest)
 {
     last.valid = true;
+    last.list = &objects;
     last.data = objects.constData();
     last.size = objects.size();
     last.seq = geometry_journal_seq();
@@ -150,13 +152,14 @@ void forget_copper_islands()
 void update_copper_islands(const QList<object_data*>& objects, const nearby_objects& near)
 {
     std::vector<geometry_change> changes;
-    if (!near || !last.valid || last.writes != island_writes()
+    if (!near || !last.valid || last.list != &objects || last.writes != island_writes()
         || !geometry_changes_since(last.seq, changes)) {
         number_whole(objects);
         return;
     }
-    // Objects that went into or out of the list are named by the journal;
-    // without such, the list is the one numbered.
+    // Objects that went into or out of the list are named by the journal
+    // (its storage may have moved then); without such, the list is the one
+    // numbered.
     const bool list_edited = std::any_of(changes.begin(), changes.end(),
                                     [](const geometry_change& c) { return c.listed; });
     if (!list_edited && (last.data != objects.constData() || last.size != objects.size())) {

@@ -26,9 +26,9 @@ namespace connectivity {
 using nearby_objects = std::function<void(const QRect& area, std::vector<int>& out)>;
 
 // island of every object of the list, as number_copper_islands would set
-// it.  Keeps, between calls, the list it numbered last (its storage and
-// size), the journal's sequence number then and the checksum.  Without
-// `near` the whole list is walked.
+// it.  Keeps, between calls, the list it numbered last (the list object,
+// its storage and size), the journal's sequence number then and the count
+// of island writes.  Without `near` the whole list is walked.
 void update_copper_islands(const QList<object_data*>& objects, const nearby_objects& near);
 
 // Forgets the last numbering: the next call walks the whole list.

@@ -289,6 +289,30 @@ private slots:
         QCOMPARE(islands_of(list), fresh_islands(list));
     }
 
+    // Copper added to one board, then the islands of another: the other
+    // board's list is not the one numbered last.
+    void another_board_after_copper_added()
+    {
+        test_board::board first;
+        first.track(0, 0, 10000, 0);
+        first.track(20000, 0, 30000, 0);
+        test_board::board second;
+        second.track(0, 0, 10000, 0);
+        second.track(5000, 0, 15000, 0);
+        second.track(50000, 0, 60000, 0);
+        const auto grid_of = [](test_board::board& b) {
+            return nearby_objects([&b](const QRect& area, std::vector<int>& out) {
+                bool every_layer[layer_count + 1];
+                std::fill(std::begin(every_layer), std::end(every_layer), true);
+                b.scene.objects_meeting(area, every_layer, out);
+            });
+        };
+        update_copper_islands(first.objects(), grid_of(first));
+        first.track(40000, 0, 45000, 0);
+        update_copper_islands(second.objects(), grid_of(second));
+        QCOMPARE(islands_of(second.objects()), fresh_islands(second.objects()));
+    }
+
     // A bridge between two tracks listed a second time and then moved away:
     // the islands split as a fresh walk finds.
     void bridge_listed_twice_and_moved_away()
