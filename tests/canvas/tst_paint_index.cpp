@@ -323,7 +323,7 @@ private slots:
         for (int edit = 0; edit < 400; ++edit) {
             const int dx = uniform(-step, step);
             const int dy = uniform(-step, step);
-            switch (uniform(0, list_edits ? 8 : 4)) {
+            switch (uniform(0, list_edits ? 9 : 4)) {
             case 0:
             case 1:
                 stack.push(new connection_move_node(
@@ -362,6 +362,17 @@ private slots:
                 }
                 b.scene.remove_objects(gone);
                 held.append(QList<object_data*>(gone.cbegin(), gone.cend()));
+                break;
+            }
+            case 9: {
+                // A layer changed in place, as the properties dialog does:
+                // the list leaves layer order, and later inserts land
+                // before objects of their own layer.
+                object_data* object = free_objects.at(uniform(0, int(free_objects.size()) - 1));
+                object->layerfrom = object->layerto =
+                    wires.at(uniform(0, int(wires.size()) - 1))->layerfrom;
+                b.scene.layer_order_intact = false;
+                note_layout_change();
                 break;
             }
             case 8:
