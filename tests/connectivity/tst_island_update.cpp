@@ -76,6 +76,16 @@ QList<QPair<node_data*, node_data*>> pairs_of(const QVector<ratsnest_line>& line
 
 enum class finder { grid, padded };
 
+// The board's own look-up grids, as the window's ratsnest asks them.
+nearby_objects grid_of(test_board::board& b)
+{
+    return [&b](const QRect& area, std::vector<int>& out) {
+        bool every_layer[layer_count + 1];
+        std::fill(std::begin(every_layer), std::end(every_layer), true);
+        b.scene.objects_meeting(area, every_layer, out);
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(finder)
@@ -128,11 +138,7 @@ private slots:
             test_board::fill_random_board(b, seed, objects, 120000, 4);
         const QList<object_data*>& list = b.objects();
         renumber_nets(b.view->nodes, list);
-        const nearby_objects grid = [&b](const QRect& area, std::vector<int>& out) {
-            bool every_layer[layer_count + 1];
-            std::fill(std::begin(every_layer), std::end(every_layer), true);
-            b.scene.objects_meeting(area, every_layer, out);
-        };
+        const nearby_objects grid = grid_of(b);
         std::mt19937 random(seed);
         // What the grid answers, a few positions more, in no order.
         const nearby_objects padded = [&](const QRect& area, std::vector<int>& out) {
@@ -276,11 +282,7 @@ private slots:
         b.track(0, -3400, 20000, -3400);
         b.track(40000, 0, 60000, 0);
         const QList<object_data*>& list = b.objects();
-        const nearby_objects grid = [&b](const QRect& area, std::vector<int>& out) {
-            bool every_layer[layer_count + 1];
-            std::fill(std::begin(every_layer), std::end(every_layer), true);
-            b.scene.objects_meeting(area, every_layer, out);
-        };
+        const nearby_objects grid = grid_of(b);
         update_copper_islands(list, grid);
         QCOMPARE(islands_of(list), fresh_islands(list));
         changed->penwidth = after;
@@ -300,13 +302,6 @@ private slots:
         second.track(0, 0, 10000, 0);
         second.track(5000, 0, 15000, 0);
         second.track(50000, 0, 60000, 0);
-        const auto grid_of = [](test_board::board& b) {
-            return nearby_objects([&b](const QRect& area, std::vector<int>& out) {
-                bool every_layer[layer_count + 1];
-                std::fill(std::begin(every_layer), std::end(every_layer), true);
-                b.scene.objects_meeting(area, every_layer, out);
-            });
-        };
         update_copper_islands(first.objects(), grid_of(first));
         first.track(40000, 0, 45000, 0);
         update_copper_islands(second.objects(), grid_of(second));
@@ -322,11 +317,7 @@ private slots:
         b.track(20000, 0, 30000, 0);
         object_data* bridge = b.rect(9000, -1000, 12000, 2000, layer_rows::copper_top, true);
         const QList<object_data*>& list = b.objects();
-        const nearby_objects grid = [&b](const QRect& area, std::vector<int>& out) {
-            bool every_layer[layer_count + 1];
-            std::fill(std::begin(every_layer), std::end(every_layer), true);
-            b.scene.objects_meeting(area, every_layer, out);
-        };
+        const nearby_objects grid = grid_of(b);
         update_copper_islands(list, grid);
         QCOMPARE(islands_of(list), fresh_islands(list));
         QCOMPARE(list.size(), 3);
