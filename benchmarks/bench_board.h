@@ -7,7 +7,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "bench_main.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"

@@ -19,7 +19,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "bench_main.h"
 #include "mainwindow/win_main.h"
 #include "model/program.h"

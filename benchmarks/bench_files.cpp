@@ -33,7 +33,7 @@
 #include "bench_project.h"
 
 #include "bench_main.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "fileio/checked_save.h"
 #include "fileio/container.h"
 #include "fileio/reader.h"

@@ -12,7 +12,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "fileio/format.h"
 #include "mainwindow/win_main.h"
 #include "model/program.h"

@@ -3,7 +3,7 @@
 // component.  The caller puts the object into the scene.
 #pragma once
 
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "canvas/myGraphicsView.h"
 #include "model/records.h"
 

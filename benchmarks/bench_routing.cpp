@@ -28,7 +28,7 @@
 #include "clean_up_literal.h"
 
 #include "canvas/canvas_state.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "connectivity/clean_up.h"
 #include "connectivity/clearance.h"
 #include "connectivity/connectivity.h"

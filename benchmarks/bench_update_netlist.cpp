@@ -17,7 +17,7 @@
 #include "fileio/format.h"
 #include "fileio/reader.h"
 #include "fileio/writer.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "bench_main.h"
 #include "model/program.h"
 #include "model/prompt.h"

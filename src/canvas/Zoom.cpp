@@ -1,7 +1,7 @@
 #include "canvas/Zoom.h"
 
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 
 #include <QMouseEvent>
 #include <QVariant>

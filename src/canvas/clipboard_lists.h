@@ -13,7 +13,7 @@
 #include <QList>
 #include <QPoint>
 
-#include "canvas/documents.h"
+#include "model/documents.h"
 
 struct object_data;
 struct component_data;

@@ -3,7 +3,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "connectivity/connectivity.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/geometry.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"

@@ -3,7 +3,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
 #include "canvas/pixel_target.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/rounding.h"

@@ -11,7 +11,7 @@
 
 #include "canvas/clipboard_lists.h"
 #include "canvas/myGraphicsScene.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/geometry.h"
 #include "model/records.h"
 

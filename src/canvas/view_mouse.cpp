@@ -17,7 +17,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "connectivity/connectivity.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/commands_basic.h"

@@ -15,7 +15,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/painter.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"

@@ -6,7 +6,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/commands_structural.h"
 #include "model/geometry.h"

@@ -22,7 +22,7 @@
 #include "dialogs/dialog_flags.h"
 #include "dialogs/layout_pad_via.h"
 #include "dialogs/win_object_prop.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"

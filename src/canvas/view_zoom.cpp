@@ -7,7 +7,7 @@
 #include "canvas/myGraphicsView.h"
 
 #include "canvas/Zoom.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/rounding.h"

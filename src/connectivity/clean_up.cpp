@@ -3,7 +3,7 @@
 #include "connectivity/clean_up.h"
 
 #include "canvas/Zoom.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "connectivity/clearance.h"

@@ -12,7 +12,7 @@
 #include "canvas/myGraphicsView.h"
 #include "dialogs/dialog_flags.h"
 #include "fileio/library_preview.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"

@@ -4,7 +4,7 @@
 #include "dialogs/dialog_buttons.h"
 #include "dialogs/layout_length.h"
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 

@@ -4,7 +4,7 @@
 #include "canvas/myGraphicsView.h"
 #include "connectivity/connectivity.h"
 #include "dialogs/dialog_buttons.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/records.h"
 
 #include <QGridLayout>

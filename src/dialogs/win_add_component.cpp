@@ -6,7 +6,7 @@
 #include "dialogs/dialog_buttons.h"
 #include "fileio/library_preview.h"
 #include "fileio/read_devices.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"

@@ -8,7 +8,7 @@
 #include "dialogs/win_ungated_pins_edit.h"
 #include "dialogs/win_unicode_input.h"
 #include "fileio/format.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/prompt.h"
 #include "model/pair_text.h"
 

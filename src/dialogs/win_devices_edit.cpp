@@ -6,7 +6,7 @@
 #include "dialogs/win_add_component.h"
 #include "fileio/format.h"
 #include "fileio/library_preview.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "model/records.h"

@@ -7,7 +7,7 @@
 #include "dialogs/layout_pad_via.h"
 #include "dialogs/win_unicode_input.h"
 #include "fileio/format.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/prompt.h"
 #include "model/records.h"
 #include "model/tables.h"

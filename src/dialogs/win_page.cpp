@@ -5,7 +5,7 @@
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_size.h"
 #include "dialogs/win_unicode_input.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/commands_property.h"
 #include "model/records.h"
 

@@ -5,7 +5,7 @@
 #include "dialogs/layout_font.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_pad_via.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"

@@ -1,6 +1,6 @@
 #include "dialogs/win_style.h"
 
-#include "canvas/documents.h"
+#include "model/documents.h"
 
 #include <QComboBox>
 #include <QFontComboBox>

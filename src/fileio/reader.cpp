@@ -5,7 +5,7 @@
 #include "fileio/codecs.h"
 #include "fileio/container.h"
 #include "fileio/format.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"

@@ -4,7 +4,7 @@
 #include "canvas/myGraphicsView.h"
 #include "fileio/format.h"
 #include "fileio/writer.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"

@@ -4,7 +4,7 @@
 #include "canvas/clipboard_lists.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/records.h"
 
 #include <QAction>

@@ -22,7 +22,7 @@
 #include "dialogs/win_page.h"
 #include "dialogs/win_settings.h"
 #include "dialogs/win_style.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_help_about.h"

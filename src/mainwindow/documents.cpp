@@ -6,7 +6,7 @@
 // close_all_documents.  Those functions therefore take a document out of its
 // tab before they delete it and clear the current pointers that name it, so
 // a nested change_document only ever meets live documents.
-#include "canvas/documents.h"
+#include "model/documents.h"
 
 #include "canvas/Zoom.h"
 #include "canvas/canvas_state.h"

@@ -13,7 +13,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/clipboard_lists.h"
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/prompt.h"
 #include "model/commands_structural.h"
 #include "model/records.h"

@@ -10,7 +10,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/commands_basic.h"
 #include "model/commands_structural.h"
 #include "model/geometry.h"

@@ -18,7 +18,7 @@
 #include "dialogs/dialog_flags.h"
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_object_prop.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/prompt.h"
 #include "model/commands_basic.h"
 #include "model/commands_property.h"

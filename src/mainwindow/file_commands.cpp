@@ -21,7 +21,7 @@
 #include "dialogs/dialog_flags.h"
 #include "fileio/reader.h"
 #include "fileio/writer.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "mainwindow/file_dialogs.h"
 #include "model/program.h"
 #include "model/prompt.h"

@@ -8,7 +8,7 @@
 #include "mainwindow/win_main.h"
 
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/records.h"
 

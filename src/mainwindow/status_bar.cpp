@@ -11,7 +11,7 @@
 #include "canvas/Zoom.h"
 #include "canvas/myGraphicsView.h"
 #include "fileio/codecs.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/settings.h"
 #include "model/tables.h"

@@ -3,7 +3,7 @@
 #include "mainwindow/win_main.h"
 
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/geometry.h"
 #include "model/records.h"
 

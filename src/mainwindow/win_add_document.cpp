@@ -1,7 +1,7 @@
 #include "mainwindow/win_add_document.h"
 
 #include "dialogs/dialog_buttons.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 

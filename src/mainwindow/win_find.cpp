@@ -4,7 +4,7 @@
 #include "canvas/myGraphicsView.h"
 #include "dialogs/dialog_buttons.h"
 #include "dialogs/dialog_flags.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"

@@ -2,7 +2,7 @@
 
 #include "fileio/library_preview.h"
 
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/settings.h"
 #include "model/tables.h"

@@ -5,7 +5,7 @@
 #include <QMainWindow>
 #include <QPoint>
 
-#include "canvas/documents.h"
+#include "model/documents.h"
 
 class QTabWidget;
 class QAction;

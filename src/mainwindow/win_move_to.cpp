@@ -6,7 +6,7 @@
 #include "dialogs/dialog_buttons.h"
 #include "dialogs/dialog_flags.h"
 #include "dialogs/layout_length.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"

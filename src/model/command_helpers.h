@@ -4,7 +4,7 @@
 #pragma once
 
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/records.h"
 
 namespace command_helpers {

@@ -5,7 +5,7 @@
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_object_prop.h"
 #include "dialogs/win_page.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/geometry.h"
 #include "model/records.h"
 

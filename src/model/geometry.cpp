@@ -2,7 +2,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/records.h"
 #include "model/rounding.h"
 #include "model/tables.h"

@@ -1,7 +1,7 @@
 #include "model/records.h"
 
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -4,7 +4,7 @@
 #include "canvas/painter.h"
 #include "fileio/checked_save.h"
 #include "fileio/program_file.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/prompt.h"
 #include "model/records.h"
 #include "model/rounding.h"

@@ -2,7 +2,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "fileio/checked_save.h"
 #include "model/geometry.h"
 #include "model/records.h"

@@ -1,7 +1,7 @@
 #include "outputs/win_drill.h"
 
 #include "canvas/myGraphicsScene.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/tables.h"
 
 #include <QFile>

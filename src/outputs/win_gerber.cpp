@@ -3,7 +3,7 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "dialogs/my_layers.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/tables.h"
 
 #include <QFileInfo>

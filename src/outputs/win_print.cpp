@@ -6,7 +6,7 @@
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_size.h"
 #include "dialogs/my_layers.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "mainwindow/file_dialogs.h"
 #include "model/prompt.h"
 #include "model/tables.h"

@@ -1,6 +1,6 @@
 #include "tools/win_char_editor.h"
 
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "mainwindow/file_dialogs.h"
 #include "model/program.h"
 #include "model/prompt.h"

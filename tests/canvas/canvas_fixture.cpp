@@ -1,7 +1,7 @@
 #include "canvas_fixture.h"
 
 #include "canvas/canvas_state.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/settings.h"

@@ -13,7 +13,7 @@
 #include "canvas/clipboard_lists.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/vector_font.h"

@@ -14,7 +14,7 @@
 #include "canvas/list_index.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "dialogs/win_object_prop.h"
 #include "mainwindow/win_main.h"
 #include "model/commands_basic.h"

@@ -29,7 +29,7 @@
 #include "connectivity/connectivity.h"
 #include "dialogs/win_object_prop.h"
 #include "fileio/codecs.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"

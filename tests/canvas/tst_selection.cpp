@@ -10,7 +10,7 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "canvas/painter.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"

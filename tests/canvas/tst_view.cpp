@@ -8,7 +8,7 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "connectivity/connectivity.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/records.h"
 
 #include <QFrame>

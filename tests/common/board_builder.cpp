@@ -1,6 +1,6 @@
 #include "board_builder.h"
 
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/commands_basic.h"
 #include "model/geometry.h"
 #include "model/vector_font.h"

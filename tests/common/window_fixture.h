@@ -21,7 +21,7 @@
 // that document from then on.
 #pragma once
 
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"
 

@@ -4,7 +4,7 @@
 #include "test_registry.h"
 
 #include "fileio/format.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/tables.h"
 
 #include <QTest>

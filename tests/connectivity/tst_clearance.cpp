@@ -7,7 +7,7 @@
 #include "connectivity/clearance.h"
 #include "connectivity/connectivity.h"
 #include "connectivity/nets.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 
 #include <QTest>
 #include <functional>

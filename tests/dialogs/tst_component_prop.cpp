@@ -11,7 +11,7 @@
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_devices_edit.h"
 #include "dialogs/win_ungated_pins_edit.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "fileio/container.h"
 #include "fileio/library_preview.h"
 #include "fileio/writer.h"

@@ -8,7 +8,7 @@
 #include "dialogs/layout_length.h"
 #include "dialogs/layout_size.h"
 #include "dialogs/win_page.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/prompt.h"
 #include "model/records.h"
 #include "model/tables.h"

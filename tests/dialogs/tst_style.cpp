@@ -4,7 +4,7 @@
 
 #include "dialogs/dialog_flags.h"
 #include "dialogs/win_style.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 
 #include <QComboBox>
 #include <QFontComboBox>

@@ -8,7 +8,7 @@
 #include "fileio/format.h"
 #include "fileio/reader.h"
 #include "fileio/writer.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"

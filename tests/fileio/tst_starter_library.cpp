@@ -15,7 +15,7 @@
 #include "fileio/library_preview.h"
 #include "fileio/read_devices.h"
 #include "fileio/starter_library.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"

@@ -9,7 +9,7 @@
 #include "canvas/myGraphicsView.h"
 #include "fileio/reader.h"
 #include "fileio/writer.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"

@@ -17,7 +17,7 @@
 #include "dialogs/win_add_component.h"
 #include "dialogs/win_settings.h"
 #include "dialogs/win_style.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"

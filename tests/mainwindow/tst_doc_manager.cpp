@@ -8,7 +8,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
 #include "dialogs/dialog_flags.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_add_document.h"

@@ -16,7 +16,7 @@
 #include "dialogs/win_options.h"
 #include "dialogs/win_page.h"
 #include "dialogs/win_style.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"

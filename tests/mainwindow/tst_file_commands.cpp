@@ -5,7 +5,7 @@
 #include "window_fixture.h"
 
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "mainwindow/file_dialogs.h"
 #include "model/program.h"
 #include "model/prompt.h"

@@ -10,7 +10,7 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "dialogs/win_add_component.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "fileio/container.h"
 #include "fileio/format.h"
 #include "model/program.h"

@@ -8,7 +8,7 @@
 #include "canvas/myGraphicsView.h"
 #include "dialogs/layout_length.h"
 #include "dialogs/win_settings.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"

@@ -2,7 +2,7 @@
 // geometry read at construction and written at destruction.
 #include "test_registry.h"
 
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_help_about.h"

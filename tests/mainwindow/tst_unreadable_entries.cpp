@@ -9,7 +9,7 @@
 #include "test_registry.h"
 #include "window_fixture.h"
 
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "canvas/myGraphicsView.h"
 #include "connectivity/win_report.h"
 #include "dialogs/dialog_flags.h"

@@ -24,7 +24,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/geometry.h"
 #include "model/records.h"
 

@@ -1,6 +1,6 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/records.h"
 #include "test_registry.h"
 

@@ -2,7 +2,7 @@
 // small fixture fonts; and the shipped font itself.
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/prompt.h"
 #include "model/records.h"
 #include "model/tables.h"

@@ -3,7 +3,7 @@
 #include "test_registry.h"
 
 #include "canvas/myGraphicsScene.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/records.h"
 #include "outputs/drill_writer.h"
 

@@ -6,7 +6,7 @@
 #include "test_registry.h"
 
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/records.h"
 #include "outputs/win_drill.h"
 #include "outputs/win_gerber.h"

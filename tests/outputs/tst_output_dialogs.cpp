@@ -5,7 +5,7 @@
 #include "test_registry.h"
 
 #include "canvas/myGraphicsView.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/records.h"
 #include "dialogs/my_layers.h"

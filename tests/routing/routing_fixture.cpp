@@ -1,7 +1,7 @@
 #include "routing_fixture.h"
 
 #include "canvas/canvas_state.h"
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "connectivity/connectivity.h"
 #include "mainwindow/win_main.h"
 #include "model/program.h"

@@ -7,7 +7,7 @@
 #include "glyph_fixture.h"
 #include "seam_fixture.h"
 
-#include "canvas/documents.h"
+#include "model/documents.h"
 #include "dialogs/dialog_flags.h"
 #include "model/program.h"
 #include "model/vector_font.h"
