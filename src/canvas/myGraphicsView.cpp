@@ -8,11 +8,22 @@
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/records.h"
+#include "model/settings.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
+
+bool current_view_is_schematic()
+{
+    return current_view != nullptr && current_view->is_schematic != 0;
+}
+
+void apply_wire_width()
+{
+    apply_wire_width(sheet_views);
+}
 
 const char* const tool_action_texts[tool_code::count] = {
     "Select",           "Node Edit",      "Zoom",          "Hand",

@@ -534,3 +534,7 @@ public:
 // (view_snap.cpp) Clears the highlight byte of every object of current_scene
 // and the mark byte of every node of current_view.
 void clear_marks();
+
+// Gives every wire of the open file's sheets the wire pen width of the live
+// document style.
+void apply_wire_width();

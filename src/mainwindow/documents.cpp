@@ -30,29 +30,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-myGraphicsView* current_view = nullptr;
-myGraphicsScene* current_scene = nullptr;
-QTextEdit* current_text_edit = nullptr;
-int file_type = file_types::none;
-
-myGraphicsView* board_view = nullptr;
-QList<myGraphicsView*> sheet_views;
-QList<myGraphicsView*> graphic_views;
-QList<QTextEdit*> text_documents;
-
-win_style* style_dialog = nullptr;
-QDialog* find_text_dialog = nullptr;
-
-bool current_view_is_schematic()
-{
-    return current_view != nullptr && current_view->is_schematic != 0;
-}
-
-void apply_wire_width()
-{
-    apply_wire_width(sheet_views);
-}
-
 doc_kind win_main::document_kind(QWidget* widget)
 {
     if (widget == nullptr)

@@ -53,8 +53,7 @@ extern win_style* style_dialog;
 extern QDialog* find_text_dialog;
 
 // Whether the current view shows a schematic sheet or symbol (false when none).
+// Defined beside the view (canvas/myGraphicsView.cpp), which knows its type:
+// a tie made when the program is linked, so that the text layout and the
+// geometry can ask it without including the canvas.
 bool current_view_is_schematic();
-
-// Gives every wire of the open file's sheets the wire pen width of the live
-// document style.
-void apply_wire_width();
