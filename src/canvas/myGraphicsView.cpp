@@ -20,6 +20,21 @@ bool current_view_is_schematic()
     return current_view != nullptr && current_view->is_schematic != 0;
 }
 
+void apply_wire_width(const QList<myGraphicsView*>& sheets)
+{
+    const double width = document_style.SCH_pen_width_wire;
+    for (myGraphicsView* view : sheets) {
+        if (view == nullptr || view->is_schematic == 0 || view->doc_scene == nullptr)
+            continue;
+        for (object_data* object : view->doc_scene->objects) {
+            if (object->type != object_type::wire)
+                continue;
+            object->penwidth = width;
+            update_object_geometry(object);
+        }
+    }
+}
+
 void apply_wire_width()
 {
     apply_wire_width(sheet_views);
@@ -166,4 +181,17 @@ void myGraphicsView::free_document_items()
 QList<node_data*> myGraphicsView::remove_orphan_nodes()
 {
     return ::remove_orphan_nodes(this);
+}
+
+node_data* myGraphicsView::new_node()
+{
+    return new node_data;
+}
+
+node_data* myGraphicsView::copy_node(node_data* source)
+{
+    node_data* node = new_node();
+    node->point = source->point;
+    source->copy = node;
+    return node;
 }

@@ -535,6 +535,22 @@ public:
 // and the mark byte of every node of current_view.
 void clear_marks();
 
-// Gives every wire of the open file's sheets the wire pen width of the live
-// document style.
+// (myGraphicsView.cpp) Gives every wire of the given schematic sheets the
+// wire pen width of document_style and recomputes its geometry.  Views that are not schematic
+// are passed over, so board tracks keep their widths.
+void apply_wire_width(const QList<myGraphicsView*>& sheets);
+// The same over the open file's sheets.
 void apply_wire_width();
+
+// (view_selection.cpp) The selection, on the lists of current_view.
+//
+// Sets the object's selected flag.  A free object is also listed in (or
+// taken out of) current_view->selected_objects; a component member is not.
+void set_object_selected(object_data* object, bool on);
+// Sets the component's flag, lists or unlists it in
+// current_view->selected_components, and sets the flags of all members.
+void set_component_selected(component_data* component, bool on);
+// set_object_selected(object, false) for each object and then
+// set_component_selected(component, false) for each component, with each
+// selection list searched once.
+void unselect_all_of(const QList<object_data*>& objects, const QList<component_data*>& components);

@@ -11,6 +11,7 @@
 #include "model/tables.h"
 #include "model/vector_font.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QRgba64>
@@ -682,4 +683,45 @@ bool hit_object(object_data* object, int x, int y)
 bool hit_segment(object_data* object, int x, int y)
 {
     return as_segment(object, [&] { return hit_object(object, x, y); });
+}
+
+void draw_object_text(const object_data* object, QPainter* painter, const QTransform& matrix,
+                      const QString& text, int x, int y)
+{
+    if (object->moving) {
+        x += drag_offset.x();
+        y += drag_offset.y();
+    }
+    text_strokes(object, text, x, y, stroke_dots, stroke_segments);
+    const int w = truncate_to_int(60.0 * object->text_height * matrix.m11() *
+                                  (object->bold ? 2.6 : 1.8));
+    const bool hairline = w <= 2;
+    paint_pen.setWidth(hairline ? 0 : w);
+    painter->setPen(paint_pen);
+    // The raster engine draws each hairline dot and stroke on its own
+    // whether they come one per call or all in one: the same pixels with
+    // far less work per stroke.  Other engines (paper, vector files) keep
+    // getting one call per stroke.
+    const QPaintEngine* engine = painter->paintEngine();
+    if (hairline && engine && engine->type() == QPaintEngine::Raster) {
+        static QVector<QPoint> dots;
+        static QVector<QLine> lines;
+        dots.clear();
+        lines.clear();
+        for (const QPoint& p : stroke_dots)
+            dots.append(device_point(matrix, p));
+        for (int i = 0; i + 1 < stroke_segments.size(); i += 2)
+            lines.append(QLine(device_point(matrix, stroke_segments.at(i)),
+                               device_point(matrix, stroke_segments.at(i + 1))));
+        if (!dots.isEmpty())
+            painter->drawPoints(dots.constData(), static_cast<int>(dots.size()));
+        if (!lines.isEmpty())
+            painter->drawLines(lines.constData(), static_cast<int>(lines.size()));
+        return;
+    }
+    for (const QPoint& p : stroke_dots)
+        painter->drawPoint(device_point(matrix, p));
+    for (int i = 0; i + 1 < stroke_segments.size(); i += 2)
+        painter->drawLine(device_point(matrix, stroke_segments.at(i)),
+                          device_point(matrix, stroke_segments.at(i + 1)));
 }

@@ -14,6 +14,7 @@
 #include <QLine>
 #include <QVector>
 #include <QPoint>
+#include <QString>
 
 class QPainter;
 class QTransform;
@@ -60,3 +61,9 @@ bool hit_object(object_data* object, int x, int y);
 
 // The same test for the segment paint_segment would draw.
 bool hit_segment(object_data* object, int x, int y);
+
+// Draws the object's text at (x, y) (displaced by drag_offset while the object
+// moves) in device pixels through matrix, with paint_pen at the stroke width
+// of the text (whose colour the caller has set).
+void draw_object_text(const object_data* object, QPainter* painter, const QTransform& matrix,
+                      const QString& text, int x, int y);

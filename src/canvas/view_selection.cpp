@@ -24,6 +24,7 @@
 #include "model/settings.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QTransform>
 #include <cmath>
 #include <utility>
@@ -318,4 +319,75 @@ void myGraphicsView::toggle_candidates()
             set_component_selected(component, !component->selected);
     }
     selection_rect(true);
+}
+
+void set_object_selected(object_data* object, bool on)
+{
+    const quint8 flag = on ? 1 : 0;
+    if (object->selected == flag)
+        return;
+    object->selected = flag;
+    if (object->owner != nullptr || current_view == nullptr)
+        return;
+    // The flag has just changed, and a free object is listed exactly while
+    // its flag is set, so there is no need to search the list before
+    // appending (which would make selecting n objects take n * n steps).
+    QList<object_data*>& list = current_view->selected_objects;
+    if (on)
+        list.append(object);
+    else
+        list.removeAll(object);
+}
+
+void set_component_selected(component_data* component, bool on)
+{
+    const quint8 flag = on ? 1 : 0;
+    if (component->selected == flag)
+        return;
+    component->selected = flag;
+    if (current_view != nullptr) {
+        // Listed exactly while the flag is set, as for objects.
+        QList<component_data*>& list = current_view->selected_components;
+        if (on)
+            list.append(component);
+        else
+            list.removeAll(component);
+    }
+    for (object_data* object : component->objects)
+        set_object_selected(object, on);
+}
+
+void unselect_all_of(const QList<object_data*>& objects, const QList<component_data*>& components)
+{
+    // The flags change here; the lists lose what was unflagged, in one pass
+    // each.
+    QSet<const object_data*> unlisted_objects;
+    const auto unselect = [&unlisted_objects](object_data* object) {
+        if (!object->selected)
+            return;
+        object->selected = 0;
+        if (object->owner == nullptr)
+            unlisted_objects.insert(object);
+    };
+    for (object_data* object : objects)
+        unselect(object);
+    QSet<const component_data*> unlisted_components;
+    for (component_data* component : components) {
+        if (!component->selected)
+            continue;
+        component->selected = 0;
+        unlisted_components.insert(component);
+        for (object_data* member : component->objects)
+            unselect(member);
+    }
+    if (current_view == nullptr)
+        return;
+    if (!unlisted_objects.isEmpty()) {
+        current_view->selected_objects.removeIf(
+            [&](const object_data* listed) { return unlisted_objects.contains(listed); });
+    }
+    if (!unlisted_components.isEmpty()) {
+        current_view->selected_components.removeIf(
+            [&](const component_data* listed) { return unlisted_components.contains(listed); });
+    }
 }

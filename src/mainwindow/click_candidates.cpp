@@ -5,6 +5,7 @@
 #include "mainwindow/win_main.h"
 
 #include "canvas/canvas_state.h"
+#include "canvas/myGraphicsView.h"
 #include "model/records.h"
 
 #include <QRect>

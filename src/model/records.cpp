@@ -1,11 +1,7 @@
 #include "model/records.h"
 
-#include "canvas/myGraphicsView.h"
-#include "model/documents.h"
-
 #include <QCoreApplication>
 #include <QDebug>
-#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -257,90 +253,6 @@ bool footprint_fits_symbol(const component_data* symbol, const component_data* f
             return false;
     }
     return true;
-}
-
-void set_object_selected(object_data* object, bool on)
-{
-    const quint8 flag = on ? 1 : 0;
-    if (object->selected == flag)
-        return;
-    object->selected = flag;
-    if (object->owner != nullptr || current_view == nullptr)
-        return;
-    // The flag has just changed, and a free object is listed exactly while
-    // its flag is set, so there is no need to search the list before
-    // appending (which would make selecting n objects take n * n steps).
-    QList<object_data*>& list = current_view->selected_objects;
-    if (on)
-        list.append(object);
-    else
-        list.removeAll(object);
-}
-
-void set_component_selected(component_data* component, bool on)
-{
-    const quint8 flag = on ? 1 : 0;
-    if (component->selected == flag)
-        return;
-    component->selected = flag;
-    if (current_view != nullptr) {
-        // Listed exactly while the flag is set, as for objects.
-        QList<component_data*>& list = current_view->selected_components;
-        if (on)
-            list.append(component);
-        else
-            list.removeAll(component);
-    }
-    for (object_data* object : component->objects)
-        set_object_selected(object, on);
-}
-
-void unselect_all_of(const QList<object_data*>& objects, const QList<component_data*>& components)
-{
-    // The flags change here; the lists lose what was unflagged, in one pass
-    // each.
-    QSet<const object_data*> unlisted_objects;
-    const auto unselect = [&unlisted_objects](object_data* object) {
-        if (!object->selected)
-            return;
-        object->selected = 0;
-        if (object->owner == nullptr)
-            unlisted_objects.insert(object);
-    };
-    for (object_data* object : objects)
-        unselect(object);
-    QSet<const component_data*> unlisted_components;
-    for (component_data* component : components) {
-        if (!component->selected)
-            continue;
-        component->selected = 0;
-        unlisted_components.insert(component);
-        for (object_data* member : component->objects)
-            unselect(member);
-    }
-    if (current_view == nullptr)
-        return;
-    if (!unlisted_objects.isEmpty()) {
-        current_view->selected_objects.removeIf(
-            [&](const object_data* listed) { return unlisted_objects.contains(listed); });
-    }
-    if (!unlisted_components.isEmpty()) {
-        current_view->selected_components.removeIf(
-            [&](const component_data* listed) { return unlisted_components.contains(listed); });
-    }
-}
-
-node_data* myGraphicsView::new_node()
-{
-    return new node_data;
-}
-
-node_data* myGraphicsView::copy_node(node_data* source)
-{
-    node_data* node = new_node();
-    node->point = source->point;
-    source->copy = node;
-    return node;
 }
 
 // ---------------------------------------------------------------------------

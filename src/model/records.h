@@ -395,17 +395,3 @@ int max_pin_number(const component_data* component);
 // Whether the footprint can carry the symbol: equal pin and pad counts and
 // maxima, a pad for every numbered pin and for every ungated pin.
 bool footprint_fits_symbol(const component_data* symbol, const component_data* footprint);
-
-// ---------------------------------------------------------------------------
-// Selection (on the lists of current_view)
-
-// Sets the object's selected flag.  A free object is also listed in (or
-// taken out of) current_view->selected_objects; a component member is not.
-void set_object_selected(object_data* object, bool on);
-// Sets the component's flag, lists or unlists it in
-// current_view->selected_components, and sets the flags of all members.
-void set_component_selected(component_data* component, bool on);
-// set_object_selected(object, false) for each object and then
-// set_component_selected(component, false) for each component, with each
-// selection list searched once.
-void unselect_all_of(const QList<object_data*>& objects, const QList<component_data*>& components);

@@ -1,7 +1,5 @@
 #include "model/settings.h"
 
-#include "canvas/myGraphicsScene.h"
-#include "canvas/myGraphicsView.h"
 #include "model/program.h"
 #include "model/geometry.h"
 #include "model/records.h"
@@ -228,20 +226,5 @@ void settings_load()
         if (settings_store != nullptr && settings_store->contains(entry.key))
             stored = settings_store->value(entry.key);
         entry.working_value = to_row_type(stored, entry.value_type);
-    }
-}
-
-void apply_wire_width(const QList<myGraphicsView*>& sheets)
-{
-    const double width = document_style.SCH_pen_width_wire;
-    for (myGraphicsView* view : sheets) {
-        if (view == nullptr || view->is_schematic == 0 || view->doc_scene == nullptr)
-            continue;
-        for (object_data* object : view->doc_scene->objects) {
-            if (object->type != object_type::wire)
-                continue;
-            object->penwidth = width;
-            update_object_geometry(object);
-        }
     }
 }

@@ -14,7 +14,6 @@
 #include <QVariant>
 #include <QtGlobal>
 
-class myGraphicsView;
 
 constexpr int settings_count = 60;
 
@@ -85,8 +84,3 @@ void settings_save();
 // the factory value when the key is absent (or there is no store), converted
 // to the row's type.
 void settings_load();
-
-// Gives every wire of the given schematic sheets the wire pen width of
-// document_style and recomputes its geometry.  Views that are not schematic
-// are passed over, so board tracks keep their widths.
-void apply_wire_width(const QList<myGraphicsView*>& sheets);

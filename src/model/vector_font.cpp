@@ -1,8 +1,5 @@
 #include "model/vector_font.h"
 
-#include "canvas/canvas_state.h"
-#include "canvas/painter.h"
-#include "fileio/checked_save.h"
 #include "fileio/program_file.h"
 #include "model/documents.h"
 #include "model/prompt.h"
@@ -15,11 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLine>
-#include <QPaintEngine>
-#include <QPainter>
 #include <QStringList>
 #include <QTextStream>
-#include <QTransform>
 
 QHash<int, char_glyph*> vector_font;
 QVector<QPoint> stroke_dots;
@@ -74,20 +68,6 @@ QPoint orient(char letter, bool mirrored, bool schematic, int a, int b)
 }
 
 } // namespace
-
-bool write_char_file(QWidget* parent, const QString& path, const char_glyph& glyph)
-{
-    QByteArray text;
-    QTextStream out(&text);
-    out.setEncoding(QStringConverter::Utf8);
-    out << int(glyph.advance) << '\n';
-    for (const glyph_point& p : glyph.points)
-        out << int(p.x) << ';' << -int(p.y) << ';' << int(p.x) << ';' << -int(p.y) << '\n';
-    for (const glyph_line& l : glyph.lines)
-        out << int(l.x1) << ';' << -int(l.y1) << ';' << int(l.x2) << ';' << -int(l.y2) << '\n';
-    out.flush();
-    return checked_save::save_file(parent, path, text);
-}
 
 bool read_char_file(QWidget* parent, const QString& path, char_glyph& glyph, bool warn)
 {
@@ -219,45 +199,4 @@ QRect text_extent(const object_data* object, const QString& text)
     QRect box;
     box.setCoords(left, top, right, bottom);
     return box;
-}
-
-void draw_object_text(const object_data* object, QPainter* painter, const QTransform& matrix,
-                      const QString& text, int x, int y)
-{
-    if (object->moving) {
-        x += drag_offset.x();
-        y += drag_offset.y();
-    }
-    text_strokes(object, text, x, y, stroke_dots, stroke_segments);
-    const int w = truncate_to_int(60.0 * object->text_height * matrix.m11() *
-                                  (object->bold ? 2.6 : 1.8));
-    const bool hairline = w <= 2;
-    paint_pen.setWidth(hairline ? 0 : w);
-    painter->setPen(paint_pen);
-    // The raster engine draws each hairline dot and stroke on its own
-    // whether they come one per call or all in one: the same pixels with
-    // far less work per stroke.  Other engines (paper, vector files) keep
-    // getting one call per stroke.
-    const QPaintEngine* engine = painter->paintEngine();
-    if (hairline && engine && engine->type() == QPaintEngine::Raster) {
-        static QVector<QPoint> dots;
-        static QVector<QLine> lines;
-        dots.clear();
-        lines.clear();
-        for (const QPoint& p : stroke_dots)
-            dots.append(device_point(matrix, p));
-        for (int i = 0; i + 1 < stroke_segments.size(); i += 2)
-            lines.append(QLine(device_point(matrix, stroke_segments.at(i)),
-                               device_point(matrix, stroke_segments.at(i + 1))));
-        if (!dots.isEmpty())
-            painter->drawPoints(dots.constData(), static_cast<int>(dots.size()));
-        if (!lines.isEmpty())
-            painter->drawLines(lines.constData(), static_cast<int>(lines.size()));
-        return;
-    }
-    for (const QPoint& p : stroke_dots)
-        painter->drawPoint(device_point(matrix, p));
-    for (int i = 0; i + 1 < stroke_segments.size(); i += 2)
-        painter->drawLine(device_point(matrix, stroke_segments.at(i)),
-                          device_point(matrix, stroke_segments.at(i + 1)));
 }

@@ -18,8 +18,6 @@
 #include <QString>
 #include <QVector>
 
-class QPainter;
-class QTransform;
 class QWidget;
 struct object_data;
 
@@ -57,11 +55,6 @@ extern QHash<int, char_glyph*> vector_font;
 extern QVector<QPoint> stroke_dots;
 extern QVector<QPoint> stroke_segments;
 
-// Writes the glyph to the file at path (replacing it).  On any failure shows
-// the warning "Cannot write file %1:\n%2." and returns false; the file is then
-// left as it was.
-bool write_char_file(QWidget* parent, const QString& path, const char_glyph& glyph);
-
 // Reads the glyph file into glyph (its code is the caller's business).  When
 // the file cannot be opened, returns false and leaves glyph unchanged, showing
 // "Cannot open file %1:\n%2." only when warn is set.
@@ -91,9 +84,3 @@ void text_strokes(const object_data* object, const QString& text, int x, int y,
 // Box of the text laid out at (0, 0), widened from left 10000, top 0, right 0,
 // bottom 0; the null box when the text lays out no dots and no strokes.
 QRect text_extent(const object_data* object, const QString& text);
-
-// Draws the object's text at (x, y) (displaced by drag_offset while the object
-// moves) in device pixels through matrix, with paint_pen at the stroke width
-// of the text (whose colour the caller has set).
-void draw_object_text(const object_data* object, QPainter* painter, const QTransform& matrix,
-                      const QString& text, int x, int y);

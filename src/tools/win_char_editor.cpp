@@ -6,6 +6,7 @@
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"
 #include "canvas/myGraphicsScene.h"
+#include "fileio/glyph_file.h"
 #include "canvas/myGraphicsView.h"
 #include "model/geometry.h"
 #include "tools/char_editor.h"

@@ -4,6 +4,7 @@
 #include "model/documents.h"
 #include "model/geometry.h"
 #include "model/records.h"
+#include "fileio/glyph_file.h"
 #include "model/vector_font.h"
 #include "test_registry.h"
 

@@ -2,10 +2,12 @@
 // small fixture fonts; and the shipped font itself.
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
+#include "canvas/painter.h"
 #include "model/documents.h"
 #include "model/prompt.h"
 #include "model/records.h"
 #include "model/tables.h"
+#include "fileio/glyph_file.h"
 #include "model/vector_font.h"
 #include "test_registry.h"
 
