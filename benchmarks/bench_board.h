@@ -12,6 +12,7 @@
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"
+#include "canvas/view_queries.h"
 #include "model/records.h"
 #include "model/vector_font.h"
 

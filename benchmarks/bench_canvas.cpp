@@ -21,6 +21,7 @@
 #include "mainwindow/win_main.h"
 #include "model/commands_basic.h"
 #include "model/geometry.h"
+#include "canvas/view_queries.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "model/tables.h"

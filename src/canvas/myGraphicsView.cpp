@@ -20,6 +20,11 @@ bool current_view_is_schematic()
     return current_view != nullptr && current_view->is_schematic != 0;
 }
 
+const component_data* current_edited_component()
+{
+    return current_view != nullptr ? current_view->edited_component : nullptr;
+}
+
 void apply_wire_width(const QList<myGraphicsView*>& sheets)
 {
     const double width = document_style.SCH_pen_width_wire;

@@ -5,6 +5,7 @@
 #include "canvas/pixel_target.h"
 #include "model/documents.h"
 #include "model/geometry.h"
+#include "canvas/view_queries.h"
 #include "model/records.h"
 #include "model/rounding.h"
 #include "model/settings.h"

@@ -13,6 +13,7 @@
 #include "canvas/myGraphicsScene.h"
 #include "model/documents.h"
 #include "model/geometry.h"
+#include "canvas/view_queries.h"
 #include "model/records.h"
 
 void myGraphicsView::float_selection()

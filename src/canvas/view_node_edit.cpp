@@ -25,6 +25,7 @@
 #include "model/commands_basic.h"
 #include "model/commands_structural.h"
 #include "model/geometry.h"
+#include "canvas/view_queries.h"
 #include "model/records.h"
 #include "model/rounding.h"
 

@@ -19,6 +19,7 @@
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"
+#include "canvas/view_queries.h"
 #include "model/records.h"
 #include "model/rounding.h"
 #include "model/settings.h"

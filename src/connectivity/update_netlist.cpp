@@ -19,6 +19,7 @@
 #include "model/commands_property.h"
 #include "model/commands_structural.h"
 #include "model/geometry.h"
+#include "canvas/view_queries.h"
 #include "model/records.h"
 #include "model/settings.h"
 

@@ -12,6 +12,7 @@
 #include "model/documents.h"
 #include "model/program.h"
 #include "model/geometry.h"
+#include "canvas/view_queries.h"
 #include "model/records.h"
 #include "model/rounding.h"
 

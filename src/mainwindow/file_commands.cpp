@@ -26,6 +26,7 @@
 #include "model/program.h"
 #include "model/prompt.h"
 #include "model/geometry.h"
+#include "canvas/view_queries.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "outputs/print_page.h"

@@ -12,6 +12,7 @@
 
 class myGraphicsView;
 class myGraphicsScene;
+struct component_data;
 class QDialog;
 class QTextEdit;
 class win_style;
@@ -52,8 +53,12 @@ extern QList<QTextEdit*> text_documents;
 extern win_style* style_dialog;
 extern QDialog* find_text_dialog;
 
+// Two questions about current_view that the text layout and the geometry
+// ask.  They are defined beside the view (canvas/myGraphicsView.cpp), which
+// knows its type: a tie made when the program is linked, not an include.
+//
 // Whether the current view shows a schematic sheet or symbol (false when none).
-// Defined beside the view (canvas/myGraphicsView.cpp), which knows its type:
-// a tie made when the program is linked, so that the text layout and the
-// geometry can ask it without including the canvas.
 bool current_view_is_schematic();
+// The component being edited in the current view of a symbol or footprint
+// file (none in a project, or when there is no current view).
+const component_data* current_edited_component();

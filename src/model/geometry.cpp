@@ -1,7 +1,5 @@
 #include "model/geometry.h"
 
-#include "canvas/canvas_state.h"
-#include "canvas/myGraphicsView.h"
 #include "model/documents.h"
 #include "model/records.h"
 #include "model/rounding.h"
@@ -149,8 +147,8 @@ bool is_name_text(const object_data* object)
 QString shown_name_text(const object_data* object)
 {
     const component_data* source = object->owner;
-    if (!source && current_view)
-        source = current_view->edited_component;
+    if (!source)
+        source = current_edited_component();
     if (!source)
         return QString();
     return object->type == object_type::ident ? source->name : source->value;
@@ -168,8 +166,10 @@ bool known_letter(char letter)
 // alone.
 const component_data* ruling_component(const object_data* pin)
 {
-    if (file_type == symbol_file && current_view && current_view->edited_component)
-        return current_view->edited_component;
+    if (file_type == symbol_file) {
+        if (const component_data* edited = current_edited_component())
+            return edited;
+    }
     return pin->owner;
 }
 
@@ -663,13 +663,6 @@ bool box_leaves_scene(const QRect& before, const QRect& after)
            || (after.bottom() > scene_reach && after.bottom() > before.bottom());
 }
 
-QRect object_rect(const object_data* object)
-{
-    if (object->moving)
-        return object->bbox.translated(drag_offset);
-    return object->bbox;
-}
-
 bool object_on_layers(const object_data* object, int lo, int hi)
 {
     if (object->type == object_type::pin)
@@ -681,29 +674,6 @@ bool object_on_layers(const object_data* object, int lo, int hi)
     if (first > lo)
         return first <= hi;
     return lo <= last;
-}
-
-bool object_visible(const object_data* object)
-{
-    if (!current_view)
-        return false;
-    // Either way round the span covers every layer between its ends.
-    const int first = qMin(object->layerfrom, object->layerto);
-    const int last = qMax(object->layerfrom, object->layerto);
-    for (int layer = first; layer <= last && layer < layer_count; ++layer) {
-        if (current_view->layer_flags[layer].shown)
-            return true;
-    }
-    return false;
-}
-
-bool component_visible(const component_data* component)
-{
-    for (const object_data* object : component->objects) {
-        if (object_visible(object))
-            return true;
-    }
-    return false;
 }
 
 int node_first_layer(const node_data* node)

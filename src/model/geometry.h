@@ -8,10 +8,11 @@
 // truncation toward zero, and so do integer halves such as width / 2.
 //
 // Several operations depend on the current document: text layout and the
-// text operations read whether current_view is a schematic view, pins in a
-// symbol file take their visibility flags from current_view's
-// edited_component, and object_visible reads current_view's layer_flags.
-// With no current view they behave as on a board (and nothing is visible).
+// text operations read whether current_view is a schematic view, and pins in
+// a symbol file take their visibility flags from current_view's
+// edited_component (both through the accessors of model/documents.h).  With
+// no current view they behave as on a board.  The questions that read the
+// view itself (drag offset, shown layers) are in canvas/view_queries.h.
 #pragma once
 
 #include <QList>
@@ -82,9 +83,6 @@ void follow_object_translation(object_data* object, int dx, int dy);
 // are moved along.
 void follow_node_translation(node_data* node, int dx, int dy);
 
-// The stored box, displaced by drag_offset while the object is moving.
-QRect object_rect(const object_data* object);
-
 // A count of the changes that can move what the look-up indexes of the
 // scenes and views hold (see myGraphicsScene::update_layer_index): it goes
 // up with every object box that update_object_geometry or the translation
@@ -144,11 +142,6 @@ public:
 
 // Whether the object's layer span meets lo..hi; always true for pins.
 bool object_on_layers(const object_data* object, int lo, int hi);
-// Whether a layer of the object's span is shown in current_view.
-bool object_visible(const object_data* object);
-// Whether at least one member of the component is visible.
-bool component_visible(const component_data* component);
-
 // Layer span of a node: the Wire layer for pin, port and power nodes, the
 // terminal's span for pads and vias, else the layer of its first wire.  An
 // orphan node (no terminal, no wires) lies on no layer: both give -1.

@@ -5,6 +5,7 @@
 #include "model/documents.h"
 #include "fileio/checked_save.h"
 #include "model/geometry.h"
+#include "canvas/view_queries.h"
 #include "model/records.h"
 #include "model/rounding.h"
 #include "model/tables.h"

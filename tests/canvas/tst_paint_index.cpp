@@ -20,6 +20,7 @@
 #include "model/commands_basic.h"
 #include "model/commands_property.h"
 #include "model/geometry.h"
+#include "canvas/view_queries.h"
 #include "model/program.h"
 #include "model/records.h"
 #include "model/settings.h"

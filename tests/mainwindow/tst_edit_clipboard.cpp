@@ -21,6 +21,7 @@
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"
+#include "canvas/view_queries.h"
 #include "model/records.h"
 
 #include <QAction>

@@ -18,6 +18,7 @@
 #include "mainwindow/win_main.h"
 #include "model/commands_basic.h"
 #include "model/geometry.h"
+#include "canvas/view_queries.h"
 #include "model/records.h"
 
 #include <QAction>

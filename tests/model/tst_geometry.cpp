@@ -3,6 +3,7 @@
 #include "canvas/myGraphicsView.h"
 #include "model/documents.h"
 #include "model/geometry.h"
+#include "canvas/view_queries.h"
 #include "model/records.h"
 #include "fileio/glyph_file.h"
 #include "model/vector_font.h"
