@@ -19,7 +19,7 @@
 #include "model/documents.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
-#include "model/commands_basic.h"
+#include "model/commands/commands_basic.h"
 #include "model/geometry.h"
 #include "canvas/view_queries.h"
 #include "model/records.h"

@@ -20,7 +20,7 @@
 #include "model/documents.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
-#include "model/commands_basic.h"
+#include "model/commands/commands_basic.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/rounding.h"

@@ -8,7 +8,7 @@
 #include "canvas/myGraphicsScene.h"
 #include "model/documents.h"
 #include "model/program.h"
-#include "model/commands_structural.h"
+#include "model/commands/commands_structural.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/rounding.h"

@@ -26,7 +26,7 @@
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"
-#include "model/commands_basic.h"
+#include "model/commands/commands_basic.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/rounding.h"

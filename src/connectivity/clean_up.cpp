@@ -9,7 +9,7 @@
 #include "connectivity/clearance.h"
 #include "connectivity/connectivity.h"
 #include "mainwindow/win_main.h"
-#include "model/commands_structural.h"
+#include "model/commands/commands_structural.h"
 #include "model/prompt.h"
 #include "model/records.h"
 

@@ -6,7 +6,7 @@
 #include "dialogs/layout_size.h"
 #include "dialogs/win_unicode_input.h"
 #include "model/documents.h"
-#include "model/commands_property.h"
+#include "model/commands/commands_property.h"
 #include "model/records.h"
 
 #include <QGridLayout>

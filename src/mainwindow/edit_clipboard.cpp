@@ -15,7 +15,7 @@
 #include "canvas/myGraphicsView.h"
 #include "model/documents.h"
 #include "model/prompt.h"
-#include "model/commands_structural.h"
+#include "model/commands/commands_structural.h"
 #include "model/records.h"
 #include "model/rounding.h"
 

@@ -11,8 +11,8 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "model/documents.h"
-#include "model/commands_basic.h"
-#include "model/commands_structural.h"
+#include "model/commands/commands_basic.h"
+#include "model/commands/commands_structural.h"
 #include "model/geometry.h"
 #include "model/records.h"
 

@@ -1,7 +1,7 @@
 #include "board_builder.h"
 
 #include "model/documents.h"
-#include "model/commands_basic.h"
+#include "model/commands/commands_basic.h"
 #include "model/geometry.h"
 #include "model/vector_font.h"
 

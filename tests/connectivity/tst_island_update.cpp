@@ -13,7 +13,7 @@
 #include "connectivity/island_update.h"
 #include "connectivity/nets.h"
 #include "connectivity/ratsnest.h"
-#include "model/commands_basic.h"
+#include "model/commands/commands_basic.h"
 
 #include <QSet>
 #include <QTest>

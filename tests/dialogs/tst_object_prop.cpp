@@ -8,7 +8,7 @@
 
 #include "dialogs/layout_length.h"
 #include "dialogs/win_object_prop.h"
-#include "model/commands_property.h"
+#include "model/commands/commands_property.h"
 #include "model/records.h"
 #include "model/tables.h"
 

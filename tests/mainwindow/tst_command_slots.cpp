@@ -23,7 +23,7 @@
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"
 #include "model/records.h"
-#include "model/commands_basic.h"
+#include "model/commands/commands_basic.h"
 #include "outputs/win_gerber.h"
 
 #include <QComboBox>

@@ -12,7 +12,7 @@
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"
 #include "mainwindow/win_undo_redo_history.h"
-#include "model/commands_basic.h"
+#include "model/commands/commands_basic.h"
 #include "model/geometry.h"
 #include "model/records.h"
 

@@ -16,7 +16,7 @@
 #include "mainwindow/win_add_document.h"
 #include "mainwindow/win_doc_manager.h"
 #include "mainwindow/win_main.h"
-#include "model/commands_basic.h"
+#include "model/commands/commands_basic.h"
 #include "model/geometry.h"
 #include "canvas/view_queries.h"
 #include "model/records.h"

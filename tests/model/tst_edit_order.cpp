@@ -7,7 +7,7 @@
 #include "command_snapshot.h"
 #include "test_registry.h"
 
-#include "model/commands_structural.h"
+#include "model/commands/commands_structural.h"
 
 #include <QTest>
 #include <random>

@@ -1,9 +1,9 @@
-#include "model/commands_basic.h"
+#include "model/commands/commands_basic.h"
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "model/documents.h"
-#include "model/command_helpers.h"
+#include "model/commands/command_helpers.h"
 #include "model/geometry.h"
 #include "model/records.h"
 

@@ -1,10 +1,10 @@
 // The commands that add records, translate, rotate, mirror and re-select
 // them: each round trip through redo and undo, the flags each sets, and the
 // edge cases of terminals, wire lists, offsets and quarter turns.
-#include "command_snapshot.h"
+#include "../command_snapshot.h"
 #include "test_registry.h"
 
-#include "model/commands_basic.h"
+#include "model/commands/commands_basic.h"
 
 #include <QTest>
 #include <functional>

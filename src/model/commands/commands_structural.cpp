@@ -1,10 +1,10 @@
-#include "model/commands_structural.h"
+#include "model/commands/commands_structural.h"
 
 #include "canvas/clipboard_lists.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "model/documents.h"
-#include "model/command_helpers.h"
+#include "model/commands/command_helpers.h"
 #include "model/geometry.h"
 #include "model/records.h"
 

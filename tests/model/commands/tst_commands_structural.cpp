@@ -3,14 +3,14 @@
 // two node operations they rely on: each command's round trip through redo
 // and undo with the flags it sets, the edge cases of terminals, wire lists
 // and node lists, and the wire split that routing pushes.
-#include "command_snapshot.h"
+#include "../command_snapshot.h"
 #include "test_registry.h"
 
 #include "canvas/clipboard_lists.h"
 #include "connectivity/connectivity.h"
 #include "mainwindow/win_main.h"
-#include "model/commands_basic.h"
-#include "model/commands_structural.h"
+#include "model/commands/commands_basic.h"
+#include "model/commands/commands_structural.h"
 
 #include <QTest>
 #include <functional>

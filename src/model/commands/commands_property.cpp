@@ -1,4 +1,4 @@
-#include "model/commands_property.h"
+#include "model/commands/commands_property.h"
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"

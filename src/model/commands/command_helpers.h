@@ -1,6 +1,6 @@
 // Small pieces the undo commands of commands_basic.cpp and
 // commands_structural.cpp share.  Internal to the commands: nothing outside
-// src/model includes it.
+// src/model/commands includes it.
 #pragma once
 
 #include "canvas/myGraphicsView.h"

@@ -2,7 +2,7 @@
 // flags it sets, the values the exchanges carry, the library-file naming of
 // the edited part, the page change that stays with its sheet, the side
 // change of a footprint and the footprint brought in from a preview.
-#include "command_snapshot.h"
+#include "../command_snapshot.h"
 #include "test_registry.h"
 
 #include "dialogs/win_component_prop.h"
@@ -10,7 +10,7 @@
 #include "dialogs/win_page.h"
 #include "dialogs/layout_size.h"
 #include "dialogs/layout_length.h"
-#include "model/commands_property.h"
+#include "model/commands/commands_property.h"
 
 #include <QLineEdit>
 #include <QTest>
