@@ -518,30 +518,10 @@ bool object_nodes_complete(const object_data* object)
     }
 }
 
-void link_object_nodes(object_data* object)
-{
-    switch (object->type) {
-    case object_type::wire:
-        object->node1->wires.append(object);
-        object->node2->wires.append(object);
-        break;
-    case object_type::pin:
-    case object_type::pad:
-    case object_type::via:
-    case object_type::port:
-    case object_type::power:
-        note_layout_change();
-        object->node1->terminal = object;
-        break;
-    default:
-        break;
-    }
-}
-
 object_data* place_object(myGraphicsScene* scene, object_data* object, component_data* component,
                           QList<object_data*>* held)
 {
-    link_object_nodes(object);
+    attach_to_nodes(object);
     if (held != nullptr)
         held->append(object);
     else

@@ -172,7 +172,7 @@ bool attribute_present_in(presence when, const object_context& context);
 void append_object_attribute(QByteArray& output, const object_data* object,
                              object_attribute attribute, object_context& context);
 // Stores an attribute text into the object.  Bad texts are recorded in
-// attribute_error; node numbers only set node1 / node2 (see link_object_nodes).
+// attribute_error; node numbers only set node1 / node2 (see attach_to_nodes in model/records.h).
 // present is false for a missing attribute.  The text may be a view of the
 // parser's own buffer: it is copied only where the object keeps it.
 void decode_object_attribute(object_data* object, object_attribute attribute, QStringView text,
@@ -180,9 +180,6 @@ void decode_object_attribute(object_data* object, object_attribute attribute, QS
 // Whether every node the object's type needs was found (wires two, pins,
 // pads, vias, ports and powers one).
 bool object_nodes_complete(const object_data* object);
-// Makes the object its node's terminal, or adds a wire to both its nodes'
-// wire lists.  Only for an object whose nodes are complete.
-void link_object_nodes(object_data* object);
 // Puts an object whose nodes are complete into its document: links it to
 // its nodes, inserts it into the scene by layer, makes it a member of the
 // component when one is given and computes its geometry.  The reader and

@@ -534,6 +534,25 @@ bool geometry_changes_since(quint64 since, std::vector<geometry_change>& out)
     return true;
 }
 
+object_data* attach_to_nodes(object_data* object)
+{
+    if (object->type == object_type::wire) {
+        for (node_data* node : {object->node1, object->node2}) {
+            if (node != nullptr && !node->wires.contains(object))
+                node->wires.append(object);
+        }
+        return nullptr;
+    }
+    if (object->type < object_type::pin || object->type > object_type::power
+        || object->node1 == nullptr)
+        return nullptr;
+    node_data* node = object->node1;
+    object_data* displaced = node->terminal != object ? node->terminal : nullptr;
+    note_layout_change();
+    node->terminal = object;
+    return displaced;
+}
+
 uncounted_box_changes::uncounted_box_changes()
 {
     ++uncounted_depth;

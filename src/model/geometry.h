@@ -129,6 +129,14 @@ quint64 geometry_journal_seq();
 // more entries than it holds).
 bool geometry_changes_since(quint64 since, std::vector<geometry_change>& out);
 
+// Attaches the object to its nodes: a wire joins the wire lists of its end
+// nodes (each node lists it once; a missing node is passed over), a pin,
+// pad, via, port or power becomes the terminal of its first node.  Returns
+// the terminal the object took the place of (none when it was already that
+// node's terminal, and for every other object).  The file reader and the
+// undo command that adds an object both attach through here.
+object_data* attach_to_nodes(object_data* object);
+
 // While one lives, the boxes update_object_geometry changes are not counted:
 // for objects that lie in no scene (the floating items of a placement,
 // moved with every mouse move).

@@ -31,19 +31,9 @@ add_object::add_object(object_data* object_) : object(object_) {}
 
 void add_object::redo()
 {
-    if (object->type == object_type::wire) {
-        for (node_data* node : {object->node1, object->node2}) {
-            if (node != nullptr && !node->wires.contains(object))
-                node->wires.append(object);
-        }
-    } else if (is_terminal_type(object->type) && object->node1 != nullptr) {
-        // A terminal placed on an existing node is attached here, so that
-        // undo can detach it again.
-        node_data* node = object->node1;
-        displaced_terminal = node->terminal != object ? node->terminal : nullptr;
-        note_layout_change();
-        node->terminal = object;
-    }
+    // A terminal placed on an existing node is attached here, so that undo
+    // can detach it again.
+    displaced_terminal = attach_to_nodes(object);
     set_object_selected(object, true);
     update_object_geometry(object);
     current_scene->insert_object_by_layer(object);
