@@ -97,6 +97,13 @@ void win_page::unicode_input_title_pressed() { open_unicode_input(this, title_ed
 void win_page::unicode_input_doc_num_pressed() { open_unicode_input(this, doc_number_edit); }
 void win_page::unicode_input_rev_pressed() { open_unicode_input(this, revision_edit); }
 
+change_page_and_labelling::change_page_and_labelling(const win_page* dialog)
+    : change_page_and_labelling(page_labelling{dialog->page_width(), dialog->page_height(),
+                                               dialog->organization(), dialog->title(),
+                                               dialog->document_number(), dialog->revision()})
+{
+}
+
 void win_page::accept()
 {
     // A custom size typed out of range is shown red and held at the bound:

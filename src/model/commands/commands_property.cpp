@@ -4,7 +4,6 @@
 #include "canvas/myGraphicsView.h"
 #include "dialogs/win_component_prop.h"
 #include "dialogs/win_object_prop.h"
-#include "dialogs/win_page.h"
 #include "model/documents.h"
 #include "model/geometry.h"
 #include "model/records.h"
@@ -134,10 +133,10 @@ void change_component_prop::undo()
 
 // ---- change_page_and_labelling ---------------------------------------------------------
 
-change_page_and_labelling::change_page_and_labelling(const win_page* dialog)
-    : view(current_view), page_width(dialog->page_width()), page_height(dialog->page_height()),
-      organization(dialog->organization()), title(dialog->title()),
-      document_number(dialog->document_number()), revision(dialog->revision())
+change_page_and_labelling::change_page_and_labelling(const page_labelling& values)
+    : view(current_view), page_width(values.page_width), page_height(values.page_height),
+      organization(values.organization), title(values.title),
+      document_number(values.document_number), revision(values.revision)
 {
     setText(QObject::tr("Change Page and Labelling Properties"));
 }

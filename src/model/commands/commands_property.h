@@ -68,11 +68,24 @@ private:
     QString footprintlink;
 };
 
+// A sheet's page size and the four texts of its title block.
+struct page_labelling {
+    qint32 page_width = 0;
+    qint32 page_height = 0;
+    QString organization;
+    QString title;
+    QString document_number;
+    QString revision;
+};
+
 // The page size and the four title-block texts of the sheet that was
-// current when the accepted page dialog built it.  Unlike every other
-// command it keeps acting on that sheet.
+// current when the command was built (by the accepted page dialog).  Unlike
+// every other command it keeps acting on that sheet.
 class change_page_and_labelling : public QUndoCommand {
 public:
+    explicit change_page_and_labelling(const page_labelling& values);
+    // The values the dialog's fields hold.  Defined beside the dialog
+    // (dialogs/win_page.cpp), so that the commands need not include it.
     explicit change_page_and_labelling(const win_page* dialog);
     void undo() override;
     void redo() override;
