@@ -10,7 +10,7 @@
 // found through a second look at the area moved back by that offset.
 #pragma once
 
-#include "connectivity/spatial_index.h"
+#include "model/spatial_index.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,6 +1,6 @@
 #include "connectivity/clearance.h"
 
-#include "connectivity/spatial_index.h"
+#include "model/spatial_index.h"
 #include "model/records.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // sizes, null boxes and areas beyond the boxes.
 #include "test_registry.h"
 
-#include "connectivity/spatial_index.h"
+#include "model/spatial_index.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "connectivity/spatial_index.h"
+#include "model/spatial_index.h"
 
 #include <algorithm>
 #include <cmath>
