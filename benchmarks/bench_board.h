@@ -14,6 +14,7 @@
 #include "model/geometry.h"
 #include "canvas/view_queries.h"
 #include "model/records.h"
+#include "fileio/glyph_file.h"
 #include "model/vector_font.h"
 
 #include <benchmark/benchmark.h>

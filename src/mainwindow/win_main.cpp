@@ -7,6 +7,7 @@
 #include "model/settings.h"
 #include "model/tables.h"
 #include "model/units.h"
+#include "fileio/glyph_file.h"
 #include "model/vector_font.h"
 
 #include <QCoreApplication>

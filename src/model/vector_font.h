@@ -18,7 +18,6 @@
 #include <QString>
 #include <QVector>
 
-class QWidget;
 struct object_data;
 
 // A stroke between two grid cells (memory coordinates, y down).
@@ -43,10 +42,11 @@ struct char_glyph {
     QList<glyph_point> points;
 };
 
-// The live font: character code -> glyph.  Filled by load_vector_font and
-// owned here (the glyphs are deleted by clear_vector_font or when an entry is
-// replaced); the main window's vector_font member refers to it, and the glyph
-// editor puts saved glyphs into it.
+// The live font: character code -> glyph.  Filled by load_vector_font
+// (fileio/glyph_file.h) and owned here (the glyphs are deleted by
+// clear_vector_font or when an entry is replaced); the main window's
+// vector_font member refers to it, and the glyph editor puts saved glyphs
+// into it.
 extern QHash<int, char_glyph*> vector_font;
 
 // The last layout made for text_extent, draw_object_text and the Gerber
@@ -54,17 +54,6 @@ extern QHash<int, char_glyph*> vector_font;
 // text_strokes call on them overwrites them.
 extern QVector<QPoint> stroke_dots;
 extern QVector<QPoint> stroke_segments;
-
-// Reads the glyph file into glyph (its code is the caller's business).  When
-// the file cannot be opened, returns false and leaves glyph unchanged, showing
-// "Cannot open file %1:\n%2." only when warn is set.
-bool read_char_file(QWidget* parent, const QString& path, char_glyph& glyph, bool warn);
-
-// Reads every "*.chr" file of the directory into vector_font, each under the
-// code its base name gives in hexadecimal (0 when it is not a number),
-// replacing a glyph of the same code.  Files that cannot be read are skipped
-// without a word.
-void load_vector_font(const QString& directory);
 
 // Deletes every glyph of vector_font and empties it.
 void clear_vector_font();

@@ -6,6 +6,7 @@
 #include "mainwindow/win_main.h"
 #include "model/settings.h"
 #include "model/tables.h"
+#include "fileio/glyph_file.h"
 #include "model/vector_font.h"
 
 #include <QApplication>

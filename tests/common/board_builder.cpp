@@ -3,6 +3,7 @@
 #include "model/documents.h"
 #include "model/commands/commands_basic.h"
 #include "model/geometry.h"
+#include "fileio/glyph_file.h"
 #include "model/vector_font.h"
 
 #include <algorithm>

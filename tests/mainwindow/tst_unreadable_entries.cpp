@@ -19,6 +19,7 @@
 #include "model/program.h"
 #include "model/prompt.h"
 #include "model/records.h"
+#include "fileio/glyph_file.h"
 #include "model/vector_font.h"
 #include "tools/win_xml_editor.h"
 
