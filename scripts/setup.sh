@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12, as root), builds into build/, then
 #   setup.sh run   starts the program from the repository root;
-#   setup.sh test  runs the whole test suite, and the file-format tests again
-#                  in a sanitizer build (build-asan/).
+#   setup.sh test  runs the whole test suite, then again in a sanitizer build
+#                  (build-asan/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,11 +29,14 @@ case "$mode" in
   test)
     cmake --build build -j"$jobs"
     ctest --test-dir build --output-on-failure -j"$jobs"
-    # The file-format tests read damaged input: run them once more under
-    # AddressSanitizer and UndefinedBehaviorSanitizer.
-    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNIX_SANITIZE=ON >/dev/null
-    cmake --build build-asan -j"$jobs" --target tst_fileio
-    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -R '^fileio$' --output-on-failure
+    # The whole suite once more under AddressSanitizer and
+    # UndefinedBehaviorSanitizer: damaged input, and records freed while a
+    # list or an undo command still points at them.  The benchmarks are left
+    # out of that build.
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNIX_SANITIZE=ON \
+          -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
+    cmake --build build-asan -j"$jobs"
+    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j"$jobs"
     ;;
   *)    echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
