@@ -34,13 +34,6 @@
 
 namespace {
 
-constexpr int project_file = file_types::project;
-
-constexpr int frame_layer = layer_rows::frame;
-constexpr int copper_top = layer_rows::copper_top;
-constexpr int copper_bottom = layer_rows::copper_bottom;
-constexpr int first_board_layer = layer_rows::board;
-constexpr int last_board_layer = layer_rows::help;
 // Sheets draw wires under frames under everything else.
 constexpr int sheet_layer_order[] = {2, 1, 0};
 
@@ -200,7 +193,7 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
         return;
     update_layer_index();
     render_hints_off(painter);
-    if (view->is_schematic && file_type == project_file)
+    if (view->is_schematic && file_type == file_types::project)
         view->draw_title_block(painter, matrix);
     const QRect visible = visible_rect(painter, *matrix);
     painter->setWorldMatrixEnabled(false);
@@ -213,7 +206,7 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
         view->draw_junctions(painter, matrix);
     } else {
         const bool draft = !pads_filled();
-        for (int layer = last_board_layer; layer >= first_board_layer; --layer) {
+        for (int layer = layer_rows::help; layer >= layer_rows::board; --layer) {
             if (!view->layer_flags[layer].shown)
                 continue;
             if (draft && layer_table[layer].conductive)
@@ -265,7 +258,7 @@ void myGraphicsScene::render_for_print(QPainter* painter, const QTransform* matr
     document_style.PCB_pad_via_filled = 1;
 
     render_hints_off(painter);
-    if (view->is_schematic && file_type == project_file)
+    if (view->is_schematic && file_type == file_types::project)
         view->draw_title_block(painter, matrix);
     const QRect visible = visible_rect(painter, *matrix);
     painter->setWorldMatrixEnabled(false);
@@ -277,7 +270,7 @@ void myGraphicsScene::render_for_print(QPainter* painter, const QTransform* matr
         }
         view->draw_junctions(painter, matrix);
     } else {
-        for (int layer = last_board_layer; layer >= first_board_layer; --layer) {
+        for (int layer = layer_rows::help; layer >= layer_rows::board; --layer) {
             if (view->layer_flags[layer].printed)
                 draw_layer(painter, matrix, visible, false, static_cast<uchar>(layer));
         }
@@ -352,7 +345,7 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
 void myGraphicsView::draw_layer_pads(QPainter* painter, const QTransform* matrix,
                                      bool skip_selected, uchar layer, const QRect& clip)
 {
-    if (layer != copper_top && layer != copper_bottom)
+    if (layer != layer_rows::copper_top && layer != layer_rows::copper_bottom)
         return;
     const QColor colour = layer_table[layer].colour;
     const QRect area = pad_area(clip, *matrix);
@@ -383,9 +376,9 @@ void myGraphicsView::draw_pads(QPainter* painter, const QTransform* matrix, bool
         if (terminal->type == object_type::pad) {
             if (terminal->layerfrom != terminal->layerto)
                 row = pad_through_row;
-            else if (terminal->layerfrom == copper_top)
+            else if (terminal->layerfrom == layer_rows::copper_top)
                 row = pad_top_row;
-            else if (terminal->layerfrom == copper_bottom)
+            else if (terminal->layerfrom == layer_rows::copper_bottom)
                 row = pad_bottom_row;
         }
         const QColor colour = workspace_colour_table[row].colour;
@@ -441,7 +434,7 @@ void myGraphicsView::draw_junctions(QPainter* painter, const QTransform* matrix)
 void myGraphicsView::draw_title_block(QPainter* painter, const QTransform* matrix)
 {
     painter->setWorldMatrixEnabled(false);
-    const QColor frame_colour = layer_table[frame_layer].colour;
+    const QColor frame_colour = layer_table[layer_rows::frame].colour;
     auto frame_pen = [&] {
         paint_pen.setWidth(device_length(*matrix, document_style.SCH_pen_width_frame));
         paint_pen.setColor(frame_colour);

@@ -28,10 +28,6 @@ QImage hit_image;
 
 namespace {
 
-constexpr int tool_node_edit = 1;
-constexpr int project_file = file_types::project;
-constexpr int symbol_file = file_types::symbol;
-
 // Pins, ports and power symbols are stroked 10 thou wide.
 constexpr int terminal_pen_width = 1000;
 // Half the size of the cross on an unconnected terminal.
@@ -113,7 +109,7 @@ bool vertex_moves(const object_data* object, int index)
 {
     if (!object->moving)
         return false;
-    return current_tool() != tool_node_edit || index == current_hover_index();
+    return current_tool() != tool_code::node_edit || index == current_hover_index();
 }
 
 void paint_polyline(const device& d, const object_data* polyline)
@@ -201,9 +197,9 @@ void paint_pin(const device& d, object_data* pin)
         }
     }
 
-    const component_data* ruler =
-        file_type == symbol_file ? (current_view ? current_view->edited_component : nullptr)
-                                 : pin->owner;
+    const component_data* ruler = file_type == file_types::symbol
+                                      ? (current_view ? current_view->edited_component : nullptr)
+                                      : pin->owner;
     if (!ruler)
         return;
     if (ruler->pinnumbervisible)
@@ -638,7 +634,7 @@ bool hit_object(object_data* object, int x, int y)
     // their whole area, not just where their outline is drawn.
     const quint8 saved_fill = object->fill;
     const quint8 saved_pads_filled = document_style.PCB_pad_via_filled;
-    if (file_type == project_file) {
+    if (file_type == file_types::project) {
         switch (object->type) {
         case object_type::ellipse:
         case object_type::rectangle:

@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr int project_file = file_types::project;
-
 // Rows of workspace_colour_table.
 constexpr int sheet_background_row = 0;
 constexpr int page_row = 1;
@@ -238,7 +236,7 @@ private:
 
 void myGraphicsView::refresh_ratsnest()
 {
-    if (!ratsnest_dirty || is_schematic || preview_only || file_type != project_file)
+    if (!ratsnest_dirty || is_schematic || preview_only || file_type != file_types::project)
         return;
     if (main_window == nullptr)
         return;
@@ -288,7 +286,7 @@ void myGraphicsView::drawBackground(QPainter* painter, const QRectF& exposed)
     selection_colour_translucent = selection_colour;
     selection_colour_translucent.setAlpha(128);
 
-    const bool project = file_type == project_file;
+    const bool project = file_type == file_types::project;
     if (!is_schematic) {
         painter->fillRect(exposed, workspace_colour(board_background_row));
     } else if (project && !preview_only) {
@@ -363,7 +361,7 @@ void myGraphicsView::drawForeground(QPainter* painter, const QRectF& exposed)
     if (preview_only)
         return;
 
-    if (!is_schematic && file_type == project_file) {
+    if (!is_schematic && file_type == file_types::project) {
         refresh_ratsnest();
         painter->setPen(QPen(QBrush(workspace_colour(ratsnest_row)), 0, Qt::SolidLine,
                              Qt::RoundCap, Qt::RoundJoin));

@@ -44,8 +44,6 @@ qint32 idstamp_counter = 0;
 
 namespace {
 
-constexpr int project_file = file_types::project;
-
 // Text of the action that selects the tool (the undo macros and the dialog
 // titles bear it).  The place tool's is the "Insert Component" action.
 QString tool_action_text(int code)
@@ -245,7 +243,7 @@ void myGraphicsView::preview_move(const mouse_input&)
 void myGraphicsView::dialog_object_press(const mouse_input&)
 {
     net_highlight = 0;
-    const bool project = file_type == project_file;
+    const bool project = file_type == file_types::project;
     object_data* object = nullptr;
 
     switch (tool) {
@@ -448,7 +446,7 @@ void myGraphicsView::commit_floating()
 {
     for (node_data* node : float_nodes)
         undo_stack.push(new add_node(node));
-    const bool project = file_type == project_file;
+    const bool project = file_type == file_types::project;
     for (object_data* object : float_objects) {
         if (!project && (object->type == object_type::pin || object->type == object_type::pad))
             object->text = QString::number(object->number);
@@ -471,7 +469,7 @@ void myGraphicsView::commit_floating()
 
 void myGraphicsView::renumber_floating()
 {
-    if (file_type == project_file) {
+    if (file_type == file_types::project) {
         for (component_data* component : float_components)
             component->name.clear();
         for (component_data* component : float_components)

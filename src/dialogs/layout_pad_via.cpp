@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr quint8 copper_top = layer_rows::copper_top;
-constexpr quint8 copper_bottom = layer_rows::copper_bottom;
 // Rows of the type box.
 constexpr int type_through = 0;
 constexpr int type_top = 1;
@@ -106,7 +104,7 @@ void layout_pad_via::set_layer_pair(quint8 from, quint8 to)
 {
     if (from != to)
         type_box->setCurrentIndex(type_through);
-    else if (from == copper_top)
+    else if (from == layer_rows::copper_top)
         type_box->setCurrentIndex(type_top);
     else
         type_box->setCurrentIndex(type_bottom);
@@ -131,17 +129,17 @@ void layout_pad_via::store_values()
     height = height_entry->value;
     switch (type_box->currentIndex()) {
     case type_through:
-        layerfrom = copper_top;
-        layerto = copper_bottom;
+        layerfrom = layer_rows::copper_top;
+        layerto = layer_rows::copper_bottom;
         drill = drill_entry->value;
         drill_entry->set_enabled(true);
         break;
     case type_top:
-        layerfrom = layerto = copper_top;
+        layerfrom = layerto = layer_rows::copper_top;
         drill_entry->set_enabled(false);
         break;
     default:
-        layerfrom = layerto = copper_bottom;
+        layerfrom = layerto = layer_rows::copper_bottom;
         drill_entry->set_enabled(false);
         break;
     }

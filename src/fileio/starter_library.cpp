@@ -23,18 +23,6 @@ namespace starter_library {
 
 namespace {
 
-constexpr int project_file = file_types::project;
-constexpr int symbol_file = file_types::symbol;
-constexpr int footprint_file = file_types::footprint;
-
-// Layers.
-constexpr int normal = 0;
-constexpr int wire_layer = layer_rows::wire;
-constexpr int board_layer = layer_rows::board;
-constexpr int silk_top = layer_rows::silk_top;
-constexpr int copper_top = layer_rows::copper_top;
-constexpr int copper_bottom = layer_rows::copper_bottom;
-
 // Schematic pen widths ("Normal", "SemiBold", "Bold").
 constexpr int thin = 1000;
 constexpr int medium = 1600;
@@ -116,7 +104,7 @@ public:
     object_data* pin(int number, const QString& name, int x, int y, char direction,
                      int shape = pin_shape::line)
     {
-        object_data* p = new_object(object_type::pin, wire_layer);
+        object_data* p = new_object(object_type::pin, layer_rows::wire);
         p->node1 = node(x, y);
         p->number = number;
         p->text = name;
@@ -130,8 +118,9 @@ public:
     // A surface pad on the top copper, or a drilled pad through both sides.
     object_data* pad(int number, int x, int y, int shape, int w, int h, int drill = 0)
     {
-        object_data* p = new_object(object_type::pad, copper_top);
-        p->layerto = static_cast<quint8>(drill > 0 ? copper_bottom : copper_top);
+        object_data* p = new_object(object_type::pad, layer_rows::copper_top);
+        p->layerto =
+            static_cast<quint8>(drill > 0 ? layer_rows::copper_bottom : layer_rows::copper_top);
         p->node1 = node(x, y);
         p->number = number;
         p->shape = static_cast<quint8>(shape);
@@ -256,38 +245,38 @@ void two_pin_leads(drawing& d, int gap)
 {
     d.pin(1, "1", -30000, 0, orientation::right);
     d.pin(2, "2", 30000, 0, orientation::left);
-    d.line(normal, thin, {{-10000, 0}, {-gap, 0}});
-    d.line(normal, thin, {{gap, 0}, {10000, 0}});
+    d.line(layer_rows::normal, thin, {{-10000, 0}, {-gap, 0}});
+    d.line(layer_rows::normal, thin, {{gap, 0}, {10000, 0}});
 }
 
 void draw_resistor(drawing& d)
 {
     d.pin(1, "1", -30000, 0, orientation::right);
     d.pin(2, "2", 30000, 0, orientation::left);
-    d.rectangle(normal, medium, -10000, -4000, 20000, 8000);
-    d.ident(normal, -10000, -7000);
-    d.value(normal, -10000, 14000);
+    d.rectangle(layer_rows::normal, medium, -10000, -4000, 20000, 8000);
+    d.ident(layer_rows::normal, -10000, -7000);
+    d.value(layer_rows::normal, -10000, 14000);
 }
 
 void draw_capacitor(drawing& d)
 {
     two_pin_leads(d, 2000);
-    d.line(normal, bold, {{-2000, -8000}, {-2000, 8000}});
-    d.line(normal, bold, {{2000, -8000}, {2000, 8000}});
-    d.ident(normal, -10000, -11000);
-    d.value(normal, -10000, 18000);
+    d.line(layer_rows::normal, bold, {{-2000, -8000}, {-2000, 8000}});
+    d.line(layer_rows::normal, bold, {{2000, -8000}, {2000, 8000}});
+    d.ident(layer_rows::normal, -10000, -11000);
+    d.value(layer_rows::normal, -10000, 18000);
 }
 
 void draw_polarised_capacitor(drawing& d)
 {
     two_pin_leads(d, 2000);
-    d.line(normal, bold, {{-2000, -8000}, {-2000, 8000}});
-    d.line(normal, bold, arc(14000, 0, 12000, 138, 222, 12));
+    d.line(layer_rows::normal, bold, {{-2000, -8000}, {-2000, 8000}});
+    d.line(layer_rows::normal, bold, arc(14000, 0, 12000, 138, 222, 12));
     // "+" beside the positive plate (pin 1).
-    d.line(normal, thin, {{-8000, -7000}, {-4000, -7000}});
-    d.line(normal, thin, {{-6000, -9000}, {-6000, -5000}});
-    d.ident(normal, -10000, -11000);
-    d.value(normal, -10000, 18000);
+    d.line(layer_rows::normal, thin, {{-8000, -7000}, {-4000, -7000}});
+    d.line(layer_rows::normal, thin, {{-6000, -9000}, {-6000, -5000}});
+    d.ident(layer_rows::normal, -10000, -11000);
+    d.value(layer_rows::normal, -10000, 18000);
 }
 
 void draw_inductor(drawing& d)
@@ -301,9 +290,9 @@ void draw_inductor(drawing& d)
             half.removeFirst();
         coil += half;
     }
-    d.line(normal, medium, coil);
-    d.ident(normal, -10000, -6000);
-    d.value(normal, -10000, 9000);
+    d.line(layer_rows::normal, medium, coil);
+    d.ident(layer_rows::normal, -10000, -6000);
+    d.value(layer_rows::normal, -10000, 9000);
 }
 
 // Anode (pin 2) on the left, cathode (pin 1) on the right.
@@ -311,92 +300,92 @@ void diode_body(drawing& d)
 {
     d.pin(2, "A", -30000, 0, orientation::right);
     d.pin(1, "K", 30000, 0, orientation::left);
-    d.line(normal, thin, {{-10000, 0}, {-5000, 0}});
-    d.line(normal, thin, {{5000, 0}, {10000, 0}});
-    d.polygon(normal, thin, {{-5000, -5000}, {-5000, 5000}, {5000, 0}}, true);
+    d.line(layer_rows::normal, thin, {{-10000, 0}, {-5000, 0}});
+    d.line(layer_rows::normal, thin, {{5000, 0}, {10000, 0}});
+    d.polygon(layer_rows::normal, thin, {{-5000, -5000}, {-5000, 5000}, {5000, 0}}, true);
 }
 
 void draw_diode(drawing& d)
 {
     diode_body(d);
-    d.line(normal, medium, {{5000, -5000}, {5000, 5000}});
-    d.ident(normal, -10000, -8000);
-    d.value(normal, -10000, 15000);
+    d.line(layer_rows::normal, medium, {{5000, -5000}, {5000, 5000}});
+    d.ident(layer_rows::normal, -10000, -8000);
+    d.value(layer_rows::normal, -10000, 15000);
 }
 
 void draw_zener(drawing& d)
 {
     diode_body(d);
-    d.line(normal, medium, {{3000, -6500}, {5000, -5000}, {5000, 5000}, {7000, 6500}});
-    d.ident(normal, -10000, -9000);
-    d.value(normal, -10000, 16000);
+    d.line(layer_rows::normal, medium, {{3000, -6500}, {5000, -5000}, {5000, 5000}, {7000, 6500}});
+    d.ident(layer_rows::normal, -10000, -9000);
+    d.value(layer_rows::normal, -10000, 16000);
 }
 
 void draw_led(drawing& d)
 {
     diode_body(d);
-    d.line(normal, medium, {{5000, -5000}, {5000, 5000}});
+    d.line(layer_rows::normal, medium, {{5000, -5000}, {5000, 5000}});
     for (int x : {-1000, 3000}) {
         const QPoint tail(x, -7000), tip(x + 4000, -11000);
-        d.line(normal, thin, {tail, tip});
-        d.polygon(normal, thin, arrow_head(tip, tail, 2500, 1200), true);
+        d.line(layer_rows::normal, thin, {tail, tip});
+        d.polygon(layer_rows::normal, thin, arrow_head(tip, tail, 2500, 1200), true);
     }
-    d.ident(normal, -14000, -14000);
-    d.value(normal, -10000, 15000);
+    d.ident(layer_rows::normal, -14000, -14000);
+    d.value(layer_rows::normal, -10000, 15000);
 }
 
 // A bipolar transistor: base on the left, collector and emitter on the right.
 // `pnp` puts the emitter on top with its arrow pointing in.
 void bipolar(drawing& d, bool pnp, int base, int emitter, int collector)
 {
-    d.circle(normal, thin, 4000, 0, 12000);
+    d.circle(layer_rows::normal, thin, 4000, 0, 12000);
     d.pin(base, "B", -30000, 0, orientation::right);
-    d.line(normal, thin, {{-10000, 0}, {-2000, 0}});
-    d.line(normal, bold, {{-2000, -6000}, {-2000, 6000}});
+    d.line(layer_rows::normal, thin, {{-10000, 0}, {-2000, 0}});
+    d.line(layer_rows::normal, bold, {{-2000, -6000}, {-2000, 6000}});
     const QPoint upper(10000, -10000), lower(10000, 10000);
-    d.line(normal, thin, {{-2000, -3000}, upper});
-    d.line(normal, thin, {{-2000, 3000}, lower});
+    d.line(layer_rows::normal, thin, {{-2000, -3000}, upper});
+    d.line(layer_rows::normal, thin, {{-2000, 3000}, lower});
     if (pnp) {
         d.pin(emitter, "E", 10000, -30000, orientation::bottom);
         d.pin(collector, "C", 10000, 30000, orientation::top);
         const QPoint tip(1600, -5100);
-        d.polygon(normal, thin, arrow_head(tip, upper, 3500, 1500), true);
+        d.polygon(layer_rows::normal, thin, arrow_head(tip, upper, 3500, 1500), true);
     } else {
         d.pin(collector, "C", 10000, -30000, orientation::bottom);
         d.pin(emitter, "E", 10000, 30000, orientation::top);
         const QPoint tip(8500, 9125);
-        d.polygon(normal, thin, arrow_head(tip, QPoint(-2000, 3000), 3500, 1500), true);
+        d.polygon(layer_rows::normal, thin, arrow_head(tip, QPoint(-2000, 3000), 3500, 1500), true);
     }
-    d.ident(normal, 18000, -2000);
-    d.value(normal, 18000, 8000);
+    d.ident(layer_rows::normal, 18000, -2000);
+    d.value(layer_rows::normal, 18000, 8000);
 }
 
 // An enhancement MOSFET: gate on the left, drain on top, source below.
 void mosfet(drawing& d, bool p_channel, int gate, int drain, int source)
 {
-    d.circle(normal, thin, 3000, 0, 12000);
+    d.circle(layer_rows::normal, thin, 3000, 0, 12000);
     d.pin(gate, "G", -30000, 0, orientation::right);
     d.pin(drain, "D", 10000, -30000, orientation::bottom);
     d.pin(source, "S", 10000, 30000, orientation::top);
-    d.line(normal, thin, {{-10000, 0}, {-4000, 0}});
-    d.line(normal, medium, {{-4000, -7000}, {-4000, 7000}});
+    d.line(layer_rows::normal, thin, {{-10000, 0}, {-4000, 0}});
+    d.line(layer_rows::normal, medium, {{-4000, -7000}, {-4000, 7000}});
     for (int y : {-8000, -2000, 4000})
-        d.line(normal, bold, {{0, y}, {0, y + 4000}});
-    d.line(normal, thin, {{0, -6000}, {10000, -6000}, {10000, -10000}});
-    d.line(normal, thin, {{0, 6000}, {10000, 6000}, {10000, 10000}});
-    d.line(normal, thin, {{0, 0}, {10000, 0}, {10000, 6000}});
+        d.line(layer_rows::normal, bold, {{0, y}, {0, y + 4000}});
+    d.line(layer_rows::normal, thin, {{0, -6000}, {10000, -6000}, {10000, -10000}});
+    d.line(layer_rows::normal, thin, {{0, 6000}, {10000, 6000}, {10000, 10000}});
+    d.line(layer_rows::normal, thin, {{0, 0}, {10000, 0}, {10000, 6000}});
     if (p_channel)
-        d.polygon(normal, thin, arrow_head(QPoint(7000, 0), QPoint(0, 0), 3500, 1500), true);
+        d.polygon(layer_rows::normal, thin, arrow_head(QPoint(7000, 0), QPoint(0, 0), 3500, 1500), true);
     else
-        d.polygon(normal, thin, arrow_head(QPoint(1000, 0), QPoint(7000, 0), 3500, 1500), true);
-    d.ident(normal, 18000, -2000);
-    d.value(normal, 18000, 8000);
+        d.polygon(layer_rows::normal, thin, arrow_head(QPoint(1000, 0), QPoint(7000, 0), 3500, 1500), true);
+    d.ident(layer_rows::normal, 18000, -2000);
+    d.value(layer_rows::normal, 18000, 8000);
 }
 
 // A single operational amplifier in the usual eight-pin arrangement.
 void draw_opamp(drawing& d)
 {
-    d.polygon(normal, medium, {{-20000, -20000}, {-20000, 20000}, {20000, 0}}, false);
+    d.polygon(layer_rows::normal, medium, {{-20000, -20000}, {-20000, 20000}, {20000, 0}}, false);
     d.pin(2, "-IN", -40000, -10000, orientation::right);
     d.pin(3, "+IN", -40000, 10000, orientation::right);
     d.pin(6, "OUT", 40000, 0, orientation::left);
@@ -406,20 +395,20 @@ void draw_opamp(drawing& d)
     d.pin(1, "NULL", -10000, 40000, orientation::top);
     d.pin(5, "NULL", 10000, 40000, orientation::top);
     // Leads from the pin ends to the slanted sides.
-    d.line(normal, thin, {{0, -20000}, {0, -10000}});
-    d.line(normal, thin, {{10000, -20000}, {10000, -5000}});
-    d.line(normal, thin, {{0, 20000}, {0, 10000}});
-    d.line(normal, thin, {{-10000, 20000}, {-10000, 15000}});
-    d.line(normal, thin, {{10000, 20000}, {10000, 5000}});
-    d.text(normal, -17000, -7000, "-");
-    d.text(normal, -17000, 13000, "+");
-    d.ident(normal, 22000, -8000);
-    d.value(normal, 22000, 14000);
+    d.line(layer_rows::normal, thin, {{0, -20000}, {0, -10000}});
+    d.line(layer_rows::normal, thin, {{10000, -20000}, {10000, -5000}});
+    d.line(layer_rows::normal, thin, {{0, 20000}, {0, 10000}});
+    d.line(layer_rows::normal, thin, {{-10000, 20000}, {-10000, 15000}});
+    d.line(layer_rows::normal, thin, {{10000, 20000}, {10000, 5000}});
+    d.text(layer_rows::normal, -17000, -7000, "-");
+    d.text(layer_rows::normal, -17000, 13000, "+");
+    d.ident(layer_rows::normal, 22000, -8000);
+    d.value(layer_rows::normal, 22000, 14000);
 }
 
 void draw_timer(drawing& d)
 {
-    d.rectangle(normal, medium, -30000, -40000, 60000, 80000);
+    d.rectangle(layer_rows::normal, medium, -30000, -40000, 60000, 80000);
     d.pin(7, "DIS", -50000, -20000, orientation::right);
     d.pin(6, "THR", -50000, 0, orientation::right);
     d.pin(2, "TRIG", -50000, 20000, orientation::right);
@@ -430,17 +419,17 @@ void draw_timer(drawing& d)
     d.pin(8, "VCC", 0, -60000, orientation::bottom);
     d.pin(4, "RST", 20000, -60000, orientation::bottom);
     d.pin(1, "GND", 0, 60000, orientation::top);
-    d.ident(normal, -30000, -43000);
-    d.value(normal, -30000, 48000);
+    d.ident(layer_rows::normal, -30000, -43000);
+    d.value(layer_rows::normal, -30000, 48000);
 }
 
 void draw_connector(drawing& d, int pins)
 {
-    d.rectangle(normal, medium, 0, -5000, 10000, pins * 10000);
+    d.rectangle(layer_rows::normal, medium, 0, -5000, 10000, pins * 10000);
     for (int i = 1; i <= pins; ++i)
         d.pin(i, QString(), -20000, (i - 1) * 10000, orientation::right);
-    d.ident(normal, 0, -8000);
-    d.value(normal, 0, (pins - 1) * 10000 + 13000);
+    d.ident(layer_rows::normal, 0, -8000);
+    d.value(layer_rows::normal, 0, (pins - 1) * 10000 + 13000);
 }
 
 struct symbol_def {
@@ -519,9 +508,9 @@ void chip(drawing& d, double centre, double pad_w, double pad_h)
     d.pad(1, -c, 0, pad_shape::rectangle, w, h);
     d.pad(2, c, 0, pad_shape::rectangle, w, h);
     const int x = c + w / 2, y = h / 2 + mm(0.3);
-    d.line(silk_top, silk_pen, {{-x, -y}, {x, -y}});
-    d.line(silk_top, silk_pen, {{-x, y}, {x, y}});
-    d.labels_around(silk_top);
+    d.line(layer_rows::silk_top, silk_pen, {{-x, -y}, {x, -y}});
+    d.line(layer_rows::silk_top, silk_pen, {{-x, y}, {x, y}});
+    d.labels_around(layer_rows::silk_top);
 }
 
 void sot23(drawing& d)
@@ -530,8 +519,8 @@ void sot23(drawing& d)
     d.pad(1, -mm(0.95), y, pad_shape::rectangle, w, h);
     d.pad(2, mm(0.95), y, pad_shape::rectangle, w, h);
     d.pad(3, 0, -y, pad_shape::rectangle, w, h);
-    d.rectangle(silk_top, silk_pen, -mm(1.5), -mm(0.45), mm(3.0), mm(0.9));
-    d.labels_around(silk_top);
+    d.rectangle(layer_rows::silk_top, silk_pen, -mm(1.5), -mm(0.45), mm(3.0), mm(0.9));
+    d.labels_around(layer_rows::silk_top);
 }
 
 void sod123(drawing& d)
@@ -540,10 +529,10 @@ void sod123(drawing& d)
     d.pad(1, -c, 0, pad_shape::rectangle, w, h);
     d.pad(2, c, 0, pad_shape::rectangle, w, h);
     const int x = mm(1.0), y = mm(0.9);
-    d.rectangle(silk_top, silk_pen, -x, -y, 2 * x, 2 * y);
+    d.rectangle(layer_rows::silk_top, silk_pen, -x, -y, 2 * x, 2 * y);
     // Cathode bar on the side of pad 1.
-    d.line(silk_top, 2 * silk_pen, {{-x + mm(0.4), -y}, {-x + mm(0.4), y}});
-    d.labels_around(silk_top);
+    d.line(layer_rows::silk_top, 2 * silk_pen, {{-x + mm(0.4), -y}, {-x + mm(0.4), y}});
+    d.labels_around(layer_rows::silk_top);
 }
 
 // Small outline with `pins` pads, 1.27 mm pitch, pad 1 top left.
@@ -557,9 +546,9 @@ void soic(drawing& d, int pins)
         d.pad(pins - i, x, top + i * pitch, pad_shape::rectangle, w, h);
     }
     const int bx = mm(1.5), by = mm(2.5);
-    d.rectangle(silk_top, silk_pen, -bx, -by, 2 * bx, 2 * by);
-    d.circle(silk_top, silk_pen, -bx + mm(0.6), -by + mm(0.6), mm(0.25), true);
-    d.labels_around(silk_top);
+    d.rectangle(layer_rows::silk_top, silk_pen, -bx, -by, 2 * bx, 2 * by);
+    d.circle(layer_rows::silk_top, silk_pen, -bx + mm(0.6), -by + mm(0.6), mm(0.25), true);
+    d.labels_around(layer_rows::silk_top);
 }
 
 // Dual in-line, 0.1 inch pitch, rows 0.3 inch apart, pad 1 top left and
@@ -575,10 +564,10 @@ void dip(drawing& d, int pins)
         d.pad(pins - i, x, top + i * pitch, pad_shape::round, pad, pad, drill);
     }
     const int bx = 10000, by = -top + 5000;
-    d.line(silk_top, silk_pen,
+    d.line(layer_rows::silk_top, silk_pen,
            {{-2500, -by}, {-bx, -by}, {-bx, by}, {bx, by}, {bx, -by}, {2500, -by}});
-    d.line(silk_top, silk_pen, arc(0, -by, 2500, 180, 0, 8));
-    d.labels_around(silk_top);
+    d.line(layer_rows::silk_top, silk_pen, arc(0, -by, 2500, 180, 0, 8));
+    d.labels_around(layer_rows::silk_top);
 }
 
 // Three leads in a row, 0.1 inch apart, pad 1 on the left and square.
@@ -597,18 +586,18 @@ void to92(drawing& d)
     const double half_angle = std::asin(flat / r) * 180.0 / M_PI;
     QVector<QPoint> outline = arc(0, 0, r, 180 - half_angle, 360 + half_angle, 24);
     outline.append(outline.first());
-    d.line(silk_top, silk_pen, outline);
-    d.labels_around(silk_top);
+    d.line(layer_rows::silk_top, silk_pen, outline);
+    d.labels_around(layer_rows::silk_top);
 }
 
 void to220(drawing& d)
 {
     three_in_line(d, mm(1.9), mm(1.1));
     const int bx = mm(5.2), top = -mm(3.4), bottom = mm(1.3);
-    d.rectangle(silk_top, silk_pen, -bx, top, 2 * bx, bottom - top);
+    d.rectangle(layer_rows::silk_top, silk_pen, -bx, top, 2 * bx, bottom - top);
     // The metal tab at the back.
-    d.line(silk_top, silk_pen, {{-bx, top + mm(1.3)}, {bx, top + mm(1.3)}});
-    d.labels_around(silk_top);
+    d.line(layer_rows::silk_top, silk_pen, {{-bx, top + mm(1.3)}, {bx, top + mm(1.3)}});
+    d.labels_around(layer_rows::silk_top);
 }
 
 // Radial electrolytic: round body, pad 1 (+) on the left and square.
@@ -618,11 +607,11 @@ void radial(drawing& d, double diameter, double pitch)
     d.pad(1, -c, 0, pad_shape::rectangle, pad, pad, drill);
     d.pad(2, c, 0, pad_shape::round, pad, pad, drill);
     const int r = mm(diameter / 2 + 0.15);
-    d.circle(silk_top, silk_pen, 0, 0, r);
+    d.circle(layer_rows::silk_top, silk_pen, 0, 0, r);
     const int px = -c, py = -mm(diameter / 4 + 0.7), arm = mm(0.5);
-    d.line(silk_top, silk_pen, {{px - arm, py}, {px + arm, py}});
-    d.line(silk_top, silk_pen, {{px, py - arm}, {px, py + arm}});
-    d.labels_around(silk_top);
+    d.line(layer_rows::silk_top, silk_pen, {{px - arm, py}, {px + arm, py}});
+    d.line(layer_rows::silk_top, silk_pen, {{px, py - arm}, {px, py + arm}});
+    d.labels_around(layer_rows::silk_top);
 }
 
 void ceramic_disc(drawing& d)
@@ -630,8 +619,8 @@ void ceramic_disc(drawing& d)
     const int pad = mm(1.5), drill = mm(0.8);
     d.pad(1, -10000, 0, pad_shape::round, pad, pad, drill);
     d.pad(2, 10000, 0, pad_shape::round, pad, pad, drill);
-    d.rectangle(silk_top, silk_pen, -6000, -mm(1.3), 12000, mm(2.6));
-    d.labels_around(silk_top);
+    d.rectangle(layer_rows::silk_top, silk_pen, -6000, -mm(1.3), 12000, mm(2.6));
+    d.labels_around(layer_rows::silk_top);
 }
 
 // Axial part lying flat, leads 0.4 inch apart.  `cathode` marks pad 1 with
@@ -642,13 +631,13 @@ void axial(drawing& d, double body_l, double body_d, double drill_mm, bool catho
     d.pad(1, -c, 0, cathode ? pad_shape::rectangle : pad_shape::round, pad, pad, drill);
     d.pad(2, c, 0, pad_shape::round, pad, pad, drill);
     const int bx = mm(body_l / 2), by = mm(body_d / 2);
-    d.rectangle(silk_top, silk_pen, -bx, -by, 2 * bx, 2 * by);
+    d.rectangle(layer_rows::silk_top, silk_pen, -bx, -by, 2 * bx, 2 * by);
     const int lead = c - pad / 2 - mm(0.3);
-    d.line(silk_top, silk_pen, {{-lead, 0}, {-bx, 0}});
-    d.line(silk_top, silk_pen, {{bx, 0}, {lead, 0}});
+    d.line(layer_rows::silk_top, silk_pen, {{-lead, 0}, {-bx, 0}});
+    d.line(layer_rows::silk_top, silk_pen, {{bx, 0}, {lead, 0}});
     if (cathode)
-        d.rectangle(silk_top, silk_pen, -bx + mm(0.5), -by, mm(0.6), 2 * by, true);
-    d.labels_around(silk_top);
+        d.rectangle(layer_rows::silk_top, silk_pen, -bx + mm(0.5), -by, mm(0.6), 2 * by, true);
+    d.labels_around(layer_rows::silk_top);
 }
 
 // Round LED, leads 0.1 inch apart, cathode (pad 1) on the left and square;
@@ -658,8 +647,8 @@ void led(drawing& d, double ring_radius, double pad_mm)
     const int pad = mm(pad_mm), drill = mm(0.9);
     d.pad(1, -5000, 0, pad_shape::rectangle, pad, pad, drill);
     d.pad(2, 5000, 0, pad_shape::round, pad, pad, drill);
-    d.circle(silk_top, silk_pen, 0, 0, mm(ring_radius));
-    d.labels_around(silk_top);
+    d.circle(layer_rows::silk_top, silk_pen, 0, 0, mm(ring_radius));
+    d.labels_around(layer_rows::silk_top);
 }
 
 // Single row header, 0.1 inch pitch, anchored at pad 1 (square).
@@ -669,9 +658,9 @@ void pin_header(drawing& d, int pins)
     for (int i = 0; i < pins; ++i)
         d.pad(i + 1, 0, i * 10000, i == 0 ? pad_shape::rectangle : pad_shape::round, pad, pad,
               drill);
-    d.rectangle(silk_top, silk_pen, -5000, -5000, 10000, pins * 10000);
-    d.line(silk_top, silk_pen, {{-5000, 5000}, {5000, 5000}});
-    d.labels_around(silk_top);
+    d.rectangle(layer_rows::silk_top, silk_pen, -5000, -5000, 10000, pins * 10000);
+    d.line(layer_rows::silk_top, silk_pen, {{-5000, 5000}, {5000, 5000}});
+    d.labels_around(layer_rows::silk_top);
 }
 
 struct footprint_def {
@@ -738,7 +727,7 @@ void start_file(int type)
 
 void build_symbol_file(const symbol_def& s)
 {
-    start_file(symbol_file);
+    start_file(file_types::symbol);
     main_window->add_document(doc_kinds::schematic, s.file);
     component_data* part = current_view->edited_component;
     part->alias = s.alias;
@@ -754,7 +743,7 @@ void build_symbol_file(const symbol_def& s)
 
 void build_footprint_file(const footprint_def& f)
 {
-    start_file(footprint_file);
+    start_file(file_types::footprint);
     main_window->add_document(doc_kinds::board, f.file);
     component_data* part = current_view->edited_component;
     part->alias = f.alias;
@@ -850,7 +839,7 @@ object_data* insert(object_data* o)
 }
 
 // A chain of wires (sheet) or tracks (board) through the given nodes.
-void connect(const QList<node_data*>& chain, int layer = wire_layer, int pen = thin)
+void connect(const QList<node_data*>& chain, int layer = layer_rows::wire, int pen = thin)
 {
     for (qsizetype i = 1; i < chain.size(); ++i) {
         object_data* w = new_object(object_type::wire, layer);
@@ -864,7 +853,7 @@ void connect(const QList<node_data*>& chain, int layer = wire_layer, int pen = t
 node_data* power(int x, int y, const QString& name, bool ground)
 {
     node_data* n = plain_node(x, y);
-    object_data* p = new_object(object_type::power, wire_layer);
+    object_data* p = new_object(object_type::power, layer_rows::wire);
     p->node1 = n;
     p->text = name;
     p->text_height = 8;
@@ -879,7 +868,7 @@ node_data* power(int x, int y, const QString& name, bool ground)
 node_data* port(int x, int y, const QString& name, bool output)
 {
     node_data* n = plain_node(x, y);
-    object_data* p = new_object(object_type::port, wire_layer);
+    object_data* p = new_object(object_type::port, layer_rows::wire);
     p->node1 = n;
     p->text = name;
     p->text_height = 8;
@@ -990,7 +979,7 @@ void fill_board()
     current_view->origin = QPoint(0, 0);
     enum net : int { vcc = 1, gnd, dis, thr, cv, out, led_anode };
     // The board outline, 2 x 1.5 inch.
-    object_data* outline = new_object(object_type::rectangle, board_layer);
+    object_data* outline = new_object(object_type::rectangle, layer_rows::board);
     outline->point1 = QPoint(0, 0);
     outline->width = 200000;
     outline->height = 150000;
@@ -1009,29 +998,31 @@ void fill_board()
 
     // Supply from the header to the timer.
     connect({j1.value(1), plain_node(20000, 12000), plain_node(115000, 12000), u1.value(8)},
-            copper_top, supply_track);
+            layer_rows::copper_top, supply_track);
     // Ground from the header through a via to C1 on the bottom side.
     node_data* via_node = plain_node(40000, 130000, gnd);
-    object_data* via = new_object(object_type::via, copper_top);
-    via->layerto = copper_bottom;
+    object_data* via = new_object(object_type::via, layer_rows::copper_top);
+    via->layerto = layer_rows::copper_bottom;
     via->node1 = via_node;
     via->width = 5511;
     via->height = 5511;
     via->drill = 3149;
     insert(via);
-    connect({j1.value(2), plain_node(20000, 130000), via_node}, copper_top, supply_track);
+    connect({j1.value(2), plain_node(20000, 130000), via_node}, layer_rows::copper_top,
+            supply_track);
     const int c1_minus = c1.value(2)->point.x();
-    connect({via_node, plain_node(c1_minus, 130000), c1.value(2)}, copper_bottom, supply_track);
+    connect({via_node, plain_node(c1_minus, 130000), c1.value(2)}, layer_rows::copper_bottom,
+            supply_track);
     // Control voltage to C2, and the LED stage.
-    connect({u1.value(5), plain_node(c2.value(1)->point.x(), 75000), c2.value(1)}, copper_top,
-            signal_track);
-    connect({r3.value(2), plain_node(d1.value(2)->point.x(), 45000), d1.value(2)}, copper_top,
-            signal_track);
+    connect({u1.value(5), plain_node(c2.value(1)->point.x(), 75000), c2.value(1)},
+            layer_rows::copper_top, signal_track);
+    connect({r3.value(2), plain_node(d1.value(2)->point.x(), 45000), d1.value(2)},
+            layer_rows::copper_top, signal_track);
 }
 
 void build_example()
 {
-    start_file(project_file);
+    start_file(file_types::project);
     main_window->add_document(doc_kinds::schematic, "Timer");
     fill_timer_sheet();
     main_window->add_document(doc_kinds::schematic, "Output");
@@ -1047,10 +1038,10 @@ QList<file_entry> files()
 {
     QList<file_entry> list;
     for (const symbol_def& s : symbols())
-        list.append({symbol_folder + s.file + ".ssf", symbol_file});
+        list.append({symbol_folder + s.file + ".ssf", file_types::symbol});
     for (const footprint_def& f : footprints())
-        list.append({footprint_folder + f.file + ".pff", footprint_file});
-    list.append({example_path, project_file});
+        list.append({footprint_folder + f.file + ".pff", file_types::footprint});
+    list.append({example_path, file_types::project});
     return list;
 }
 
@@ -1058,19 +1049,19 @@ int build(const QString& path)
 {
     if (path == example_path) {
         build_example();
-        return project_file;
+        return file_types::project;
     }
     const QString base = QFileInfo(path).completeBaseName();
     if (path.startsWith(symbol_folder) && path.endsWith(".ssf")) {
         if (const symbol_def* s = find_symbol(base)) {
             build_symbol_file(*s);
-            return symbol_file;
+            return file_types::symbol;
         }
     }
     if (path.startsWith(footprint_folder) && path.endsWith(".pff")) {
         if (const footprint_def* f = find_footprint(base)) {
             build_footprint_file(*f);
-            return footprint_file;
+            return file_types::footprint;
         }
     }
     return 0;

@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr int symbol_file = file_types::symbol;
-constexpr int footprint_file = file_types::footprint;
-
 // The tracked point under the mouse cursor, and the floating items brought
 // there: their centre lands on the grid point nearest the cursor while every
 // item keeps its place relative to the grid; the place tool's mouse moves
@@ -70,7 +67,8 @@ QPoint win_main::rounded_scene_point(const QPointF& scene)
 
 bool win_main::selection_editable()
 {
-    if ((file_type != symbol_file && file_type != footprint_file) || current_view == nullptr)
+    if ((file_type != file_types::symbol && file_type != file_types::footprint)
+        || current_view == nullptr)
         return true;
     for (const object_data* object : current_view->selected_objects) {
         if (object->type == object_type::ident || object->type == object_type::value)

@@ -28,9 +28,7 @@
 #include <QToolButton>
 
 // The board layers the layer box lists are the rows after the three sheet
-// layers; item i is layer i + first_board_layer.
-static constexpr int first_board_layer = layer_rows::board;
-
+// layers: item i is layer i + layer_rows::board.
 void win_main::build_status_bar()
 {
     status_bar = statusBar();
@@ -112,7 +110,7 @@ void win_main::sb_refresh()
             // then taken up as if the user had picked it (operation ended,
             // layer shown, tools updated).
             if (current_view != nullptr)
-                layer_combo->setCurrentIndex(current_view->current_layer - first_board_layer);
+                layer_combo->setCurrentIndex(current_view->current_layer - layer_rows::board);
         }
         zoom_box->show();
         grid_button->show();
@@ -133,7 +131,7 @@ void win_main::sb_refresh()
 void win_main::sb_layer_changed(int index)
 {
     // An emptied box picks no layer.
-    const int layer = index + first_board_layer;
+    const int layer = index + layer_rows::board;
     if (current_view == nullptr || index < 0 || layer >= layer_count)
         return;
     current_view->abort_operation();

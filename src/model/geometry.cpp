@@ -17,11 +17,6 @@ QPoint port_points[6];
 
 namespace {
 
-// Sheets connect pins, ports and powers on the Wire layer.
-constexpr int wire_layer = layer_rows::wire;
-// Symbol files (file_type).
-constexpr int symbol_file = file_types::symbol;
-
 // The box between two corners given in any order.
 QRect sorted_box(int x1, int y1, int x2, int y2)
 {
@@ -166,7 +161,7 @@ bool known_letter(char letter)
 // alone.
 const component_data* ruling_component(const object_data* pin)
 {
-    if (file_type == symbol_file) {
+    if (file_type == file_types::symbol) {
         if (const component_data* edited = current_edited_component())
             return edited;
     }
@@ -700,7 +695,7 @@ int node_first_layer(const node_data* node)
     if (const object_data* t = node->terminal) {
         if (t->type == object_type::pin || t->type == object_type::port ||
             t->type == object_type::power)
-            return wire_layer;
+            return layer_rows::wire;
         return qMin(t->layerfrom, t->layerto);
     }
     if (!node->wires.isEmpty())
@@ -713,7 +708,7 @@ int node_last_layer(const node_data* node)
     if (const object_data* t = node->terminal) {
         if (t->type == object_type::pin || t->type == object_type::port ||
             t->type == object_type::power)
-            return wire_layer;
+            return layer_rows::wire;
         return qMax(t->layerfrom, t->layerto);
     }
     // A wire lies on one layer.

@@ -28,7 +28,6 @@ namespace print_page {
 
 namespace {
 
-constexpr int project_file = file_types::project;
 constexpr int mm_unit = 0;
 constexpr int inch_unit = 1;
 constexpr int custom_mm_row = 22;
@@ -226,7 +225,7 @@ QTransform print_transform(const placement& p)
 void prepare_page(QPrinter* printer, const myGraphicsView* view, int type)
 {
     printer->setFullPage(true);
-    if (!view->is_schematic || type != project_file)
+    if (!view->is_schematic || type != file_types::project)
         return;
     printer->setPageOrientation(view->page_width >= view->page_height ? QPageLayout::Landscape
                                                                       : QPageLayout::Portrait);
@@ -249,7 +248,7 @@ placement current_placement(const QPrinter* printer, double scale, QPoint offset
     p.x_dpi = printer->logicalDpiX();
     p.y_dpi = printer->logicalDpiY();
     p.scale = scale;
-    p.fit_page = current_view->is_schematic && file_type == project_file;
+    p.fit_page = current_view->is_schematic && file_type == file_types::project;
     if (!p.fit_page)
         p.centre = drawing_centre(current_scene);
     if (!current_view->is_schematic)

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int project_file = file_types::project;
-
 void mark_view(bool selection, bool ratsnest)
 {
     if (current_view == nullptr)
@@ -94,7 +92,7 @@ change_component_prop::change_component_prop(const win_component_prop* dialog)
 
 void change_component_prop::redo()
 {
-    const bool in_project = file_type == project_file;
+    const bool in_project = file_type == file_types::project;
     std::swap(alias, component->alias);
     std::swap(value, component->value);
     if (in_project) {
