@@ -37,6 +37,29 @@ namespace {
 // Sheets draw wires under frames under everything else.
 constexpr int sheet_layer_order[] = {2, 1, 0};
 
+// Calls draw(layer) for every layer of the view in painting order (sheets:
+// sheet_layer_order; boards: Help down to Board) that it shows, or with
+// printed, that it prints.
+template <class F>
+void for_each_painted_layer(const myGraphicsView* view, bool printed, F&& draw)
+{
+    const auto wanted = [view, printed](int layer) {
+        const auto& flags = view->layer_flags[layer];
+        return (printed ? flags.printed : flags.shown) != 0;
+    };
+    if (view->is_schematic) {
+        for (const int layer : sheet_layer_order) {
+            if (wanted(layer))
+                draw(layer);
+        }
+        return;
+    }
+    for (int layer = layer_rows::help; layer >= layer_rows::board; --layer) {
+        if (wanted(layer))
+            draw(layer);
+    }
+}
+
 constexpr int board_background_row = 4;
 constexpr int pad_through_row = 6;
 constexpr int pad_top_row = 7;
@@ -198,22 +221,18 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
     const QRect visible = visible_rect(painter, *matrix);
     painter->setWorldMatrixEnabled(false);
 
+    // Board copper in draft goes through the copper image; sheet wires are
+    // always drawn straight.
+    const bool draft = !view->is_schematic && !pads_filled();
+    for_each_painted_layer(view, false, [&](int layer) {
+        if (draft && layer_table[layer].conductive)
+            draw_copper_through_image(this, painter, matrix, visible, layer);
+        else
+            draw_layer(painter, matrix, visible, true, static_cast<uchar>(layer));
+    });
     if (view->is_schematic) {
-        for (const int layer : sheet_layer_order) {
-            if (view->layer_flags[layer].shown)
-                draw_layer(painter, matrix, visible, true, static_cast<uchar>(layer));
-        }
         view->draw_junctions(painter, matrix);
     } else {
-        const bool draft = !pads_filled();
-        for (int layer = layer_rows::help; layer >= layer_rows::board; --layer) {
-            if (!view->layer_flags[layer].shown)
-                continue;
-            if (draft && layer_table[layer].conductive)
-                draw_copper_through_image(this, painter, matrix, visible, layer);
-            else
-                draw_layer(painter, matrix, visible, true, static_cast<uchar>(layer));
-        }
         if (draft)
             view->draw_pads(painter, matrix, true, visible);
         view->draw_drill_holes(painter, matrix, visible);
@@ -263,17 +282,12 @@ void myGraphicsScene::render_for_print(QPainter* painter, const QTransform* matr
     const QRect visible = visible_rect(painter, *matrix);
     painter->setWorldMatrixEnabled(false);
 
+    for_each_painted_layer(view, true, [&](int layer) {
+        draw_layer(painter, matrix, visible, false, static_cast<uchar>(layer));
+    });
     if (view->is_schematic) {
-        for (const int layer : sheet_layer_order) {
-            if (view->layer_flags[layer].printed)
-                draw_layer(painter, matrix, visible, false, static_cast<uchar>(layer));
-        }
         view->draw_junctions(painter, matrix);
     } else {
-        for (int layer = layer_rows::help; layer >= layer_rows::board; --layer) {
-            if (view->layer_flags[layer].printed)
-                draw_layer(painter, matrix, visible, false, static_cast<uchar>(layer));
-        }
         QColor& background = workspace_colour_table[board_background_row].colour;
         const QColor saved_background = background;
         background = QColor(255, 255, 255);
