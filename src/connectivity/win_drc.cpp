@@ -78,9 +78,7 @@ win_drc::win_drc(QWidget* parent, Qt::WindowFlags flags, quint8 drc_mode)
     setWindowTitle(mode == 1 ? tr("Insulation Check") : tr("Realtime DRC"));
     setModal(true);
 
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(6);
-    grid->setContentsMargins(8, 8, 8, 8);
+    auto* grid = outer_layout(new QGridLayout(this));
     int row = 0;
     if (mode == 0)
         grid->addWidget(build_general_group(), row++, 0);

@@ -50,9 +50,7 @@ win_report::win_report(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent,
 {
     setWindowTitle(tr("Report"));
     setModal(true);
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(6);
-    grid->setContentsMargins(8, 8, 8, 8);
+    auto* grid = outer_layout(new QGridLayout(this));
 
     message_list = new QListWidget;
     message_list->setSelectionMode(QAbstractItemView::SingleSelection);

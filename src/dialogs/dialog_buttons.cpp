@@ -60,12 +60,16 @@ void add_dialog_buttons(QDialog* dialog, bool with_ok)
         (new QVBoxLayout(dialog))->addLayout(row);
 }
 
+void set_outer_spacing(QLayout* layout)
+{
+    layout->setSpacing(6);
+    layout->setContentsMargins(8, 8, 8, 8);
+}
+
 QGridLayout* new_editor_fields(QDialog* dialog)
 {
     dialog->setModal(true);
-    auto* outer = new QGridLayout(dialog);
-    outer->setSpacing(6);
-    outer->setContentsMargins(8, 8, 8, 8);
+    auto* outer = outer_layout(new QGridLayout(dialog));
     auto* fields = new QGridLayout;
     fields->setContentsMargins(0, 0, 0, 0);
     outer->addLayout(fields, 0, 0);

@@ -1,12 +1,26 @@
-// The button row at the foot of the program's dialogs.
+// The button row at the foot of the program's dialogs, and the outer layout
+// they are built in.
 #pragma once
 
 class QDialog;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QString;
+
+// Gives the outer layout of a dialog or window the program's spacing 6 and
+// margin 8 (nested layouts keep margin 0).
+void set_outer_spacing(QLayout* layout);
+// The layout, given that spacing and margin:
+//   auto* grid = outer_layout(new QGridLayout(this));
+template <class Layout>
+Layout* outer_layout(Layout* layout)
+{
+    set_outer_spacing(layout);
+    return layout;
+}
 
 // A caption for the field to its right: right-aligned, vertically centred.
 QLabel* right_caption(const QString& text);

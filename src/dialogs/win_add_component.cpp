@@ -45,9 +45,7 @@ win_add_component::win_add_component(QWidget* parent, Qt::WindowFlags flags, boo
         setWindowTitle(tr("Insert Component"));
     setModal(true);
 
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(6);
-    grid->setContentsMargins(8, 8, 8, 8);
+    auto* grid = outer_layout(new QGridLayout(this));
 
     QHBoxLayout* buttons = new_button_row();
     add_button = add_row_button(buttons, footprint_mode ? tr("Ok") : tr("Add"));

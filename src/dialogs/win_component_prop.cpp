@@ -88,9 +88,7 @@ win_component_prop::win_component_prop(QWidget* parent, Qt::WindowFlags flags,
     setWindowTitle(tr("Properties"));
     setModal(true);
     const bool in_project = file_type == file_format::project_file;
-    auto* outer = new QGridLayout(this);
-    outer->setSpacing(6);
-    outer->setContentsMargins(8, 8, 8, 8);
+    auto* outer = outer_layout(new QGridLayout(this));
     tabs = new QTabWidget;
     tabs->setUsesScrollButtons(false);
     outer->addWidget(tabs, 1, 0);

@@ -19,9 +19,7 @@ win_edit_layers::win_edit_layers(QWidget* parent, Qt::WindowFlags flags) : QDial
     table->fill_layer_table();
     table->apply_height_rule();
 
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(6);
-    grid->setContentsMargins(8, 8, 8, 8);
+    auto* grid = outer_layout(new QGridLayout(this));
     grid->addWidget(table, 0, 0);
     grid->addLayout(build_buttons(), 1, 0, 1, -1);
 }

@@ -82,9 +82,7 @@ win_object_prop::win_object_prop(QWidget* parent, Qt::WindowFlags flags, object_
       number(object_->number)
 {
     setModal(true);
-    auto* outer = new QGridLayout(this);
-    outer->setSpacing(6);
-    outer->setContentsMargins(8, 8, 8, 8);
+    auto* outer = outer_layout(new QGridLayout(this));
     const int type = object->type;
     setWindowTitle(title_of(type));
     const bool schematic = current_view_is_schematic();

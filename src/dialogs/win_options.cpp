@@ -75,9 +75,7 @@ win_options::win_options(QWidget* parent, Qt::WindowFlags flags) : QDialog(paren
     tabs = new QTabWidget;
     tabs->setUsesScrollButtons(false);
 
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(6);
-    grid->setContentsMargins(8, 8, 8, 8);
+    auto* grid = outer_layout(new QGridLayout(this));
     grid->addWidget(tabs, 1, 0);
 
     // "General": language and y direction.

@@ -30,9 +30,7 @@ win_page::win_page(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, fla
 {
     setWindowTitle(tr("Page Format and Labelling"));
     setModal(true);
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(6);
-    grid->setContentsMargins(8, 8, 8, 8);
+    auto* grid = outer_layout(new QGridLayout(this));
 
     myGraphicsView* view = current_view;
     const int width = view != nullptr ? view->page_width : page_size_table[3].short_side;

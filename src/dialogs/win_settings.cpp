@@ -111,9 +111,7 @@ win_settings::win_settings(QWidget* parent, Qt::WindowFlags flags, int settings_
         settings_from_style();
     setWindowTitle(tr(titles[mode]));
     setModal(true);
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(6);
-    grid->setContentsMargins(8, 8, 8, 8);
+    auto* grid = outer_layout(new QGridLayout(this));
 
     if (mode == 0) {
         tabs = new QTabWidget;

@@ -1,5 +1,6 @@
 #include "dialogs/win_unicode_input.h"
 
+#include "dialogs/dialog_buttons.h"
 #include "dialogs/dialog_flags.h"
 #include "model/prompt.h"
 
@@ -120,9 +121,7 @@ win_unicode_input::win_unicode_input(QWidget* parent, Qt::WindowFlags flags,
     move(position);
     grid = new CharacterWidget(this);
 
-    auto* outer = new QGridLayout(this);
-    outer->setSpacing(6);
-    outer->setContentsMargins(8, 8, 8, 8);
+    auto* outer = outer_layout(new QGridLayout(this));
 
     auto* choice = new QGroupBox(tr("Group"));
     auto* choice_box = new QVBoxLayout(choice);

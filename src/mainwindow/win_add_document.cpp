@@ -19,9 +19,7 @@ win_add_document::win_add_document(QWidget* parent, Qt::WindowFlags flags) : QDi
     setWindowTitle(tr("Add"));
     setModal(true);
 
-    auto* outer = new QGridLayout(this);
-    outer->setSpacing(6);
-    outer->setContentsMargins(8, 8, 8, 8);
+    auto* outer = outer_layout(new QGridLayout(this));
 
     auto* group = new QGroupBox(tr("Type"));
     auto* grid = new QGridLayout(group);

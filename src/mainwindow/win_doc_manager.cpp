@@ -68,9 +68,7 @@ win_doc_manager::win_doc_manager(QWidget* parent, Qt::WindowFlags flags) : QDial
     setWindowTitle(tr("Documents Manager"));
     setModal(true);
 
-    auto* outer = new QGridLayout(this);
-    outer->setSpacing(6);
-    outer->setContentsMargins(8, 8, 8, 8);
+    auto* outer = outer_layout(new QGridLayout(this));
 
     auto* group = new QGroupBox(tr("Documents"));
     auto* grid = new QGridLayout(group);

@@ -59,9 +59,7 @@ win_find_comp::win_find_comp(QWidget* parent, Qt::WindowFlags flags) : QDialog(p
     setWindowTitle(tr("Find Component"));
     setModal(true);
 
-    auto* outer = new QGridLayout(this);
-    outer->setSpacing(6);
-    outer->setContentsMargins(8, 8, 8, 8);
+    auto* outer = outer_layout(new QGridLayout(this));
     outer->addWidget(build_find_box(), 0, 0);
     outer->addLayout(build_buttons(), 1, 0);
 }
@@ -218,9 +216,7 @@ win_find_text::win_find_text(QWidget* parent, Qt::WindowFlags flags, QTextEdit* 
     setWindowTitle(tr("Find Text"));
     setModal(false);
 
-    auto* outer = new QGridLayout(this);
-    outer->setSpacing(6);
-    outer->setContentsMargins(8, 8, 8, 8);
+    auto* outer = outer_layout(new QGridLayout(this));
     outer->addLayout(build_fields(), 0, 0);
     outer->addLayout(build_buttons(), 1, 0);
 }

@@ -55,9 +55,7 @@ win_help_about::win_help_about(QWidget* parent, Qt::WindowFlags flags)
 
     setWindowTitle(tr("About"));
     setModal(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(6);
-    layout->setContentsMargins(8, 8, 8, 8);
+    auto* layout = outer_layout(new QVBoxLayout(this));
     picture_label = new QLabel(this);
     picture_label->setFixedSize(canvas_width, canvas_height);
     layout->addWidget(picture_label);

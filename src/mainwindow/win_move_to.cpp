@@ -33,9 +33,7 @@ win_move_to::win_move_to(QWidget* parent, Qt::WindowFlags flags, bool relative_a
         setWindowTitle(main_window->move_to_action->text());
     setModal(true);
 
-    auto* outer = new QGridLayout(this);
-    outer->setSpacing(6);
-    outer->setContentsMargins(8, 8, 8, 8);
+    auto* outer = outer_layout(new QGridLayout(this));
     outer->addWidget(build_move_group(), 0, 0);
     outer->addLayout(build_buttons(), 1, 0);
 

@@ -28,9 +28,7 @@ win_undo_redo_history::win_undo_redo_history(QWidget* parent, Qt::WindowFlags fl
     setWindowTitle(tr("Undo/Redo History"));
     setModal(true);
 
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(6);
-    grid->setContentsMargins(8, 8, 8, 8);
+    auto* grid = outer_layout(new QGridLayout(this));
     QUndoStack* stack = current_view != nullptr ? &current_view->undo_stack : nullptr;
     auto* view = new myUndoView(stack);
     grid->addWidget(view, 0, 0);

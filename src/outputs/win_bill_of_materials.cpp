@@ -26,9 +26,7 @@ win_bill_of_materials::win_bill_of_materials(QWidget* parent, Qt::WindowFlags fl
 {
     setWindowTitle(tr("Bill of Materials"));
     setModal(true);
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(6);
-    grid->setContentsMargins(8, 8, 8, 8);
+    auto* grid = outer_layout(new QGridLayout(this));
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     table.setFixedWidth(screen != nullptr ? screen->geometry().width() / 2 : 640);

@@ -1,5 +1,6 @@
 #include "outputs/win_drill.h"
 
+#include "dialogs/dialog_buttons.h"
 #include "canvas/myGraphicsScene.h"
 #include "model/documents.h"
 #include "model/tables.h"
@@ -14,9 +15,7 @@ win_drill::win_drill(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, f
 {
     setWindowTitle(tr("Drill"));
     setModal(true);
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(6);
-    grid->setContentsMargins(8, 8, 8, 8);
+    auto* grid = outer_layout(new QGridLayout(this));
     grid->addWidget(build_options(), 0, 0);
     grid->addLayout(build_buttons(), 1, 0);
 }

@@ -1,5 +1,6 @@
 #include "outputs/win_gerber.h"
 
+#include "dialogs/dialog_buttons.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "dialogs/my_layers.h"
@@ -18,9 +19,7 @@ win_gerber::win_gerber(QWidget* parent, Qt::WindowFlags flags, quint8 board_and_
 {
     setWindowTitle(board_and_drills ? tr("Board and Drills") : tr("Gerber"));
     setModal(true);
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(6);
-    grid->setContentsMargins(8, 8, 8, 8);
+    auto* grid = outer_layout(new QGridLayout(this));
     int row = 0;
     if (!board_and_drills) {
         layer_list = new My_Layers;

@@ -56,9 +56,7 @@ win_print::win_print(QWidget* parent, Qt::WindowFlags flags, bool pdf)
     setWindowTitle(pdf_mode ? tr("Print to PDF") : tr("Print"));
     setModal(true);
 
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(6);
-    grid->setContentsMargins(8, 8, 8, 8);
+    auto* grid = outer_layout(new QGridLayout(this));
     grid->addLayout(build_layout(), 0, 0);
     if (board()) {
         // Which layers print: the view's flags, switched at once.
@@ -255,9 +253,7 @@ win_pdf_print_dialog::win_pdf_print_dialog(QPrinter* printer_, QWidget* parent,
     const QSize size = print_page::setup_size(layout, row);
     size_entry = new layout_size(row, size.width(), size.height(), true);
 
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(6);
-    grid->setContentsMargins(8, 8, 8, 8);
+    auto* grid = outer_layout(new QGridLayout(this));
     grid->addLayout(size_entry, 0, 0);
     grid->addLayout(build_buttons(), 1, 0);
 }

@@ -55,9 +55,7 @@ win_converter::win_converter(QWidget* parent, Qt::WindowFlags flags) : QDialog(p
     setWindowTitle(tr("Length Unit Converter"));
     setModal(true);
 
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(6);
-    grid->setContentsMargins(8, 8, 8, 8);
+    auto* grid = outer_layout(new QGridLayout(this));
 
     value_field = new QLineEdit(this);
     value_field->setAlignment(Qt::AlignRight);
