@@ -90,7 +90,7 @@ enum fit_kind { page, page_width, page_height, rect_no_margin };
 
 } // namespace
 
-class ZoomTest : public QObject {
+class tst_zoom : public QObject {
     Q_OBJECT
 private slots:
     void zoom_in_stops_at_limit_data();
@@ -118,7 +118,7 @@ private slots:
     void box_follows_the_view();
 };
 
-void ZoomTest::zoom_in_stops_at_limit_data()
+void tst_zoom::zoom_in_stops_at_limit_data()
 {
     QTest::addColumn<bool>("schematic");
     QTest::addColumn<double>("limit");
@@ -126,7 +126,7 @@ void ZoomTest::zoom_in_stops_at_limit_data()
     QTest::newRow("board") << false << 1.0;
 }
 
-void ZoomTest::zoom_in_stops_at_limit()
+void tst_zoom::zoom_in_stops_at_limit()
 {
     QFETCH(bool, schematic);
     QFETCH(double, limit);
@@ -141,7 +141,7 @@ void ZoomTest::zoom_in_stops_at_limit()
     QCOMPARE(f.scale(), limit);
 }
 
-void ZoomTest::zoom_out_stops_at_scene_rect()
+void tst_zoom::zoom_out_stops_at_scene_rect()
 {
     view_fixture f(false);
     f.view->centerOn(0, 0);
@@ -164,7 +164,7 @@ void ZoomTest::zoom_out_stops_at_scene_rect()
     QVERIFY(f.view->scale_view(1.25));
 }
 
-void ZoomTest::zoom_step_keeps_view_centre()
+void tst_zoom::zoom_step_keeps_view_centre()
 {
     view_fixture f(true);
     f.view->fit_page();
@@ -179,7 +179,7 @@ void ZoomTest::zoom_step_keeps_view_centre()
     QCOMPARE(f.scale(), scale);
 }
 
-void ZoomTest::fits_data()
+void tst_zoom::fits_data()
 {
     QTest::addColumn<bool>("schematic");
     QTest::addColumn<int>("width");
@@ -209,7 +209,7 @@ void ZoomTest::fits_data()
                                         << QRectF(-11, -11, 22, 22) << 1.0;
 }
 
-void ZoomTest::fits()
+void tst_zoom::fits()
 {
     QFETCH(bool, schematic);
     QFETCH(int, width);
@@ -238,7 +238,7 @@ void ZoomTest::fits()
              qPrintable(QString::number(f.centre().y())));
 }
 
-void ZoomTest::initial_zoom_data()
+void tst_zoom::initial_zoom_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("schematic");
@@ -249,7 +249,7 @@ void ZoomTest::initial_zoom_data()
     QTest::newRow("footprint board") << 3 << false << 0.05;
 }
 
-void ZoomTest::initial_zoom()
+void tst_zoom::initial_zoom()
 {
     QFETCH(int, type);
     QFETCH(bool, schematic);
@@ -266,7 +266,7 @@ void ZoomTest::initial_zoom()
     QVERIFY(std::abs(f.centre().y()) <= 2 / f.scale());
 }
 
-void ZoomTest::wheel_data()
+void tst_zoom::wheel_data()
 {
     QTest::addColumn<QPoint>("angle");
     QTest::addColumn<double>("factor");
@@ -278,7 +278,7 @@ void ZoomTest::wheel_data()
     QTest::newRow("sideways back") << QPoint(-120, 0) << 1.0;
 }
 
-void ZoomTest::wheel()
+void tst_zoom::wheel()
 {
     QFETCH(QPoint, angle);
     QFETCH(double, factor);
@@ -300,7 +300,7 @@ void ZoomTest::wheel()
     }
 }
 
-void ZoomTest::pan_keys_data()
+void tst_zoom::pan_keys_data()
 {
     QTest::addColumn<int>("step");
     QTest::addColumn<bool>("horizontal");
@@ -312,7 +312,7 @@ void ZoomTest::pan_keys_data()
     QTest::newRow("up") << 3 << false << -79;
 }
 
-void ZoomTest::pan_keys()
+void tst_zoom::pan_keys()
 {
     QFETCH(int, step);
     QFETCH(bool, horizontal);
@@ -337,7 +337,7 @@ void ZoomTest::pan_keys()
     QCOMPARE(f.scale(), scale);
 }
 
-void ZoomTest::steps_follow_the_cursor_data()
+void tst_zoom::steps_follow_the_cursor_data()
 {
     QTest::addColumn<int>("step");
     QTest::addColumn<bool>("kept");
@@ -351,7 +351,7 @@ void ZoomTest::steps_follow_the_cursor_data()
 // A kept zoom or pan step hands the move handler the cursor's position in
 // viewport coordinates, as a real move would, with no button and no modifier;
 // a refused step hands it nothing.
-void ZoomTest::steps_follow_the_cursor()
+void tst_zoom::steps_follow_the_cursor()
 {
     QFETCH(int, step);
     QFETCH(bool, kept);
@@ -385,7 +385,7 @@ void ZoomTest::steps_follow_the_cursor()
     QCOMPARE(probe->modifiers[0], Qt::KeyboardModifiers(Qt::NoModifier));
 }
 
-void ZoomTest::zoom_cursor_bits()
+void tst_zoom::zoom_cursor_bits()
 {
     view_fixture f(true);
     f.view->make_zoom_cursor();
@@ -414,7 +414,7 @@ void ZoomTest::zoom_cursor_bits()
     QCOMPARE(drawn, 107);
 }
 
-void ZoomTest::typed_entry_data()
+void tst_zoom::typed_entry_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("percent"); // 0: refused
@@ -435,7 +435,7 @@ void ZoomTest::typed_entry_data()
     QTest::newRow("too large for an int") << "99999999999" << 0;
 }
 
-void ZoomTest::typed_entry()
+void tst_zoom::typed_entry()
 {
     QFETCH(QString, typed);
     QFETCH(int, percent);
@@ -459,7 +459,7 @@ void ZoomTest::typed_entry()
     }
 }
 
-void ZoomTest::entries_before_first_rebuild()
+void tst_zoom::entries_before_first_rebuild()
 {
     view_fixture f(true);
     Zoom box;
@@ -476,7 +476,7 @@ void ZoomTest::entries_before_first_rebuild()
     QCOMPARE(box.currentText(), QString("50%"));
 }
 
-void ZoomTest::rebuilt_entries_data()
+void tst_zoom::rebuilt_entries_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("schematic");
@@ -488,7 +488,7 @@ void ZoomTest::rebuilt_entries_data()
     QTest::newRow("footprint file") << 3 << false << QString() << 0;
 }
 
-void ZoomTest::rebuilt_entries()
+void tst_zoom::rebuilt_entries()
 {
     QFETCH(int, type);
     QFETCH(bool, schematic);
@@ -520,7 +520,7 @@ void ZoomTest::rebuilt_entries()
     QCOMPARE(box.currentText(), QString("37%"));
 }
 
-void ZoomTest::fixed_entries_data()
+void tst_zoom::fixed_entries_data()
 {
     QTest::addColumn<int>("data");
     QTest::addColumn<double>("times_base"); // 0: the page fit
@@ -534,7 +534,7 @@ void ZoomTest::fixed_entries_data()
     QTest::newRow("Page") << 102 << 0.0;
 }
 
-void ZoomTest::fixed_entries()
+void tst_zoom::fixed_entries()
 {
     QFETCH(int, data);
     QFETCH(double, times_base);
@@ -557,7 +557,7 @@ void ZoomTest::fixed_entries()
 
 // With the main window's zoom box in place, every kept change of scale shows
 // in it; a refused step leaves it alone.
-void ZoomTest::box_follows_the_view()
+void tst_zoom::box_follows_the_view()
 {
     win_main window;
     Zoom* box = new Zoom(&window);
@@ -591,5 +591,5 @@ void ZoomTest::box_follows_the_view()
     delete box;
 }
 
-TARNIX_TEST(ZoomTest)
+TARNIX_TEST(tst_zoom)
 #include "tst_zoom.moc"

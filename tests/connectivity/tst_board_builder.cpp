@@ -9,7 +9,7 @@
 
 #include <QTest>
 
-class BoardBuilderTest : public QObject {
+class tst_board_builder : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { fill_table_names(); }
@@ -65,5 +65,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(BoardBuilderTest)
+TARNIX_TEST(tst_board_builder)
 #include "tst_board_builder.moc"

@@ -56,7 +56,7 @@ QList<int> nets_of(const QList<object_data*>& objects)
 
 Q_DECLARE_METATYPE(board_builder)
 
-class ClearanceTest : public QObject {
+class tst_clearance : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -334,5 +334,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(ClearanceTest)
+TARNIX_TEST(tst_clearance)
 #include "tst_clearance.moc"

@@ -38,7 +38,7 @@ snapshot take(const QList<object_data*>& objects)
 
 } // namespace
 
-class ConnectivityRandomTest : public QObject {
+class tst_connectivity_random : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -175,5 +175,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(ConnectivityRandomTest)
+TARNIX_TEST(tst_connectivity_random)
 #include "tst_connectivity_random.moc"

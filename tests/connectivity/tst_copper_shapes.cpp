@@ -25,7 +25,7 @@ QVector<QPoint> square(int x, int y, int side)
 
 Q_DECLARE_METATYPE(pair_builder)
 
-class CopperShapesTest : public QObject {
+class tst_copper_shapes : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -322,5 +322,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(CopperShapesTest)
+TARNIX_TEST(tst_copper_shapes)
 #include "tst_copper_shapes.moc"

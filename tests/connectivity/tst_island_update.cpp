@@ -90,7 +90,7 @@ nearby_objects grid_of(test_board::board& b)
 
 Q_DECLARE_METATYPE(finder)
 
-class IslandUpdateTest : public QObject {
+class tst_island_update : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -335,5 +335,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(IslandUpdateTest)
+TARNIX_TEST(tst_island_update)
 #include "tst_island_update.moc"

@@ -127,7 +127,7 @@ QString entries_text(const QVector<netlist_entry>& entries)
 
 } // namespace
 
-class TestNetlist : public QObject {
+class tst_netlist : public QObject {
     Q_OBJECT
 private slots:
     void collect_walks_depth_first_node1_before_node2()
@@ -337,5 +337,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(TestNetlist)
+TARNIX_TEST(tst_netlist)
 #include "tst_netlist.moc"

@@ -67,7 +67,7 @@ quint64 results_of(test_board::board& b)
 
 } // namespace
 
-class PinnedResultsTest : public QObject {
+class tst_pinned_results : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -136,5 +136,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(PinnedResultsTest)
+TARNIX_TEST(tst_pinned_results)
 #include "tst_pinned_results.moc"

@@ -74,7 +74,7 @@ struct board_fixture {
 
 } // namespace
 
-class TestPlacement : public QObject {
+class tst_placement : public QObject {
     Q_OBJECT
 private slots:
     void offset_data()
@@ -218,5 +218,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(TestPlacement)
+TARNIX_TEST(tst_placement)
 #include "tst_placement.moc"

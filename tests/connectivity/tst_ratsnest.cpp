@@ -23,7 +23,7 @@ line_points points_of(const QVector<ratsnest_line>& lines)
 
 } // namespace
 
-class RatsnestTest : public QObject {
+class tst_ratsnest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { fill_table_names(); }
@@ -137,5 +137,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(RatsnestTest)
+TARNIX_TEST(tst_ratsnest)
 #include "tst_ratsnest.moc"

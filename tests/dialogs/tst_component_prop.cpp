@@ -61,7 +61,7 @@ QByteArray saved_symbol(const QString& path)
 
 } // namespace
 
-class ComponentPropTest : public QObject, protected footprint_library_fixture {
+class tst_component_prop : public QObject, protected footprint_library_fixture {
     Q_OBJECT
 
 private slots:
@@ -481,5 +481,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(ComponentPropTest)
+TARNIX_TEST(tst_component_prop)
 #include "tst_component_prop.moc"

@@ -54,7 +54,7 @@ component_data component_record = named_component();
 
 Q_DECLARE_METATYPE(dialog_factory)
 
-class DialogButtonsTest : public QObject {
+class tst_dialog_buttons : public QObject {
     Q_OBJECT
 
 private slots:
@@ -164,5 +164,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(DialogButtonsTest)
+TARNIX_TEST(tst_dialog_buttons)
 #include "tst_dialog_buttons.moc"

@@ -22,7 +22,7 @@ bool shown_red(const layout_length& entry)
 
 } // namespace
 
-class LayoutLengthTest : public QObject {
+class tst_layout_length : public QObject {
     Q_OBJECT
 
 private slots:
@@ -248,5 +248,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(LayoutLengthTest)
+TARNIX_TEST(tst_layout_length)
 #include "tst_layout_length.moc"

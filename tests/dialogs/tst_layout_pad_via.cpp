@@ -20,7 +20,7 @@ const int built_drill = 3000;
 
 } // namespace
 
-class LayoutPadViaTest : public QObject {
+class tst_layout_pad_via : public QObject {
     Q_OBJECT
 
 private slots:
@@ -171,5 +171,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(LayoutPadViaTest)
+TARNIX_TEST(tst_layout_pad_via)
 #include "tst_layout_pad_via.moc"

@@ -15,7 +15,7 @@
 #include <QTest>
 #include <QWidget>
 
-class LayoutSizeTest : public QObject {
+class tst_layout_size : public QObject {
     Q_OBJECT
 
 private slots:
@@ -160,5 +160,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(LayoutSizeTest)
+TARNIX_TEST(tst_layout_size)
 #include "tst_layout_size.moc"

@@ -44,7 +44,7 @@ object_data* add_terminal(test_board::board& b, int type, const QString& name)
 
 } // namespace
 
-class ObjectPropTest : public QObject {
+class tst_object_prop : public QObject {
     Q_OBJECT
 
 private slots:
@@ -332,5 +332,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(ObjectPropTest)
+TARNIX_TEST(tst_object_prop)
 #include "tst_object_prop.moc"

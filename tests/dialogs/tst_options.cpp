@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QUrl>
 
-class OptionsDialogTest : public QObject {
+class tst_options : public QObject {
     Q_OBJECT
 
     QSettings* saved_store = nullptr;
@@ -164,5 +164,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(OptionsDialogTest)
+TARNIX_TEST(tst_options)
 #include "tst_options.moc"

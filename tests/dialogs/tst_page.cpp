@@ -20,7 +20,7 @@
 
 #include <memory>
 
-class PageDialogTest : public QObject {
+class tst_page : public QObject {
     Q_OBJECT
 
     std::unique_ptr<myGraphicsScene> scene;
@@ -140,5 +140,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(PageDialogTest)
+TARNIX_TEST(tst_page)
 #include "tst_page.moc"

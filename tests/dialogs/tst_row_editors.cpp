@@ -21,7 +21,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-class RowEditorsTest : public QObject, protected footprint_library_fixture {
+class tst_row_editors : public QObject, protected footprint_library_fixture {
     Q_OBJECT
 
 private slots:
@@ -175,5 +175,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(RowEditorsTest)
+TARNIX_TEST(tst_row_editors)
 #include "tst_row_editors.moc"

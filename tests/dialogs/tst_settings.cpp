@@ -52,7 +52,7 @@ QStringList push_button_texts(QDialog* d)
 
 } // namespace
 
-class SettingsDialogTest : public QObject {
+class tst_settings : public QObject {
     Q_OBJECT
 
     QSettings* saved_store = nullptr;
@@ -460,5 +460,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(SettingsDialogTest)
+TARNIX_TEST(tst_settings)
 #include "tst_settings.moc"

@@ -16,7 +16,7 @@
 
 #include <memory>
 
-class StyleWindowTest : public QObject {
+class tst_style : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTextEdit> edit;
@@ -156,5 +156,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(StyleWindowTest)
+TARNIX_TEST(tst_style)
 #include "tst_style.moc"

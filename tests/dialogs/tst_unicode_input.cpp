@@ -33,7 +33,7 @@ QPoint centre_of_cell(const CharacterWidget* grid, int cell)
 
 } // namespace
 
-class UnicodeInputTest : public QObject {
+class tst_unicode_input : public QObject {
     Q_OBJECT
 
 private slots:
@@ -222,5 +222,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(UnicodeInputTest)
+TARNIX_TEST(tst_unicode_input)
 #include "tst_unicode_input.moc"

@@ -86,7 +86,7 @@ QString extreme_value(const char* extreme, int parts)
 
 } // namespace
 
-class DamagedInputTest : public QObject {
+class tst_damaged_input : public QObject {
     Q_OBJECT
 
     int messages = 0;
@@ -323,5 +323,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(DamagedInputTest)
+TARNIX_TEST(tst_damaged_input)
 #include "tst_damaged_input.moc"

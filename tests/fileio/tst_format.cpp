@@ -10,7 +10,7 @@
 #include <QColor>
 #include <QTest>
 
-class FormatTest : public QObject {
+class tst_format : public QObject {
     Q_OBJECT
 
 private slots:
@@ -123,5 +123,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(FormatTest)
+TARNIX_TEST(tst_format)
 #include "tst_format.moc"

@@ -52,7 +52,7 @@ struct window_state {
 
 } // namespace
 
-class TestLibraryPreview : public QObject {
+class tst_library_preview : public QObject {
     Q_OBJECT
 
     QList<prompt::message> shown;
@@ -363,5 +363,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(TestLibraryPreview)
+TARNIX_TEST(tst_library_preview)
 #include "tst_library_preview.moc"

@@ -36,7 +36,7 @@ QByteArray symbol_text(const QByteArray& devices, bool close = true)
 
 } // namespace
 
-class TestReadDevices : public QObject {
+class tst_read_devices : public QObject {
     Q_OBJECT
 
     QList<prompt::message> shown;
@@ -183,5 +183,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(TestReadDevices)
+TARNIX_TEST(tst_read_devices)
 #include "tst_read_devices.moc"

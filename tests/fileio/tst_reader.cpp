@@ -103,7 +103,7 @@ bool project_read_back(const QString& file)
 
 } // namespace
 
-class ReaderTest : public QObject {
+class tst_reader : public QObject {
     Q_OBJECT
 
     QList<prompt::message> shown;
@@ -1004,5 +1004,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(ReaderTest)
+TARNIX_TEST(tst_reader)
 #include "tst_reader.moc"

@@ -69,7 +69,7 @@ QList<int> terminal_numbers(int type)
 
 } // namespace
 
-class TestStarterLibrary : public QObject {
+class tst_starter_library : public QObject {
     Q_OBJECT
 
     QList<prompt::message> shown;
@@ -347,5 +347,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(TestStarterLibrary)
+TARNIX_TEST(tst_starter_library)
 #include "tst_starter_library.moc"

@@ -93,7 +93,7 @@ public:
 
 } // namespace
 
-class WriterTest : public QObject {
+class tst_writer : public QObject {
     Q_OBJECT
 
     QList<prompt::message> shown;
@@ -559,5 +559,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(WriterTest)
+TARNIX_TEST(tst_writer)
 #include "tst_writer.moc"

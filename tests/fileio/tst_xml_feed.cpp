@@ -260,7 +260,7 @@ QString open_line_by_line(const QString& file, const QByteArray& xml, const QStr
 
 } // namespace
 
-class XmlFeedTest : public QObject {
+class tst_xml_feed : public QObject {
     Q_OBJECT
 
     QList<prompt::message> shown;
@@ -423,5 +423,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(XmlFeedTest)
+TARNIX_TEST(tst_xml_feed)
 #include "tst_xml_feed.moc"

@@ -57,7 +57,7 @@ int logo_mismatches(const QImage& picture, int top)
 
 } // namespace
 
-class AboutTest : public QObject {
+class tst_about : public QObject {
     Q_OBJECT
 
     std::unique_ptr<win_main> window;
@@ -238,5 +238,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(AboutTest)
+TARNIX_TEST(tst_about)
 #include "tst_about.moc"

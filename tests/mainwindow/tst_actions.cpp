@@ -27,7 +27,7 @@
 
 using window_test::open_kind;
 
-class ActionsTest : public QObject, protected window_test::window_fixture {
+class tst_actions : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
     // The label of an entry: its text, except Undo and Redo, whose texts
@@ -754,5 +754,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(ActionsTest)
+TARNIX_TEST(tst_actions)
 #include "tst_actions.moc"

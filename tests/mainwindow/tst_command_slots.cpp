@@ -82,7 +82,7 @@ const char* const all_slots[] = {
 
 } // namespace
 
-class CommandSlotsTest : public QObject, protected window_fixture {
+class tst_command_slots : public QObject, protected window_fixture {
     Q_OBJECT
 
     QList<dialog_seen> dialogs;
@@ -585,5 +585,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(CommandSlotsTest)
+TARNIX_TEST(tst_command_slots)
 #include "tst_command_slots.moc"

@@ -30,7 +30,7 @@
 #include <functional>
 #include <memory>
 
-class DocManagerTest : public QObject, protected window_test::window_fixture {
+class tst_doc_manager : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
     // A project opened the way the file commands leave it: one document per
@@ -635,5 +635,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(DocManagerTest)
+TARNIX_TEST(tst_doc_manager)
 #include "tst_doc_manager.moc"

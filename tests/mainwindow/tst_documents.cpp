@@ -36,7 +36,7 @@ using layout = QString;
 
 using namespace window_test;
 
-class DocumentsTest : public QObject, protected window_fixture {
+class tst_documents : public QObject, protected window_fixture {
     Q_OBJECT
 
     // Every document widget created by the test, to tell live ones from
@@ -104,7 +104,7 @@ class DocumentsTest : public QObject, protected window_fixture {
             created << widget_of(window->document_tabs->count() - 1);
             if (window->document_tabs->count() == 1)
                 connect(window->document_tabs, &QTabWidget::currentChanged, this,
-                        &DocumentsTest::probe);
+                        &tst_documents::probe);
         }
         window->change_document(current);
     }
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(tabs->iconSize(), QSize(24, 22));
         // The caller switches the screen updates on once the file is read.
         QVERIFY(!tabs->updatesEnabled());
-        connect(tabs, &QTabWidget::currentChanged, this, &DocumentsTest::probe);
+        connect(tabs, &QTabWidget::currentChanged, this, &tst_documents::probe);
         created << tabs->widget(0);
         auto* sheet = qobject_cast<myGraphicsView*>(tabs->widget(0));
         QVERIFY(sheet != nullptr);
@@ -636,11 +636,11 @@ private slots:
     }
 };
 
-TARNIX_TEST(DocumentsTest)
+TARNIX_TEST(tst_documents)
 
 // The seam through which modal dialogs run, and what the callers rely on in
 // the dialogs' least forms.
-class DialogSeamTest : public QObject {
+class tst_documents_dialog_seam : public QObject {
     Q_OBJECT
 
 private slots:
@@ -887,6 +887,6 @@ private slots:
     }
 };
 
-TARNIX_TEST(DialogSeamTest)
+TARNIX_TEST(tst_documents_dialog_seam)
 
 #include "tst_documents.moc"

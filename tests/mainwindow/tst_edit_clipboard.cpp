@@ -80,7 +80,7 @@ bool clipboard_is_empty()
 
 Q_DECLARE_METATYPE(between)
 
-class EditClipboardTest : public QObject, protected window_fixture {
+class tst_edit_clipboard : public QObject, protected window_fixture {
     Q_OBJECT
 
     // A record the clipboard names before the command under test, standing
@@ -739,5 +739,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(EditClipboardTest)
+TARNIX_TEST(tst_edit_clipboard)
 #include "tst_edit_clipboard.moc"

@@ -94,7 +94,7 @@ QStringList unordered(QStringList lines)
 
 } // namespace
 
-class EditTransformTest : public QObject, protected window_fixture {
+class tst_edit_transform : public QObject, protected window_fixture {
     Q_OBJECT
 
     // Classes of the dialogs the commands ran, and what the responder does
@@ -1198,5 +1198,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(EditTransformTest)
+TARNIX_TEST(tst_edit_transform)
 #include "tst_edit_transform.moc"

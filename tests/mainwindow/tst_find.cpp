@@ -51,7 +51,7 @@ QStringList split(const QString& text)
 
 } // namespace
 
-class FindTest : public QObject, protected window_fixture {
+class tst_find : public QObject, protected window_fixture {
     Q_OBJECT
 
     // Plays the user of Find Component.
@@ -376,5 +376,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(FindTest)
+TARNIX_TEST(tst_find)
 #include "tst_find.moc"

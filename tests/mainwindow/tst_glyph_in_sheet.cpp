@@ -21,7 +21,7 @@
 
 using namespace window_test;
 
-class GlyphInSheetTest : public QObject, protected window_fixture {
+class tst_glyph_in_sheet : public QObject, protected window_fixture {
     Q_OBJECT
 
 private slots:
@@ -84,5 +84,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(GlyphInSheetTest)
+TARNIX_TEST(tst_glyph_in_sheet)
 #include "tst_glyph_in_sheet.moc"

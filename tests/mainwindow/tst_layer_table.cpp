@@ -59,7 +59,7 @@ QString rows_with_icon(My_Layers* table, int column)
 
 } // namespace
 
-class LayerTableTest : public QObject, protected window_test::window_fixture {
+class tst_layer_table : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
     std::unique_ptr<QWidget> host;
@@ -256,5 +256,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(LayerTableTest)
+TARNIX_TEST(tst_layer_table)
 #include "tst_layer_table.moc"

@@ -91,7 +91,7 @@ bool picture_empty(const QLabel* label)
 
 } // namespace
 
-class LibraryBrowserTest : public QObject, protected window_test::window_fixture {
+class tst_library_browser : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
     QTemporaryDir library;
@@ -360,5 +360,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(LibraryBrowserTest)
+TARNIX_TEST(tst_library_browser)
 #include "tst_library_browser.moc"

@@ -59,7 +59,7 @@ struct dialog_seen {
 
 } // namespace
 
-class MoveToTest : public QObject, protected window_fixture {
+class tst_move_to : public QObject, protected window_fixture {
     Q_OBJECT
 
     dialog_seen seen;
@@ -398,5 +398,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(MoveToTest)
+TARNIX_TEST(tst_move_to)
 #include "tst_move_to.moc"

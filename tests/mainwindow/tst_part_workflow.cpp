@@ -54,7 +54,7 @@ int pads_of(const component_data* c)
 
 } // namespace
 
-class PartWorkflowTest : public QObject, protected window_test::window_fixture {
+class tst_part_workflow : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
     // Opens the properties of the one component selected and answers them.
@@ -165,5 +165,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(PartWorkflowTest)
+TARNIX_TEST(tst_part_workflow)
 #include "tst_part_workflow.moc"

@@ -181,7 +181,7 @@ struct choices {
 
 } // namespace
 
-class PrintTest : public QObject, protected window_fixture {
+class tst_print : public QObject, protected window_fixture {
     Q_OBJECT
 
     QTemporaryDir folder;
@@ -861,5 +861,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(PrintTest)
+TARNIX_TEST(tst_print)
 #include "tst_print.moc"

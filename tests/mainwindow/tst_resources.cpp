@@ -50,7 +50,7 @@ QImage resource_image(const QString& name)
 
 } // namespace
 
-class ResourcesTest : public QObject {
+class tst_resources : public QObject {
     Q_OBJECT
 
 private slots:
@@ -151,5 +151,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(ResourcesTest)
+TARNIX_TEST(tst_resources)
 #include "tst_resources.moc"

@@ -55,7 +55,7 @@ QString first_point_outside(const myGraphicsView* view)
 
 } // namespace
 
-class SceneEdgeTest : public QObject, protected window_fixture {
+class tst_scene_edge : public QObject, protected window_fixture {
     Q_OBJECT
 
     QString dir;
@@ -381,5 +381,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(SceneEdgeTest)
+TARNIX_TEST(tst_scene_edge)
 #include "tst_scene_edge.moc"

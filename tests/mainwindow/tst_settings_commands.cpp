@@ -20,7 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 
-class SettingsCommandsTest : public QObject, protected window_test::window_fixture {
+class tst_settings_commands : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
 private slots:
@@ -105,5 +105,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(SettingsCommandsTest)
+TARNIX_TEST(tst_settings_commands)
 #include "tst_settings_commands.moc"

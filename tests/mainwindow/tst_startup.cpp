@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
-class StartupTest : public QObject {
+class tst_startup : public QObject {
     Q_OBJECT
 
     QList<prompt::message> asked;
@@ -165,5 +165,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(StartupTest)
+TARNIX_TEST(tst_startup)
 #include "tst_startup.moc"

@@ -24,7 +24,7 @@
 #include <QToolButton>
 #include <memory>
 
-class StatusBarTest : public QObject, protected window_test::window_fixture {
+class tst_status_bar : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
     QList<QWidget*> widgets() const
@@ -454,5 +454,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(StatusBarTest)
+TARNIX_TEST(tst_status_bar)
 #include "tst_status_bar.moc"

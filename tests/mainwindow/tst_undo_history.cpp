@@ -21,7 +21,7 @@
 #include <QUndoView>
 #include <memory>
 
-class UndoHistoryTest : public QObject, protected window_test::window_fixture {
+class tst_undo_history : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
     // Each entry adds one rectangle, which its redo selects.
@@ -189,5 +189,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(UndoHistoryTest)
+TARNIX_TEST(tst_undo_history)
 #include "tst_undo_history.moc"

@@ -77,7 +77,7 @@ QTreeWidgetItem* find_part(QTreeWidget* tree, const QString& name)
 Q_DECLARE_METATYPE(entry_kind)
 Q_DECLARE_METATYPE(route)
 
-class UnreadableEntriesTest : public QObject, protected window_test::window_fixture {
+class tst_unreadable_entries : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
     QString folder;  // the library and the chosen files of one row
@@ -288,5 +288,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(UnreadableEntriesTest)
+TARNIX_TEST(tst_unreadable_entries)
 #include "tst_unreadable_entries.moc"

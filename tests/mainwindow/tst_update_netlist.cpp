@@ -233,7 +233,7 @@ QString digest(const QString& text)
 
 } // namespace
 
-class UpdateNetlistTest : public QObject, protected window_test::window_fixture {
+class tst_update_netlist : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
     QString saved_pff;
@@ -740,5 +740,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(UpdateNetlistTest)
+TARNIX_TEST(tst_update_netlist)
 #include "tst_update_netlist.moc"

@@ -124,7 +124,7 @@ object_data* add_text(quint8 layer, int x, int y, const QString& text, int heigh
 
 } // namespace
 
-class WindowWorkflowTest : public QObject, protected window_test::window_fixture {
+class tst_window_workflow : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
     QList<prompt::file_request> file_requests;
@@ -1017,5 +1017,5 @@ private:
     int tabs_current_index() { return tabs() != nullptr ? tabs()->currentIndex() : -1; }
 };
 
-TARNIX_TEST(WindowWorkflowTest)
+TARNIX_TEST(tst_window_workflow)
 #include "tst_window_workflow.moc"

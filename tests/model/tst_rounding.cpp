@@ -7,7 +7,7 @@
 #include <QTest>
 #include <limits>
 
-class RoundingTest : public QObject {
+class tst_rounding : public QObject {
     Q_OBJECT
 private slots:
     void rules_data()
@@ -37,5 +37,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(RoundingTest)
+TARNIX_TEST(tst_rounding)
 #include "tst_rounding.moc"

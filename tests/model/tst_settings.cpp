@@ -81,7 +81,7 @@ object_data* add_wire(myGraphicsView* view, quint8 layer, QPoint from, QPoint to
 
 } // namespace
 
-class TstSettings : public QObject {
+class tst_settings : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -105,7 +105,7 @@ private slots:
     void apply_wire_width_changes_sheet_wires_only();
 };
 
-void TstSettings::init()
+void tst_settings::init()
 {
     // Every test starts from the factory style with the table names filled in.
     fill_table_names();
@@ -113,14 +113,14 @@ void TstSettings::init()
     settings_to_style();
 }
 
-void TstSettings::cleanupTestCase()
+void tst_settings::cleanupTestCase()
 {
     // Leave the factory style behind for the test classes that follow.
     settings_restore_defaults();
     settings_to_style();
 }
 
-void TstSettings::table_rows_data()
+void tst_settings::table_rows_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("key");
@@ -138,7 +138,7 @@ void TstSettings::table_rows_data()
     QTest::newRow("last row") << 59 << "PCB_pad_via_filled" << int(QMetaType::Bool);
 }
 
-void TstSettings::table_rows()
+void tst_settings::table_rows()
 {
     QFETCH(int, row);
     QFETCH(QString, key);
@@ -147,7 +147,7 @@ void TstSettings::table_rows()
     QCOMPARE(settings_table[row].value_type, type);
 }
 
-void TstSettings::keys_are_distinct()
+void tst_settings::keys_are_distinct()
 {
     QSet<QString> keys;
     for (const settings_entry& entry : settings_table) {
@@ -160,7 +160,7 @@ void TstSettings::keys_are_distinct()
     QCOMPARE(keys.size(), settings_count);
 }
 
-void TstSettings::factory_colours_reach_the_tables()
+void tst_settings::factory_colours_reach_the_tables()
 {
     QCOMPARE(workspace_colour_table[8].colour, QColor(255, 0, 0));   // PadBottom
     QCOMPARE(layer_table[5].colour, QColor(255, 255, 0));            // SilkTop
@@ -172,7 +172,7 @@ void TstSettings::factory_colours_reach_the_tables()
     QCOMPARE(layer_table[12].colour, QColor(0, 0, 0));                // Help
 }
 
-void TstSettings::factory_style_members()
+void tst_settings::factory_style_members()
 {
     const document_style_data& s = document_style;
     QCOMPARE(s.SCH_pen_width_normal, 1000);
@@ -193,7 +193,7 @@ void TstSettings::factory_style_members()
     QCOMPARE(int(s.SCH_fill_polygon), 0);
 }
 
-void TstSettings::from_style_reproduces_the_factory_values()
+void tst_settings::from_style_reproduces_the_factory_values()
 {
     scribble_working_values();
     settings_from_style();
@@ -207,7 +207,7 @@ void TstSettings::from_style_reproduces_the_factory_values()
 
 // Each working value goes live through settings_to_style and comes back
 // through settings_from_style as a value of its row's type.
-void TstSettings::to_style_conversions_data()
+void tst_settings::to_style_conversions_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QVariant>("working");
@@ -228,7 +228,7 @@ void TstSettings::to_style_conversions_data()
     QTest::newRow("bool from int") << "SCH_font_bold" << QVariant(1) << QVariant(true);
 }
 
-void TstSettings::to_style_conversions()
+void tst_settings::to_style_conversions()
 {
     QFETCH(QString, key);
     QFETCH(QVariant, working);
@@ -243,7 +243,7 @@ void TstSettings::to_style_conversions()
     QCOMPARE(settings_table[row].working_value, back);
 }
 
-void TstSettings::to_style_colour_text_data()
+void tst_settings::to_style_colour_text_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QVariant>("working");
@@ -255,7 +255,7 @@ void TstSettings::to_style_colour_text_data()
     QTest::newRow("a number is no colour") << 26 << QVariant(42) << QColor();
 }
 
-void TstSettings::to_style_colour_text()
+void tst_settings::to_style_colour_text()
 {
     QFETCH(int, row);
     QFETCH(QVariant, working);
@@ -269,7 +269,7 @@ void TstSettings::to_style_colour_text()
         QCOMPARE(live, colour);
 }
 
-void TstSettings::byte_member_keeps_the_low_byte()
+void tst_settings::byte_member_keeps_the_low_byte()
 {
     settings_table[row_of("SCH_font_height")].working_value = 300;
     settings_table[row_of("PCB_pad_layer_to")].working_value = QVariant("300");
@@ -280,7 +280,7 @@ void TstSettings::byte_member_keeps_the_low_byte()
     QCOMPARE(document_style.grid_snap_mode, 'N');
 }
 
-void TstSettings::empty_store_loads_the_factory_values()
+void tst_settings::empty_store_loads_the_factory_values()
 {
     scratch_store store;
     QVERIFY(store.store()->allKeys().isEmpty());
@@ -292,7 +292,7 @@ void TstSettings::empty_store_loads_the_factory_values()
     }
 }
 
-void TstSettings::missing_store_loads_the_factory_values()
+void tst_settings::missing_store_loads_the_factory_values()
 {
     QSettings* previous = settings_store;
     settings_store = nullptr;
@@ -304,7 +304,7 @@ void TstSettings::missing_store_loads_the_factory_values()
         QVERIFY2(entry.working_value == entry.factory_value, qPrintable(entry.key));
 }
 
-void TstSettings::save_then_load_round_trip()
+void tst_settings::save_then_load_round_trip()
 {
     QVariant saved[settings_count];
     QString written;
@@ -342,7 +342,7 @@ void TstSettings::save_then_load_round_trip()
 }
 
 // Stored values of another type than the row are converted on loading.
-void TstSettings::load_converts_to_the_row_type_data()
+void tst_settings::load_converts_to_the_row_type_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QVariant>("stored");
@@ -356,7 +356,7 @@ void TstSettings::load_converts_to_the_row_type_data()
     QTest::newRow("bool from text") << "PCB_grid_thou" << QVariant("false") << QVariant(false);
 }
 
-void TstSettings::load_converts_to_the_row_type()
+void tst_settings::load_converts_to_the_row_type()
 {
     QFETCH(QString, key);
     QFETCH(QVariant, stored);
@@ -374,7 +374,7 @@ void TstSettings::load_converts_to_the_row_type()
     QCOMPARE(settings_table[other].working_value, settings_table[other].factory_value);
 }
 
-void TstSettings::apply_wire_width_changes_sheet_wires_only()
+void tst_settings::apply_wire_width_changes_sheet_wires_only()
 {
     auto* sheet_scene = new myGraphicsScene;
     auto* board_scene = new myGraphicsScene;
@@ -408,5 +408,5 @@ void TstSettings::apply_wire_width_changes_sheet_wires_only()
     delete board_scene;
 }
 
-TARNIX_TEST(TstSettings)
+TARNIX_TEST(tst_settings)
 #include "tst_settings.moc"

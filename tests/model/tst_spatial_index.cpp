@@ -15,7 +15,7 @@
 
 using namespace connectivity;
 
-class SpatialIndexTest : public QObject {
+class tst_spatial_index : public QObject {
     Q_OBJECT
 private slots:
     void queries_match_a_scan_data()
@@ -130,5 +130,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(SpatialIndexTest)
+TARNIX_TEST(tst_spatial_index)
 #include "tst_spatial_index.moc"

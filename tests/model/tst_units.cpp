@@ -15,7 +15,7 @@ constexpr int cm = 4;
 constexpr int micron = 5;
 } // namespace
 
-class TstUnits : public QObject {
+class tst_units : public QObject {
     Q_OBJECT
 private slots:
     void unit_index_by_name_data();
@@ -32,7 +32,7 @@ private slots:
     void round_decimals_values();
 };
 
-void TstUnits::unit_index_by_name_data()
+void tst_units::unit_index_by_name_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("row");
@@ -48,14 +48,14 @@ void TstUnits::unit_index_by_name_data()
     QTest::newRow("unknown falls back") << "furlong" << 0;
 }
 
-void TstUnits::unit_index_by_name()
+void tst_units::unit_index_by_name()
 {
     QFETCH(QString, name);
     QFETCH(int, row);
     QCOMPARE(unit_index(name), row);
 }
 
-void TstUnits::text_to_length_values_data()
+void tst_units::text_to_length_values_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("unit");
@@ -82,7 +82,7 @@ void TstUnits::text_to_length_values_data()
     QTest::newRow("huge negative saturates") << "-999999999" << metre << INT_MIN;
 }
 
-void TstUnits::text_to_length_values()
+void tst_units::text_to_length_values()
 {
     QFETCH(QString, text);
     QFETCH(int, unit);
@@ -92,7 +92,7 @@ void TstUnits::text_to_length_values()
 
 // What the length entries read from typed text: the nearest unit, halves
 // toward zero, and no length at all for text that is no number.
-void TstUnits::typed_length_values_data()
+void tst_units::typed_length_values_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("unit");
@@ -112,7 +112,7 @@ void TstUnits::typed_length_values_data()
     QTest::newRow("huge saturates") << "999999999" << metre << true << INT_MAX;
 }
 
-void TstUnits::typed_length_values()
+void tst_units::typed_length_values()
 {
     QFETCH(QString, text);
     QFETCH(int, unit);
@@ -123,7 +123,7 @@ void TstUnits::typed_length_values()
     QCOMPARE(read, length);
 }
 
-void TstUnits::length_text_values_data()
+void tst_units::length_text_values_data()
 {
     QTest::addColumn<int>("length");
     QTest::addColumn<int>("unit");
@@ -151,7 +151,7 @@ void TstUnits::length_text_values_data()
     QTest::newRow("seven digits in micron") << 2000000000 << micron << "5.08001e+08";
 }
 
-void TstUnits::length_text_values()
+void tst_units::length_text_values()
 {
     QFETCH(int, length);
     QFETCH(int, unit);
@@ -159,7 +159,7 @@ void TstUnits::length_text_values()
     QCOMPARE(length_text(length, unit), text);
 }
 
-void TstUnits::round_to_int_halves_data()
+void tst_units::round_to_int_halves_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("result");
@@ -173,14 +173,14 @@ void TstUnits::round_to_int_halves_data()
     QTest::newRow("above int range saturates") << 1e12 << INT_MAX;
 }
 
-void TstUnits::round_to_int_halves()
+void tst_units::round_to_int_halves()
 {
     QFETCH(double, value);
     QFETCH(int, result);
     QCOMPARE(round_to_int(value), result);
 }
 
-void TstUnits::round_decimals_values_data()
+void tst_units::round_decimals_values_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("decimals");
@@ -196,7 +196,7 @@ void TstUnits::round_decimals_values_data()
     QTest::newRow("decimals 7 leaves the value") << 2.75 << 7 << 2.75;
 }
 
-void TstUnits::round_decimals_values()
+void tst_units::round_decimals_values()
 {
     QFETCH(double, value);
     QFETCH(int, decimals);
@@ -204,5 +204,5 @@ void TstUnits::round_decimals_values()
     QCOMPARE(round_decimals(value, decimals), result);
 }
 
-TARNIX_TEST(TstUnits)
+TARNIX_TEST(tst_units)
 #include "tst_units.moc"

@@ -117,7 +117,7 @@ QRect box(int left, int top, int right, int bottom)
 
 } // namespace
 
-class TstVectorFont : public QObject {
+class tst_vector_font : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -160,7 +160,7 @@ private:
     int dir_count = 0;
 };
 
-void TstVectorFont::init()
+void tst_vector_font::init()
 {
     boxes.clear();
     previous_responder = prompt::set_responder([this](const prompt::message& m) {
@@ -171,7 +171,7 @@ void TstVectorFont::init()
     clear_vector_font();
 }
 
-void TstVectorFont::cleanup()
+void tst_vector_font::cleanup()
 {
     prompt::set_responder(previous_responder);
     paint_pen = saved_pen;
@@ -181,7 +181,7 @@ void TstVectorFont::cleanup()
     clear_vector_font();
 }
 
-QString TstVectorFont::fresh_dir(const QString& name)
+QString tst_vector_font::fresh_dir(const QString& name)
 {
     const QString path =
         QString("%1/vector_font_%2_%3").arg(tarnix_test::scratch_dir(), name).arg(++dir_count);
@@ -189,7 +189,7 @@ QString TstVectorFont::fresh_dir(const QString& name)
     return path;
 }
 
-void TstVectorFont::use_schematic_view(bool schematic)
+void tst_vector_font::use_schematic_view(bool schematic)
 {
     current_view = nullptr;
     view.reset();
@@ -202,7 +202,7 @@ void TstVectorFont::use_schematic_view(bool schematic)
 // ---------------------------------------------------------------------------
 // Glyph files
 
-void TstVectorFont::write_then_read_data()
+void tst_vector_font::write_then_read_data()
 {
     QTest::addColumn<QString>("glyph");
     QTest::addColumn<QByteArray>("bytes");
@@ -215,7 +215,7 @@ void TstVectorFont::write_then_read_data()
     QTest::newRow("descender") << "9 | 0,3 | 1,5>1,-8" << QByteArray("9\n0;-3;0;-3\n1;-5;1;8\n");
 }
 
-void TstVectorFont::write_then_read()
+void tst_vector_font::write_then_read()
 {
     QFETCH(QString, glyph);
     QFETCH(QByteArray, bytes);
@@ -231,7 +231,7 @@ void TstVectorFont::write_then_read()
     QCOMPARE(describe(back), describe(glyph_from(glyph)));
 }
 
-void TstVectorFont::read_file_contents_data()
+void tst_vector_font::read_file_contents_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("glyph");
@@ -246,7 +246,7 @@ void TstVectorFont::read_file_contents_data()
     QTest::newRow("empty file") << QByteArray() << "0 |  | ";
 }
 
-void TstVectorFont::read_file_contents()
+void tst_vector_font::read_file_contents()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, glyph);
@@ -259,14 +259,14 @@ void TstVectorFont::read_file_contents()
     QCOMPARE(g.code, 0x41);  // the code is the caller's
 }
 
-void TstVectorFont::read_missing_file_data()
+void tst_vector_font::read_missing_file_data()
 {
     QTest::addColumn<bool>("warn");
     QTest::newRow("quiet, as the loader reads") << false;
     QTest::newRow("warning, as the glyph editor reads") << true;
 }
 
-void TstVectorFont::read_missing_file()
+void tst_vector_font::read_missing_file()
 {
     QFETCH(bool, warn);
     const QString path = fresh_dir("missing") + "/41.chr";
@@ -282,7 +282,7 @@ void TstVectorFont::read_missing_file()
     }
 }
 
-void TstVectorFont::write_failure_data()
+void tst_vector_font::write_failure_data()
 {
     QTest::addColumn<QString>("where");
     QTest::newRow("folder does not exist") << "missing folder";
@@ -291,7 +291,7 @@ void TstVectorFont::write_failure_data()
     QTest::newRow("read-only file") << "read-only file";
 }
 
-void TstVectorFont::write_failure()
+void tst_vector_font::write_failure()
 {
     QFETCH(QString, where);
     const QString dir = fresh_dir("fail");
@@ -328,7 +328,7 @@ void TstVectorFont::write_failure()
 // ---------------------------------------------------------------------------
 // Loading the font folder
 
-void TstVectorFont::load_folder_data()
+void tst_vector_font::load_folder_data()
 {
     QTest::addColumn<QStringList>("files");  // name=advance; a trailing / makes a folder
     QTest::addColumn<QString>("font");       // hex code:advance
@@ -349,7 +349,7 @@ void TstVectorFont::load_folder_data()
         << QStringList{"03F.chr=1", "3f.chr=2"} << "3f:2";
 }
 
-void TstVectorFont::load_folder()
+void tst_vector_font::load_folder()
 {
     QFETCH(QStringList, files);
     QFETCH(QString, font);
@@ -372,7 +372,7 @@ void TstVectorFont::load_folder()
     QVERIFY(boxes.isEmpty());
 }
 
-void TstVectorFont::load_skips_unreadable_file()
+void tst_vector_font::load_skips_unreadable_file()
 {
     if (geteuid() == 0)
         QSKIP("permissions do not bind the superuser");
@@ -388,7 +388,7 @@ void TstVectorFont::load_skips_unreadable_file()
 // ---------------------------------------------------------------------------
 // Layout
 
-void TstVectorFont::width_of_text_data()
+void tst_vector_font::width_of_text_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("height");
@@ -401,7 +401,7 @@ void TstVectorFont::width_of_text_data()
     QTest::newRow("no glyph and no question mark") << "AZB" << 10 << false << 7800;
 }
 
-void TstVectorFont::width_of_text()
+void tst_vector_font::width_of_text()
 {
     QFETCH(QString, text);
     QFETCH(int, height);
@@ -414,7 +414,7 @@ void TstVectorFont::width_of_text()
     QCOMPARE(text_width(text_object(height).get(), text), width);
 }
 
-void TstVectorFont::orientation_of_strokes_data()
+void tst_vector_font::orientation_of_strokes_data()
 {
     QTest::addColumn<char>("letter");
     QTest::addColumn<bool>("mirrored");
@@ -459,7 +459,7 @@ void TstVectorFont::orientation_of_strokes_data()
         QTest::newRow(r.name) << r.letter << r.mirrored << r.schematic << r.italic << r.dot;
 }
 
-void TstVectorFont::orientation_of_strokes()
+void tst_vector_font::orientation_of_strokes()
 {
     QFETCH(char, letter);
     QFETCH(bool, mirrored);
@@ -479,7 +479,7 @@ void TstVectorFont::orientation_of_strokes()
     QCOMPARE(segments, (point_list{at + dot, at}));
 }
 
-void TstVectorFont::layout_of_characters_data()
+void tst_vector_font::layout_of_characters_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<char>("letter");
@@ -504,7 +504,7 @@ void TstVectorFont::layout_of_characters_data()
     QTest::newRow("empty text") << "" << 'R' << true << point_list{} << point_list{};
 }
 
-void TstVectorFont::layout_of_characters()
+void tst_vector_font::layout_of_characters()
 {
     QFETCH(QString, text);
     QFETCH(char, letter);
@@ -521,7 +521,7 @@ void TstVectorFont::layout_of_characters()
     QCOMPARE(got_segments, segments);
 }
 
-void TstVectorFont::extent_of_text_data()
+void tst_vector_font::extent_of_text_data()
 {
     QTest::addColumn<QString>("glyph");  // of 'A'
     QTest::addColumn<QString>("text");
@@ -540,7 +540,7 @@ void TstVectorFont::extent_of_text_data()
     QTest::newRow("character without any glyph: null box") << "6 |  | 1,0>5,-12" << "Z" << QRect();
 }
 
-void TstVectorFont::extent_of_text()
+void tst_vector_font::extent_of_text()
 {
     QFETCH(QString, glyph);
     QFETCH(QString, text);
@@ -552,7 +552,7 @@ void TstVectorFont::extent_of_text()
     QCOMPARE(got.isNull(), extent.isNull());
 }
 
-void TstVectorFont::drawing_pen_data()
+void tst_vector_font::drawing_pen_data()
 {
     QTest::addColumn<int>("height");
     QTest::addColumn<double>("scale");
@@ -570,7 +570,7 @@ void TstVectorFont::drawing_pen_data()
     QTest::newRow("moving text is drawn at the drag offset") << 8 << 0.002 << false << true << 0;
 }
 
-void TstVectorFont::drawing_pen()
+void tst_vector_font::drawing_pen()
 {
     QFETCH(int, height);
     QFETCH(double, scale);
@@ -611,7 +611,7 @@ QString shipped_font_dir()
 
 } // namespace
 
-void TstVectorFont::shipped_font_is_complete()
+void tst_vector_font::shipped_font_is_complete()
 {
     load_vector_font(shipped_font_dir());
     QList<int> required = {0x20, 0x3F, 0x03A9, 0x03BC, 0x00A9, 0x00AE,
@@ -650,7 +650,7 @@ void TstVectorFont::shipped_font_is_complete()
     QVERIFY(text_extent(object.get(), " ").isNull());
 }
 
-void TstVectorFont::shipped_font_sample()
+void tst_vector_font::shipped_font_sample()
 {
     load_vector_font(shipped_font_dir());
     const QString sample = QString::fromUtf8("Tarnix 0123456789 ABC xyz Ω μ ± ©");
@@ -698,5 +698,5 @@ void TstVectorFont::shipped_font_sample()
         QVERIFY(image.save(copy));
 }
 
-TARNIX_TEST(TstVectorFont)
+TARNIX_TEST(tst_vector_font)
 #include "tst_vector_font.moc"

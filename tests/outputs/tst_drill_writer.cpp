@@ -24,7 +24,7 @@ object_data* hole(int type, const QPoint& at, int drill, int from = copper_top,
 
 } // namespace
 
-class DrillWriterTest : public QObject, protected window_fixture {
+class tst_drill_writer : public QObject, protected window_fixture {
     Q_OBJECT
 private slots:
     void init()
@@ -140,5 +140,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(DrillWriterTest)
+TARNIX_TEST(tst_drill_writer)
 #include "tst_drill_writer.moc"

@@ -77,7 +77,7 @@ QString at(int x, int y)
 
 } // namespace
 
-class GerberWriterTest : public QObject, protected window_fixture {
+class tst_gerber_writer : public QObject, protected window_fixture {
     Q_OBJECT
 private slots:
     void init()
@@ -397,5 +397,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(GerberWriterTest)
+TARNIX_TEST(tst_gerber_writer)
 #include "tst_gerber_writer.moc"

@@ -61,7 +61,7 @@ reading read_with_gerbv(const QString& file)
 
 } // namespace
 
-class GerbvTest : public QObject, protected window_fixture {
+class tst_gerbv : public QObject, protected window_fixture {
     Q_OBJECT
 
     // Writes the full set of the current board from the output commands:
@@ -167,5 +167,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(GerbvTest)
+TARNIX_TEST(tst_gerbv)
 #include "tst_gerbv.moc"

@@ -33,7 +33,7 @@ const QString overwrite_question = "File already exists. Overwrite?";
 
 } // namespace
 
-class OutputDialogsTest : public QObject, protected window_fixture {
+class tst_output_dialogs : public QObject, protected window_fixture {
     Q_OBJECT
 
     // The result of the last dialog played, and its fields as it opened.
@@ -462,5 +462,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(OutputDialogsTest)
+TARNIX_TEST(tst_output_dialogs)
 #include "tst_output_dialogs.moc"

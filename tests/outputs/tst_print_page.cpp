@@ -28,7 +28,7 @@ QPageLayout layout_of(const QPageSize& size, QPageLayout::Orientation orientatio
 
 } // namespace
 
-class PrintPageTest : public QObject {
+class tst_print_page : public QObject {
     Q_OBJECT
 
 private slots:
@@ -240,5 +240,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(PrintPageTest)
+TARNIX_TEST(tst_print_page)
 #include "tst_print_page.moc"

@@ -197,7 +197,7 @@ void build_shape(board& b, const QString& kind, int number)
 
 } // namespace
 
-class CleanUpTest : public window_case {
+class tst_clean_up : public window_case {
     Q_OBJECT
 
 private slots:
@@ -424,5 +424,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(CleanUpTest)
+TARNIX_TEST(tst_clean_up)
 #include "tst_clean_up.moc"

@@ -61,7 +61,7 @@ void build_obstacle(board& b, obstacle kind)
 
 Q_DECLARE_METATYPE(obstacle)
 
-class RoutingTest : public window_case {
+class tst_routing : public window_case {
     Q_OBJECT
 
 private slots:
@@ -449,5 +449,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(RoutingTest)
+TARNIX_TEST(tst_routing)
 #include "tst_routing.moc"

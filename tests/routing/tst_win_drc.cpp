@@ -42,7 +42,7 @@ void type_into(layout_length* entry, const QString& text)
 
 } // namespace
 
-class WinDrcTest : public window_case {
+class tst_win_drc : public window_case {
     Q_OBJECT
 
 private slots:
@@ -217,5 +217,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(WinDrcTest)
+TARNIX_TEST(tst_win_drc)
 #include "tst_win_drc.moc"

@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QTest>
 
-class SetupScriptTest : public QObject {
+class tst_setup_script : public QObject {
     Q_OBJECT
 
     static bool write_script(const QString& path, const QByteArray& text)
@@ -123,5 +123,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(SetupScriptTest)
+TARNIX_TEST(tst_setup_script)
 #include "tst_setup_script.moc"

@@ -21,7 +21,7 @@ const QColor grey(140, 140, 140);
 
 } // namespace
 
-class CharCanvasTest : public QObject {
+class tst_char_canvas : public QObject {
     Q_OBJECT
 
 private slots:
@@ -250,5 +250,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(CharCanvasTest)
+TARNIX_TEST(tst_char_canvas)
 #include "tst_char_canvas.moc"

@@ -55,7 +55,7 @@ enum class step { close, new_glyph, open };
 
 Q_DECLARE_METATYPE(step)
 
-class CharWindowTest : public QObject {
+class tst_char_window : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> folder;
@@ -452,5 +452,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(CharWindowTest)
+TARNIX_TEST(tst_char_window)
 #include "tst_char_window.moc"

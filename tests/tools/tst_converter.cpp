@@ -43,7 +43,7 @@ void choose_unit(QComboBox* combo, const QString& name)
 
 } // namespace
 
-class ConverterTest : public QObject {
+class tst_converter : public QObject {
     Q_OBJECT
 
 private slots:
@@ -153,5 +153,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(ConverterTest)
+TARNIX_TEST(tst_converter)
 #include "tst_converter.moc"

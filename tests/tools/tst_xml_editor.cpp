@@ -86,7 +86,7 @@ char_format format_at(const QTextBlock& block, int position)
 
 } // namespace
 
-class XmlEditorTest : public QObject {
+class tst_xml_editor : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> folder;
@@ -453,5 +453,5 @@ private slots:
     }
 };
 
-TARNIX_TEST(XmlEditorTest)
+TARNIX_TEST(tst_xml_editor)
 #include "tst_xml_editor.moc"
