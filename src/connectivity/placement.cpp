@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace connectivity {
@@ -34,6 +35,17 @@ int round_to_grid_value(int c, double g)
         return c;
     return static_cast<int>(multiple);
 }
+
+// One stretch of the scene the footprints are lined up in: columns of rows
+// that start at the anchor and grow away from the board, toward smaller or
+// larger x (x_sign) and smaller or larger y (y_sign).  Placement runs
+// through the stretches in turn; the first is the one above the board that
+// starts at the placement origin.
+struct stretch {
+    QPoint anchor;
+    int x_sign;
+    int y_sign;
+};
 
 } // namespace
 
@@ -66,43 +78,104 @@ void move_footprint(component_data* footprint, const QPoint& offset)
 }
 
 void place_added_footprints(const QList<component_data*>& footprints, const QPoint& origin,
-                            const grid_snap& snap, double grid_size)
+                            const QRect& board_extent, const grid_snap& snap, double grid_size)
 {
-    qint32 cursor_x = 0;
-    qint32 cursor_y = 0;
-    qint32 row_height = 0;
-    // A row that would rise out of the scene starts a new column of rows
-    // beside the widest row so far, again on the origin's y.
-    qint32 column_x = 0;
-    qint32 column_width = 0;
+    // Above the board, rightward from the origin (most netlists end in
+    // this one), then leftward from it; below the board, the same two ways.
+    const int below = box_is_null(board_extent) ? origin.y() : board_extent.bottom();
+    const QPoint lower = snap(origin.x(), below + 5000);
+    const QPoint left = snap(origin.x() - 5000, origin.y());
+    const stretch stretches[] = {
+        {origin, 1, -1},
+        {left, -1, -1},
+        {lower, 1, 1},
+        {QPoint(left.x(), lower.y()), -1, 1},
+    };
+    constexpr int stretch_count = int(std::size(stretches));
+    // Where the next footprint goes: the stretch, and distances from its
+    // anchor, all at least 0: the column's near side, the running x within
+    // the row and the row's base.
+    struct cursor {
+        int current = 0;
+        qint32 column_x = 0;
+        qint32 column_width = 0;
+        qint32 x = 0;
+        qint32 y = 0;
+        qint32 row_height = 0;
+        void new_row()
+        {
+            y += 5000 + row_height;
+            row_height = 0;
+            x = 0;
+        }
+        void new_column(qint32 at)
+        {
+            column_x = at;
+            column_width = 0;
+            x = 0;
+            y = 0;
+            row_height = 0;
+        }
+    } c;
+
     for (component_data* footprint : tallest_first(footprints)) {
         const QRect box = component_rect(footprint);
         const int x1 = box.left();
         const int y1 = box.top();
         const int x2 = box.right();
         const int y2 = box.bottom();
-        if (cursor_x > 400000) {
-            cursor_y -= 5000 + row_height;
-            row_height = 0;
-            cursor_x = 0;
+        const QRect extent = stored_extent({}, {}, {footprint});
+        if (c.x > 400000)
+            c.new_row();
+        // The offset at the cursor; where the footprint would not lie in the
+        // scene there, the row, the column and then the stretch move on.
+        // Once every stretch is full the rest start again in the first one,
+        // each over a footprint placed before (the report names the
+        // collision) rather than all of them on one spot.
+        const cursor before = c;
+        QPoint offset;
+        bool placed = false;
+        int stretches_tried = 0;
+        while (!placed && stretches_tried <= stretch_count) {
+            const stretch& s = stretches[c.current];
+            const qint32 along = c.column_x + c.x;
+            const QPoint shift = snap(s.x_sign > 0 ? along - x1 : -along - x2,
+                                      s.y_sign < 0 ? -c.y - y2 : c.y - y1)
+                                 + s.anchor;
+            offset = QPoint(round_to_grid_value(shift.x(), grid_size),
+                            round_to_grid_value(shift.y(), grid_size));
+            const QRect moved = extent.translated(offset);
+            const bool across =
+                coordinate_in_scene(moved.left()) && coordinate_in_scene(moved.right());
+            const bool up_down =
+                coordinate_in_scene(moved.top()) && coordinate_in_scene(moved.bottom());
+            if (across && up_down) {
+                placed = true;
+            } else if (!across && c.x > 0) {
+                c.new_row();
+            } else if (across && (c.y > 0 || c.column_width > 0)) {
+                // The column is full: the next one, beside its widest row.
+                c.new_column(c.column_x + c.column_width + 5000);
+            } else {
+                // Even a fresh column has no room for it here.
+                c.new_column(0);
+                c.current = (c.current + 1) % stretch_count;
+                ++stretches_tried;
+            }
         }
-        if (cursor_y != 0 && qint64(origin.y()) + cursor_y - (y2 - y1) < -scene_reach) {
-            column_x += column_width + 5000;
-            column_width = 0;
-            cursor_y = 0;
-            row_height = 0;
-            cursor_x = 0;
+        if (!placed) {
+            // No stretch has room for it (a board that fills the scene): it
+            // stays where its file put it, held inside the scene, and the
+            // next footprint tries where this one started.
+            c = before;
+            move_footprint(footprint, offset_held_in_scene(extent, QPoint()));
+            continue;
         }
-        const QPoint shift = snap(column_x + cursor_x - x1, cursor_y - y2) + origin;
-        QPoint offset(round_to_grid_value(shift.x(), grid_size),
-                      round_to_grid_value(shift.y(), grid_size));
-        // What still finds no room (a board at the scene's edge, or more
-        // columns than the scene holds) is held at its edge, off the grid.
-        offset = offset_held_in_scene(stored_extent({}, {}, {footprint}), offset);
-        move_footprint(footprint, offset);
-        row_height = std::max(row_height, y2 - y1 + 1);
-        cursor_x += x2 - x1 + 5001;
-        column_width = std::max(column_width, cursor_x);
+        // The snapped offset can still reach out by less than a grid step.
+        move_footprint(footprint, offset_held_in_scene(extent, offset));
+        c.row_height = std::max(c.row_height, y2 - y1 + 1);
+        c.x += x2 - x1 + 5001;
+        c.column_width = std::max(c.column_width, c.x);
     }
 }
 

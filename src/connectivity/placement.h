@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <functional>
 
 struct component_data;
@@ -22,15 +23,25 @@ QList<component_data*> tallest_first(const QList<component_data*>& footprints);
 // at the row's running x, 5000 units after the one before; a row ends with
 // the first footprint that would start more than 400000 units right of the
 // origin, and the next row lies 5000 units beyond the tallest of the row
-// before, toward smaller y.  A footprint whose row would reach above the
-// scene starts a new column of rows, 5000 units right of the widest row
-// before, again from the origin's y; one that still would not lie in the
-// scene is held at its edge.  Every shift is snapped to the grid and then
+// before, toward smaller y.  Every shift is snapped to the grid and then
 // rounded to the grid size value grid_size (the board's grid number as set,
 // thou or millimetres).  Anchor, member points and nodes move once each,
 // then the members' geometry is recomputed.  No undo command.
+//
+// The rows stay inside the scene: a row that would reach out of it starts a
+// new column of rows, 5000 units beyond the widest row before, again from
+// the origin's y.  When the scene above the board has no more room, the
+// columns go on leftward from 5000 units left of the origin (rows mirrored,
+// growing toward smaller x), and then below board_extent (the board's
+// objects before the update; null for an empty board), 5000 units beneath
+// it, rightward from the origin's x and then leftward, rows growing toward
+// larger y.  When all of these are full, the rest start again in the first
+// one, each over a footprint placed before (the update reports the
+// collision), so that no spot of the board holds more than a few.  A
+// footprint that finds no room at all (a board that fills the scene) stays
+// where it is, held inside the scene.
 void place_added_footprints(const QList<component_data*>& footprints, const QPoint& origin,
-                            const grid_snap& snap, double grid_size);
+                            const QRect& board_extent, const grid_snap& snap, double grid_size);
 
 // Moves a footprint by the offset: anchor, members' reference and end
 // points and point lists, and every node its members sit on or end at,

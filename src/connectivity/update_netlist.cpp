@@ -249,7 +249,7 @@ void win_main::documents_update_netlist()
     board->doc_scene->insert_objects_by_layer(added_objects);
 
     connectivity::place_added_footprints(
-        added, origin, [board](int x, int y) { return board->nearest_grid_point(x, y); },
+        added, origin, extent, [board](int x, int y) { return board->nearest_grid_point(x, y); },
         document_style.PCB_grid_size);
 
     build_netlist();

@@ -12,6 +12,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -63,11 +65,12 @@ struct board_fixture {
         nodes.back()->point = QPoint(x, y);
         return nodes.back().get();
     }
-    void place(const QList<component_data*>& list, const QPoint& origin)
+    void place(const QList<component_data*>& list, const QPoint& origin,
+               const QRect& board_extent = null_box())
     {
         myGraphicsView* v = view.get();
         connectivity::place_added_footprints(
-            list, origin, [v](int x, int y) { return v->nearest_grid_point(x, y); },
+            list, origin, board_extent, [v](int x, int y) { return v->nearest_grid_point(x, y); },
             document_style.PCB_grid_size);
     }
 };
@@ -153,40 +156,80 @@ private slots:
     }
 
     // A large netlist lines up more rows than fit between the origin and
-    // the top of the scene: the rows go on in a new column, and what finds
-    // no room at all still lies in the scene.
+    // the top of the scene: the rows go on in a new column, then left of the
+    // origin, then below the board; what finds no room at all still lies in
+    // the scene.
     void rows_stay_in_the_scene_data()
     {
         QTest::addColumn<QPoint>("origin");
+        QTest::addColumn<QRect>("board");
         QTest::addColumn<int>("count");
-        QTest::addColumn<bool>("room");  // no two footprints overlap
+        // How many others one footprint may overlap (none the board); -1
+        // when the scene has no room at all.
+        QTest::addColumn<int>("overlaps");
+        const int r = scene_reach;
         QTest::newRow("rows above a board near the top start a new column")
-            << QPoint(0, -scene_reach + 300000) << 200 << true;
+            << QPoint(0, -r + 300000) << QRect() << 200 << 0;
         QTest::newRow("rows from the scene's bottom fill more than one column")
-            << QPoint(-scene_reach + 100000, scene_reach - 100000) << 900 << true;
-        QTest::newRow("a board at the right edge leaves no room: held inside")
-            << QPoint(scene_reach - 100000, 0) << 60 << false;
+            << QPoint(-r + 100000, r - 100000) << QRect() << 900 << 0;
+        QTest::newRow("a board at the right edge: the columns go on left of it")
+            << QPoint(r - 100000, 0) << QRect(QPoint(r - 100000, 0), QPoint(r, 90000)) << 60
+            << 0;
+        QTest::newRow("more than the scene above an empty board holds: left, then below")
+            << QPoint(0, 0) << QRect() << 4000 << 0;
+        QTest::newRow("more than the whole scene holds: the rest one over another each")
+            << QPoint(0, 0) << QRect() << 8000 << 1;
+        QTest::newRow("a board as wide as the scene at its top: below it")
+            << QPoint(-r, -r + 1000) << QRect(QPoint(-r, -r + 1000), QPoint(r, -r + 90000))
+            << 300 << 0;
+        QTest::newRow("a board that fills the scene: no room, held inside")
+            << QPoint(-r, -r) << QRect(QPoint(-r, -r), QPoint(r, r)) << 60 << -1;
     }
     void rows_stay_in_the_scene()
     {
         QFETCH(QPoint, origin);
+        QFETCH(QRect, board);
         QFETCH(int, count);
-        QFETCH(bool, room);
+        QFETCH(int, overlaps);
         board_fixture b(10, true);
         QList<component_data*> list;
         for (int i = 0; i < count; ++i)
             list << b.footprint(QString::number(i), 0, 0, 40000, 45000);
-        b.place(list, origin);
+        const QSize size = component_rect(list.first()).size();
+        b.place(list, origin, board.isNull() ? null_box() : board);
         for (const component_data* f : list) {
             const QRect box = component_rect(f);
             QVERIFY2(in_scene(box) && in_scene(f->anchorpoint), qPrintable(f->name));
         }
-        if (!room)
+        if (overlaps < 0)
             return;
-        for (int i = 0; i < count; ++i)
-            for (int j = i + 1; j < count; ++j)
-                QVERIFY2(!component_rect(list[i]).intersects(component_rect(list[j])),
-                         qPrintable(QString("%1 and %2").arg(i).arg(j)));
+        // The first stands at the origin wherever it fits there (its bottom
+        // on the 10 thou grid).
+        if (in_scene(QRect(origin - QPoint(0, size.height() - 1), size))) {
+            const QRect first = component_rect(list.first());
+            QCOMPARE(first.left(), origin.x());
+            QVERIFY2(std::abs(first.bottom() - origin.y()) < 1000,
+                     qPrintable(QString::number(first.bottom())));
+        }
+        QList<QRect> boxes;
+        for (const component_data* f : list)
+            boxes << component_rect(f);
+        std::sort(boxes.begin(), boxes.end(),
+                  [](const QRect& a, const QRect& c) { return a.left() < c.left(); });
+        std::vector<int> overlapping(count, 0);
+        for (int i = 0; i < count; ++i) {
+            QVERIFY2(board.isNull() || !boxes[i].intersects(board),
+                     qPrintable(QString("%1 on the board").arg(i)));
+            // Sorted by left edge: only the boxes that start before this one
+            // ends can overlap it.
+            for (int j = i + 1; j < count && boxes[j].left() <= boxes[i].right(); ++j) {
+                if (boxes[i].intersects(boxes[j])) {
+                    ++overlapping[i];
+                    ++overlapping[j];
+                }
+            }
+        }
+        QCOMPARE(*std::max_element(overlapping.begin(), overlapping.end()), overlaps);
     }
 
     void a_shared_node_moves_once()
