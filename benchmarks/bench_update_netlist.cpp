@@ -3,7 +3,7 @@
 // netlist is built, every footprint is read from the starter library, added,
 // lined up and given its pad nets, the board nets and the ratsnest are
 // rebuilt.  Beside it, the time to open the same project from its file, and
-// a second run once the board matches.
+// a second run once the board matches, and the undo of the update.
 // Pins are wired in chains of eight components per pin number, and every
 // tenth component has a ground symbol on its pin 4.
 //
@@ -185,9 +185,37 @@ void BM_update_matching_board(benchmark::State& state)
     main_window->close_all_documents();
 }
 
+// The undo of an "Update Netlist" onto the empty board: every added
+// footprint goes out of the board again in one step.
+void BM_undo_update_netlist(benchmark::State& state)
+{
+    const QString path = project_of(static_cast<int>(state.range(0)));
+    int left = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!open_with_board_current(path)) {
+            state.SkipWithError("the project could not be read");
+            break;
+        }
+        main_window->documents_update_netlist();
+        state.ResumeTiming();
+        board_view->undo_stack.undo();
+        state.PauseTiming();
+        left = board_view->components.size() + board_view->doc_scene->objects.size();
+        state.ResumeTiming();
+    }
+    state.counters["left"] = left;
+    main_window->close_all_documents();
+}
+
 BENCHMARK(BM_open)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_update_netlist)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_update_matching_board)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_undo_update_netlist)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)

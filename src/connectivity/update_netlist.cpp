@@ -29,6 +29,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <memory>
 
 namespace {
 
@@ -174,6 +175,9 @@ void win_main::documents_update_netlist()
     QList<component_data*> added;
     // Their objects, put into the scene in one merge after the last one.
     QList<object_data*> added_objects;
+    // Their commands, which the macro's undo and redo take off the board and
+    // put back together.
+    const auto added_batch = std::make_shared<add_footprint::batch>();
     // Parts share footprint files: each is read once in this run.
     library_load_cache footprint_files(preview_loader);
     const QString library = QDir(pff_directory).canonicalPath();
@@ -242,7 +246,7 @@ void win_main::documents_update_netlist()
                 continue;
             }
             added.append(preview->components.first());
-            stack.push(new add_footprint(symbol, preview, &added_objects));
+            stack.push(new add_footprint(symbol, preview, &added_objects, added_batch));
             report.add_message(tr("Added %1.").arg(symbol->name), 'W');
         }
     }

@@ -623,13 +623,16 @@ private slots:
         QCOMPARE(records.size(), members);
 
         QCOMPARE(digest(board_dump()), expected);
-        // Undo and redo put the records back as the run left them.
+        // Undo and redo put the records back as the run left them, and do
+        // so again after a redo.
         const QString after = board_dump(false);
-        board_view->undo_stack.undo();
-        if (scenario == "empty")
-            QCOMPARE(board_dump(false), before);
-        board_view->undo_stack.redo();
-        QCOMPARE(board_dump(false), after);
+        for (int round = 0; round < 2; ++round) {
+            board_view->undo_stack.undo();
+            if (scenario == "empty")
+                QCOMPARE(board_dump(false), before);
+            board_view->undo_stack.redo();
+            QCOMPARE(board_dump(false), after);
+        }
     }
 
     // The user may change a footprint file between two runs: the second run

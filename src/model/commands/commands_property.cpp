@@ -9,6 +9,7 @@
 #include "model/records.h"
 
 #include <QObject>
+#include <QSet>
 #include <utility>
 
 namespace {
@@ -264,10 +265,12 @@ void change_footprint_side::undo()
 // ---- add_footprint ---------------------------------------------------------------------
 
 add_footprint::add_footprint(component_data* schematic_component_, myGraphicsView* preview,
-                             QList<object_data*>* held_)
+                             QList<object_data*>* held_, std::shared_ptr<batch> batch_of_commands)
     : footprint(preview->components.first()), schematic_component(schematic_component_),
-      nodes(preview->nodes), held(held_)
+      nodes(preview->nodes), held(held_), shared(std::move(batch_of_commands))
 {
+    if (shared != nullptr)
+        shared->commands.append(this);
     footprint->name = schematic_component->name;
     footprint->value = schematic_component->value;
     footprint->footprintlink = schematic_component->footprintlink;
@@ -285,32 +288,69 @@ add_footprint::add_footprint(component_data* schematic_component_, myGraphicsVie
     preview->doc_scene->objects.clear();
 }
 
-void add_footprint::redo()
+void add_footprint::put_on_board(const QList<add_footprint*>& commands,
+                                 QList<object_data*>* held)
 {
-    current_view->components.append(footprint);
-    if (held != nullptr) {
-        held->append(footprint->objects);
-        held = nullptr;
-    } else {
-        for (object_data* member : footprint->objects)
-            current_scene->insert_object_by_layer(member);
+    QList<object_data*> members;
+    for (const add_footprint* command : commands) {
+        current_view->components.append(command->footprint);
+        members.append(command->footprint->objects);
     }
+    if (held != nullptr)
+        held->append(members);
+    else
+        current_scene->insert_objects_by_layer(members);
     note_layout_change();
-    for (node_data* node : nodes)
-        current_view->nodes.append(node);
+    for (const add_footprint* command : commands)
+        current_view->nodes.append(command->nodes);
     // The ident and value texts were laid out with the name and value the
     // footprint had in its file.
-    update_ident_and_value(footprint);
+    for (const add_footprint* command : commands)
+        update_ident_and_value(command->footprint);
     mark_view(false, true);
+}
+
+void add_footprint::take_off_board(const QList<add_footprint*>& commands)
+{
+    QSet<const component_data*> footprints;
+    QSet<object_data*> members;
+    QSet<const node_data*> gone_nodes;
+    for (const add_footprint* command : commands) {
+        footprints.insert(command->footprint);
+        for (object_data* member : command->footprint->objects)
+            members.insert(member);
+        for (const node_data* node : command->nodes)
+            gone_nodes.insert(node);
+    }
+    current_view->components.removeIf(
+        [&](const component_data* c) { return footprints.contains(c); });
+    current_scene->remove_objects(members);
+    note_layout_change();
+    current_view->nodes.removeIf([&](const node_data* n) { return gone_nodes.contains(n); });
+    mark_view(false, true);
+}
+
+void add_footprint::redo()
+{
+    if (held != nullptr) {
+        // The first redo, as the command is pushed.
+        put_on_board({this}, held);
+        held = nullptr;
+    } else if (shared == nullptr) {
+        put_on_board({this}, nullptr);
+    } else if (!shared->on_board) {
+        put_on_board(shared->commands, nullptr);
+    }
+    if (shared != nullptr)
+        shared->on_board = true;
 }
 
 void add_footprint::undo()
 {
-    current_view->components.removeAll(footprint);
-    for (object_data* member : footprint->objects)
-        current_scene->remove_object(member);
-    note_layout_change();
-    for (node_data* node : nodes)
-        current_view->nodes.removeAll(node);
-    mark_view(false, true);
+    if (shared == nullptr) {
+        take_off_board({this});
+    } else if (shared->on_board) {
+        take_off_board(shared->commands);
+        shared->on_board = false;
+    }
 }

@@ -12,6 +12,8 @@
 #include <QUndoCommand>
 #include <QtGlobal>
 
+#include <memory>
+
 struct object_data;
 struct node_data;
 struct component_data;
@@ -166,16 +168,32 @@ private:
 // inserting them into the scene: the caller, adding many footprints, puts
 // them all in with one insert_objects_by_layer before anything reads the
 // scene's list (the list one insert each would give).  Later redos insert.
+//
+// Commands given one batch are pushed one after another inside one macro,
+// which undoes and redoes them together: the first of them to run after the
+// pushes takes all of their footprints off the board or puts them back, in
+// one pass over each list, and the others find nothing left to do.  The
+// lists come out as one command at a time would leave them.
 class add_footprint : public QUndoCommand {
 public:
+    struct batch {
+        QList<add_footprint*> commands;
+        bool on_board = false;
+    };
+
     add_footprint(component_data* schematic_component, myGraphicsView* preview,
-                  QList<object_data*>* held = nullptr);
+                  QList<object_data*>* held = nullptr,
+                  std::shared_ptr<batch> batch_of_commands = nullptr);
     void undo() override;
     void redo() override;
 
 private:
+    static void put_on_board(const QList<add_footprint*>& commands, QList<object_data*>* held);
+    static void take_off_board(const QList<add_footprint*>& commands);
+
     component_data* footprint;
     component_data* schematic_component;
     QList<node_data*> nodes;
     QList<object_data*>* held;
+    std::shared_ptr<batch> shared;
 };
