@@ -147,23 +147,29 @@ bool open_with_board_current(const QString& path)
     return true;
 }
 
-void BM_update_netlist(benchmark::State& state)
+// Each round opens the project afresh with its board current, runs prepare
+// untimed and times timed; the last round's board stays open.
+template <typename Prepare, typename Timed>
+void rounds_on_project(benchmark::State& state, Prepare prepare, Timed timed)
 {
     const QString path = project_of(static_cast<int>(state.range(0)));
-    int footprints = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!open_with_board_current(path)) {
             state.SkipWithError("the project could not be read");
             break;
         }
+        prepare();
         state.ResumeTiming();
-        main_window->documents_update_netlist();
-        state.PauseTiming();
-        footprints = board_view->components.size();
-        state.ResumeTiming();
+        timed();
     }
-    state.counters["footprints"] = footprints;
+}
+
+void BM_update_netlist(benchmark::State& state)
+{
+    rounds_on_project(state, [] {}, [] { main_window->documents_update_netlist(); });
+    if (board_view != nullptr)
+        state.counters["footprints"] = board_view->components.size();
     main_window->close_all_documents();
 }
 
@@ -171,17 +177,8 @@ void BM_update_netlist(benchmark::State& state)
 // linked, nothing is added, and the pads take their nets anew.
 void BM_update_matching_board(benchmark::State& state)
 {
-    const QString path = project_of(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!open_with_board_current(path)) {
-            state.SkipWithError("the project could not be read");
-            break;
-        }
-        main_window->documents_update_netlist();
-        state.ResumeTiming();
-        main_window->documents_update_netlist();
-    }
+    const auto update = [] { main_window->documents_update_netlist(); };
+    rounds_on_project(state, update, update);
     main_window->close_all_documents();
 }
 
@@ -189,22 +186,11 @@ void BM_update_matching_board(benchmark::State& state)
 // footprint goes out of the board again in one step.
 void BM_undo_update_netlist(benchmark::State& state)
 {
-    const QString path = project_of(static_cast<int>(state.range(0)));
-    int left = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!open_with_board_current(path)) {
-            state.SkipWithError("the project could not be read");
-            break;
-        }
-        main_window->documents_update_netlist();
-        state.ResumeTiming();
-        board_view->undo_stack.undo();
-        state.PauseTiming();
-        left = board_view->components.size() + board_view->doc_scene->objects.size();
-        state.ResumeTiming();
-    }
-    state.counters["left"] = left;
+    rounds_on_project(state, [] { main_window->documents_update_netlist(); },
+                      [] { board_view->undo_stack.undo(); });
+    if (board_view != nullptr)
+        state.counters["left"] =
+            board_view->components.size() + board_view->doc_scene->objects.size();
     main_window->close_all_documents();
 }
 
