@@ -20,6 +20,7 @@
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/commands/commands_basic.h"
+#include "model/commands/commands_structural.h"
 #include "model/geometry.h"
 #include "canvas/view_queries.h"
 #include "model/records.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cstdio>
@@ -97,6 +99,14 @@ void set_up_view(board& b)
     b.view->show();
 }
 
+// The documents of the benchmark board current again.
+void return_to_the_board()
+{
+    board_view = the_board->view.get();
+    current_view = the_board->view.get();
+    current_scene = &the_board->scene;
+}
+
 // The zoomed-in window painted on boards of a tenth, once and ten times the
 // size (2,250, 22,500 and 225,000 objects at one density), pads filled or
 // draft: what it costs should not grow with the board.  in_window counts the
@@ -104,7 +114,11 @@ void set_up_view(board& b)
 // edit, so the paint also brings the look-up grids and the ratsnest up to
 // date: 1, a track in the window moved through its undo commands, or that
 // move undone; 2, a track added beside it (between its end nodes) through
-// its undo command, or that add undone.
+// its undo command, or that add undone; 3, a few tracks in the window
+// deleted as Delete does it, or that delete undone; 4, a segment routed from
+// the track's end to the middle of a straight track in the window, which it
+// splits, through the commands the routing tool pushes, or that route
+// undone.  Every undone edit is redone the next time but one.
 void BM_paint_zoomed_by_size(benchmark::State& state)
 {
     const double factor = state.range(0) / 10.0;
@@ -135,7 +149,76 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
                 break;
             }
         }
+        // For the delete: the track and the next two wholly in the window.
+        QList<object_data*> doomed;
+        for (object_data* object : sized.scene.objects) {
+            if (doomed.size() < 3 && object->type == object_type::wire
+                && window.contains(object_rect(object)))
+                doomed.append(object);
+        }
+        // For the route: a straight track on the track's layer, wholly in
+        // the window, that does not end where the track does.
+        object_data* crossed = nullptr;
+        for (object_data* object : sized.scene.objects) {
+            if (object->type == object_type::wire && object != track && track != nullptr
+                && object->layerfrom == track->layerfrom && window.contains(object_rect(object))
+                && object->node1 != track->node1 && object->node2 != track->node1
+                && (object->point1.x() == object->point2.x()
+                    || object->point1.y() == object->point2.y())
+                && (object->point1 - object->point2).manhattanLength() >= 4) {
+                crossed = object;
+                break;
+            }
+        }
         paint(sized);
+        const int kind = int(state.range(2));
+        if (kind == 3 || kind == 4) {
+            bool done = false;
+            for (auto _ : state) {
+                if (done) {
+                    sized.view->undo_stack.undo();
+                } else if (sized.view->undo_stack.canRedo()) {
+                    sized.view->undo_stack.redo();
+                } else if (kind == 3) {
+                    sized.view->clear_selection();
+                    for (object_data* object : doomed)
+                        set_object_selected(object, true);
+                    main_window->edit_delete();
+                } else {
+                    // As the routing tool commits a segment that ends on the
+                    // middle of a track: the new end node, the split, the
+                    // wire, in one macro.
+                    QUndoStack& stack = sized.view->undo_stack;
+                    stack.beginMacro("Insert Wire");
+                    node_data* end = sized.view->new_node();
+                    end->point = (crossed->point1 + crossed->point2) / 2;
+                    end->highlighted = 1;
+                    stack.push(new add_node(end));
+                    stack.push(new connection_insert_node(crossed, end));
+                    auto* segment = new object_data(object_type::wire);
+                    segment->layerfrom = segment->layerto = track->layerfrom;
+                    segment->node1 = track->node1;
+                    segment->node2 = end;
+                    segment->point1 = track->node1->point;
+                    segment->point2 = end->point;
+                    segment->penwidth = track->penwidth;
+                    segment->highlighted = 1;
+                    end->net = track->node1->net;
+                    update_object_geometry(segment);
+                    stack.push(new add_object(segment));
+                    stack.endMacro();
+                    sized.view->clear_selection();
+                }
+                done = !done;
+                sized.view->ratsnest_dirty = 1;
+                QImage image = paint(sized);
+                benchmark::DoNotOptimize(image.constBits());
+            }
+            state.counters["edited_track"] = (kind == 3 ? !doomed.isEmpty() : crossed != nullptr) ? 1 : 0;
+            sized.view->undo_stack.clear();
+            return_to_the_board();
+            return;
+        }
         const bool edited = state.range(2) != 0;
         const bool adds = state.range(2) == 2;
         bool moved = false;
@@ -183,9 +266,7 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
         }
         state.counters["edited_track"] = track != nullptr ? 1 : 0;
     }
-    board_view = the_board->view.get();
-    current_view = the_board->view.get();
-    current_scene = &the_board->scene;
+    return_to_the_board();
 }
 
 // One click of the select tool: every object under the point at fit zoom.
@@ -226,6 +307,8 @@ BENCHMARK(BM_paint_zoomed_by_size)
     ->Args({1, 0, 0})->Args({10, 0, 0})->Args({100, 0, 0})
     ->Args({1, 1, 1})->Args({10, 1, 1})->Args({100, 1, 1})
     ->Args({1, 1, 2})->Args({10, 1, 2})->Args({100, 1, 2})
+    ->Args({1, 1, 3})->Args({10, 1, 3})->Args({100, 1, 3})
+    ->Args({1, 1, 4})->Args({10, 1, 4})->Args({100, 1, 4})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_click_candidates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_select_all_and_clear)->Unit(benchmark::kMillisecond);
