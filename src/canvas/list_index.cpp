@@ -44,6 +44,8 @@ void list_index::clear()
     boxes_.clear();
     boxless_.clear();
     changed_.clear();
+    gone_ = 0;
+    unordered_ = false;
     grid_.build({});
 }
 

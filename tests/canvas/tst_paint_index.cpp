@@ -527,6 +527,49 @@ private slots:
             }
         }
     }
+
+    // Entries that left the list, then the index emptied and filled anew as
+    // a rebuild does it: it answers each new entry where it lies, and
+    // positions of the new entries only.
+    void index_filled_anew_after_entries_left_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("gone");
+        QTest::addColumn<int>("after");
+        QTest::newRow("all gone, none after") << 3 << 3 << 0;
+        QTest::newRow("all gone, fewer after") << 5 << 5 << 2;
+        QTest::newRow("more gone than after") << 8 << 6 << 3;
+        QTest::newRow("fewer gone than after") << 6 << 2 << 6;
+    }
+    void index_filled_anew_after_entries_left()
+    {
+        QFETCH(int, before);
+        QFETCH(int, gone);
+        QFETCH(int, after);
+        list_index index;
+        for (int i = 0; i < before; ++i)
+            index.add(i, QRect(i * 1000, 0, 500, 500));
+        index.build();
+        for (int k = 0; k < gone; ++k)
+            index.close_position(0);
+        index.clear();
+        for (int i = 0; i < after; ++i)
+            index.add(i, QRect(i * 1000, 5000, 500, 500));
+        index.build();
+        QCOMPARE(index.size(), after);
+        std::vector<int> found;
+        QList<int> every;
+        for (int i = 0; i < after; ++i)
+            every.append(i);
+        for (int i = 0; i < after; ++i) {
+            index.find(QRect(i * 1000 + 100, 5100, 10, 10), QPoint(), found);
+            QVERIFY(std::binary_search(found.begin(), found.end(), i));
+            for (const int p : found)
+                QVERIFY(p >= 0 && p < after);
+        }
+        index.find(QRect(-100000, -100000, 200000, 200000), QPoint(), found);
+        QCOMPARE(QList<int>(found.begin(), found.end()), every);
+    }
 };
 
 TARNIX_TEST(tst_paint_index)
