@@ -8,6 +8,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
 #include "model/geometry.h"
+#include "model/record_set.h"
 #include "model/records.h"
 
 myGraphicsScene::myGraphicsScene(QObject* parent) : QGraphicsScene(parent)
@@ -395,16 +396,141 @@ void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted,
     }
 }
 
+namespace {
+
+// More node edits than this between two paints rebuild the node index.
+constexpr std::size_t most_node_edits = 64;
+
+std::vector<const node_data*> terminal_nodes;
+
+} // namespace
+
+void myGraphicsView::append_node(node_data* node)
+{
+    nodes.append(node);
+    if (node_edits.size() >= most_node_edits)
+        node_edits_lost = true;
+    else
+        node_edits.push_back({int(nodes.size()) - 1, true, node});
+}
+
+void myGraphicsView::remove_node(node_data* node)
+{
+    for (qsizetype i = nodes.size() - 1; i >= 0; --i) {
+        if (nodes.at(i) != node)
+            continue;
+        nodes.removeAt(i);
+        if (node_edits.size() >= most_node_edits)
+            node_edits_lost = true;
+        else
+            node_edits.push_back({int(i), false, node});
+    }
+}
+
+void myGraphicsView::remove_nodes(const QSet<const node_data*>& gone)
+{
+    if (gone.isEmpty())
+        return;
+    // One pass; the positions that went are noted from the last down, so
+    // that each is the position in the list as the earlier ones left it.
+    std::vector<std::pair<int, const node_data*>> went;
+    qsizetype kept = 0;
+    node_data** listed = nodes.data();
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        node_data* node = listed[i];
+        if (gone.contains(node))
+            went.emplace_back(int(i), node);
+        else
+            listed[kept++] = node;
+    }
+    if (went.empty())
+        return;
+    nodes.resize(kept);
+    for (auto w = went.rbegin(); w != went.rend(); ++w) {
+        if (node_edits.size() >= most_node_edits)
+            node_edits_lost = true;
+        else
+            node_edits.push_back({w->first, false, w->second});
+    }
+}
+
+bool myGraphicsView::follow_node_edits()
+{
+    if (node_edits_lost || node_edits.empty())
+        return false;
+    qsizetype size = nodes_indexed_size;
+    for (const node_edit& edit : node_edits)
+        size += edit.inserted ? 1 : -1;
+    if (size != nodes.size())
+        return false;
+    // The nodes that went in, at their positions as the later edits leave
+    // them; their terminals' boxes are read at the end.
+    struct fresh_node {
+        int position;
+        const node_data* node;
+    };
+    std::vector<fresh_node> fresh;
+    for (const node_edit& edit : node_edits) {
+        const int p = edit.position;
+        if (edit.inserted) {
+            terminal_boxes.open_position(p);
+            for (fresh_node& f : fresh) {
+                if (f.position >= p)
+                    ++f.position;
+            }
+            fresh.push_back({p, edit.node});
+        } else {
+            terminal_boxes.close_position(p);
+            fresh.erase(std::remove_if(fresh.begin(), fresh.end(),
+                                       [p](const fresh_node& f) { return f.position == p; }),
+                        fresh.end());
+            for (fresh_node& f : fresh) {
+                if (f.position > p)
+                    --f.position;
+            }
+        }
+    }
+    for (const fresh_node& f : fresh) {
+        // A change of the list the edits do not name: the index is built
+        // again.
+        if (f.position < 0 || f.position >= nodes.size() || nodes.at(f.position) != f.node)
+            return false;
+        if (const object_data* terminal = f.node->terminal)
+            terminal_boxes.add_entry(f.position, terminal->bbox);
+    }
+    node_edits.clear();
+    nodes_indexed_size = nodes.size();
+    nodes_indexed_data = nodes.constData();
+    return true;
+}
+
 void myGraphicsView::update_node_index()
 {
     const bool same_list = nodes_indexed_size == nodes.size()
-                           && nodes_indexed_data == nodes.constData();
+                           && nodes_indexed_data == nodes.constData() && node_edits.empty()
+                           && !node_edits_lost;
     if (same_list && nodes_indexed_generation == layout_generation()) {
         nodes_indexed_seq = geometry_journal_seq();
         return;
     }
-    if (same_list && objects_changed_since(nodes_indexed_seq, journal_changes)) {
-        // Nodes keep their places and terminals; only terminal boxes move.
+    if (objects_changed_since(nodes_indexed_seq, journal_changes)
+        && terminal_changes_since(nodes_indexed_seq, terminal_nodes)
+        && (same_list || follow_node_edits())) {
+        // The entries of nodes whose terminal changed are made anew, from
+        // the terminal they have now.
+        if (!terminal_nodes.empty()) {
+            const record_set<node_data> changed(std::move(terminal_nodes));
+            for (int i = 0; i < nodes.size(); ++i) {
+                const node_data* node = nodes.at(i);
+                if (!changed.contains(node))
+                    continue;
+                terminal_boxes.close_position(i);
+                terminal_boxes.open_position(i);
+                if (node->terminal != nullptr)
+                    terminal_boxes.add_entry(i, node->terminal->bbox);
+            }
+        }
+        // Terminal boxes that moved.
         for (const geometry_change& change : journal_changes) {
             const object_data* object = change.object;
             const auto is_it = [this, object](int position) {
@@ -429,6 +555,8 @@ void myGraphicsView::update_node_index()
             terminal_boxes.add(i, terminal->bbox);
     }
     terminal_boxes.build();
+    node_edits.clear();
+    node_edits_lost = false;
     nodes_indexed_generation = layout_generation();
     nodes_indexed_seq = geometry_journal_seq();
     nodes_indexed_size = nodes.size();

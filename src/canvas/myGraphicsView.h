@@ -14,8 +14,11 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QUndoStack>
+
+#include <vector>
 
 #include "canvas/list_index.h"
 #include "model/tables.h"
@@ -486,14 +489,37 @@ public:
     // painters visit.
     list_index terminal_boxes;
     // Brings terminal_boxes up to date when the layout generation (see
-    // geometry.h) moved or nodes changed size or storage since it was last
-    // brought up to date: by the terminals the geometry journal names while
-    // it names every change since, else by a rebuild (myGraphicsScene.cpp).
+    // geometry.h) moved, nodes changed size or storage or the edits below
+    // changed it since it was last brought up to date: by those edits, the
+    // nodes whose terminal changed and the terminals whose geometry changed
+    // while the geometry journal names every change since, else by a
+    // rebuild (myGraphicsScene.cpp).
     void update_node_index();
     quint64 nodes_indexed_generation = 0;
     quint64 nodes_indexed_seq = 0;
     qsizetype nodes_indexed_size = -1;
     const void* nodes_indexed_data = nullptr;
+    // Edits of nodes that update_node_index follows: the node appended;
+    // every occurrence of the node, or of each given node, taken out (the
+    // others keep their order).  Whoever changes nodes otherwise calls
+    // note_layout_change().
+    void append_node(node_data* node);
+    void remove_node(node_data* node);
+    void remove_nodes(const QSet<const node_data*>& gone);
+    // Where nodes changed through those since terminal_boxes was last
+    // brought up to date, in order; bounded (past that, or after a change it
+    // does not name, the index is rebuilt).
+    struct node_edit {
+        int position;
+        bool inserted;
+        const node_data* node;
+    };
+    std::vector<node_edit> node_edits;
+    bool node_edits_lost = false;
+    // Brings terminal_boxes along with node_edits; false when they do not
+    // name every change of nodes since the index was last brought up to
+    // date (terminal_boxes is then to be built again).
+    bool follow_node_edits();
     // Selected free objects, selected components, and the nodes that move
     // with the selection.
     QList<object_data*> selected_objects;

@@ -116,8 +116,8 @@ bool segment_may_commit(myGraphicsView* view, object_data* wire)
     wire->net = view->route_net;
     if (!drc_settings.drc_realtime)
         return true;
+    // The probe lies in no list: its box concerns no look-up index.
     wire->bbox = routing::segment_test_box(wire->point1, wire->point2, wire->penwidth);
-    note_layout_change();
     if (!touches_no_other_net(wire)) {
         // An accepted crossing needs no insulation question on top.
         return accept_drc_error(

@@ -362,7 +362,7 @@ quint64 journal_seq = 0;
 quint64 journal_floor = 0;
 
 quint64 journal_entry(object_data* object, const QRect& before, bool moved, bool listed,
-                      bool inserted = false, int island = 0)
+                      bool inserted = false, int island = 0, node_data* node = nullptr)
 {
     if (journal.size() == journal_capacity) {
         journal.clear();
@@ -370,7 +370,7 @@ quint64 journal_entry(object_data* object, const QRect& before, bool moved, bool
     }
     if (journal.capacity() < journal_capacity)
         journal.reserve(journal_capacity);
-    journal.push_back({++journal_seq, object, before, moved, listed, inserted, island});
+    journal.push_back({++journal_seq, object, before, moved, listed, inserted, island, node});
     return journal_seq;
 }
 
@@ -512,20 +512,56 @@ quint64 note_list_change(object_data* object, bool inserted)
     return journal_entry(object, object->bbox, false, true, inserted, object->island);
 }
 
+void note_terminal_change(node_data* node)
+{
+    ++layout_changes;
+    journal_entry(nullptr, QRect(), false, false, false, 0, node);
+}
+
 quint64 geometry_journal_seq()
 {
     return journal_seq;
 }
 
-bool geometry_changes_since(quint64 since, std::vector<geometry_change>& out)
+namespace {
+
+// Where the entries after `since` begin; false when the journal cannot name
+// every change since.
+bool journal_after(quint64 since, std::size_t& first)
 {
-    out.clear();
     if (since < journal_floor)
         return false;
     // The entries are in ascending order of their numbers.
     const auto seen = [since](const geometry_change& c) { return c.seq <= since; };
-    const auto first = std::partition_point(journal.begin(), journal.end(), seen);
-    out.assign(first, journal.end());
+    first = std::size_t(std::partition_point(journal.begin(), journal.end(), seen) - journal.begin());
+    return true;
+}
+
+} // namespace
+
+bool geometry_changes_since(quint64 since, std::vector<geometry_change>& out)
+{
+    out.clear();
+    std::size_t first = 0;
+    if (!journal_after(since, first))
+        return false;
+    for (std::size_t i = first; i < journal.size(); ++i) {
+        if (journal[i].object != nullptr)
+            out.push_back(journal[i]);
+    }
+    return true;
+}
+
+bool terminal_changes_since(quint64 since, std::vector<const node_data*>& out)
+{
+    out.clear();
+    std::size_t first = 0;
+    if (!journal_after(since, first))
+        return false;
+    for (std::size_t i = first; i < journal.size(); ++i) {
+        if (journal[i].node != nullptr)
+            out.push_back(journal[i].node);
+    }
     return true;
 }
 
@@ -542,8 +578,10 @@ object_data* attach_to_nodes(object_data* object)
         || object->node1 == nullptr)
         return nullptr;
     node_data* node = object->node1;
-    object_data* displaced = node->terminal != object ? node->terminal : nullptr;
-    note_layout_change();
+    if (node->terminal == object)
+        return nullptr;
+    object_data* displaced = node->terminal;
+    note_terminal_change(node);
     node->terminal = object;
     return displaced;
 }

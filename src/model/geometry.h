@@ -87,10 +87,11 @@ void follow_node_translation(node_data* node, int dx, int dy);
 // scenes and views hold (see myGraphicsScene::update_layer_index): it goes
 // up with every object box that update_object_geometry or the translation
 // followers below change, every box of a listed object written elsewhere,
-// every layer changed in place, every change of a scene's object
-// list, of a view's node list or of a node's terminal.  A dragged object's
-// flag and drag_offset are not counted: the indexes find moving objects at
-// their displaced boxes without it.
+// every layer changed in place, every change of a scene's object list and
+// of a node's terminal (note_terminal_change); the view follows the edits
+// of its node list itself.  A dragged object's flag and drag_offset are not
+// counted: the indexes find moving objects at their displaced boxes without
+// it.
 quint64 layout_generation();
 void note_layout_change();
 
@@ -116,18 +117,29 @@ struct geometry_change {
     bool listed;
     bool inserted;
     int island;
+    // Made by note_terminal_change: the node's terminal changed (the entry
+    // names no object).  geometry_changes_since passes these over.
+    node_data* node;
 };
 // Journals that the object went into (inserted) or out of a scene's object
 // list, and counts it as a layout change, without taking the journal's
 // other entries away (as note_layout_change does).  Returns the entry's
 // sequence number.
 quint64 note_list_change(object_data* object, bool inserted);
+// Journals that the node's terminal became another object or none, and
+// counts it as a layout change: for the look-up of the nodes by their
+// terminals' boxes.  Nodes going into or out of a view's node list are
+// followed by that view.
+void note_terminal_change(node_data* node);
 // The sequence number of the last entry or note_layout_change.
 quint64 geometry_journal_seq();
-// The entries after sequence number `since`, in order, into `out`; false
-// when the journal cannot name every change since (a note_layout_change, or
-// more entries than it holds).
+// The object entries after sequence number `since`, in order, into `out`;
+// false when the journal cannot name every change since (a
+// note_layout_change, or more entries than it holds).
 bool geometry_changes_since(quint64 since, std::vector<geometry_change>& out);
+// The same for the nodes whose terminal changed, in order (a node changed
+// twice comes twice).
+bool terminal_changes_since(quint64 since, std::vector<const node_data*>& out);
 
 // Attaches the object to its nodes: a wire joins the wire lists of its end
 // nodes (each node lists it once; a missing node is passed over), a pin,

@@ -19,6 +19,7 @@
 #include "mainwindow/win_main.h"
 #include "model/commands/commands_basic.h"
 #include "model/commands/commands_property.h"
+#include "model/commands/commands_structural.h"
 #include "model/geometry.h"
 #include "canvas/view_queries.h"
 #include "model/program.h"
@@ -88,6 +89,21 @@ struct indexed_board : canvas_test::document, canvas_test::mouse_driver {
                 meeting = object;
         }
         return meeting;
+    }
+
+    // An end without terminal of a track that lies inside the visible part.
+    node_data* free_track_end() const
+    {
+        const QRect window(-35000, -25000, 70000, 50000);
+        for (const object_data* object : scene.objects) {
+            if (object->type != object_type::wire || !window.contains(object_rect(object)))
+                continue;
+            for (node_data* end : {object->node1, object->node2}) {
+                if (end->terminal == nullptr)
+                    return end;
+            }
+        }
+        return nullptr;
     }
 };
 
@@ -210,6 +226,77 @@ private slots:
                  b.view->undo_stack.undo();
                  check();
              }},
+            {"via put on a track's end, undone and redone",
+             [](indexed_board& b, win_main*, const std::function<void()>& check) {
+                 node_data* end = b.free_track_end();
+                 QVERIFY(end != nullptr);
+                 b.view->undo_stack.push(new add_object(test_board::new_via(end, 9000)));
+                 check();
+                 b.view->undo_stack.undo();
+                 check();
+                 b.view->undo_stack.redo();
+                 check();
+             }},
+            {"via deleted where its track stays, a larger one put there, both undone",
+             [](indexed_board& b, win_main* window, const std::function<void()>& check) {
+                 node_data* node = b.free_track_end();
+                 QVERIFY(node != nullptr);
+                 object_data* via = b.via(node, 6000);
+                 check();
+                 // The via alone: no selected pad takes its tracks along.
+                 for (object_data* object : b.scene.objects)
+                     set_object_selected(object, false);
+                 set_object_selected(via, true);
+                 window->edit_delete();
+                 QVERIFY(node->terminal == nullptr);
+                 QVERIFY(b.view->nodes.contains(node));
+                 check();
+                 b.view->undo_stack.push(new add_object(test_board::new_via(node, 15000)));
+                 check();
+                 b.view->undo_stack.undo();
+                 check();
+                 b.view->undo_stack.undo();
+                 QCOMPARE(node->terminal, via);
+                 // Unselected, the via is drawn among the pads.
+                 b.view->clear_selection();
+                 check();
+             }},
+            {"pad's node split and undone",
+             [](indexed_board& b, win_main*, const std::function<void()>& check) {
+                 node_data* node = b.visible(object_type::pad)->node1;
+                 b.view->undo_stack.push(new split_node(node));
+                 QVERIFY(node->terminal == nullptr);
+                 check();
+                 b.view->undo_stack.undo();
+                 check();
+             }},
+            {"segments routed, one splitting a straight track, undone and redone",
+             [](indexed_board& b, win_main*, const std::function<void()>& check) {
+                 node_data* from = b.visible(object_type::wire)->node1;
+                 const object_data* straight = test_board::push_routed_segment(
+                     b, from, QPoint(), from->point + QPoint(16000, 0), copper_bottom, 2000);
+                 check();
+                 // From another track's end into the middle of that one, and
+                 // on from there to a via.
+                 node_data* start = b.visible(object_type::wire)->node2;
+                 const QPoint middle = (straight->point1 + straight->point2) / 2;
+                 const int before = b.scene.objects.size();
+                 test_board::push_routed_segment(b, start, QPoint(), middle, copper_bottom, 1500);
+                 QCOMPARE(b.scene.objects.size(), before + 2);
+                 check();
+                 test_board::push_routed_segment(b, nullptr, middle + QPoint(0, 3000),
+                                                 middle + QPoint(9000, 3000), copper_top, 1500,
+                                                 true);
+                 check();
+                 for (int k = 0; k < 3; ++k) {
+                     b.view->undo_stack.undo();
+                     check();
+                 }
+                 for (int k = 0; k < 3; ++k) {
+                     b.view->undo_stack.redo();
+                     check();
+                 }
+             }},
             {"zoomed and panned",
              [](indexed_board& b, win_main*, const std::function<void()>& check) {
                  b.view->setTransform(QTransform::fromScale(0.004, 0.004));
@@ -287,16 +374,25 @@ private slots:
         // (add and its undo), objects taken out of the list and put back, a
         // few at a time, among the moves; compared after every edit.
         QTest::addColumn<bool>("list_edits");
-        QTest::newRow("small moves") << 5u << 2000 << false;
-        QTest::newRow("moves across the board") << 6u << 150000 << false;
-        QTest::newRow("small moves, adds and removals") << 7u << 2000 << true;
-        QTest::newRow("moves across the board, adds and removals") << 8u << 150000 << true;
+        // With the list edits: random selections deleted as Delete does it,
+        // segments routed as the routing tool commits them (some of them
+        // splitting a straight track), and redos.
+        QTest::addColumn<bool>("structural");
+        QTest::newRow("small moves") << 5u << 2000 << false << false;
+        QTest::newRow("moves across the board") << 6u << 150000 << false << false;
+        QTest::newRow("small moves, adds and removals") << 7u << 2000 << true << false;
+        QTest::newRow("moves across the board, adds and removals")
+            << 8u << 150000 << true << false;
+        QTest::newRow("small moves, deletes and routes") << 9u << 2000 << true << true;
+        QTest::newRow("moves across the board, deletes and routes")
+            << 10u << 150000 << true << true;
     }
     void grids_after_moves_answer_a_plain_pass()
     {
         QFETCH(quint32, seed);
         QFETCH(int, step);
         QFETCH(bool, list_edits);
+        QFETCH(bool, structural);
         indexed_board b(seed);
         std::mt19937 random(seed);
         const auto uniform = [&](int lo, int hi) {
@@ -321,10 +417,13 @@ private slots:
         QList<object_data*> held;
         QUndoStack& stack = b.view->undo_stack;
         std::vector<int> found;
+        // Where the last delete or route changed the board: looked at first
+        // after every edit (its undo and redo among them).
+        QRect edited;
         for (int edit = 0; edit < 400; ++edit) {
             const int dx = uniform(-step, step);
             const int dy = uniform(-step, step);
-            switch (uniform(0, list_edits ? 9 : 4)) {
+            switch (uniform(0, structural ? 12 : list_edits ? 9 : 4)) {
             case 0:
             case 1:
                 stack.push(new connection_move_node(
@@ -383,6 +482,71 @@ private slots:
                     held.remove(0, k);
                 }
                 break;
+            case 10: {
+                // A few objects or a footprint selected and deleted; the
+                // tracks of deleted pads go with them.
+                b.view->clear_selection();
+                edited = QRect();
+                const QList<object_data*>& objects = b.scene.objects;
+                if (uniform(0, 3) == 0) {
+                    component_data* footprint =
+                        b.view->components.at(uniform(0, int(b.view->components.size()) - 1));
+                    set_component_selected(footprint, true);
+                    edited = component_rect(footprint);
+                } else {
+                    for (int k = uniform(1, 3); k > 0; --k) {
+                        object_data* object = objects.at(uniform(0, int(objects.size()) - 1));
+                        if (!object->owner) {
+                            set_object_selected(object, true);
+                            edited = edited.united(object_rect(object));
+                        }
+                    }
+                }
+                window->edit_delete();
+                break;
+            }
+            case 11: {
+                // A segment routed from a node, or from the middle of a
+                // straight track, to the middle of a straight track or
+                // straight on to a free point (where it may end on a via).
+                QList<const object_data*> straight;
+                for (const object_data* object : b.scene.objects) {
+                    if (object->type == object_type::wire
+                        && (object->point1.x() == object->point2.x()
+                            || object->point1.y() == object->point2.y())
+                        && (object->point1 - object->point2).manhattanLength() >= 4)
+                        straight.append(object);
+                }
+                const auto middle = [](const object_data* w) { return (w->point1 + w->point2) / 2; };
+                const auto any_straight = [&]() -> const object_data* {
+                    return straight.isEmpty() ? nullptr
+                                              : straight.at(uniform(0, int(straight.size()) - 1));
+                };
+                const object_data* into = uniform(0, 2) > 0 ? any_straight() : nullptr;
+                const object_data* out_of = uniform(0, 3) == 0 ? any_straight() : nullptr;
+                node_data* from = out_of != nullptr
+                                      ? nullptr
+                                      : b.view->nodes.at(uniform(0, int(b.view->nodes.size()) - 1));
+                const QPoint start = out_of != nullptr ? middle(out_of) : from->point;
+                const QPoint end = into != nullptr ? middle(into)
+                                   : uniform(0, 1) == 0 ? start + QPoint(dx, 0)
+                                                        : start + QPoint(0, dy);
+                const int layer = into != nullptr     ? into->layerfrom
+                                  : out_of != nullptr ? out_of->layerfrom
+                                  : uniform(0, 1) == 0 ? copper_top
+                                                       : copper_bottom;
+                if (end != start) {
+                    const object_data* segment = test_board::push_routed_segment(
+                        b, from, start, end, layer, uniform(800, 3000),
+                        into == nullptr && uniform(0, 1) == 0);
+                    edited = object_rect(segment);
+                }
+                break;
+            }
+            case 12:
+                if (stack.canRedo())
+                    stack.redo();
+                break;
             default:
                 if (stack.canUndo())
                     stack.undo();
@@ -391,8 +555,10 @@ private slots:
             if (!list_edits && edit % 7 != 0)
                 continue;
             for (int q = 0; q < 8; ++q) {
-                const QRect area(uniform(-170000, 150000), uniform(-170000, 150000),
-                                 uniform(1, 40000), uniform(1, 40000));
+                const QRect area = q == 0 && !edited.isNull()
+                                       ? edited.adjusted(-5000, -5000, 5000, 5000)
+                                       : QRect(uniform(-170000, 150000), uniform(-170000, 150000),
+                                               uniform(1, 40000), uniform(1, 40000));
                 b.scene.objects_meeting(area, every_layer, found);
                 QList<int> indexed, plain;
                 for (const int i : found) {

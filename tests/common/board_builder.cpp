@@ -1,7 +1,9 @@
 #include "board_builder.h"
 
+#include "connectivity/connectivity.h"
 #include "model/documents.h"
 #include "model/commands/commands_basic.h"
+#include "model/commands/commands_structural.h"
 #include "model/geometry.h"
 #include "fileio/glyph_file.h"
 #include "model/vector_font.h"
@@ -67,7 +69,7 @@ node_data* board::node(int x, int y)
     auto* n = new node_data;
     n->point = QPoint(x, y);
     owned_nodes.push_back(n);
-    view->nodes.append(n);
+    view->append_node(n);
     return n;
 }
 
@@ -86,7 +88,7 @@ object_data* board::track(int x1, int y1, int x2, int y2, int layer, double pen)
     return wire(node(x1, y1), node(x2, y2), layer, pen);
 }
 
-object_data* board::via(node_data* at, int diameter, int drill, int from, int to)
+object_data* new_via(node_data* at, int diameter, int drill, int from, int to)
 {
     auto* v = new object_data(object_type::via);
     v->layerfrom = static_cast<quint8>(from);
@@ -96,7 +98,13 @@ object_data* board::via(node_data* at, int diameter, int drill, int from, int to
     v->shape = pad_shape::round;
     v->node1 = at;
     v->point1 = at->point;
-    at->terminal = v;
+    return v;
+}
+
+object_data* board::via(node_data* at, int diameter, int drill, int from, int to)
+{
+    object_data* v = new_via(at, diameter, drill, from, to);
+    attach_to_nodes(v);
     return add(v);
 }
 
@@ -128,7 +136,7 @@ object_data* board::pad(component_data* owner, node_data* at, int number, int sh
     p->drill = drill;
     p->node1 = at;
     p->point1 = at->point;
-    at->terminal = p;
+    attach_to_nodes(p);
     if (owner)
         add_to_component(owner, p);
     add(p);
@@ -480,6 +488,58 @@ void push_footprint_move(QUndoStack& stack, component_data* footprint, int dx, i
             stack.push(new connection_move_node(dx, dy, member->node1));
     }
     stack.endMacro();
+}
+
+object_data* push_routed_segment(board& b, node_data* from, const QPoint& from_point,
+                                 const QPoint& to, int layer, double pen, bool on_via)
+{
+    QUndoStack& stack = b.view->undo_stack;
+    b.view->current_layer = static_cast<quint8>(layer);
+    // A new node, and the split of the wire it lies inside.
+    const auto new_end = [&](const QPoint& at, bool splits) {
+        auto* node = new node_data;
+        node->point = at;
+        node->highlighted = 1;
+        b.owned_nodes.push_back(node);
+        stack.push(new add_node(node));
+        object_data* split = splits ? wire_through_node(b.view.get(), node) : nullptr;
+        if (split != nullptr)
+            stack.push(new connection_insert_node(split, node));
+        return node;
+    };
+    stack.beginMacro("Insert Wire");
+    node_data* start = from != nullptr ? from : new_end(from_point, true);
+    node_data* end = new_end(to, !on_via);
+    end->net = start->net;
+    if (on_via)
+        stack.push(new add_object(new_via(end, 4000)));
+    auto* wire = new object_data(object_type::wire);
+    wire->layerfrom = wire->layerto = static_cast<quint8>(layer);
+    wire->node1 = start;
+    wire->node2 = end;
+    wire->point1 = start->point;
+    wire->point2 = end->point;
+    wire->penwidth = pen;
+    wire->highlighted = 1;
+    update_object_geometry(wire);
+    stack.push(new add_object(wire));
+    stack.endMacro();
+    return wire;
+}
+
+void push_delete(board& b, const QList<object_data*>& objects,
+                 const QList<component_data*>& components)
+{
+    b.make_current();
+    b.view->clear_selection();
+    for (object_data* object : objects)
+        set_object_selected(object, true);
+    for (component_data* component : components)
+        set_component_selected(component, true);
+    b.view->collect_moving_nodes();
+    b.view->undo_stack.beginMacro("Delete");
+    b.view->undo_stack.push(new delete_selection);
+    b.view->undo_stack.endMacro();
 }
 
 } // namespace test_board

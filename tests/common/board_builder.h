@@ -51,6 +51,12 @@ inline object_data* new_wire(node_data* a, node_data* b, int layer, double pen)
     return w;
 }
 
+// A Round via of the diameter on the node, from CopperTop to CopperBottom
+// unless told otherwise; neither its node's terminal, nor measured, nor in a
+// scene.
+object_data* new_via(node_data* at, int diameter, int drill = 2000,
+                     int from = layer_rows::copper_top, int to = layer_rows::copper_bottom);
+
 // Measures the object and inserts it into the scene by layer (the scene
 // owns it from then on).
 inline object_data* place(myGraphicsScene& scene, object_data* object)
@@ -176,5 +182,20 @@ void fill_island_board(board& b, quint32 seed, int count);
 // of the component's move and the moves of its pads' nodes (which take the
 // pads and the tracks there along).
 void push_footprint_move(QUndoStack& stack, component_data* footprint, int dx, int dy);
+
+// Pushes a segment as the routing tool commits it, in one macro: from the
+// node `from` (or, when none, from a new node at from_point), to a new node
+// at `to`; a new node that lies inside a straight wire of the layer splits
+// it, and the end node takes the start's net.  With on_via the route ends
+// as "Finish on via" ends it: a via on the end node (which splits nothing)
+// before the segment.  The segment's wire.
+object_data* push_routed_segment(board& b, node_data* from, const QPoint& from_point,
+                                 const QPoint& to, int layer, double pen, bool on_via = false);
+
+// Pushes the delete of the objects and components as Delete pushes it: they
+// become the selection, whose nodes move with it, and the selection is
+// deleted in one macro.
+void push_delete(board& b, const QList<object_data*>& objects,
+                 const QList<component_data*>& components);
 
 } // namespace test_board

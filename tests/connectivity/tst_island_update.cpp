@@ -4,8 +4,10 @@
 // of a walk over the whole board's touching pairs, numbered by first
 // member; and the ratsnest after the edits is the whole one.  Some edits are
 // of other kinds: a pen width, tracks added and, by undo, taken out again,
-// copper taken out of the list and put back, and islands written by a fill
-// (after which the shortcut must not be trusted).
+// copper taken out of the list and put back, islands written by a fill
+// (after which the shortcut must not be trusted), random selections deleted
+// as Delete does it and segments routed as the routing tool commits them
+// (some splitting a straight track), each undone and redone.
 #include "board_builder.h"
 #include "test_registry.h"
 
@@ -108,19 +110,26 @@ private slots:
         QTest::addColumn<int>("step");
         QTest::addColumn<finder>("near");
         QTest::addColumn<bool>("adds");
+        // Deletes of random selections and routed segments, undone and
+        // redone, among the adds and moves.
+        QTest::addColumn<bool>("structural");
         for (const quint32 seed : {1u, 2u, 3u}) {
             QTest::addRow("crowded, small moves, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::grid << false;
+                << seed << false << 150 << 3000 << finder::grid << false << false;
             QTest::addRow("sparse, large moves, seed %u", seed)
-                << seed << false << 120 << 40000 << finder::grid << false;
+                << seed << false << 120 << 40000 << finder::grid << false << false;
             QTest::addRow("laid out, small moves, seed %u", seed)
-                << seed << true << 500 << 5000 << finder::grid << false;
+                << seed << true << 500 << 5000 << finder::grid << false << false;
             QTest::addRow("crowded, more than near and out of order, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::padded << false;
+                << seed << false << 150 << 3000 << finder::padded << false << false;
             QTest::addRow("crowded, small moves, copper added and taken out, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::grid << true;
+                << seed << false << 150 << 3000 << finder::grid << true << false;
             QTest::addRow("laid out, small moves, copper added and taken out, seed %u", seed)
-                << seed << true << 500 << 5000 << finder::grid << true;
+                << seed << true << 500 << 5000 << finder::grid << true << false;
+            QTest::addRow("crowded, small moves, deletes and routes, seed %u", seed)
+                << seed << false << 150 << 3000 << finder::grid << true << true;
+            QTest::addRow("laid out, small moves, deletes and routes, seed %u", seed)
+                << seed << true << 500 << 5000 << finder::grid << true << true;
         }
     }
     void islands_after_edits_are_fresh_islands()
@@ -131,6 +140,7 @@ private slots:
         QFETCH(int, step);
         QFETCH(finder, near);
         QFETCH(bool, adds);
+        QFETCH(bool, structural);
         test_board::board b;
         if (laid_out)
             test_board::fill_layout_board(b, seed, objects);
@@ -168,10 +178,62 @@ private slots:
         for (int edit = 0; edit < 60; ++edit) {
             const int dx = uniform(-step, step);
             const int dy = uniform(-step, step);
-            const int kind = uniform(0, adds ? 13 : 9);
+            const int kind = uniform(0, structural ? 16 : adds ? 13 : 9);
             const bool add_was_on_top = add_on_top;
             add_on_top = false;
-            if (kind == 12 && !copper.isEmpty()) {
+            if (kind == 14) {
+                // A few objects or a footprint of the board deleted.
+                QList<object_data*> doomed;
+                QList<component_data*> footprints;
+                if (uniform(0, 3) == 0 && !b.view->components.isEmpty()) {
+                    footprints.append(b.view->components.at(
+                        uniform(0, int(b.view->components.size()) - 1)));
+                } else {
+                    for (int k = uniform(1, 3); k > 0; --k) {
+                        object_data* o = list.at(uniform(0, int(list.size()) - 1));
+                        if (!o->owner && !doomed.contains(o))
+                            doomed.append(o);
+                    }
+                }
+                test_board::push_delete(b, doomed, footprints);
+            } else if (kind == 15) {
+                // A segment routed from a node (or from the middle of a
+                // straight track) to the middle of a straight track, or
+                // straight on to a free point (where it may end on a via).
+                QList<const object_data*> straight;
+                for (const object_data* o : list) {
+                    if (o->type == object_type::wire
+                        && (o->point1.x() == o->point2.x() || o->point1.y() == o->point2.y())
+                        && (o->point1 - o->point2).manhattanLength() >= 4)
+                        straight.append(o);
+                }
+                const auto middle = [&](const object_data* w) { return (w->point1 + w->point2) / 2; };
+                const object_data* into =
+                    !straight.isEmpty() && uniform(0, 2) > 0
+                        ? straight.at(uniform(0, int(straight.size()) - 1))
+                        : nullptr;
+                const object_data* out_of =
+                    !straight.isEmpty() && uniform(0, 3) == 0
+                        ? straight.at(uniform(0, int(straight.size()) - 1))
+                        : nullptr;
+                node_data* from = out_of != nullptr
+                                      ? nullptr
+                                      : b.view->nodes.at(uniform(0, int(b.view->nodes.size()) - 1));
+                const QPoint start = out_of != nullptr ? middle(out_of) : from->point;
+                const QPoint end = into != nullptr ? middle(into)
+                                   : uniform(0, 1) == 0 ? start + QPoint(dx, 0)
+                                                        : start + QPoint(0, dy);
+                const int layer = into != nullptr     ? into->layerfrom
+                                  : out_of != nullptr ? out_of->layerfrom
+                                  : uniform(0, 1) == 0 ? layer_rows::copper_top
+                                                       : layer_rows::copper_bottom;
+                if (end != start)
+                    test_board::push_routed_segment(b, from, start, end, layer, uniform(800, 3000),
+                                                    into == nullptr && uniform(0, 1) == 0);
+            } else if (kind == 16) {
+                if (stack.canRedo())
+                    stack.redo();
+            } else if (kind == 12 && !copper.isEmpty()) {
                 // Free copper taken out of the list, a few at a time.
                 QSet<object_data*> out;
                 for (int k = uniform(1, 2); k > 0; --k) {

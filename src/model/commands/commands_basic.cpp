@@ -49,9 +49,10 @@ void add_object::undo()
         }
     } else if (is_terminal_type(object->type) && object->node1 != nullptr) {
         node_data* node = object->node1;
-        note_layout_change();
-        if (node->terminal == object)
+        if (node->terminal == object) {
+            note_terminal_change(node);
             node->terminal = displaced_terminal;
+        }
         displaced_terminal = nullptr;
     }
     current_scene->remove_object(object);
@@ -64,16 +65,14 @@ add_node::add_node(node_data* node_) : node(node_) {}
 
 void add_node::redo()
 {
-    note_layout_change();
-    current_view->nodes.append(node);
+    current_view->append_node(node);
     current_view->moving_nodes.append(node);
     mark_view(true, false, false);
 }
 
 void add_node::undo()
 {
-    note_layout_change();
-    current_view->nodes.removeAll(node);
+    current_view->remove_node(node);
     current_view->moving_nodes.removeAll(node);
     mark_view(true, false, false);
 }

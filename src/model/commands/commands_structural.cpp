@@ -6,12 +6,14 @@
 #include "model/documents.h"
 #include "model/commands/command_helpers.h"
 #include "model/geometry.h"
+#include "model/record_set.h"
 #include "model/records.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <utility>
+#include <vector>
 
 using namespace command_helpers;
 
@@ -28,20 +30,25 @@ void rebuild_or_drop(const QList<node_data*>& nodes)
         if (node != nullptr && current_view->node_is_free(node))
             dropped.insert(node);
     }
-    note_layout_change();
-    if (!dropped.isEmpty())
-        current_view->nodes.removeIf([&](const node_data* n) { return dropped.contains(n); });
+    current_view->remove_nodes(dropped);
 }
 
 // Lists each node in current_view's nodes (once, in the order given) and
 // rebuilds them.
 void restore_nodes(const QList<node_data*>& nodes)
 {
-    QSet<const node_data*> listed(current_view->nodes.cbegin(), current_view->nodes.cend());
+    // Which of them are listed: one pass over the view's nodes.
+    const record_set<node_data> given(std::vector<const node_data*>(nodes.cbegin(), nodes.cend()));
+    QSet<const node_data*> listed;
+    if (!given.empty()) {
+        for (const node_data* node : std::as_const(current_view->nodes)) {
+            if (given.contains(node))
+                listed.insert(node);
+        }
+    }
     for (node_data* node : nodes) {
         if (node != nullptr && !listed.contains(node)) {
-            note_layout_change();
-            current_view->nodes.append(node);
+            current_view->append_node(node);
             listed.insert(node);
         }
     }
@@ -103,19 +110,22 @@ void rebuild_node_links(myGraphicsView* view, node_data* node)
 
 void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
 {
-    // The nodes' terminals are set anew.
-    note_layout_change();
-    QSet<const node_data*> rebuilt;
-    rebuilt.reserve(nodes.size());
+    // The nodes' terminals are set anew; those that change are journaled.
+    std::vector<std::pair<node_data*, object_data*>> was;
+    was.reserve(std::size_t(nodes.size()));
     for (node_data* node : nodes) {
         if (node == nullptr)
             continue;
+        was.emplace_back(node, node->terminal);
         node->terminal = nullptr;
         node->wires.clear();
-        rebuilt.insert(node);
     }
-    if (rebuilt.isEmpty())
+    if (was.empty())
         return;
+    std::vector<const node_data*> records;
+    for (const auto& [node, terminal] : was)
+        records.push_back(node);
+    const record_set<node_data> rebuilt(std::move(records));
     // One pass over the scene for all of them: the last terminal on a node
     // is its terminal, its wires come in scene order.
     const QList<object_data*>& objects = view->doc_scene->objects;
@@ -132,6 +142,12 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
             if (object->node2 != object->node1 && rebuilt.contains(object->node2))
                 object->node2->wires.append(object);
         }
+    }
+    // A node given twice is compared twice: the second entry changes
+    // nothing.
+    for (const auto& [node, terminal] : was) {
+        if (node->terminal != terminal)
+            note_terminal_change(node);
     }
 }
 
@@ -301,14 +317,16 @@ void split_node::redo()
     }
     if (move_terminal) {
         object_data* terminal = old_node->terminal;
-        note_layout_change();
+        note_terminal_change(new_node);
+        note_terminal_change(old_node);
         new_node->terminal = terminal;
         old_node->terminal = nullptr;
+        // The terminal's geometry stays: the new node lies where the old one
+        // does.
         if (terminal != nullptr)
             terminal->node1 = new_node;
     }
-    note_layout_change();
-    current_view->nodes.append(new_node);
+    current_view->append_node(new_node);
     mark_view(true, true, false);
 }
 
@@ -324,14 +342,14 @@ void split_node::undo()
     }
     if (move_terminal) {
         object_data* terminal = new_node->terminal;
-        note_layout_change();
+        note_terminal_change(old_node);
+        note_terminal_change(new_node);
         old_node->terminal = terminal;
         new_node->terminal = nullptr;
         if (terminal != nullptr)
             terminal->node1 = old_node;
     }
-    note_layout_change();
-    current_view->nodes.removeAll(new_node);
+    current_view->remove_node(new_node);
     mark_view(true, true, false);
 }
 
@@ -375,15 +393,13 @@ void join_node::redo()
         turned_ends.append(end);
         update_object_geometry(wire);
     }
-    note_layout_change();
-    current_view->nodes.removeAll(absorbed);
+    current_view->remove_node(absorbed);
     mark_view(true, true, false);
 }
 
 void join_node::undo()
 {
-    note_layout_change();
-    current_view->nodes.append(absorbed);
+    current_view->append_node(absorbed);
     for (int i = 0; i < absorbed->wires.size(); ++i) {
         object_data* wire = absorbed->wires.at(i);
         // Only the entry redo appended: a wire listed twice at a node (one
@@ -427,9 +443,8 @@ void connection_insert_node::redo()
     // a node inserted with add_node): it is listed once, and undo leaves it
     // where the caller put it.
     node_added = !current_view->nodes.contains(node);
-    note_layout_change();
     if (node_added)
-        current_view->nodes.append(node);
+        current_view->append_node(node);
     // The halves are attached to the node here rather than when the command
     // is made, so that a node that stays in the document after an undo
     // lists no wire that has left it.
@@ -456,9 +471,8 @@ void connection_insert_node::undo()
     set_object_selected(old_wire, false);
     current_scene->remove_object(first_half);
     current_scene->remove_object(second_half);
-    note_layout_change();
     if (node_added)
-        current_view->nodes.removeAll(node);
+        current_view->remove_node(node);
     if (first_half_added)
         remove_last(node->wires, first_half);
     if (second_half_added)
@@ -484,8 +498,7 @@ disconnect_pin::disconnect_pin(object_data* pin_) : pin(pin_), free_node(current
 void disconnect_pin::redo()
 {
     node_data* pin_node = pin->node1;
-    note_layout_change();
-    current_view->nodes.append(free_node);
+    current_view->append_node(free_node);
     for (object_data* wire : std::as_const(free_node->wires)) {
         if (wire->node1 == pin_node)
             wire->node1 = free_node;
@@ -499,8 +512,7 @@ void disconnect_pin::redo()
 void disconnect_pin::undo()
 {
     node_data* pin_node = pin->node1;
-    note_layout_change();
-    current_view->nodes.removeAll(free_node);
+    current_view->remove_node(free_node);
     for (object_data* wire : std::as_const(free_node->wires)) {
         if (wire->node1 == free_node)
             wire->node1 = pin_node;
