@@ -4,6 +4,7 @@
 #include <functional>
 #include <iterator>
 #include <numeric>
+#include <type_traits>
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
@@ -33,6 +34,25 @@ constexpr std::size_t most_list_edits = 64;
 // Up to this many objects go into the list one by one (and are followed
 // by the index) rather than in one merge over the whole list.
 constexpr qsizetype few_inserts = 8;
+
+// Whether a record of a long list is one of those in `gone`: a few are
+// told apart by a bit test first, more by the set alone.
+template <typename Pointer>
+class gone_test {
+    using record = std::remove_const_t<std::remove_pointer_t<Pointer>>;
+
+public:
+    explicit gone_test(const QSet<Pointer>& gone) : gone_(gone)
+    {
+        if (gone.size() <= 16)
+            few_ = record_set<record>(std::vector<const record*>(gone.cbegin(), gone.cend()));
+    }
+    bool operator()(Pointer p) const { return few_.empty() ? gone_.contains(p) : few_.contains(p); }
+
+private:
+    const QSet<Pointer>& gone_;
+    record_set<record> few_;
+};
 
 } // namespace
 
@@ -98,12 +118,12 @@ void myGraphicsScene::remove_objects(const QSet<object_data*>& gone)
     // One pass; the positions that went are noted from the last down, so
     // that each is the position in the list as the earlier ones left it.
     std::vector<std::pair<qsizetype, object_data*>> went;
+    const gone_test<object_data*> is_gone(gone);
     qsizetype kept = 0;
     object_data** listed = objects.data();
     for (qsizetype i = 0; i < objects.size(); ++i) {
-        prefetch_ahead(objects, i);
         object_data* object = listed[i];
-        if (gone.contains(object))
+        if (is_gone(object))
             went.emplace_back(i, object);
         else
             listed[kept++] = object;
@@ -434,11 +454,12 @@ void myGraphicsView::remove_nodes(const QSet<const node_data*>& gone)
     // One pass; the positions that went are noted from the last down, so
     // that each is the position in the list as the earlier ones left it.
     std::vector<std::pair<int, const node_data*>> went;
+    const gone_test<const node_data*> is_gone(gone);
     qsizetype kept = 0;
     node_data** listed = nodes.data();
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         node_data* node = listed[i];
-        if (gone.contains(node))
+        if (is_gone(node))
             went.emplace_back(int(i), node);
         else
             listed[kept++] = node;
