@@ -35,6 +35,30 @@ constexpr std::size_t most_list_edits = 64;
 // by the index) rather than in one merge over the whole list.
 constexpr qsizetype few_inserts = 8;
 
+// The entries that went into a list while its edits are followed, each with
+// its position as the later edits leave it: an insert at p moves those from
+// p on up, the removal at p takes the one there out and moves those after
+// it down.
+template <typename Entry>
+void follow_insert(std::vector<Entry>& fresh, int p)
+{
+    for (Entry& f : fresh) {
+        if (f.position >= p)
+            ++f.position;
+    }
+}
+template <typename Entry>
+void follow_removal(std::vector<Entry>& fresh, int p)
+{
+    fresh.erase(std::remove_if(fresh.begin(), fresh.end(),
+                               [p](const Entry& f) { return f.position == p; }),
+                fresh.end());
+    for (Entry& f : fresh) {
+        if (f.position > p)
+            --f.position;
+    }
+}
+
 // Whether a record of a long list is one of those in `gone`: a few are
 // told apart by a bit test first, more by the set alone.
 template <typename Pointer>
@@ -294,10 +318,7 @@ bool myGraphicsScene::follow_list_edits()
         if (edit.inserted) {
             for (list_index& boxes : layer_boxes)
                 boxes.open_position(p);
-            for (fresh_entry& f : fresh) {
-                if (f.position >= p)
-                    ++f.position;
-            }
+            follow_insert(fresh, p);
             for (int l = 0; l < layer_count; ++l) {
                 if (layer_first[l] >= p)
                     ++layer_first[l];
@@ -310,13 +331,7 @@ bool myGraphicsScene::follow_list_edits()
         } else {
             for (list_index& boxes : layer_boxes)
                 boxes.close_position(p);
-            fresh.erase(std::remove_if(fresh.begin(), fresh.end(),
-                                       [p](const fresh_entry& f) { return f.position == p; }),
-                        fresh.end());
-            for (fresh_entry& f : fresh) {
-                if (f.position > p)
-                    --f.position;
-            }
+            follow_removal(fresh, p);
             // The ranges stay ranges that hold every object of their layer
             // (readers check each object's layer).
             for (int l = 0; l < layer_count; ++l) {
@@ -495,20 +510,11 @@ bool myGraphicsView::follow_node_edits()
         const int p = edit.position;
         if (edit.inserted) {
             terminal_boxes.open_position(p);
-            for (fresh_node& f : fresh) {
-                if (f.position >= p)
-                    ++f.position;
-            }
+            follow_insert(fresh, p);
             fresh.push_back({p, edit.node});
         } else {
             terminal_boxes.close_position(p);
-            fresh.erase(std::remove_if(fresh.begin(), fresh.end(),
-                                       [p](const fresh_node& f) { return f.position == p; }),
-                        fresh.end());
-            for (fresh_node& f : fresh) {
-                if (f.position > p)
-                    --f.position;
-            }
+            follow_removal(fresh, p);
         }
     }
     for (const fresh_node& f : fresh) {

@@ -525,15 +525,17 @@ quint64 geometry_journal_seq()
 
 namespace {
 
-// Where the entries after `since` begin; false when the journal cannot name
-// every change since.
-bool journal_after(quint64 since, std::size_t& first)
+// Hands `take` every entry after `since`, in order; false when the journal
+// cannot name every change since.
+template <typename Take>
+bool each_entry_since(quint64 since, Take take)
 {
     if (since < journal_floor)
         return false;
     // The entries are in ascending order of their numbers.
     const auto seen = [since](const geometry_change& c) { return c.seq <= since; };
-    first = std::size_t(std::partition_point(journal.begin(), journal.end(), seen) - journal.begin());
+    for (auto c = std::partition_point(journal.begin(), journal.end(), seen); c != journal.end(); ++c)
+        take(*c);
     return true;
 }
 
@@ -542,27 +544,19 @@ bool journal_after(quint64 since, std::size_t& first)
 bool geometry_changes_since(quint64 since, std::vector<geometry_change>& out)
 {
     out.clear();
-    std::size_t first = 0;
-    if (!journal_after(since, first))
-        return false;
-    for (std::size_t i = first; i < journal.size(); ++i) {
-        if (journal[i].object != nullptr)
-            out.push_back(journal[i]);
-    }
-    return true;
+    return each_entry_since(since, [&out](const geometry_change& c) {
+        if (c.object != nullptr)
+            out.push_back(c);
+    });
 }
 
 bool terminal_changes_since(quint64 since, std::vector<const node_data*>& out)
 {
     out.clear();
-    std::size_t first = 0;
-    if (!journal_after(since, first))
-        return false;
-    for (std::size_t i = first; i < journal.size(); ++i) {
-        if (journal[i].node != nullptr)
-            out.push_back(journal[i].node);
-    }
-    return true;
+    return each_entry_since(since, [&out](const geometry_change& c) {
+        if (c.node != nullptr)
+            out.push_back(c.node);
+    });
 }
 
 object_data* attach_to_nodes(object_data* object)

@@ -505,44 +505,12 @@ private slots:
                 window->edit_delete();
                 break;
             }
-            case 11: {
-                // A segment routed from a node, or from the middle of a
-                // straight track, to the middle of a straight track or
-                // straight on to a free point (where it may end on a via).
-                QList<const object_data*> straight;
-                for (const object_data* object : b.scene.objects) {
-                    if (object->type == object_type::wire
-                        && (object->point1.x() == object->point2.x()
-                            || object->point1.y() == object->point2.y())
-                        && (object->point1 - object->point2).manhattanLength() >= 4)
-                        straight.append(object);
-                }
-                const auto middle = [](const object_data* w) { return (w->point1 + w->point2) / 2; };
-                const auto any_straight = [&]() -> const object_data* {
-                    return straight.isEmpty() ? nullptr
-                                              : straight.at(uniform(0, int(straight.size()) - 1));
-                };
-                const object_data* into = uniform(0, 2) > 0 ? any_straight() : nullptr;
-                const object_data* out_of = uniform(0, 3) == 0 ? any_straight() : nullptr;
-                node_data* from = out_of != nullptr
-                                      ? nullptr
-                                      : b.view->nodes.at(uniform(0, int(b.view->nodes.size()) - 1));
-                const QPoint start = out_of != nullptr ? middle(out_of) : from->point;
-                const QPoint end = into != nullptr ? middle(into)
-                                   : uniform(0, 1) == 0 ? start + QPoint(dx, 0)
-                                                        : start + QPoint(0, dy);
-                const int layer = into != nullptr     ? into->layerfrom
-                                  : out_of != nullptr ? out_of->layerfrom
-                                  : uniform(0, 1) == 0 ? copper_top
-                                                       : copper_bottom;
-                if (end != start) {
-                    const object_data* segment = test_board::push_routed_segment(
-                        b, from, start, end, layer, uniform(800, 3000),
-                        into == nullptr && uniform(0, 1) == 0);
+            case 11:
+                // A segment routed as the routing tool commits it, some
+                // splitting a straight track, some ending on a via.
+                if (const object_data* segment = test_board::push_random_route(b, random, step))
                     edited = object_rect(segment);
-                }
                 break;
-            }
             case 12:
                 if (stack.canRedo())
                     stack.redo();

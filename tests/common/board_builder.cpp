@@ -513,18 +513,47 @@ object_data* push_routed_segment(board& b, node_data* from, const QPoint& from_p
     end->net = start->net;
     if (on_via)
         stack.push(new add_object(new_via(end, 4000)));
-    auto* wire = new object_data(object_type::wire);
-    wire->layerfrom = wire->layerto = static_cast<quint8>(layer);
-    wire->node1 = start;
-    wire->node2 = end;
-    wire->point1 = start->point;
-    wire->point2 = end->point;
-    wire->penwidth = pen;
+    object_data* wire = new_wire(start, end, layer, pen);
     wire->highlighted = 1;
     update_object_geometry(wire);
     stack.push(new add_object(wire));
     stack.endMacro();
     return wire;
+}
+
+object_data* push_random_route(board& b, std::mt19937& random, int reach)
+{
+    const auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    QList<const object_data*> straight;
+    for (const object_data* o : b.objects()) {
+        if (o->type == object_type::wire
+            && (o->point1.x() == o->point2.x() || o->point1.y() == o->point2.y())
+            && (o->point1 - o->point2).manhattanLength() >= 4)
+            straight.append(o);
+    }
+    const auto any_straight = [&]() -> const object_data* {
+        return straight.isEmpty() ? nullptr : straight.at(uniform(0, int(straight.size()) - 1));
+    };
+    const auto middle = [](const object_data* w) { return (w->point1 + w->point2) / 2; };
+    const object_data* into = uniform(0, 2) > 0 ? any_straight() : nullptr;
+    const object_data* out_of = uniform(0, 3) == 0 ? any_straight() : nullptr;
+    const QList<node_data*>& nodes = b.view->nodes;
+    node_data* from = out_of != nullptr ? nullptr : nodes.at(uniform(0, int(nodes.size()) - 1));
+    const QPoint start = out_of != nullptr ? middle(out_of) : from->point;
+    const int step = uniform(-reach, reach);
+    const QPoint end = into != nullptr         ? middle(into)
+                       : uniform(0, 1) == 0 ? start + QPoint(step, 0)
+                                            : start + QPoint(0, step);
+    const int layer = into != nullptr     ? into->layerfrom
+                      : out_of != nullptr ? out_of->layerfrom
+                      : uniform(0, 1) == 0 ? layer_rows::copper_top
+                                           : layer_rows::copper_bottom;
+    if (end == start)
+        return nullptr;
+    return push_routed_segment(b, from, start, end, layer, uniform(800, 3000),
+                               into == nullptr && uniform(0, 1) == 0);
 }
 
 void push_delete(board& b, const QList<object_data*>& objects,

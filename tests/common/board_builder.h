@@ -30,6 +30,7 @@
 
 class QUndoStack;
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -191,6 +192,11 @@ void push_footprint_move(QUndoStack& stack, component_data* footprint, int dx, i
 // before the segment.  The segment's wire.
 object_data* push_routed_segment(board& b, node_data* from, const QPoint& from_point,
                                  const QPoint& to, int layer, double pen, bool on_via = false);
+// A random one of those: from a random node, or from the middle of a
+// straight wire, to the middle of a straight wire (which it splits), or
+// straight on by up to `reach` to a free point, where it may end on a via.
+// The segment's wire, or none when its ends would meet.
+object_data* push_random_route(board& b, std::mt19937& random, int reach);
 
 // Pushes the delete of the objects and components as Delete pushes it: they
 // become the selection, whose nodes move with it, and the selection is

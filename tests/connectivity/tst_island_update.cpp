@@ -197,39 +197,9 @@ private slots:
                 }
                 test_board::push_delete(b, doomed, footprints);
             } else if (kind == 15) {
-                // A segment routed from a node (or from the middle of a
-                // straight track) to the middle of a straight track, or
-                // straight on to a free point (where it may end on a via).
-                QList<const object_data*> straight;
-                for (const object_data* o : list) {
-                    if (o->type == object_type::wire
-                        && (o->point1.x() == o->point2.x() || o->point1.y() == o->point2.y())
-                        && (o->point1 - o->point2).manhattanLength() >= 4)
-                        straight.append(o);
-                }
-                const auto middle = [&](const object_data* w) { return (w->point1 + w->point2) / 2; };
-                const object_data* into =
-                    !straight.isEmpty() && uniform(0, 2) > 0
-                        ? straight.at(uniform(0, int(straight.size()) - 1))
-                        : nullptr;
-                const object_data* out_of =
-                    !straight.isEmpty() && uniform(0, 3) == 0
-                        ? straight.at(uniform(0, int(straight.size()) - 1))
-                        : nullptr;
-                node_data* from = out_of != nullptr
-                                      ? nullptr
-                                      : b.view->nodes.at(uniform(0, int(b.view->nodes.size()) - 1));
-                const QPoint start = out_of != nullptr ? middle(out_of) : from->point;
-                const QPoint end = into != nullptr ? middle(into)
-                                   : uniform(0, 1) == 0 ? start + QPoint(dx, 0)
-                                                        : start + QPoint(0, dy);
-                const int layer = into != nullptr     ? into->layerfrom
-                                  : out_of != nullptr ? out_of->layerfrom
-                                  : uniform(0, 1) == 0 ? layer_rows::copper_top
-                                                       : layer_rows::copper_bottom;
-                if (end != start)
-                    test_board::push_routed_segment(b, from, start, end, layer, uniform(800, 3000),
-                                                    into == nullptr && uniform(0, 1) == 0);
+                // A segment routed as the routing tool commits it, some
+                // splitting a straight track, some ending on a via.
+                test_board::push_random_route(b, random, step);
             } else if (kind == 16) {
                 if (stack.canRedo())
                     stack.redo();
