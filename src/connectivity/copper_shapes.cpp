@@ -292,10 +292,10 @@ half_width shape_of(const object_data* object, shape_operand& slot)
         slot.b = object->point2;
         return fraction(0.5 * object->penwidth);
     case object_type::polyline:
-        set_polygon(slot, &object->points, false, object->fill != 0);
+        set_polygon(slot, &object->points.get(), false, object->fill != 0);
         return fraction(0.5 * object->penwidth);
     case object_type::polygon:
-        set_polygon(slot, &object->points, true, object->fill != 0);
+        set_polygon(slot, &object->points.get(), true, object->fill != 0);
         return fraction(0.5 * object->penwidth);
     case object_type::rectangle: {
         const int x = object->point1.x();

@@ -414,7 +414,7 @@ void append_object_attribute(QByteArray& output, const object_data* object,
     case oa::fillpolygon:
     case oa::showname: return append_yes_no_attribute(output, name, object->fill != 0);
     case oa::text:
-    case oa::name: return append_attribute(output, name, object->text);
+    case oa::name: return append_attribute(output, name, object->text.get());
     case oa::number: return append_attribute(output, name, object->number);
     case oa::net: return append_attribute(output, name, object->node1 ? object->node1->net : 0);
     case oa::bold: return append_yes_no_attribute(output, name, object->bold != 0);
@@ -451,7 +451,8 @@ void decode_object_attribute(object_data* object, object_attribute attribute, QS
         object->point1 = parse_point(text, name);
         break;
     case oa::points:
-        parse_polygon(text, object->points, name);
+        if (!text.isEmpty())
+            parse_polygon(text, object->points.edit(), name);
         break;
     case oa::penwidth:
         object->penwidth = context.schematic ? parse_pen_weight(text, true)

@@ -761,7 +761,8 @@ bool xml_sax_handler::start_object(int type, const QXmlStreamAttributes& attribu
             attribute_error.record(object_element_name(type));
         return check_attribute_error();
     }
-    share_text(object->text);
+    if (object->text.is_held())
+        share_text(object->text.edit());
     read_target.object = object;
     finish_read_object(object, context);
     place_held(object, file_type == project_file ? read_target.component : nullptr);

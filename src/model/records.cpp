@@ -34,7 +34,36 @@ record_slots& node_slots()
     return kept;
 }
 
+// Both held values take the same room.
+static_assert(sizeof(QString) == sizeof(QVector<QPoint>));
+
+record_slots& held_slots()
+{
+    static record_slots kept(sizeof(QString));
+    return kept;
+}
+
 } // namespace
+
+void* held_storage::take(std::size_t size)
+{
+    return held_slots().take(size);
+}
+
+void held_storage::give(void* block, std::size_t size) noexcept
+{
+    held_slots().give(block, size);
+}
+
+QDebug operator<<(QDebug debug, const held_text& text)
+{
+    return debug << text.get();
+}
+
+QDebug operator<<(QDebug debug, const held_points& points)
+{
+    return debug << points.get();
+}
 
 record_slots::record_slots(std::size_t record_size)
     : record_size_(record_size), slot_size_(std::max(record_size, sizeof(free_slot)))

@@ -11,6 +11,8 @@
 // boxes with box_union(), which ignores null boxes (and never normalises).
 #pragma once
 
+#include "model/held_value.h"
+
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -184,8 +186,8 @@ struct object_data {
     component_data* owner = nullptr;    // none for a free object
     node_data* node1 = nullptr;         // wire start; node of pins, pads, vias, ports, powers
     node_data* node2 = nullptr;         // wire end
-    QVector<QPoint> points;             // polyline and polygon vertices
-    QString text;                       // text; pin/port/power name; ident/value copy
+    held_points points;                 // polyline and polygon vertices
+    held_text text;                     // text; pin/port/power name; ident/value copy
     double penwidth = 0.0;
     QRect bbox;                         // null box until update_object_geometry
     QPoint point1;                      // box corner / text anchor / wire start

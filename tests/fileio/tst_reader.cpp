@@ -316,7 +316,7 @@ private slots:
             for (const object_data* object : view->doc_scene->objects) {
                 if (object->type == object_type::pin || object->type == object_type::port ||
                     object->type == object_type::power || object->type == object_type::text)
-                    texts.append(&object->text);
+                    texts.append(&object->text.get());
             }
         }
         int pairs = 0;

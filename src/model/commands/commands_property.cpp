@@ -50,7 +50,7 @@ void change_obj_prop::redo()
 {
     std::swap(penwidth, object->penwidth);
     std::swap(fill, object->fill);
-    std::swap(text, object->text);
+    object->text.swap(text);
     std::swap(text_height, object->text_height);
     std::swap(bold, object->bold);
     std::swap(italic, object->italic);
@@ -153,7 +153,7 @@ void change_page_and_labelling::redo()
     for (const auto& [object, stored] : texts) {
         if (object == nullptr)
             continue;
-        std::swap(*stored, object->text);
+        object->text.swap(*stored);
         update_object_geometry(object);
     }
 }
