@@ -290,7 +290,8 @@ bool footprint_fits_symbol(const component_data* symbol, const component_data* f
 qsizetype wire_list::indexOf(const object_data* wire) const
 {
     const object_data* const* d = data();
-    for (qint32 i = 0; i < size_; ++i) {
+    const qint32 n = used();
+    for (qint32 i = 0; i < n; ++i) {
         if (d[i] == wire)
             return i;
     }
@@ -300,24 +301,47 @@ qsizetype wire_list::indexOf(const object_data* wire) const
 qsizetype wire_list::lastIndexOf(const object_data* wire) const
 {
     const object_data* const* d = data();
-    for (qint32 i = size_ - 1; i >= 0; --i) {
+    for (qint32 i = used() - 1; i >= 0; --i) {
         if (d[i] == wire)
             return i;
     }
     return -1;
 }
 
+void wire_list::set_used(qint32 size)
+{
+    if (on_heap()) {
+        heap_.size = size;
+        return;
+    }
+    // Inline, null marks the end.
+    for (qint32 i = size; i < inline_capacity; ++i)
+        inline_[i] = nullptr;
+}
+
+void wire_list::clear()
+{
+    set_used(0);
+}
+
 void wire_list::append(object_data* wire)
 {
-    if (size_ == capacity_) {
-        const qint32 room = 2 * capacity_;
+    const qint32 n = used();
+    if (!on_heap() && n < inline_capacity && wire != nullptr) {
+        inline_[n] = wire;
+        return;
+    }
+    if (!on_heap() || n == heap_.capacity) {
+        const qint32 room = 2 * std::max(n, inline_capacity);
         auto* grown = new object_data*[std::size_t(room)];
+        static_assert(alignof(object_data*) > 1, "the lowest bit of the address marks the heap");
         std::copy(begin(), end(), grown);
         release();
-        heap_ = grown;
-        capacity_ = room;
+        heap_.block = reinterpret_cast<quintptr>(grown) + 1;
+        heap_.size = n;
+        heap_.capacity = room;
     }
-    data()[size_++] = wire;
+    heap_data()[heap_.size++] = wire;
 }
 
 void wire_list::append_all(object_data* const* wires, qsizetype count)
@@ -329,45 +353,45 @@ void wire_list::append_all(object_data* const* wires, qsizetype count)
 qsizetype wire_list::removeAll(const object_data* wire)
 {
     object_data** d = data();
+    const qint32 n = used();
     qint32 kept = 0;
-    for (qint32 i = 0; i < size_; ++i) {
+    for (qint32 i = 0; i < n; ++i) {
         if (d[i] != wire)
             d[kept++] = d[i];
     }
-    const qsizetype removed = size_ - kept;
-    size_ = kept;
-    return removed;
+    set_used(kept);
+    return n - kept;
 }
 
 void wire_list::removeAt(qsizetype i)
 {
     object_data** d = data();
-    std::copy(d + i + 1, d + size_, d + i);
-    --size_;
+    const qint32 n = used();
+    std::copy(d + i + 1, d + n, d + i);
+    set_used(n - 1);
 }
 
 bool wire_list::equals(object_data* const* wires, qsizetype count) const
 {
-    return count == size_ && std::equal(begin(), end(), wires);
+    return count == used() && std::equal(begin(), end(), wires);
 }
 
 void wire_list::take(wire_list& other)
 {
-    if (other.on_heap())
+    if (other.on_heap()) {
         heap_ = other.heap_;
-    else
-        std::copy(other.inline_, other.inline_ + other.size_, inline_);
-    size_ = other.size_;
-    capacity_ = other.capacity_;
-    other.size_ = 0;
-    other.capacity_ = inline_capacity;
+    } else {
+        inline_[0] = other.inline_[0];
+        inline_[1] = other.inline_[1];
+    }
+    other.inline_[0] = other.inline_[1] = nullptr;
 }
 
 void wire_list::release()
 {
     if (on_heap())
-        delete[] heap_;
-    capacity_ = inline_capacity;
+        delete[] heap_data();
+    inline_[0] = inline_[1] = nullptr;
 }
 
 QDebug operator<<(QDebug debug, const wire_list& wires)

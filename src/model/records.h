@@ -217,9 +217,12 @@ struct object_data {
 
 // The wires that end at a node, in attach order.  Most nodes of a board end
 // one or two tracks: those stay in the list itself, and only a node of three
-// or more wires keeps them on the heap, so that a large board does not
-// allocate a block for every node.  Offers what the program asks of a QList
-// of the same wires, with the same results, and turns into one on demand.
+// or more wires (or one that lists a null wire) keeps them on the heap, so
+// that a large board does not allocate a block for every node.  The list
+// takes two pointers: inline, the wires, null after the last; on the heap,
+// the block's address marked in its lowest bit, then the size and room.
+// Offers what the program asks of a QList of the same wires, with the same
+// results, and turns into one on demand.
 class wire_list {
 public:
     using value_type = object_data*;
@@ -262,15 +265,15 @@ public:
     }
     operator QList<object_data*>() const { return QList<object_data*>(begin(), end()); }
 
-    qsizetype size() const { return size_; }
-    qsizetype count() const { return size_; }
+    qsizetype size() const { return used(); }
+    qsizetype count() const { return used(); }
     qsizetype count(const object_data* wire) const { return std::count(begin(), end(), wire); }
-    bool isEmpty() const { return size_ == 0; }
+    bool isEmpty() const { return used() == 0; }
     object_data* at(qsizetype i) const { return data()[i]; }
     object_data* operator[](qsizetype i) const { return data()[i]; }
     object_data*& operator[](qsizetype i) { return data()[i]; }
     object_data* first() const { return data()[0]; }
-    object_data* last() const { return data()[size_ - 1]; }
+    object_data* last() const { return data()[used() - 1]; }
     qsizetype indexOf(const object_data* wire) const;
     qsizetype lastIndexOf(const object_data* wire) const;
     bool contains(const object_data* wire) const { return indexOf(wire) >= 0; }
@@ -285,14 +288,14 @@ public:
     qsizetype removeAll(const object_data* wire);
     void removeAt(qsizetype i);
     // Empties the list (a list on the heap keeps its room).
-    void clear() { size_ = 0; }
+    void clear();
 
     iterator begin() { return data(); }
-    iterator end() { return data() + size_; }
+    iterator end() { return data() + used(); }
     const_iterator begin() const { return data(); }
-    const_iterator end() const { return data() + size_; }
+    const_iterator end() const { return data() + used(); }
     const_iterator cbegin() const { return data(); }
-    const_iterator cend() const { return data() + size_; }
+    const_iterator cend() const { return data() + used(); }
 
     friend bool operator==(const wire_list& a, const wire_list& b) { return a.equals(b.begin(), b.size()); }
     friend bool operator!=(const wire_list& a, const wire_list& b) { return !(a == b); }
@@ -306,21 +309,32 @@ public:
 
 private:
     static constexpr qint32 inline_capacity = 2;
-    bool on_heap() const { return capacity_ > inline_capacity; }
-    object_data** data() { return on_heap() ? heap_ : inline_; }
-    object_data* const* data() const { return on_heap() ? heap_ : inline_; }
+    bool on_heap() const { return (heap_.block & 1) != 0; }
+    object_data** heap_data() const { return reinterpret_cast<object_data**>(heap_.block - 1); }
+    object_data** data() { return on_heap() ? heap_data() : inline_; }
+    object_data* const* data() const { return on_heap() ? heap_data() : inline_; }
+    qint32 used() const
+    {
+        if (on_heap())
+            return heap_.size;
+        return inline_[0] == nullptr ? 0 : inline_[1] == nullptr ? 1 : 2;
+    }
+    void set_used(qint32 size);
     void append_all(object_data* const* wires, qsizetype count);
     bool equals(object_data* const* wires, qsizetype count) const;
     void take(wire_list& other);
     void release();
 
     union {
-        object_data* inline_[inline_capacity];
-        object_data** heap_;
+        object_data* inline_[inline_capacity] = {nullptr, nullptr};
+        struct {
+            quintptr block;  // the wires' address + 1
+            qint32 size;
+            qint32 capacity;
+        } heap_;
     };
-    qint32 size_ = 0;
-    qint32 capacity_ = inline_capacity;
 };
+static_assert(sizeof(wire_list) == 2 * sizeof(void*), "a wire list takes two pointers");
 // Written as the QList of the same wires.
 QDebug operator<<(QDebug debug, const wire_list& wires);
 

@@ -380,7 +380,8 @@ void tst_records::wire_list_same_as_qlist_data()
     // out every occurrence of it, "@i" removes position i, "c" clears, "k"
     // goes on with a copy, "m" with a moved-to list, "=" with a list
     // assigned from the QList, "a" assigns a copy to an existing longer
-    // list, "i" goes on with a list built from an initializer list.
+    // list, "i" goes on with a list built from an initializer list, "z"
+    // appends a null wire.
     QTest::addColumn<QString>("script");
     QTest::newRow("one and two wires") << "+0 +1 -0 +2";
     QTest::newRow("a third wire grows the list") << "+0 +1 +2 +3 +0";
@@ -393,6 +394,8 @@ void tst_records::wire_list_same_as_qlist_data()
     QTest::newRow("assigned from a list") << "+0 = +1 +2 +3 = @0 =";
     QTest::newRow("copy over a longer list") << "+0 +1 +2 +3 a +2 a";
     QTest::newRow("built from an initializer list") << "+0 +1 +2 i +3 i";
+    QTest::newRow("a null wire first") << "z +0 k @0 m +1 -0";
+    QTest::newRow("null wires among others") << "+0 z +1 z -0 k c z m";
 }
 
 void tst_records::wire_list_same_as_qlist()
@@ -432,6 +435,9 @@ void tst_records::wire_list_same_as_qlist()
         } else if (op == 'i') {
             list = wire_list{&wires[1], &wires[0]};
             expected = {&wires[1], &wires[0]};
+        } else if (op == 'z') {
+            list.append(nullptr);
+            expected.append(nullptr);
         }
         const QString where = QString("after %1").arg(step);
         QVERIFY2(list == expected, qPrintable(where));
