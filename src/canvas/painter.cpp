@@ -204,10 +204,10 @@ void paint_pin(const device& d, object_data* pin)
         return;
     if (ruler->pinnumbervisible)
         draw_object_text(pin, d.painter, d.matrix, QString::number(pin->number),
-                         pin->number_anchor.x(), pin->number_anchor.y());
+                         pin->text.number_anchor().x(), pin->text.number_anchor().y());
     if (ruler->pinnamevisible && !pin->text.isEmpty())
-        draw_object_text(pin, d.painter, d.matrix, pin->text, pin->text_anchor.x(),
-                         pin->text_anchor.y());
+        draw_object_text(pin, d.painter, d.matrix, pin->text, pin->text.anchor().x(),
+                         pin->text.anchor().y());
 }
 
 void paint_pad(const device& d, const object_data* pad)
@@ -268,8 +268,8 @@ void paint_port(const device& d, object_data* port)
             d.painter->drawPolyline(outline);
         }
     }
-    draw_object_text(port, d.painter, d.matrix, port->text, port->text_anchor.x(),
-                     port->text_anchor.y());
+    draw_object_text(port, d.painter, d.matrix, port->text, port->text.anchor().x(),
+                     port->text.anchor().y());
 }
 
 // A point at distance u from the node on the symbol's side and v across it
@@ -333,8 +333,8 @@ void paint_power(const device& d, object_data* power)
         }
     }
     if (power->fill)
-        draw_object_text(power, d.painter, d.matrix, power->text, power->text_anchor.x(),
-                         power->text_anchor.y());
+        draw_object_text(power, d.painter, d.matrix, power->text, power->text.anchor().x(),
+                         power->text.anchor().y());
 }
 
 // The segment from vertex hover_index back to the vertex before it (the last
@@ -581,8 +581,8 @@ void paint_object(object_data* object, QPainter* painter, const QTransform* matr
     case object_type::text:
     case object_type::ident:
     case object_type::value:
-        draw_object_text(object, painter, *matrix, object->text, object->text_anchor.x(),
-                         object->text_anchor.y());
+        draw_object_text(object, painter, *matrix, object->text, object->text.anchor().x(),
+                         object->text.anchor().y());
         break;
     case object_type::pin:
         paint_pin(d, object);

@@ -47,7 +47,7 @@ object_data* myGraphicsView::clone_object(object_data* source, component_data* o
     copy->points = source->points;
     copy->fill = source->fill;
     copy->textposition = source->textposition;
-    copy->text = source->text;
+    copy->text = source->text.get(); // the anchors come with the geometry
     copy->text_height = source->text_height;
     copy->bold = source->bold;
     copy->italic = source->italic;

@@ -310,7 +310,7 @@ half_width shape_of(const object_data* object, shape_operand& slot)
         return {};
     case object_type::text:
         slot.shape_class = 'T';
-        text_strokes(object, object->text, object->text_anchor.x(), object->text_anchor.y(),
+        text_strokes(object, object->text, object->text.anchor().x(), object->text.anchor().y(),
                      slot.dots, slot.strokes);
         // Half the stroke width: 60 x height x 0.9 bold, 0.7 otherwise, in
         // integers so that no rounding of the factor loses a unit.

@@ -186,7 +186,7 @@ void update_text(object_data* object)
         else if (object->textposition == orientation::left)
             anchor.rx() -= extent.width();
     }
-    object->text_anchor = anchor;
+    object->text.set_anchor(anchor);
     object->bbox = placed_extent_box(object, extent, anchor);
 }
 
@@ -206,27 +206,28 @@ void update_pin(object_data* pin)
         const int tw = text_width(pin, number);
         bool known = true;
         switch (letter) {
-        case orientation::right: pin->number_anchor = QPoint(x, y - 2000); break;
-        case orientation::left: pin->number_anchor = QPoint(x - tw, y - 2000); break;
-        case orientation::top: pin->number_anchor = QPoint(x - 2000, y); break;
-        case orientation::bottom: pin->number_anchor = QPoint(x - 2000, y + tw); break;
+        case orientation::right: pin->text.set_number_anchor(QPoint(x, y - 2000)); break;
+        case orientation::left: pin->text.set_number_anchor(QPoint(x - tw, y - 2000)); break;
+        case orientation::top: pin->text.set_number_anchor(QPoint(x - 2000, y)); break;
+        case orientation::bottom: pin->text.set_number_anchor(QPoint(x - 2000, y + tw)); break;
         default: known = false; break;
         }
         if (known)
-            pin->bbox = box_union(pin->bbox, placed_text_box(pin, number, pin->number_anchor));
+            pin->bbox =
+                box_union(pin->bbox, placed_text_box(pin, number, pin->text.number_anchor()));
     }
     if (ruling->pinnamevisible && !pin->text.isEmpty()) {
         const int tw = text_width(pin, pin->text);
         bool known = true;
         switch (letter) {
-        case orientation::right: pin->text_anchor = QPoint(x + 25000, y + 2500); break;
-        case orientation::left: pin->text_anchor = QPoint(x - 25000 - tw, y + 2500); break;
-        case orientation::top: pin->text_anchor = QPoint(x + 2500, y - 25000); break;
-        case orientation::bottom: pin->text_anchor = QPoint(x + 2500, y + 25000 + tw); break;
+        case orientation::right: pin->text.set_anchor(QPoint(x + 25000, y + 2500)); break;
+        case orientation::left: pin->text.set_anchor(QPoint(x - 25000 - tw, y + 2500)); break;
+        case orientation::top: pin->text.set_anchor(QPoint(x + 2500, y - 25000)); break;
+        case orientation::bottom: pin->text.set_anchor(QPoint(x + 2500, y + 25000 + tw)); break;
         default: known = false; break;
         }
         if (known)
-            pin->bbox = box_union(pin->bbox, placed_text_box(pin, pin->text, pin->text_anchor));
+            pin->bbox = box_union(pin->bbox, placed_text_box(pin, pin->text, pin->text.anchor()));
     }
 }
 
@@ -265,10 +266,10 @@ void update_port(object_data* port)
     }
     const int tw = text_width(port, port->text);
     switch (port->textposition) {
-    case orientation::right: port->text_anchor = QPoint(x + 7500, y + 2500); break;
-    case orientation::left: port->text_anchor = QPoint(x - 7500 - tw, y + 2500); break;
-    case orientation::top: port->text_anchor = QPoint(x + 2500, y - 7500); break;
-    case orientation::bottom: port->text_anchor = QPoint(x + 2500, y + 7500 + tw); break;
+    case orientation::right: port->text.set_anchor(QPoint(x + 7500, y + 2500)); break;
+    case orientation::left: port->text.set_anchor(QPoint(x - 7500 - tw, y + 2500)); break;
+    case orientation::top: port->text.set_anchor(QPoint(x + 2500, y - 7500)); break;
+    case orientation::bottom: port->text.set_anchor(QPoint(x + 2500, y + 7500 + tw)); break;
     default: break;
     }
 }
@@ -314,7 +315,7 @@ void update_power(object_data* power)
     case orientation::top: anchor = QPoint(x + cells - 15000, y + tw / 2); break;
     default: return;
     }
-    power->text_anchor = anchor;
+    power->text.set_anchor(anchor);
     power->bbox = box_union(power->bbox, placed_text_box(power, power->text, anchor));
 }
 
@@ -459,7 +460,7 @@ bool translate_text_geometry(object_data* object, const QPoint& offset)
         object->bbox = null_box();
         return true;
     }
-    object->text_anchor += offset;
+    object->text.set_anchor(object->text.anchor() + offset);
     translate_box(object->bbox, offset);
     return true;
 }
@@ -471,16 +472,16 @@ void translate_pin_geometry(object_data* pin, const QPoint& offset)
     if (!ruling || !known_letter(pin->textposition))
         return;
     if (ruling->pinnumbervisible)
-        pin->number_anchor += offset;
+        pin->text.set_number_anchor(pin->text.number_anchor() + offset);
     if (ruling->pinnamevisible && !pin->text.isEmpty())
-        pin->text_anchor += offset;
+        pin->text.set_anchor(pin->text.anchor() + offset);
 }
 
 void translate_power_geometry(object_data* power, const QPoint& offset)
 {
     translate_box(power->bbox, offset);
     if (power->fill && known_letter(power->textposition))
-        power->text_anchor += offset;
+        power->text.set_anchor(power->text.anchor() + offset);
 }
 
 // The object's own box and anchors (see update_object_geometry), its

@@ -35,9 +35,9 @@ inline bool holds_nothing(const QVector<QPoint>& points)
     return points.isEmpty();
 }
 
-// The storage of both holders: null while nothing is held.  Assigning a
-// value that holds nothing gives the room back; edit() holds a value from
-// then on, even one that is left empty.
+// A value held by one pointer: null while nothing is held.  Assigning an
+// empty value gives the room back; edit() holds a value from then on, even
+// one that is left empty.
 template <typename T>
 class held_value {
 public:
@@ -79,14 +79,6 @@ public:
     // Whether the holder has room on the heap.
     bool is_held() const { return value_ != nullptr; }
 
-    // Trades values with `other`.
-    void swap(T& other)
-    {
-        T taken = value_ ? std::move(*value_) : T();
-        set(std::move(other));
-        other = std::move(taken);
-    }
-
     bool isEmpty() const { return !value_ || value_->isEmpty(); }
     qsizetype size() const { return value_ ? value_->size() : 0; }
     qsizetype count() const { return size(); }
@@ -96,7 +88,7 @@ protected:
     template <typename V>
     void set(V&& value)
     {
-        if (holds_nothing(value)) {
+        if (value.isEmpty()) {
             // The value may be the held one itself: nothing reads it after.
             release();
         } else if (value_) {
@@ -122,15 +114,50 @@ protected:
     T* value_ = nullptr;
 };
 
-// A text: empty for most objects of a board (tracks, pads, vias).
-class held_text : public held_value<QString> {
+// The text of an object and where it is drawn: the text's anchor, and the
+// anchor of a pin's number.  Texts, idents, values, pins, ports and powers
+// have them; tracks, pads, vias and the drawing do not.
+struct text_part {
+    QString text;
+    QPoint anchor;
+    QPoint number_anchor;
+};
+
+// An object's text_part, held by one pointer: null while the text is null
+// and both anchors are (0, 0).  Reads as the text; a copy takes the anchors
+// along, an assignment of a QString changes the text alone.
+class held_text {
 public:
-    using held_value::held_value;
-    explicit held_text(const char* text) : held_value(QString::fromUtf8(text)) {}
-    held_text(const held_text&) = default;
-    held_text(held_text&&) noexcept = default;
-    held_text& operator=(const held_text&) = default;
-    held_text& operator=(held_text&&) noexcept = default;
+    held_text() = default;
+    explicit held_text(const QString& text) { set(text); }
+    explicit held_text(const char* text) { set(QString::fromUtf8(text)); }
+    held_text(const held_text& other)
+    {
+        if (other.part_)
+            part_ = make(*other.part_);
+    }
+    held_text(held_text&& other) noexcept : part_(std::exchange(other.part_, nullptr)) {}
+    ~held_text() { release(); }
+    held_text& operator=(const held_text& other)
+    {
+        if (this != &other) {
+            if (!other.part_)
+                release();
+            else if (part_)
+                *part_ = *other.part_;
+            else
+                part_ = make(*other.part_);
+        }
+        return *this;
+    }
+    held_text& operator=(held_text&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            part_ = std::exchange(other.part_, nullptr);
+        }
+        return *this;
+    }
     held_text& operator=(const QString& text)
     {
         set(text);
@@ -143,8 +170,44 @@ public:
     }
     held_text& operator=(const char* text) { return *this = QString::fromUtf8(text); }
 
+    // The text; a null one while nothing is held.
+    const QString& get() const { return part_ ? part_->text : empty_text(); }
+    operator const QString&() const { return get(); }
+    // The text to change in place.
+    QString& edit() { return own().text; }
+    // Trades texts with `other`; the anchors stay.
+    void swap(QString& other)
+    {
+        QString taken = part_ ? std::move(part_->text) : QString();
+        set(std::move(other));
+        other = std::move(taken);
+    }
+    // Whether the holder has room on the heap.
+    bool is_held() const { return part_ != nullptr; }
+
+    // Where the text is drawn, and a pin's number.
+    QPoint anchor() const { return part_ ? part_->anchor : QPoint(); }
+    QPoint number_anchor() const { return part_ ? part_->number_anchor : QPoint(); }
+    void set_anchor(const QPoint& p)
+    {
+        if (part_ || !p.isNull())
+            own().anchor = p;
+        release_if_bare();
+    }
+    void set_number_anchor(const QPoint& p)
+    {
+        if (part_ || !p.isNull())
+            own().number_anchor = p;
+        release_if_bare();
+    }
+
+    bool isEmpty() const { return get().isEmpty(); }
+    bool isNull() const { return get().isNull(); }
+    qsizetype size() const { return get().size(); }
+    qsizetype count() const { return size(); }
     qsizetype length() const { return size(); }
-    bool isNull() const { return !value_ || value_->isNull(); }
+    // Nulls the text; the anchors stay.
+    void clear() { set(QString()); }
     QChar at(qsizetype i) const { return get().at(i); }
     QChar operator[](qsizetype i) const { return get().at(i); }
     bool startsWith(const QString& s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
@@ -167,6 +230,7 @@ public:
     QString::const_iterator begin() const { return get().cbegin(); }
     QString::const_iterator end() const { return get().cend(); }
 
+    // The texts alone are compared.
     friend bool operator==(const held_text& a, const held_text& b) { return a.get() == b.get(); }
     friend bool operator!=(const held_text& a, const held_text& b) { return !(a == b); }
     friend bool operator==(const held_text& a, const QString& b) { return a.get() == b; }
@@ -178,6 +242,46 @@ public:
         return a.get() == QString::fromUtf8(b);
     }
     friend bool operator!=(const held_text& a, const char* b) { return !(a == b); }
+
+private:
+    static text_part* make(const text_part& from)
+    {
+        return new (held_storage::take(sizeof(text_part))) text_part(from);
+    }
+    text_part& own()
+    {
+        if (!part_)
+            part_ = make(text_part());
+        return *part_;
+    }
+    template <typename V>
+    void set(V&& text)
+    {
+        if (part_ || !text.isNull())
+            own().text = std::forward<V>(text);
+        release_if_bare();
+    }
+    void release_if_bare() noexcept
+    {
+        if (part_ && part_->text.isNull() && part_->anchor.isNull()
+            && part_->number_anchor.isNull())
+            release();
+    }
+    void release() noexcept
+    {
+        if (part_) {
+            part_->~text_part();
+            held_storage::give(part_, sizeof(text_part));
+            part_ = nullptr;
+        }
+    }
+    static const QString& empty_text()
+    {
+        static const QString empty;
+        return empty;
+    }
+
+    text_part* part_ = nullptr;
 };
 // Written as the QString it holds.
 QDebug operator<<(QDebug debug, const held_text& text);

@@ -34,25 +34,24 @@ record_slots& node_slots()
     return kept;
 }
 
-// Both held values take the same room.
-static_assert(sizeof(QString) == sizeof(QVector<QPoint>));
-
-record_slots& held_slots()
+// Texts and point lists, each from blocks of their own size.
+record_slots& held_slots(std::size_t size)
 {
-    static record_slots kept(sizeof(QString));
-    return kept;
+    static record_slots texts(sizeof(text_part));
+    static record_slots points(sizeof(QVector<QPoint>));
+    return size == sizeof(text_part) ? texts : points;
 }
 
 } // namespace
 
 void* held_storage::take(std::size_t size)
 {
-    return held_slots().take(size);
+    return held_slots(size).take(size);
 }
 
 void held_storage::give(void* block, std::size_t size) noexcept
 {
-    held_slots().give(block, size);
+    held_slots(size).give(block, size);
 }
 
 QDebug operator<<(QDebug debug, const held_text& text)

@@ -187,13 +187,13 @@ struct object_data {
     node_data* node1 = nullptr;         // wire start; node of pins, pads, vias, ports, powers
     node_data* node2 = nullptr;         // wire end
     held_points points;                 // polyline and polygon vertices
-    held_text text;                     // text; pin/port/power name; ident/value copy
+    held_text text;                     // text; pin/port/power name; ident/value copy;
+                                        // with where it is drawn (text.anchor()) and
+                                        // a pin's number (text.number_anchor())
     double penwidth = 0.0;
     QRect bbox;                         // null box until update_object_geometry
     QPoint point1;                      // box corner / text anchor / wire start
     QPoint point2;                      // wire end
-    QPoint text_anchor;
-    QPoint number_anchor;
     qint32 number = 0;                  // pin or pad number
     qint32 net = 0;                     // net of copper objects (not stored)
     qint32 island = 0;                  // copper island, -1 when not assigned (not stored)

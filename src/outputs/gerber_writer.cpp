@@ -232,8 +232,8 @@ void gerber_writer::plot_object(QTextStream* stream, const object_data* object)
             ? object->owner->name
             : object->text;
         select();
-        text_strokes(object, text, object->text_anchor.x(), object->text_anchor.y(), stroke_dots,
-                     stroke_segments);
+        text_strokes(object, text, object->text.anchor().x(), object->text.anchor().y(),
+                     stroke_dots, stroke_segments);
         for (const QPoint& dot : std::as_const(stroke_dots))
             block(stream, dot.x(), dot.y(), "D03");
         for (int i = 0; i + 1 < stroke_segments.size(); i += 2) {

@@ -507,7 +507,7 @@ private slots:
         QCOMPARE(c->highlighted, quint8(0));
         QCOMPARE(c->moving, quint8(0));
         QCOMPARE(c->bbox, s->bbox);  // recomputed, at the same place
-        QCOMPARE(c->text_anchor, s->text_anchor);
+        QCOMPARE(c->text.anchor(), s->text.anchor());
 
         if (type == object_type::wire) {
             QCOMPARE(c->node1, ca);

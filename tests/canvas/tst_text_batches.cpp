@@ -26,7 +26,7 @@ constexpr int height = 400;
 // The text stroke by stroke, each dot and line in a call of its own.
 void draw_one_by_one(const object_data* text, QPainter* painter, const QTransform& matrix)
 {
-    text_strokes(text, text->text, text->text_anchor.x(), text->text_anchor.y(), stroke_dots,
+    text_strokes(text, text->text, text->text.anchor().x(), text->text.anchor().y(), stroke_dots,
                  stroke_segments);
     const int w = truncate_to_int(60.0 * text->text_height * matrix.m11() * (text->bold ? 2.6 : 1.8));
     paint_pen.setWidth(w > 2 ? w : 0);

@@ -59,7 +59,8 @@ record_dump::record_dump(const QList<object_data*>& objects, const QList<node_da
                            .arg(o->height)
                            .arg(o->drill)
                            .arg(o->fill)
-                           .arg(point_text(o->text_anchor), point_text(o->number_anchor), o->text)
+                           .arg(point_text(o->text.anchor()), point_text(o->text.number_anchor()),
+                                o->text)
                            .arg(int(o->textposition))
                      + QStringLiteral(" m%1 sel%2 mv%3 hl%4")
                            .arg(o->textmirror)

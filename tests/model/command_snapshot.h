@@ -409,8 +409,8 @@ private:
           << "italic=" + num(o->italic) << "penwidth=" + QString::number(o->penwidth, 'g', 17)
           << "shape=" + num(o->shape) << "width=" + num(o->width) << "height=" + num(o->height)
           << "drill=" + num(o->drill) << "fill=" + num(o->fill) << "bbox=" + box_text(o->bbox)
-          << "text_anchor=" + point_text(o->text_anchor)
-          << "number_anchor=" + point_text(o->number_anchor) << "text=" + quoted(o->text)
+          << "text_anchor=" + point_text(o->text.anchor())
+          << "number_anchor=" + point_text(o->text.number_anchor()) << "text=" + quoted(o->text)
           << "textposition="
                  + (o->textposition != 0 ? QString(QChar(o->textposition)) : QString("0"))
           << "highlighted=" + num(o->highlighted) << "textmirror=" + num(o->textmirror);

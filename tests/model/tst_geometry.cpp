@@ -372,11 +372,11 @@ void tst_geometry::text_boxes()
     o->textmirror = mirrored;
     o->point1 = point;
     o->text = text;
-    o->text_anchor = QPoint(7, 7);
+    o->text.set_anchor(QPoint(7, 7));
 
     update_object_geometry(o);
     QCOMPARE(o->bbox, expected);
-    QCOMPARE(o->text_anchor, anchor);
+    QCOMPARE(o->text.anchor(), anchor);
 }
 
 void tst_geometry::ident_value_text_data()
@@ -523,14 +523,15 @@ void tst_geometry::pin_boxes()
     pin->shape = static_cast<quint8>(shape);
     pin->number = 1;
     pin->text = name;
-    pin->text_anchor = pin->number_anchor = QPoint(7, 7);
+    pin->text.set_anchor(QPoint(7, 7));
+    pin->text.set_number_anchor(QPoint(7, 7));
     if (ruling == "owner" || ruling == "symbol")
         add_to_component(&owner, pin);
 
     update_object_geometry(pin);
     QCOMPARE(pin->bbox, expected);
-    QCOMPARE(pin->number_anchor, number_anchor);
-    QCOMPARE(pin->text_anchor, name_anchor);
+    QCOMPARE(pin->text.number_anchor(), number_anchor);
+    QCOMPARE(pin->text.anchor(), name_anchor);
 }
 
 void tst_geometry::port_boxes_data()
@@ -579,11 +580,11 @@ void tst_geometry::port_boxes()
     port->textposition = letter.at(0).toLatin1();
     port->shape = static_cast<quint8>(shape);
     port->text = "A";
-    port->text_anchor = QPoint(7, 7);
+    port->text.set_anchor(QPoint(7, 7));
 
     update_object_geometry(port);
     QCOMPARE(port->bbox, expected);
-    QCOMPARE(port->text_anchor, anchor);
+    QCOMPARE(port->text.anchor(), anchor);
 }
 
 void tst_geometry::port_outline_points()
@@ -658,11 +659,11 @@ void tst_geometry::power_boxes()
     power->shape = static_cast<quint8>(shape);
     power->fill = show_name;
     power->text = "A";
-    power->text_anchor = QPoint(7, 7);
+    power->text.set_anchor(QPoint(7, 7));
 
     update_object_geometry(power);
     QCOMPARE(power->bbox, expected);
-    QCOMPARE(power->text_anchor, anchor);
+    QCOMPARE(power->text.anchor(), anchor);
 }
 
 void tst_geometry::member_change_updates_component()

@@ -41,7 +41,15 @@ void compare_points(const held_points& held, const QVector<QPoint>& expected, co
     QCOMPARE(copy.is_held(), !expected.isEmpty());
 }
 
-void compare_text(const held_text& held, const QString& expected, const QString& where)
+// The text's anchors as the holder should keep them.
+struct anchors {
+    QPoint text;
+    QPoint number;
+    bool none() const { return text.isNull() && number.isNull(); }
+};
+
+void compare_text(const held_text& held, const QString& expected, const anchors& expected_anchors,
+                  const QString& where)
 {
     const char* at = qPrintable(where);
     QVERIFY2(held == expected, at);
@@ -72,10 +80,17 @@ void compare_text(const held_text& held, const QString& expected, const QString&
     }
     QCOMPARE(held.contains(QChar('b')), expected.contains(QChar('b')));
     QCOMPARE(held + QStringLiteral("!"), expected + QStringLiteral("!"));
+    QCOMPARE(held.anchor(), expected_anchors.text);
+    QCOMPARE(held.number_anchor(), expected_anchors.number);
+    // Room on the heap for any text that is not null, the empty one too,
+    // and for anchors.
+    QCOMPARE(held.is_held(), !expected.isNull() || !expected_anchors.none());
     const held_text copy(held);
     QVERIFY2(copy == held, at);
     QCOMPARE(copy.isNull(), expected.isNull());
-    QCOMPARE(copy.is_held(), !expected.isNull());
+    QCOMPARE(copy.anchor(), expected_anchors.text);
+    QCOMPARE(copy.number_anchor(), expected_anchors.number);
+    QCOMPARE(copy.is_held(), held.is_held());
 }
 
 } // namespace
@@ -215,7 +230,9 @@ void tst_held_value::text_same_as_qstring_data()
     // string, "wtext" swaps with a QString holding the text (the QString must
     // come back with what the holder had), "c" clears, "k" goes on with a
     // copy, "m" with a moved-to holder, "s" with a holder assigned from a
-    // shared copy of the QString.
+    // shared copy of the QString, "a" and "#" set the text's and the
+    // number's anchor to (3, 4) and (5, 6), "A" and "0" set them to (0, 0),
+    // "o" goes on with a copy assigned over a holder with other anchors.
     QTest::addColumn<QString>("script");
     QTest::newRow("empty holder") << "k m c";
     QTest::newRow("assigned and cleared") << "=abc =Bab c =a";
@@ -224,6 +241,10 @@ void tst_held_value::text_same_as_qstring_data()
     QTest::newRow("swapped both ways") << "=abc wxy w w wq =";
     QTest::newRow("copies and moves") << "=ab k m =c k c m";
     QTest::newRow("shared copies") << "=abc s =b s";
+    QTest::newRow("anchors without a text") << "a # A 0 # n 0";
+    QTest::newRow("anchors stay with a new text") << "=ab a =c n # c =d A 0";
+    QTest::newRow("anchors stay through a swap") << "a =x wy # w";
+    QTest::newRow("anchors copied and moved") << "a # k m =t o A o 0 o";
 }
 
 void tst_held_value::text_same_as_qstring()
@@ -231,7 +252,8 @@ void tst_held_value::text_same_as_qstring()
     QFETCH(QString, script);
     held_text held;
     QString expected;
-    compare_text(held, expected, "at the start");
+    anchors expected_anchors;
+    compare_text(held, expected, expected_anchors, "at the start");
     for (const QString& step : script.split(' ')) {
         const char op = step.at(0).toLatin1();
         const QString rest = step.size() > 1 ? step.mid(1) : QString::fromLatin1("");
@@ -277,10 +299,32 @@ void tst_held_value::text_same_as_qstring()
             held = shared;
             break;
         }
+        case 'a':
+            held.set_anchor(QPoint(3, 4));
+            expected_anchors.text = QPoint(3, 4);
+            break;
+        case '#':
+            held.set_number_anchor(QPoint(5, 6));
+            expected_anchors.number = QPoint(5, 6);
+            break;
+        case 'A':
+            held.set_anchor(QPoint());
+            expected_anchors.text = QPoint();
+            break;
+        case '0':
+            held.set_number_anchor(QPoint());
+            expected_anchors.number = QPoint();
+            break;
+        case 'o': {
+            held_text other(QStringLiteral("other"));
+            other.set_anchor(QPoint(-1, -1));
+            other.set_number_anchor(QPoint(-2, -2));
+            other = held;
+            held = other;
+            break;
         }
-        compare_text(held, expected, QString("after %1").arg(step));
-        // Room on the heap for any text that is not null, the empty one too.
-        QCOMPARE(held.is_held(), !expected.isNull());
+        }
+        compare_text(held, expected, expected_anchors, QString("after %1").arg(step));
     }
 }
 

@@ -44,8 +44,8 @@ public:
     explicit measured_fields(const myGraphicsView* view)
     {
         for (const object_data* object : view->doc_scene->objects) {
-            objects.insert(object, {object->bbox, object->text_anchor, object->number_anchor,
-                                    object->text});
+            objects.insert(object, {object->bbox, object->text.anchor(),
+                                    object->text.number_anchor(), object->text});
         }
         for (const component_data* component : view->components)
             components.insert(component, component->bbox);
@@ -65,8 +65,8 @@ public:
         for (object_data* object : view->doc_scene->objects) {
             const measured m = objects.value(object);
             object->bbox = m.bbox;
-            object->text_anchor = m.text_anchor;
-            object->number_anchor = m.number_anchor;
+            object->text.set_anchor(m.text_anchor);
+            object->text.set_number_anchor(m.number_anchor);
             object->text = m.text;
         }
         for (object_data* object : view->doc_scene->objects) {

@@ -102,8 +102,8 @@ void tst_records::object_defaults()
     QCOMPARE(int(object.fill), 0);
     QCOMPARE(int(object.textmirror), 0);
     QVERIFY(object.text.isEmpty());
-    QCOMPARE(object.text_anchor, QPoint(0, 0));
-    QCOMPARE(object.number_anchor, QPoint(0, 0));
+    QCOMPARE(object.text.anchor(), QPoint(0, 0));
+    QCOMPARE(object.text.number_anchor(), QPoint(0, 0));
     // A new object has the null box.
     QCOMPARE(object.bbox, QRect(QPoint(0, 0), QPoint(-1, -1)));
     QCOMPARE(object.bbox.width(), 0);

@@ -354,7 +354,8 @@ private slots:
         QCOMPARE(definitions(file), QStringList{"%ADD10C,0.0100*%"});
         QVector<QPoint> dots;
         QVector<QPoint> segments;
-        text_strokes(ident, "R1", ident->text_anchor.x(), ident->text_anchor.y(), dots, segments);
+        text_strokes(ident, "R1", ident->text.anchor().x(), ident->text.anchor().y(), dots,
+                     segments);
         QVERIFY(!segments.isEmpty());
         QStringList strokes;
         for (const QPoint& p : dots)

@@ -201,12 +201,12 @@ private slots:
         for (test_board::board* doc : {&sheet, &board}) {
             object_data* text = doc->objects().first();
             const QRect saved_box = text->bbox;
-            const QPoint saved_anchor = text->text_anchor;
+            const QPoint saved_anchor = text->text.anchor();
             QVERIFY(!box_is_null(saved_box));
             doc->make_current();
             update_object_geometry(text);
             QCOMPARE(saved_box, text->bbox);
-            QCOMPARE(saved_anchor, text->text_anchor);
+            QCOMPARE(saved_anchor, text->text.anchor());
         }
         // The two documents lay the same text out apart.
         QVERIFY(sheet_text->bbox != board_text->bbox);
