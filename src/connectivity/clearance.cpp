@@ -40,7 +40,7 @@ struct touch_lists {
 // ascending), their pair-test records (taken once, so that no pair test lays
 // out a text or an outline again), and the index over their reach boxes,
 // each grown by `grow` so that every pair that may come within the
-// clearance overlaps.  Copper object k of the walk is list index member[k];
+// clearance overlaps.  Copper object k of the walk is list index member(k);
 // the index and the records count in k.
 //
 // The records, the boxes and the index are kept from one walk to the next (a
@@ -49,7 +49,6 @@ struct touch_lists {
 // gets its own.
 struct copper_index {
     struct store {
-        std::vector<int> member;
         shape_cache shapes;
         std::vector<QRect> boxes;
         spatial_index index;
@@ -68,13 +67,11 @@ struct copper_index {
     template <class Visit>
     copper_index(const object_list& objects, int grow, Visit visit)
         : grow(grow), own(pool_in_use ? std::make_unique<store>() : nullptr),
-          s(own ? *own : pool()), member(s.member), shapes(s.shapes), index(s.index)
+          s(own ? *own : pool()), shapes(s.shapes), index(s.index)
     {
         if (!own)
             pool_in_use = true;
         const int n = objects.size();
-        s.member.clear();
-        s.member.reserve(n);
         shapes.clear(n);
         std::vector<QRect>& boxes = s.boxes;
         boxes.clear();
@@ -85,8 +82,7 @@ struct copper_index {
             visit(o, copper);
             if (!copper)
                 continue;
-            s.member.push_back(i);
-            const QRect r = shapes.add(o);
+            const QRect r = shapes.add(o, i);
             boxes.push_back(QRect(QPoint(r.left() - grow, r.top() - grow),
                                   QPoint(r.right() + grow, r.bottom() + grow)));
         }
@@ -96,7 +92,9 @@ struct copper_index {
         // a few more boxes looked at per query.
         s.index.build(std::move(boxes), 2);
     }
-    int size() const { return static_cast<int>(member.size()); }
+    int size() const { return shapes.size(); }
+    // The list index of copper object k.
+    int member(int k) const { return shapes[k].list_index; }
     // Record k's reach box: its box in the index, less the growth.
     QRect reach(int k) const
     {
@@ -167,7 +165,6 @@ struct copper_index {
     const int grow;
     const std::unique_ptr<store> own;
     store& s;
-    const std::vector<int>& member;
     shape_cache& shapes;
     const spatial_index& index;
 };
@@ -247,19 +244,18 @@ touch_table touch_table_of(const object_list& objects)
 {
     const int n = objects.size();
     copper_index ci(objects, 1);
-    const std::vector<int>& member = ci.member;
     touch_lists& lists = ci.s.lists;
     ci.touching([](int) { return true; }, [](int, int) { return true; }, lists);
     // The lists by list index (the order of copper objects is the list's).
     touch_table t;
     t.start.assign(n + 1, 0);
     for (int k = 0; k < ci.size(); ++k)
-        t.start[member[k] + 1] = lists.size(k);
+        t.start[ci.member(k) + 1] = lists.size(k);
     for (int i = 0; i < n; ++i)
         t.start[i + 1] += t.start[i];
     t.neighbours.resize(lists.neighbours.size());
     for (std::size_t e = 0; e < lists.neighbours.size(); ++e)
-        t.neighbours[e] = member[lists.neighbours[e]];
+        t.neighbours[e] = ci.member(lists.neighbours[e]);
     return t;
 }
 
@@ -304,7 +300,7 @@ void number_copper_islands(const object_list& objects)
         const int root = find_root(parent, k);
         if (number[root] < 0)
             number[root] = next++;
-        objects[ci.member[k]]->island = number[root];
+        objects[ci.member(k)]->island = number[root];
     }
 }
 
@@ -357,7 +353,6 @@ void check_net_conflicts(const object_list& objects)
             nets.push_back(o->net);
     });
     const int count = ci.size();
-    const std::vector<int>& member = ci.member;
     // The spreading below does nothing on a pair of which one object starts
     // with -1 (it keeps -1 and never spreads), nor on a pair that starts with
     // the same net (each keeps that net or gets -1): those pairs are left out
@@ -367,7 +362,7 @@ void check_net_conflicts(const object_list& objects)
         [&](int k) { return nets[k] >= 0; },
         [&](int k, int l) { return nets[l] >= 0 && (nets[k] != nets[l] || nets[k] == 0); },
         lists);
-    auto object = [&](int k) { return objects[member[k]]; };
+    auto object = [&](int k) { return objects[ci.member(k)]; };
     std::vector<spread_frame>& stack = ci.s.stack;
     for (int k = 0; k < count; ++k) {
         if (lists.size(k) == 0 || object(k)->net <= 0)
@@ -435,8 +430,8 @@ void mark_insulation_faults(const object_list& objects, const clearances& c)
     // Marks only ever get set: the order of the pairs does not matter.
     ci.index.each_meeting_pair([&](int k, int l) {
         if (nets[k] != nets[l] && !ci.clear(k, l, c)) {
-            objects[ci.member[k]]->highlighted = 1;
-            objects[ci.member[l]]->highlighted = 1;
+            objects[ci.member(k)]->highlighted = 1;
+            objects[ci.member(l)]->highlighted = 1;
         }
     });
 }

@@ -544,7 +544,7 @@ void shape_cache::clear(int count)
     stored_.clear();
 }
 
-QRect shape_cache::add(const object_data* object)
+QRect shape_cache::add(const object_data* object, int list_index)
 {
     const half_width h = shape_of(object, work_);
     cached_shape out;
@@ -580,6 +580,7 @@ QRect shape_cache::add(const object_data* object)
     out.last_layer = static_cast<quint8>(std::max(object->layerfrom, object->layerto));
     out.every_layer = object->type == object_type::pin;
     out.pad_or_via = is_pad_or_via(object);
+    out.list_index = list_index;
     records_.push_back(out);
     return reach_box(object);
 }

@@ -155,12 +155,14 @@ struct cached_shape {
     } half;
     quint8 first_layer;
     quint8 last_layer;
-    bool every_layer;  // pins lie on every layer
-    bool pad_or_via;
-    bool fractional;
-    bool closed;
-    bool filled;
     char shape_class;
+    bool every_layer : 1; // pins lie on every layer
+    bool pad_or_via : 1;
+    bool fractional : 1;
+    bool closed : 1;
+    bool filled : 1;
+    // The object's index in the list the walk takes its records from.
+    qint32 list_index;
     // The record as the pair test reads it.
     shape_view view() const;
     void add_half_to(qint64& threshold) const;
@@ -173,8 +175,9 @@ class shape_cache {
 public:
     // Empties the cache (keeping its room) for about `count` records.
     void clear(int count);
-    // Appends the record of the object and returns its reach box.
-    QRect add(const object_data* object);
+    // Appends the record of the object (at that index of the walked list)
+    // and returns its reach box.
+    QRect add(const object_data* object, int list_index);
     // Points the records at their stored points: call once after the last
     // add, before the records are read.
     void finish();
