@@ -22,6 +22,30 @@ class QDebug;
 namespace held_storage {
 void* take(std::size_t size);
 void give(void* block, std::size_t size) noexcept;
+
+// A value built in a block of its own.
+template <typename T, typename... Args>
+T* make(Args&&... args)
+{
+    return new (take(sizeof(T))) T(std::forward<Args>(args)...);
+}
+// Ends the value and gives its block back; null afterwards.
+template <typename T>
+void destroy(T*& value) noexcept
+{
+    if (value) {
+        value->~T();
+        give(value, sizeof(T));
+        value = nullptr;
+    }
+}
+// What a holder that holds nothing reads as.
+template <typename T>
+const T& empty()
+{
+    static const T nothing;
+    return nothing;
+}
 } // namespace held_storage
 
 // Whether a value needs no room of its own: a null text (an empty one is
@@ -67,13 +91,13 @@ public:
     }
 
     // The value; an empty one while nothing is held.
-    const T& get() const { return value_ ? *value_ : empty_value(); }
+    const T& get() const { return value_ ? *value_ : held_storage::empty<T>(); }
     operator const T&() const { return get(); }
     // The value to change in place.
     T& edit()
     {
         if (!value_)
-            value_ = new (held_storage::take(sizeof(T))) T();
+            value_ = held_storage::make<T>();
         return *value_;
     }
     // Whether the holder has room on the heap.
@@ -94,22 +118,10 @@ protected:
         } else if (value_) {
             *value_ = std::forward<V>(value);
         } else {
-            value_ = new (held_storage::take(sizeof(T))) T(std::forward<V>(value));
+            value_ = held_storage::make<T>(std::forward<V>(value));
         }
     }
-    void release() noexcept
-    {
-        if (value_) {
-            value_->~T();
-            held_storage::give(value_, sizeof(T));
-            value_ = nullptr;
-        }
-    }
-    static const T& empty_value()
-    {
-        static const T empty;
-        return empty;
-    }
+    void release() noexcept { held_storage::destroy(value_); }
 
     T* value_ = nullptr;
 };
@@ -134,7 +146,7 @@ public:
     held_text(const held_text& other)
     {
         if (other.part_)
-            part_ = make(*other.part_);
+            part_ = held_storage::make<text_part>(*other.part_);
     }
     held_text(held_text&& other) noexcept : part_(std::exchange(other.part_, nullptr)) {}
     ~held_text() { release(); }
@@ -146,7 +158,7 @@ public:
             else if (part_)
                 *part_ = *other.part_;
             else
-                part_ = make(*other.part_);
+                part_ = held_storage::make<text_part>(*other.part_);
         }
         return *this;
     }
@@ -171,7 +183,7 @@ public:
     held_text& operator=(const char* text) { return *this = QString::fromUtf8(text); }
 
     // The text; a null one while nothing is held.
-    const QString& get() const { return part_ ? part_->text : empty_text(); }
+    const QString& get() const { return part_ ? part_->text : held_storage::empty<QString>(); }
     operator const QString&() const { return get(); }
     // The text to change in place.
     QString& edit() { return own().text; }
@@ -244,14 +256,10 @@ public:
     friend bool operator!=(const held_text& a, const char* b) { return !(a == b); }
 
 private:
-    static text_part* make(const text_part& from)
-    {
-        return new (held_storage::take(sizeof(text_part))) text_part(from);
-    }
     text_part& own()
     {
         if (!part_)
-            part_ = make(text_part());
+            part_ = held_storage::make<text_part>();
         return *part_;
     }
     template <typename V>
@@ -267,19 +275,7 @@ private:
             && part_->number_anchor.isNull())
             release();
     }
-    void release() noexcept
-    {
-        if (part_) {
-            part_->~text_part();
-            held_storage::give(part_, sizeof(text_part));
-            part_ = nullptr;
-        }
-    }
-    static const QString& empty_text()
-    {
-        static const QString empty;
-        return empty;
-    }
+    void release() noexcept { held_storage::destroy(part_); }
 
     text_part* part_ = nullptr;
 };
