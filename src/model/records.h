@@ -179,7 +179,11 @@ private:
 // The fields lie by size, the largest first, so that the record holds no
 // padding: a large board has hundreds of thousands of them.
 struct object_data {
-    explicit object_data(quint8 object_type_code) : type(object_type_code) {}
+    explicit object_data(quint8 object_type_code)
+        : type(object_type_code), selected(false), moving(false), bold(false), italic(false),
+          fill(false), highlighted(false), textmirror(false)
+    {
+    }
     static void* operator new(std::size_t size);
     static void operator delete(void* record, std::size_t size) noexcept;
 
@@ -201,18 +205,21 @@ struct object_data {
     qint32 height = 0;                  // box height, pad height; via: = width
     qint32 drill = 0;
     quint8 type;                        // object_type code
-    quint8 selected = 0;                // change only through set_object_selected
     quint8 layerfrom = 0;               // layer, or first layer of a pad/via span
     quint8 layerto = 0;                 // last layer of the span; = layerfrom otherwise
-    quint8 moving = 0;                  // drawn displaced by drag_offset
     qint8 text_height = 0;              // 8..100
-    quint8 bold = 0;
-    quint8 italic = 0;
     quint8 shape = 0;                   // pad_shape, pin_shape, port_shape or power_shape
-    quint8 fill = 0;                    // filled; power symbol: name shown
     char textposition = 0;              // orientation letter
-    quint8 highlighted = 0;
-    quint8 textmirror = 0;
+    // The flags share one byte.  selected changes only through
+    // set_object_selected; moving: drawn displaced by drag_offset; fill:
+    // filled, for a power symbol its name shown.
+    bool selected : 1;
+    bool moving : 1;
+    bool bold : 1;
+    bool italic : 1;
+    bool fill : 1;
+    bool highlighted : 1;
+    bool textmirror : 1;
 };
 
 // The wires that end at a node, in attach order.  Most nodes of a board end

@@ -474,14 +474,16 @@ void fill(object_data* o, int tag)
     o->text = QString::number(tag);
     o->points = {QPoint(tag, -tag)};
     o->drill = tag;
-    o->textmirror = quint8(tag);
+    o->textposition = char(tag);
+    o->textmirror = tag % 2 != 0;
 }
 
 bool holds(const object_data* o, int tag)
 {
-    return o->owner == reinterpret_cast<component_data*>(quintptr(tag) * 16) &&
-           o->text == QString::number(tag) && o->points == QVector<QPoint>{QPoint(tag, -tag)} &&
-           o->drill == tag && o->textmirror == quint8(tag) && o->type == object_type::via;
+    return o->owner == reinterpret_cast<component_data*>(quintptr(tag) * 16)
+           && o->text == QString::number(tag) && o->points == QVector<QPoint>{QPoint(tag, -tag)}
+           && o->drill == tag && o->textposition == char(tag) && o->textmirror == (tag % 2 != 0)
+           && o->type == object_type::via;
 }
 
 void fill(node_data* n, int tag)

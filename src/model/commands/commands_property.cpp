@@ -33,6 +33,15 @@ void update_ident_and_value(component_data* component)
     }
 }
 
+// Trades a kept flag for the object's, which std::swap cannot take (the
+// object's flags are bits): keeps the object's and returns what it is to hold.
+bool trade_flag(quint8& kept, bool current)
+{
+    const bool given = kept != 0;
+    kept = current ? 1 : 0;
+    return given;
+}
+
 } // namespace
 
 // ---- change_obj_prop ---------------------------------------------------------------
@@ -49,11 +58,11 @@ change_obj_prop::change_obj_prop(object_data* object_, const win_object_prop* di
 void change_obj_prop::redo()
 {
     std::swap(penwidth, object->penwidth);
-    std::swap(fill, object->fill);
+    object->fill = trade_flag(fill, object->fill);
     object->text.swap(text);
     std::swap(text_height, object->text_height);
-    std::swap(bold, object->bold);
-    std::swap(italic, object->italic);
+    object->bold = trade_flag(bold, object->bold);
+    object->italic = trade_flag(italic, object->italic);
     std::swap(textposition, object->textposition);
     std::swap(shape, object->shape);
     std::swap(width, object->width);
@@ -69,7 +78,7 @@ void change_obj_prop::redo()
     std::swap(layerfrom, object->layerfrom);
     std::swap(layerto, object->layerto);
     std::swap(number, object->number);
-    std::swap(textmirror, object->textmirror);
+    object->textmirror = trade_flag(textmirror, object->textmirror);
     set_object_selected(object, true);
     update_object_geometry(object);
     mark_view(true, true);
