@@ -87,10 +87,12 @@ struct copper_index {
                                   QPoint(r.right() + grow, r.bottom() + grow)));
         }
         shapes.finish();
-        // The index takes the boxes over and hands back its old list.  Two
-        // boxes a cell: fewer cells per box (a smaller, quicker build) for
-        // a few more boxes looked at per query.
-        s.index.build(std::move(boxes), 2);
+        // The index takes the boxes over and hands back its old list.  Four
+        // boxes a cell: fewer cells per box (a smaller, quicker build, and
+        // a grid that takes less room while the whole document is held)
+        // for a few more boxes looked at per pair; on routed boards the
+        // walks came out as quick as with two, or quicker.
+        s.index.build(std::move(boxes), 4);
     }
     int size() const { return shapes.size(); }
     // The list index of copper object k.
