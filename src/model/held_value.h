@@ -48,17 +48,6 @@ const T& empty()
 }
 } // namespace held_storage
 
-// Whether a value needs no room of its own: a null text (an empty one is
-// not null, and the toolkit tells the two apart), an empty point list.
-inline bool holds_nothing(const QString& text)
-{
-    return text.isNull();
-}
-inline bool holds_nothing(const QVector<QPoint>& points)
-{
-    return points.isEmpty();
-}
-
 // A value held by one pointer: null while nothing is held.  Assigning an
 // empty value gives the room back; edit() holds a value from then on, even
 // one that is left empty.
