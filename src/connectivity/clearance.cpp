@@ -114,9 +114,12 @@ struct copper_index {
     // Fills `out` with the touching pairs (k, l) of records for which
     // asked(k) and asked_pair(k, l) hold (k < l; the pair test runs only on
     // those), listed at both records in ascending order.  Empties the
-    // index: the reach boxes stay, the pair tests still work.
+    // index: the reach boxes stay, the pair tests still work.  `spare`, when
+    // given, is a list the asked tests read and nothing needs afterwards:
+    // the list starts go into its room.
     template <class AskedObject, class AskedPair>
-    void touching(AskedObject asked, AskedPair asked_pair, touch_lists& out)
+    void touching(AskedObject asked, AskedPair asked_pair, touch_lists& out,
+                  std::vector<int>* spare = nullptr)
     {
         const int count = size();
         // The pairs in the grid's order first.
@@ -130,6 +133,8 @@ struct copper_index {
         // Nothing asks the grid again: the lists go into its room, which
         // the next walk's grid gets back from them.
         s.index.hand_over_grid(out.neighbours, out.start);
+        if (spare && spare->capacity() > std::size_t(count))
+            out.start.swap(*spare);
         // Counts per record, then each list's end; filling moves every end
         // back to its list's start.
         out.start.assign(count + 1, 0);
@@ -358,12 +363,13 @@ void check_net_conflicts(const object_list& objects)
     // The spreading below does nothing on a pair of which one object starts
     // with -1 (it keeps -1 and never spreads), nor on a pair that starts with
     // the same net (each keeps that net or gets -1): those pairs are left out
-    // of the lists, the order of the others is kept.
+    // of the lists, the order of the others is kept.  The spreading reads
+    // the objects' own nets: the lists take the room of the side list.
     touch_lists& lists = ci.s.lists;
     ci.touching(
         [&](int k) { return nets[k] >= 0; },
         [&](int k, int l) { return nets[l] >= 0 && (nets[k] != nets[l] || nets[k] == 0); },
-        lists);
+        lists, &nets);
     auto object = [&](int k) { return objects[ci.member(k)]; };
     std::vector<spread_frame>& stack = ci.s.stack;
     for (int k = 0; k < count; ++k) {
