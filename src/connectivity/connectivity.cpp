@@ -187,11 +187,6 @@ void number_copper_islands()
         connectivity::number_copper_islands(current_scene->objects);
 }
 
-void island_fill_list(const QList<object_data*>& list, object_data* start)
-{
-    connectivity::island_fill_list(list, start);
-}
-
 void check_net_conflicts()
 {
     myGraphicsView* board = board_view ? board_view : current_view;

@@ -72,9 +72,6 @@ struct clearances;
 connectivity::clearances active_clearances();
 // Numbers the copper islands of current_scene (island of every object).
 void number_copper_islands();
-// Spreads start's island over the touching copper of the list that has none
-// yet (Clean Up); objects outside the list stay as they are.
-void island_fill_list(const QList<object_data*>& list, object_data* start);
 // The object nets of the project's board, whichever document is current
 // (the current document when there is no board): from the nodes, spread over
 // touching copper, -1 where two nets meet.
