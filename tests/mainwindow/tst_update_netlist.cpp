@@ -18,6 +18,7 @@
 #include "fileio/library_preview.h"
 #include "fileio/writer.h"
 #include "model/program.h"
+#include "model/prompt.h"
 #include "model/records.h"
 
 #include <QCryptographicHash>
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -687,6 +689,51 @@ private slots:
         check(edited, "sheet redone");
         redo_on(board_view);
         check(updated, "both redone");
+    }
+
+    // A drawing taken out of the project takes its components along: the
+    // links of the other drawings into it go too, and Report NC on a sheet,
+    // which reads the footprints through those links, still runs.
+    void removing_a_drawing_cuts_the_links_into_it_data()
+    {
+        QTest::addColumn<QString>("removed");
+        QTest::newRow("the board") << QStringLiteral("board");
+        QTest::newRow("the first sheet") << QStringLiteral("first sheet");
+        QTest::newRow("the last sheet") << QStringLiteral("last sheet");
+    }
+    void removing_a_drawing_cuts_the_links_into_it()
+    {
+        QFETCH(QString, removed);
+        open_example();
+        QVERIFY(sheet_views.size() >= 2);
+        myGraphicsView* going = removed == "board"         ? board_view
+                                : removed == "first sheet" ? sheet_views.first()
+                                                           : sheet_views.last();
+        int linked_into = 0;
+        for (myGraphicsView* view : std::as_const(graphic_views)) {
+            for (component_data* c : std::as_const(view->components))
+                linked_into += view != going && going->components.contains(c->counterpart);
+        }
+        QVERIFY(linked_into > 0);  // the example links both ways
+
+        window->remove_document(tabs()->indexOf(going));
+        QSet<component_data*> live;
+        for (myGraphicsView* view : std::as_const(graphic_views))
+            live.unite(QSet<component_data*>(view->components.cbegin(), view->components.cend()));
+        for (myGraphicsView* view : std::as_const(graphic_views)) {
+            for (component_data* c : std::as_const(view->components))
+                QVERIFY2(c->counterpart == nullptr || live.contains(c->counterpart),
+                         qPrintable(c->name));
+        }
+
+        int reports = 0;
+        prompt::set_responder([&reports](const prompt::message&) {
+            ++reports;
+            return 0;
+        });
+        window->change_document(tabs()->indexOf(sheet_views.first()));
+        QVERIFY(invoke("documents_report"));
+        QCOMPARE(reports, 1);
     }
 
     void the_emptied_example_board_is_refilled_and_undone_in_one_step()
