@@ -81,7 +81,7 @@ private:
     // added out of position order since (then find sorts its answer).
     std::size_t gone_ = 0;
     bool unordered_ = false;
-    connectivity::spatial_index grid_;
+    spatial_index grid_;
     mutable std::vector<int> hits_, moved_hits_;
 };
 

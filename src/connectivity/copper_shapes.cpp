@@ -444,11 +444,6 @@ bool point_segment_clear(QPoint p, QPoint a, QPoint b, qint64 sq)
     return squared_distance(p, q) > sq;
 }
 
-bool point_inside(QPoint p, const QVector<QPoint>& outline)
-{
-    return inside(p, outline.constData(), outline.size());
-}
-
 bool is_copper(const object_data* object)
 {
     return object_on_layers(object, layer_rows::copper_top, layer_rows::copper_bottom);

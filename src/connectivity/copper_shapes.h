@@ -104,8 +104,6 @@ bool shapes_clear(const shape_view& s1, const shape_view& s2, qint64 squared_thr
 bool segments_intersect(QPoint a, QPoint b, QPoint c, QPoint d);
 // Whether point p keeps the squared distance to segment a-b.
 bool point_segment_clear(QPoint p, QPoint a, QPoint b, qint64 squared_threshold);
-// Even-odd inside test of a point against a closed outline.
-bool point_inside(QPoint p, const QVector<QPoint>& outline);
 
 // Whether the object lies on a copper layer (CopperTop to CopperBottom).
 bool is_copper(const object_data* object);

@@ -2,9 +2,11 @@
 #include "dialogs/layout_pad_via.h"
 
 #include "dialogs/layout_length.h"
+#include "model/records.h"
 #include "model/tables.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace {
@@ -31,9 +33,8 @@ layout_pad_via::layout_pad_via(bool is_pad_, quint8 shape_, int width_, int heig
     if (is_pad) {
         shape_caption = right_caption(tr("shape:"));
         shape_box = new QComboBox();
-        shape_box->addItem(tr("Round"));
-        shape_box->addItem(tr("Rectangle"));
-        shape_box->addItem(tr("Rounded Rectangle"));
+        for (const char* name : pad_shape_names)
+            shape_box->addItem(QCoreApplication::translate(shape_names_context, name));
         shape_box->setCurrentIndex(shape);
     }
     width_caption = right_caption(is_pad ? tr("width:") : tr("diameter:"));

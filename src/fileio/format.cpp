@@ -575,11 +575,6 @@ const char* const part_attribute_names[] = {
 
 } // namespace
 
-QString part_element(bool schematic)
-{
-    return QString::fromLatin1(schematic ? symbol_element : footprint_element);
-}
-
 const QVector<part_attribute_entry>& part_attributes(bool schematic)
 {
     static const QVector<part_attribute_entry> symbol_row = {

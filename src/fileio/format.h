@@ -216,9 +216,7 @@ struct part_attribute_entry {
     presence when;
 };
 
-// Element name and attributes in file order of a part in a document of that
-// kind.
-QString part_element(bool schematic);
+// Attributes in file order of a part in a document of that kind.
 const QVector<part_attribute_entry>& part_attributes(bool schematic);
 const QString& part_attribute_name(part_attribute attribute);
 // Appends " name=" and the quoted attribute text to the writer's output;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace connectivity {
-
 inline void spatial_index::cell_range(const QRect& r, int& x0, int& y0, int& x1, int& y1) const
 {
     x0 = column_of(r.left());
@@ -170,5 +168,3 @@ void spatial_index::query_after(const QRect& area, int after, std::vector<int>& 
     }
     std::sort(out.begin(), out.end());
 }
-
-} // namespace connectivity

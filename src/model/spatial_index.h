@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace connectivity {
-
 class spatial_index {
 public:
     // Replaces the contents by the boxes; box i keeps index i.  The cells
@@ -106,5 +104,3 @@ void spatial_index::each_meeting_pair(F f) const
         }
     }
 }
-
-} // namespace connectivity

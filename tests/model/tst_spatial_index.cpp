@@ -13,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-using namespace connectivity;
-
 class tst_spatial_index : public QObject {
     Q_OBJECT
 private slots:

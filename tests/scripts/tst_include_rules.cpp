@@ -1,9 +1,9 @@
 // The floors of the source tree, read from the include lines of src/:
 //   - model/ (outside model/commands/) includes only model/ headers, and none
 //     of model/commands/ (the commands act on views and sit above them);
-//   - the pure engines (clearance, copper shapes, nets, placement, ratsnest,
-//     the Gerber and drill writers) include only model/ (not its commands)
-//     and their own folder.
+//   - the pure engines (clearance, copper shapes, island update, nets,
+//     placement, ratsnest, the Gerber and drill writers) include only model/
+//     (not its commands) and their own folder.
 // Qt and standard headers are free everywhere.  Any other folder may include
 // any folder.
 #include "test_registry.h"
@@ -21,9 +21,9 @@ const QString source_root = QString(TARNIX_SOURCE_DIR) + "/src";
 // The engine files that see nothing of the editor (paths below src/, without
 // the extension: both the header and the source are held to it).
 const char* const pure_engines[] = {
-    "connectivity/clearance", "connectivity/copper_shapes", "connectivity/nets",
-    "connectivity/placement", "connectivity/ratsnest",      "outputs/gerber_writer",
-    "outputs/drill_writer",
+    "connectivity/clearance", "connectivity/copper_shapes", "connectivity/island_update",
+    "connectivity/nets",      "connectivity/placement",     "connectivity/ratsnest",
+    "outputs/gerber_writer",  "outputs/drill_writer",
 };
 
 QString folder_of(const QString& path)
