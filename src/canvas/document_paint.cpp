@@ -60,7 +60,7 @@ void for_each_painted_layer(const myGraphicsView* view, bool printed, F&& draw)
     }
 }
 
-constexpr int board_background_row = 4;
+constexpr int document_background_row = 4;
 constexpr int pad_through_row = 6;
 constexpr int pad_top_row = 7;
 constexpr int pad_bottom_row = 8;
@@ -288,7 +288,7 @@ void myGraphicsScene::render_for_print(QPainter* painter, const QTransform* matr
     if (view->is_schematic) {
         view->draw_junctions(painter, matrix);
     } else {
-        QColor& background = workspace_colour_table[board_background_row].colour;
+        QColor& background = workspace_colour_table[document_background_row].colour;
         const QColor saved_background = background;
         background = QColor(255, 255, 255);
         view->draw_drill_holes(painter, matrix, visible);
@@ -407,7 +407,7 @@ void myGraphicsView::draw_drill_holes(QPainter* painter, const QTransform* matri
     if (!pads_filled())
         return;
     painter->setPen(Qt::NoPen);
-    painter->setBrush(QBrush(workspace_colour_table[board_background_row].colour, Qt::SolidPattern));
+    painter->setBrush(QBrush(workspace_colour_table[document_background_row].colour, Qt::SolidPattern));
     const QRect area = pad_area(clip, *matrix);
     nodes_meeting(this, area);
     for (const int i : node_hits) {

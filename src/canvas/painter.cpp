@@ -165,7 +165,7 @@ QPoint pin_place(char letter, const QPoint& at, int u, int v)
     }
 }
 
-bool known_letter(char letter)
+bool orientation_letter(char letter)
 {
     return letter == orientation::right || letter == orientation::left ||
            letter == orientation::top || letter == orientation::bottom;
@@ -181,7 +181,7 @@ void paint_pin(const device& d, object_data* pin)
     d.painter->setBrush(Qt::NoBrush);
 
     const char letter = pin->textposition;
-    if (known_letter(letter)) {
+    if (orientation_letter(letter)) {
         auto place = [&](int u, int v) { return pin_place(letter, at, u, v); };
         auto dot = [&] {
             d.line(at, place(15000, 0));
@@ -311,7 +311,7 @@ void paint_power(const device& d, object_data* power)
     d.painter->setBrush(Qt::NoBrush);
 
     const char letter = power->textposition;
-    if (known_letter(letter)) {
+    if (orientation_letter(letter)) {
         auto place = [&](int u, int v) { return power_place(letter, at, u, v); };
         auto bar = [&](int u, int half) { d.line(place(u, -half), place(u, half)); };
         switch (static_cast<power_shape::code>(power->shape)) {

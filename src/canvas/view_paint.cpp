@@ -58,7 +58,7 @@ QColor workspace_colour(int row)
     return workspace_colour_table[row].colour;
 }
 
-void set_paint_colour(const QColor& colour)
+void set_view_colour(const QColor& colour)
 {
     paint_pen.setColor(colour);
     paint_brush.setColor(colour);
@@ -97,7 +97,7 @@ void draw_node_edit_hover(myGraphicsView* view, QPainter* painter, const QTransf
 {
     const double scale = m.m11();
     if (object_data* wire = view->hover_wire) {
-        set_paint_colour(selection_colour);
+        set_view_colour(selection_colour);
         if (node_data* end = view->hover_wire_end) {
             painter->setPen(handle_pen(selection_colour));
             draw_handle(view, painter, end->point + drag_offset);
@@ -117,7 +117,7 @@ void draw_node_edit_hover(myGraphicsView* view, QPainter* painter, const QTransf
     const QVector<QPoint>& points = shape->points;
     const int index = view->hover_index;
     const bool index_valid = index >= 0 && index < points.size();
-    set_paint_colour(selection_colour);
+    set_view_colour(selection_colour);
     if (view->hover_on_vertex) {
         if (index_valid) {
             painter->setPen(handle_pen(selection_colour));
@@ -141,7 +141,7 @@ void draw_tool_preview(myGraphicsView* view, QPainter* painter, const QTransform
     if (!operation_running() || !view->show_preview)
         return;
     view->refresh_preview();
-    set_paint_colour(selection_colour_translucent);
+    set_view_colour(selection_colour_translucent);
     switch (view->tool) {
     case tool_code::wire:
         if (object_data* wire = view->new_wire) {
@@ -189,7 +189,7 @@ void draw_ruler(myGraphicsView* view, QPainter* painter)
 
 void draw_component_edit_hover(myGraphicsView* view, QPainter* painter, const QTransform& m)
 {
-    set_paint_colour(selection_colour);
+    set_view_colour(selection_colour);
     for (object_data* object : {view->hover_ident, view->hover_value, view->hover_pad}) {
         if (object)
             paint_object(object, painter, &m);

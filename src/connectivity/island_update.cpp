@@ -13,7 +13,7 @@ namespace connectivity {
 
 namespace {
 
-const clearances zero;
+const clearances no_clearances;
 
 // What the last numbering left.
 struct numbering {
@@ -54,7 +54,7 @@ bool joined(const QList<object_data*>& objects, int p, int q)
 {
     const object_data* a = objects[std::min(p, q)];
     const object_data* b = objects[std::max(p, q)];
-    return meet(walk_box(a), walk_box(b)) && !clearance_check(a, b, zero);
+    return meet(walk_box(a), walk_box(b)) && !clearance_check(a, b, no_clearances);
 }
 
 void remember(const QList<object_data*>& objects, int highest, int widest)

@@ -48,7 +48,7 @@ QHBoxLayout* with_stretch(QWidget* widget)
     return row;
 }
 
-void warn(const QString& text)
+void warn_user(const QString& text)
 {
     prompt::message_box(nullptr, QMessageBox::Warning, QObject::tr("Warning"), text);
 }
@@ -339,7 +339,7 @@ void win_object_prop::accept()
         break;
     case object_type::text:
         if (text_edit->text().isEmpty()) {
-            warn(tr("Text can't be empty"));
+            warn_user(tr("Text can't be empty"));
             return;
         }
         text_height = font_entry->height;
@@ -353,14 +353,14 @@ void win_object_prop::accept()
         break;
     case object_type::pin: {
         if (number_edit->text().isEmpty()) {
-            warn(tr("Number can't be empty"));
+            warn_user(tr("Number can't be empty"));
             return;
         }
         const int typed = number_edit->text().toInt();
         const object_data* found =
             current_view != nullptr ? current_view->find_pin_by_number(typed) : nullptr;
         if (found != nullptr && found != o) {
-            warn(tr("Duplicated Number. Change it."));
+            warn_user(tr("Duplicated Number. Change it."));
             return;
         }
         number = typed;
@@ -377,14 +377,14 @@ void win_object_prop::accept()
     case object_type::pad: {
         if (file_type == file_format::footprint_file) {
             if (number_edit->text().isEmpty()) {
-                warn(tr("Number can't be empty"));
+                warn_user(tr("Number can't be empty"));
                 return;
             }
             const object_data* found =
                 current_view != nullptr ? current_view->find_pad_by_number(number_edit->text().toInt())
                                         : nullptr;
             if (found != nullptr && found != o) {
-                warn(tr("Duplicated Number. Change it."));
+                warn_user(tr("Duplicated Number. Change it."));
                 return;
             }
         }
@@ -417,7 +417,7 @@ void win_object_prop::accept()
     case object_type::power: {
         const QString trimmed = name_edit->text().trimmed();
         if (trimmed.isEmpty()) {
-            warn(tr("Text can't be empty"));
+            warn_user(tr("Text can't be empty"));
             return;
         }
         text = trimmed;

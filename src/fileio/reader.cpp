@@ -23,7 +23,7 @@ read_target_state read_target;
 
 namespace {
 
-QString tr(const char* text)
+QString reader_tr(const char* text)
 {
     return QCoreApplication::translate("xml_sax_handler", text);
 }
@@ -448,7 +448,7 @@ bool xml_sax_handler::parse_file(const QString& file_name, int read_mode)
         break;
     case xml_feed::outcome::ended:
         // A text that ends before its root element does is a parse error.
-        fatalError(fed.parser_message.isEmpty() ? tr("Premature end of document.")
+        fatalError(fed.parser_message.isEmpty() ? reader_tr("Premature end of document.")
                                                 : fed.parser_message);
         break;
     }
@@ -471,9 +471,9 @@ QString xml_sax_handler::errorString() const
 bool xml_sax_handler::fatalError(const QString& parser_message)
 {
     if (error_text.isEmpty())
-        error_text = parser_message.isEmpty() ? tr("Unknown error") : parser_message;
-    prompt::message_box(main_window, QMessageBox::Warning, tr("Error"),
-                        tr("File %1\nParse error at line %2 in XML data:\n%3")
+        error_text = parser_message.isEmpty() ? reader_tr("Unknown error") : parser_message;
+    prompt::message_box(main_window, QMessageBox::Warning, reader_tr("Error"),
+                        reader_tr("File %1\nParse error at line %2 in XML data:\n%3")
                             .arg(file.fileName())
                             .arg(line_counter)
                             .arg(error_text));
@@ -482,13 +482,13 @@ bool xml_sax_handler::fatalError(const QString& parser_message)
 
 bool xml_sax_handler::error_unexpected(const QString& name)
 {
-    error_text = tr("Unexpected %1").arg(name);
+    error_text = reader_tr("Unexpected %1").arg(name);
     return false;
 }
 
 bool xml_sax_handler::error_wrong_value(const QString& text)
 {
-    error_text = tr("Wrong attribute value (%1).").arg(text);
+    error_text = reader_tr("Wrong attribute value (%1).").arg(text);
     return false;
 }
 
@@ -509,7 +509,7 @@ bool xml_sax_handler::startElement(QStringView qualified_name,
     for (const QXmlStreamAttribute& attribute : attributes) {
         if (!valid_xml_name(attribute.qualifiedName())) {
             error_text =
-                tr("Invalid attribute name (%1).").arg(printable_name(attribute.qualifiedName()));
+                reader_tr("Invalid attribute name (%1).").arg(printable_name(attribute.qualifiedName()));
             return false;
         }
     }

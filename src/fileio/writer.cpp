@@ -25,7 +25,7 @@ write_target_state write_target;
 
 namespace {
 
-QString tr(const char* text)
+QString writer_tr(const char* text)
 {
     return QCoreApplication::translate("xml_writer", text);
 }
@@ -242,7 +242,7 @@ void xml_writer::write_document(int tab_index)
             if (!xml_form::append_points_attribute(output_buffer,
                                                    QLatin1String(attr_name::origin),
                                                    &view->origin, 1))
-                refuse(tr("The origin of the document \"%1\"").arg(view->name));
+                refuse(writer_tr("The origin of the document \"%1\"").arg(view->name));
         }
     }
     end_tag();
@@ -271,7 +271,7 @@ void xml_writer::write_part_file(int part_file_type)
     if (current_view != nullptr && current_view->edited_component != nullptr)
         write_component(current_view->edited_component);
     else
-        refusal = tr("There is no part to write");
+        refusal = writer_tr("There is no part to write");
     --depth;
     closing_tag(QLatin1String(root));
 }
@@ -285,7 +285,7 @@ void xml_writer::write_nodes()
         add_attribute(attr_name::index, i);
         if (!xml_form::append_points_attribute(output_buffer, QLatin1String(attr_name::point),
                                                &nodes.at(i)->point, 1))
-            refuse(tr("A node of the document \"%1\"").arg(write_target.view->name));
+            refuse(writer_tr("A node of the document \"%1\"").arg(write_target.view->name));
         end_empty_tag();
     }
 }
@@ -326,11 +326,11 @@ void xml_writer::write_object(const object_data* object)
 
     // Such a file could not be opened again: refuse the whole save.
     if (context.node_missing && refusal.isEmpty()) {
-        refusal = tr("A %1 of the document \"%2\" has a node that is not in the document's node list")
+        refusal = writer_tr("A %1 of the document \"%2\" has a node that is not in the document's node list")
                       .arg(object_element_name(object->type), write_target.view->name);
     }
     if (context.out_of_range) {
-        refuse(tr("A %1 of the document \"%2\"")
+        refuse(writer_tr("A %1 of the document \"%2\"")
                    .arg(object_element_name(object->type), write_target.view->name));
     }
 }
@@ -339,7 +339,7 @@ void xml_writer::refuse(const QString& what)
 {
     if (!refusal.isEmpty())
         return;
-    refusal = tr("%1 lies outside the drawing area (%2 to %3 in x and y) or has a size "
+    refusal = writer_tr("%1 lies outside the drawing area (%2 to %3 in x and y) or has a size "
                  "out of range, and the file could not be opened again")
                   .arg(what)
                   .arg(-scene_reach)
@@ -360,7 +360,7 @@ void xml_writer::write_component(const component_data* component)
             readable &= append_part_attribute(output_buffer, component, entry.attribute);
     }
     if (!readable) {
-        refuse(tr("The anchor point of %1 in the document \"%2\"")
+        refuse(writer_tr("The anchor point of %1 in the document \"%2\"")
                    .arg(component->name, write_target.view->name));
     }
     end_tag();

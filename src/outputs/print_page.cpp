@@ -32,7 +32,7 @@ constexpr int mm_unit = 0;
 constexpr int inch_unit = 1;
 constexpr int custom_mm_row = 22;
 constexpr int custom_inch_row = 23;
-constexpr int board_background_row = 4;
+constexpr int printed_background_row = 4;
 constexpr double units_per_inch = 100000.0;
 constexpr int pdf_resolution = 1200;
 constexpr int printer_resolution = 300;
@@ -55,7 +55,7 @@ public:
             workspace[i] = workspace_colour_table[i].colour;
             workspace_colour_table[i].colour = QColor(0, 0, 0);
         }
-        workspace_colour_table[board_background_row].colour = QColor(255, 255, 255);
+        workspace_colour_table[printed_background_row].colour = QColor(255, 255, 255);
     }
     ~black_on_white()
     {
