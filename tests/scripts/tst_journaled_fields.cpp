@@ -9,16 +9,14 @@
 //     first value.
 // A write anywhere else would change what the paint's grids, the pads'
 // grid or the islands hold without their journal knowing.
+#include "source_tree.h"
 #include "test_registry.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
 namespace {
-
-const QString source_root = QString(TARNIX_SOURCE_DIR) + "/src";
 
 struct owner {
     const char* field;
@@ -94,25 +92,21 @@ private slots:
     void owners_exist()
     {
         for (const owner& o : owners)
-            QVERIFY2(QFile::exists(source_root + '/' + o.file), o.file);
+            QVERIFY2(QFile::exists(source_tree::root() + '/' + o.file), o.file);
     }
 
     void only_owners_write_journaled_fields()
     {
-        QStringList violations;
-        int files = 0;
-        QDirIterator it(source_root, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString file = QDir(source_root).relativeFilePath(path);
-            QFile f(path);
-            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
-            ++files;
-            for (const QString& field : written_fields(QString::fromUtf8(f.readAll()))) {
-                if (!owns(file, field))
-                    violations << file + " writes " + field;
-            }
-        }
+        QStringList violations, unread;
+        const int files = source_tree::each_file(
+            [&](const QString& file, const QString& text) {
+                for (const QString& field : written_fields(text)) {
+                    if (!owns(file, field))
+                        violations << file + " writes " + field;
+                }
+            },
+            unread);
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join('\n')));
         QVERIFY(files > 100);
         QVERIFY2(violations.isEmpty(), qPrintable(violations.join('\n')));
     }
