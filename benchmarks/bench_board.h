@@ -70,7 +70,7 @@ struct board {
         auto* n = new node_data;
         n->point = at;
         node_records.push_back(n);
-        view->nodes.append(n);
+        view->append_node(n);
         return n;
     }
     object_data* terminal(quint8 type, const QPoint& at, int from, int to, int size, int drill,
@@ -85,7 +85,7 @@ struct board {
         t->height = size;
         t->drill = drill;
         t->shape = shape;
-        n->terminal = t;
+        set_terminal(n, t);
         return canvas_test::place(scene, t);
     }
     object_data* track(node_data* a, node_data* b, int layer, double pen)

@@ -15,7 +15,7 @@ inline node_data* add_node(const QPoint& at)
 {
     node_data* node = current_view->new_node();
     node->point = at;
-    current_view->nodes.append(node);
+    current_view->append_node(node);
     return node;
 }
 

@@ -20,6 +20,8 @@ myGraphicsScene::myGraphicsScene(QObject* parent) : QGraphicsScene(parent)
         layer_first[l] = -1;
         layer_last[l] = -2;
     }
+    // The first look-up builds the index.
+    journal.lose_track();
 }
 
 myGraphicsScene::~myGraphicsScene()
@@ -29,8 +31,6 @@ myGraphicsScene::~myGraphicsScene()
 
 namespace {
 
-// More list edits than this between two paints rebuild the index.
-constexpr std::size_t most_list_edits = 64;
 // Up to this many objects go into the list one by one (and are followed
 // by the index) rather than in one merge over the whole list.
 constexpr qsizetype few_inserts = 8;
@@ -80,26 +80,6 @@ private:
 
 } // namespace
 
-void myGraphicsScene::note_insert(int position, object_data* object)
-{
-    if (list_edits_.size() >= most_list_edits || object == nullptr) {
-        list_edits_lost_ = true;
-        note_layout_change();
-        return;
-    }
-    list_edits_.push_back({note_list_change(object, true), position, true, object->layerfrom, object->bbox});
-}
-
-void myGraphicsScene::note_removal(int position, object_data* object)
-{
-    if (list_edits_.size() >= most_list_edits || object == nullptr) {
-        list_edits_lost_ = true;
-        note_layout_change();
-        return;
-    }
-    list_edits_.push_back({note_list_change(object, false), position, false, 0, QRect()});
-}
-
 void myGraphicsScene::insert_object_by_layer(object_data* object)
 {
     const quint8 layer = object->layerfrom;
@@ -122,7 +102,8 @@ void myGraphicsScene::insert_object_by_layer(object_data* object)
         }
     }
     objects.insert(at, object);
-    note_insert(int(at), object);
+    journal.adopt(object);
+    journal.add(change_journal::entry::object_list_edit(object, int(at), true));
 }
 
 void myGraphicsScene::remove_object(object_data* object)
@@ -130,7 +111,7 @@ void myGraphicsScene::remove_object(object_data* object)
     for (qsizetype i = objects.size() - 1; i >= 0; --i) {
         if (objects.at(i) == object) {
             objects.removeAt(i);
-            note_removal(int(i), object);
+            journal.add(change_journal::entry::object_list_edit(object, int(i), false));
         }
     }
 }
@@ -156,7 +137,7 @@ void myGraphicsScene::remove_objects(const QSet<object_data*>& gone)
         return;
     objects.resize(kept);
     for (auto w = went.rbegin(); w != went.rend(); ++w)
-        note_removal(int(w->first), w->second);
+        journal.add(change_journal::entry::object_list_edit(w->second, int(w->first), false));
 }
 
 void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
@@ -171,7 +152,9 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
             insert_object_by_layer(object);
         return;
     }
-    note_layout_change();
+    for (object_data* object : added)
+        journal.adopt(object);
+    journal.lose_track();
     bool ordered = true;
     for (qsizetype i = 0; ordered && i < objects.size(); ++i) {
         prefetch_ahead(objects, i);
@@ -217,7 +200,16 @@ void myGraphicsScene::delete_all_objects()
     for (object_data* object : std::as_const(objects))
         delete object; // null entries are harmless here
     objects.clear();
-    note_layout_change();
+    journal.lose_track();
+}
+
+void myGraphicsScene::objects_replaced()
+{
+    for (object_data* object : std::as_const(objects)) {
+        if (object != nullptr)
+            journal.adopt(object);
+    }
+    journal.lose_track();
 }
 
 void myGraphicsScene::rebuild_layer_index()
@@ -251,57 +243,78 @@ void myGraphicsScene::rebuild_layer_index()
     }
     for (list_index& boxes : layer_boxes)
         boxes.build();
-    list_edits_.clear();
-    list_edits_lost_ = false;
-    indexed_generation_ = layout_generation();
-    indexed_seq_ = geometry_journal_seq();
-    indexed_size_ = objects.size();
-    indexed_data_ = objects.constData();
+    indexed_ = journal.end();
     indexed_order_ = layer_order_intact;
 }
 
 namespace {
 
-// The geometry updates of the journal after `since`, each object once with
-// the box it had then (the box of its first update); false when the journal
-// cannot name every change since.
-bool objects_changed_since(quint64 since, std::vector<geometry_change>& out)
+// More list edits than this between two paints rebuild the index.
+constexpr std::size_t most_list_edits = 64;
+
+// What a journal names after a cursor, for an index over a list: the list
+// edits in order, and the geometry updates that changed a box, each object
+// once with the box it had then (the box of its first such update).  False
+// when the journal has lost track since, or names more list edits than
+// following them is worth.
+bool changes_since(const change_journal& journal, quint64 cursor,
+                   change_journal::entry::kind_code listed,
+                   std::vector<const change_journal::entry*>& edits,
+                   std::vector<const change_journal::entry*>& boxes,
+                   std::vector<const node_data*>* terminals = nullptr)
 {
-    if (!geometry_changes_since(since, out))
+    edits.clear();
+    boxes.clear();
+    if (terminals != nullptr)
+        terminals->clear();
+    const bool named = journal.each_since(cursor, [&](const change_journal::entry& e) {
+        if (e.kind == listed)
+            edits.push_back(&e);
+        else if (e.kind == change_journal::entry::geometry && e.box_changed)
+            boxes.push_back(&e);
+        else if (terminals != nullptr && e.kind == change_journal::entry::terminal)
+            terminals->push_back(e.node);
+    });
+    if (!named || edits.size() > most_list_edits)
         return false;
-    // Objects going into or out of a list: the scene follows its own list
-    // edits, and an object's box then is no box an index holds.
-    out.erase(std::remove_if(out.begin(), out.end(),
-                             [](const geometry_change& c) { return c.listed; }),
-              out.end());
-    const auto by_record = [](const geometry_change& a, const geometry_change& b) {
-        return std::less<const object_data*>()(a.object, b.object);
+    const auto by_record = [](const change_journal::entry* a, const change_journal::entry* b) {
+        return std::less<const object_data*>()(a->object, b->object);
     };
-    std::stable_sort(out.begin(), out.end(), by_record);
-    out.erase(std::unique(out.begin(), out.end(),
-                          [](const geometry_change& a, const geometry_change& b) {
-                              return a.object == b.object;
-                          }),
-              out.end());
+    std::stable_sort(boxes.begin(), boxes.end(), by_record);
+    boxes.erase(std::unique(boxes.begin(), boxes.end(),
+                            [](const change_journal::entry* a, const change_journal::entry* b) {
+                                return a->object == b->object;
+                            }),
+                boxes.end());
     return true;
 }
 
-std::vector<geometry_change> journal_changes;
+// Moves the entries of the index whose boxes the journal names: each
+// entry of the object (found by its box then and by is_it at its position)
+// takes the box `now` gives for its position.  The journal's records are
+// only compared, never read: objects that left the list (even freed ones)
+// are found nowhere and change nothing.
+template <typename IsIt, typename Now>
+void follow_boxes(list_index& index, const std::vector<const change_journal::entry*>& boxes,
+                  IsIt is_it, Now now)
+{
+    for (const change_journal::entry* change : boxes) {
+        const object_data* object = change->object;
+        const auto is_object = [&](int position) { return is_it(position, object); };
+        // Every entry of it (a record listed twice has two).
+        for (int e; (e = index.entry_of(change->box, is_object)) >= 0;) {
+            const QRect& box = now(index.position(e));
+            if (covering_box(box) == covering_box(change->box))
+                break;
+            index.change_box(e, box);
+        }
+    }
+}
 
 } // namespace
 
-bool myGraphicsScene::follow_list_edits()
+void myGraphicsScene::follow_list_edits(const std::vector<const change_journal::entry*>& edits)
 {
-    if (list_edits_lost_ || indexed_order_ != layer_order_intact)
-        return false;
-    qsizetype size = indexed_size_;
-    for (const list_edit& edit : list_edits_) {
-        if (edit.seq <= indexed_seq_)
-            continue;
-        size += edit.inserted ? 1 : -1;
-    }
-    if (size != objects.size())
-        return false;
     // The objects that went in, at their positions as the later edits
     // leave them; their boxes are read from the list at the end, when
     // these positions are the list's own.
@@ -311,11 +324,9 @@ bool myGraphicsScene::follow_list_edits()
         QRect box;
     };
     std::vector<fresh_entry> fresh;
-    for (const list_edit& edit : list_edits_) {
-        if (edit.seq <= indexed_seq_)
-            continue;
-        const int p = edit.position;
-        if (edit.inserted) {
+    for (const change_journal::entry* edit : edits) {
+        const int p = edit->position;
+        if (edit->inserted) {
             for (list_index& boxes : layer_boxes)
                 boxes.open_position(p);
             follow_insert(fresh, p);
@@ -325,9 +336,9 @@ bool myGraphicsScene::follow_list_edits()
                 if (layer_last[l] >= p)
                     ++layer_last[l];
             }
-            const int slot = qMin(int(edit.layer), int(layer_count));
-            layer_boxes[slot].add_entry(p, edit.box);
-            fresh.push_back({slot, p, covering_box(edit.box)});
+            const int slot = qMin(int(edit->layer), int(layer_count));
+            layer_boxes[slot].add_entry(p, edit->box);
+            fresh.push_back({slot, p, covering_box(edit->box)});
         } else {
             for (list_index& boxes : layer_boxes)
                 boxes.close_position(p);
@@ -362,47 +373,30 @@ bool myGraphicsScene::follow_list_edits()
         if (e >= 0)
             boxes.change_box(e, now);
     }
-    list_edits_.clear();
-    indexed_size_ = objects.size();
-    indexed_data_ = objects.constData();
-    return true;
 }
 
 void myGraphicsScene::update_layer_index()
 {
-    const bool same_list = indexed_size_ == objects.size() && indexed_data_ == objects.constData()
-                           && indexed_order_ == layer_order_intact && list_edits_.empty()
-                           && !list_edits_lost_;
-    if (same_list && indexed_generation_ == layout_generation()) {
-        // Whatever the journal holds since changed no box.
-        indexed_seq_ = geometry_journal_seq();
+    if (indexed_ == journal.end() && indexed_order_ == layer_order_intact)
         return;
-    }
-    if (!objects_changed_since(indexed_seq_, journal_changes)
-        || (!same_list && !follow_list_edits())) {
+    std::vector<const change_journal::entry*> journal_edits, journal_boxes;
+    if (indexed_order_ != layer_order_intact
+        || !changes_since(journal, indexed_, change_journal::entry::object_listed, journal_edits,
+                          journal_boxes)) {
         rebuild_layer_index();
         return;
     }
-    // The list is the one indexed (or its inserts and removals have been
-    // followed) and every other change since is a geometry update: each
-    // object keeps its place and layer, only boxes move.  The journal's
-    // records are only compared, never read: objects of other documents
-    // (even freed ones) are found nowhere and change nothing.
-    for (const geometry_change& change : journal_changes) {
-        const object_data* object = change.object;
-        const auto is_it = [this, object](int position) { return objects.at(position) == object; };
-        // Every entry of it (a record listed twice has two).
-        for (list_index& boxes : layer_boxes) {
-            for (int e; (e = boxes.entry_of(change.before, is_it)) >= 0;) {
-                const QRect& now = objects.at(boxes.position(e))->bbox;
-                if (covering_box(now) == covering_box(change.before))
-                    break;
-                boxes.change_box(e, now);
-            }
-        }
+    // The inserts and removals of the list are followed first; every other
+    // change since is a geometry update: each object keeps its place and
+    // layer, only boxes move.
+    follow_list_edits(journal_edits);
+    for (list_index& boxes : layer_boxes) {
+        follow_boxes(
+            boxes, journal_boxes,
+            [this](int position, const object_data* object) { return objects.at(position) == object; },
+            [this](int position) -> const QRect& { return objects.at(position)->bbox; });
     }
-    indexed_generation_ = layout_generation();
-    indexed_seq_ = geometry_journal_seq();
+    indexed_ = journal.end();
 }
 
 void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted,
@@ -431,22 +425,11 @@ void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted,
     }
 }
 
-namespace {
-
-// More node edits than this between two paints rebuild the node index.
-constexpr std::size_t most_node_edits = 64;
-
-std::vector<const node_data*> terminal_nodes;
-
-} // namespace
-
 void myGraphicsView::append_node(node_data* node)
 {
     nodes.append(node);
-    if (node_edits.size() >= most_node_edits)
-        node_edits_lost = true;
-    else
-        node_edits.push_back({int(nodes.size()) - 1, true, node});
+    doc_scene->journal.adopt(node);
+    doc_scene->journal.add(change_journal::entry::node_list_edit(node, int(nodes.size()) - 1, true));
 }
 
 void myGraphicsView::remove_node(node_data* node)
@@ -455,10 +438,7 @@ void myGraphicsView::remove_node(node_data* node)
         if (nodes.at(i) != node)
             continue;
         nodes.removeAt(i);
-        if (node_edits.size() >= most_node_edits)
-            node_edits_lost = true;
-        else
-            node_edits.push_back({int(i), false, node});
+        doc_scene->journal.add(change_journal::entry::node_list_edit(node, int(i), false));
     }
 }
 
@@ -468,7 +448,7 @@ void myGraphicsView::remove_nodes(const QSet<const node_data*>& gone)
         return;
     // One pass; the positions that went are noted from the last down, so
     // that each is the position in the list as the earlier ones left it.
-    std::vector<std::pair<int, const node_data*>> went;
+    std::vector<std::pair<int, node_data*>> went;
     const gone_test<const node_data*> is_gone(gone);
     qsizetype kept = 0;
     node_data** listed = nodes.data();
@@ -482,23 +462,19 @@ void myGraphicsView::remove_nodes(const QSet<const node_data*>& gone)
     if (went.empty())
         return;
     nodes.resize(kept);
-    for (auto w = went.rbegin(); w != went.rend(); ++w) {
-        if (node_edits.size() >= most_node_edits)
-            node_edits_lost = true;
-        else
-            node_edits.push_back({w->first, false, w->second});
-    }
+    for (auto w = went.rbegin(); w != went.rend(); ++w)
+        doc_scene->journal.add(change_journal::entry::node_list_edit(w->second, w->first, false));
 }
 
-bool myGraphicsView::follow_node_edits()
+void myGraphicsView::nodes_replaced()
 {
-    if (node_edits_lost || node_edits.empty())
-        return false;
-    qsizetype size = nodes_indexed_size;
-    for (const node_edit& edit : node_edits)
-        size += edit.inserted ? 1 : -1;
-    if (size != nodes.size())
-        return false;
+    for (node_data* node : std::as_const(nodes))
+        doc_scene->journal.adopt(node);
+    doc_scene->journal.lose_track();
+}
+
+void myGraphicsView::follow_node_edits(const std::vector<const change_journal::entry*>& edits)
+{
     // The nodes that went in, at their positions as the later edits leave
     // them; their terminals' boxes are read at the end.
     struct fresh_node {
@@ -506,43 +482,33 @@ bool myGraphicsView::follow_node_edits()
         const node_data* node;
     };
     std::vector<fresh_node> fresh;
-    for (const node_edit& edit : node_edits) {
-        const int p = edit.position;
-        if (edit.inserted) {
+    for (const change_journal::entry* edit : edits) {
+        const int p = edit->position;
+        if (edit->inserted) {
             terminal_boxes.open_position(p);
             follow_insert(fresh, p);
-            fresh.push_back({p, edit.node});
+            fresh.push_back({p, edit->node});
         } else {
             terminal_boxes.close_position(p);
             follow_removal(fresh, p);
         }
     }
     for (const fresh_node& f : fresh) {
-        // A change of the list the edits do not name: the index is built
-        // again.
-        if (f.position < 0 || f.position >= nodes.size() || nodes.at(f.position) != f.node)
-            return false;
         if (const object_data* terminal = f.node->terminal)
             terminal_boxes.add_entry(f.position, terminal->bbox);
     }
-    node_edits.clear();
-    nodes_indexed_size = nodes.size();
-    nodes_indexed_data = nodes.constData();
-    return true;
 }
 
 void myGraphicsView::update_node_index()
 {
-    const bool same_list = nodes_indexed_size == nodes.size()
-                           && nodes_indexed_data == nodes.constData() && node_edits.empty()
-                           && !node_edits_lost;
-    if (same_list && nodes_indexed_generation == layout_generation()) {
-        nodes_indexed_seq = geometry_journal_seq();
+    const change_journal& journal = doc_scene->journal;
+    if (nodes_indexed == journal.end())
         return;
-    }
-    if (objects_changed_since(nodes_indexed_seq, journal_changes)
-        && terminal_changes_since(nodes_indexed_seq, terminal_nodes)
-        && (same_list || follow_node_edits())) {
+    std::vector<const change_journal::entry*> edits, boxes;
+    std::vector<const node_data*> terminal_nodes;
+    if (changes_since(journal, nodes_indexed, change_journal::entry::node_listed, edits, boxes,
+                      &terminal_nodes)) {
+        follow_node_edits(edits);
         // The entries of nodes whose terminal changed are made anew, from
         // the terminal they have now.
         if (!terminal_nodes.empty()) {
@@ -558,20 +524,13 @@ void myGraphicsView::update_node_index()
             }
         }
         // Terminal boxes that moved.
-        for (const geometry_change& change : journal_changes) {
-            const object_data* object = change.object;
-            const auto is_it = [this, object](int position) {
+        follow_boxes(
+            terminal_boxes, boxes,
+            [this](int position, const object_data* object) {
                 return nodes.at(position)->terminal == object;
-            };
-            for (int e; (e = terminal_boxes.entry_of(change.before, is_it)) >= 0;) {
-                const QRect& now = nodes.at(terminal_boxes.position(e))->terminal->bbox;
-                if (covering_box(now) == covering_box(change.before))
-                    break;
-                terminal_boxes.change_box(e, now);
-            }
-        }
-        nodes_indexed_generation = layout_generation();
-        nodes_indexed_seq = geometry_journal_seq();
+            },
+            [this](int position) -> const QRect& { return nodes.at(position)->terminal->bbox; });
+        nodes_indexed = journal.end();
         return;
     }
     terminal_boxes.clear();
@@ -582,12 +541,7 @@ void myGraphicsView::update_node_index()
             terminal_boxes.add(i, terminal->bbox);
     }
     terminal_boxes.build();
-    node_edits.clear();
-    node_edits_lost = false;
-    nodes_indexed_generation = layout_generation();
-    nodes_indexed_seq = geometry_journal_seq();
-    nodes_indexed_size = nodes.size();
-    nodes_indexed_data = nodes.constData();
+    nodes_indexed = journal.end();
 }
 
 QList<node_data*> remove_orphan_nodes(myGraphicsView* view)
@@ -608,7 +562,7 @@ QList<node_data*> remove_orphan_nodes(myGraphicsView* view)
     }
     if (!dropped.isEmpty()) {
         view->nodes.removeIf(orphan);
-        note_layout_change();
+        view->nodes_replaced();
     }
     return dropped;
 }

@@ -11,6 +11,8 @@
 #include <QSet>
 
 #include "canvas/list_index.h"
+#include "connectivity/island_update.h"
+#include "model/change_journal.h"
 #include "model/tables.h"
 
 #include <cstdint>
@@ -32,6 +34,9 @@ public:
     // Adds the object after every object of its own and of higher layers,
     // before the first object of a lower layer.
     void insert_object_by_layer(object_data* object);
+    // These list edits tell the journal where the list changed; whoever
+    // changes objects otherwise calls objects_replaced().
+    //
     // Takes every occurrence of the object out of the list without deleting
     // it; an object that is not listed is ignored.
     void remove_object(object_data* object);
@@ -44,19 +49,18 @@ public:
     void insert_objects_by_layer(const QList<object_data*>& added);
     // Deletes every listed object and empties the list.
     void delete_all_objects();
+    // After objects was changed other than through the methods above (or a
+    // listed object's layer changed in place): marks every listed object as
+    // this scene's and tells the journal it lost track.
+    void objects_replaced();
     // Recomputes layer_first and layer_last from the list (pads and vias are
     // left out: they are drawn from the view's nodes) and the boxes of
     // layer_boxes.
     void rebuild_layer_index();
-    // Brings the index up to date when it is stale: the layout generation
-    // (see geometry.h) moved, the list changed size or storage, or
-    // layer_order_intact was cleared, since it was last brought up to date.
-    // While the geometry journal names every change since and the list
-    // changed only by a few inserts and removals through these methods,
-    // those are followed and the boxes of the objects the journal names are
-    // changed in the index; otherwise rebuild_layer_index.  Whoever changes a listed object's box
-    // or layer or the list itself other than through update_object_geometry
-    // and these methods calls note_layout_change().
+    // Brings the index up to date with the journal: while it names every
+    // change since the last update and the list changed only by a few
+    // inserts and removals, those are followed and the boxes of the objects
+    // it names are changed in the index; otherwise rebuild_layer_index.
     void update_layer_index();
     // Puts into out the list position of every object of a layer marked in
     // wanted (layer_count + 1 flags, the last for the layers outside the
@@ -108,31 +112,19 @@ public:
     // indexed one with.
     bool full_scan = false;
 
-private:
-    // Where the list changed since the index was last brought up to date,
-    // in order, for update_layer_index to follow: an object went in at a
-    // position (with its layer and box then) or left it.  Bounded; past
-    // that, or after a change it does not name, the index is rebuilt.
-    struct list_edit {
-        quint64 seq;  // the journal entry (note_list_change) of the edit
-        int position;
-        bool inserted;
-        quint8 layer;
-        QRect box;
-    };
-    void note_insert(int position, object_data* object);
-    void note_removal(int position, object_data* object);
-    // Brings layer_boxes, layer_first and layer_last along with the list
-    // edits; false (nothing done) when they do not name every change of the
-    // list since the index was last brought up to date.
-    bool follow_list_edits();
-    std::vector<list_edit> list_edits_;
-    bool list_edits_lost_ = false;
+    // What changed in the document, for the index above, the view's node
+    // index and the islands.
+    change_journal journal;
+    // What the last numbering of the copper islands left.
+    connectivity::copper_islands islands;
 
-    quint64 indexed_generation_ = 0;
-    quint64 indexed_seq_ = 0;
-    qsizetype indexed_size_ = -1;
-    const void* indexed_data_ = nullptr;
+private:
+    // Brings layer_boxes, layer_first and layer_last along with the list
+    // edits of the journal since the index was last brought up to date;
+    void follow_list_edits(const std::vector<const change_journal::entry*>& edits);
+
+    // The journal's cursor at the last update of the index.
+    quint64 indexed_ = 0;
     bool indexed_order_ = true;
     std::vector<std::uint64_t> marks_;
 };

@@ -179,7 +179,6 @@ void myGraphicsView::free_document_items()
     // objects belong to the scene.
     qDeleteAll(components);
     components.clear();
-    note_layout_change();
     nodes.clear();
 }
 

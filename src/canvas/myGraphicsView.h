@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "canvas/list_index.h"
+#include "model/change_journal.h"
 #include "model/tables.h"
 
 class myGraphicsScene;
@@ -100,6 +101,8 @@ public:
     // Empties the selection lists and the moving nodes, deletes every
     // component record (not its member objects, which the scene owns) and
     // empties the component and node lists (the node records stay alive).
+    // The scene is not touched (a closed document's goes first): a caller
+    // that keeps it calls nodes_replaced().
     void free_document_items();
     // Drops the nodes without terminal and without wires from the node list
     // and returns them (not deleted; see ::remove_orphan_nodes).
@@ -488,38 +491,24 @@ public:
     // terminals' boxes as they were at the last rebuild: what the pad
     // painters visit.
     list_index terminal_boxes;
-    // Brings terminal_boxes up to date when the layout generation (see
-    // geometry.h) moved, nodes changed size or storage or the edits below
-    // changed it since it was last brought up to date: by those edits, the
-    // nodes whose terminal changed and the terminals whose geometry changed
-    // while the geometry journal names every change since, else by a
-    // rebuild (myGraphicsScene.cpp).
+    // Brings terminal_boxes up to date with the scene's journal: by the
+    // node list edits, the nodes whose terminal changed and the terminals
+    // whose box changed while the journal names every change since, else by
+    // a rebuild (myGraphicsScene.cpp).
     void update_node_index();
-    quint64 nodes_indexed_generation = 0;
-    quint64 nodes_indexed_seq = 0;
-    qsizetype nodes_indexed_size = -1;
-    const void* nodes_indexed_data = nullptr;
-    // Edits of nodes that update_node_index follows: the node appended;
-    // every occurrence of the node, or of each given node, taken out (the
-    // others keep their order).  Whoever changes nodes otherwise calls
-    // note_layout_change().
+    // The journal's cursor at the last update of terminal_boxes.
+    quint64 nodes_indexed = 0;
+    // Edits of nodes that the journal names: the node appended; every
+    // occurrence of the node, or of each given node, taken out (the others
+    // keep their order).  Whoever changes nodes otherwise calls
+    // nodes_replaced(): every listed node is marked as this document's and
+    // the journal loses track.
     void append_node(node_data* node);
     void remove_node(node_data* node);
     void remove_nodes(const QSet<const node_data*>& gone);
-    // Where nodes changed through those since terminal_boxes was last
-    // brought up to date, in order; bounded (past that, or after a change it
-    // does not name, the index is rebuilt).
-    struct node_edit {
-        int position;
-        bool inserted;
-        const node_data* node;
-    };
-    std::vector<node_edit> node_edits;
-    bool node_edits_lost = false;
-    // Brings terminal_boxes along with node_edits; false when they do not
-    // name every change of nodes since the index was last brought up to
-    // date (terminal_boxes is then to be built again).
-    bool follow_node_edits();
+    void nodes_replaced();
+    // Brings terminal_boxes along with the journal's node list edits.
+    void follow_node_edits(const std::vector<const change_journal::entry*>& edits);
     // Selected free objects, selected components, and the nodes that move
     // with the selection.
     QList<object_data*> selected_objects;

@@ -69,7 +69,7 @@ object_data* myGraphicsView::clone_object(object_data* source, component_data* o
         if (is_wire)
             node->wires.append(copy);
         else if (is_terminal)
-            node->terminal = copy;
+            set_terminal(node, copy);
     }
     if (source->node2 != nullptr) {
         node_data* node = source->node2->copy;

@@ -9,6 +9,7 @@
 #include "connectivity/clearance.h"
 #include "connectivity/connectivity.h"
 #include "mainwindow/win_main.h"
+#include "model/change_journal.h"
 #include "model/commands/commands_structural.h"
 #include "model/prompt.h"
 #include "model/records.h"
@@ -311,6 +312,7 @@ void win_main::clean_up_copper()
     const QList<QList<object_data*>> groups = connectivity::clean_up_groups(clean_up_candidates);
     for (object_data* candidate : std::as_const(clean_up_candidates))
         candidate->island = -1;
+    note_island_writes(clean_up_candidates);
 
     // Every box opens where, and with the size, the user left the one before.
     QRect geometry;
@@ -320,6 +322,7 @@ void win_main::clean_up_copper()
             object->island = connectivity::clean_up_group_mark;
             set_object_selected(object, true);
         }
+        note_island_writes(group);
         view->collect_moving_nodes();
 
         view->setUpdatesEnabled(false);

@@ -1,5 +1,7 @@
 #include "connectivity/clearance.h"
 
+#include "model/change_journal.h"
+
 #include "model/spatial_index.h"
 #include "model/records.h"
 
@@ -266,25 +268,9 @@ touch_table touch_table_of(const object_list& objects)
     return t;
 }
 
-namespace {
-
-quint64 island_write_count = 0;
-
-} // namespace
-
-quint64 island_writes()
-{
-    return island_write_count;
-}
-
-void note_island_writes()
-{
-    ++island_write_count;
-}
-
 void number_copper_islands(const object_list& objects)
 {
-    note_island_writes();
+    note_island_writes(objects);
     copper_index ci(objects, 1);
     const int count = ci.size();
     // Union-find over the copper objects in list order: the root of every
@@ -313,7 +299,7 @@ void number_copper_islands(const object_list& objects)
 
 void number_copper_islands_literal(const object_list& objects)
 {
-    note_island_writes();
+    note_island_writes(objects);
     for (object_data* o : objects)
         o->island = -1;
     int next = 1;
@@ -327,7 +313,8 @@ void number_copper_islands_literal(const object_list& objects)
 
 void island_fill_list(const object_list& list, object_data* start)
 {
-    note_island_writes();
+    // The list's objects are of one document: the start's.
+    note_island_writes(std::initializer_list<const object_data*>{start});
     struct frame {
         object_data* object;
         int position;

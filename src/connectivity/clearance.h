@@ -40,13 +40,10 @@ touch_table touch_table_of(const object_list& objects);
 void number_copper_islands(const object_list& objects);
 void number_copper_islands_literal(const object_list& objects);
 
-// How many times island fields were written: the numberings above and
-// island_fill_list count one each.  Anything else that writes island
-// fields calls note_island_writes(), or writes them only after one of
-// those within the same operation (Clean Up numbers the islands first):
-// island_update.h trusts the islands it left while the count stands.
-quint64 island_writes();
-void note_island_writes();
+// The numberings above and island_fill_list tell the journals of the
+// objects they write (note_island_writes, model/change_journal.h); so does
+// anything else that writes island fields, but the incremental numbering
+// that keeps them (island_update.h).
 
 // Spreads start's island over the objects of the list it reaches through
 // touching copper that has no island yet (island 0 or below); objects

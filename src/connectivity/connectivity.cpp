@@ -105,7 +105,8 @@ void win_main::ratsnest_all()
         std::fill(std::begin(every_layer), std::end(every_layer), true);
         scene->objects_meeting(area, every_layer, out);
     };
-    connectivity::ratsnest_after_edits(scene->objects, near, ratsnest_lines);
+    connectivity::ratsnest_after_edits(scene->islands, scene->journal, scene->objects, near,
+                                       ratsnest_lines);
 }
 
 void win_main::dynamic_ratsnest_targets(node_data* start)

@@ -2,7 +2,7 @@
 
 #include "connectivity/clearance.h"
 #include "connectivity/copper_shapes.h"
-#include "model/geometry.h"
+#include "model/change_journal.h"
 #include "model/records.h"
 
 #include <algorithm>
@@ -14,19 +14,6 @@ namespace connectivity {
 namespace {
 
 const clearances no_clearances;
-
-// What the last numbering left.
-struct numbering {
-    bool valid = false;
-    const void* list = nullptr;  // the list object itself
-    const void* data = nullptr;
-    qsizetype size = -1;
-    quint64 seq = 0;      // the journal's sequence number then
-    quint64 writes = 0;   // island_writes() then
-    int highest = 0;      // the highest island
-    int widest = 0;       // the largest reach margin of the copper
-};
-numbering last;
 
 QRect grown(const QRect& box, int by)
 {
@@ -55,34 +42,6 @@ bool joined(const QList<object_data*>& objects, int p, int q)
     const object_data* a = objects[std::min(p, q)];
     const object_data* b = objects[std::max(p, q)];
     return meet(walk_box(a), walk_box(b)) && !clearance_check(a, b, no_clearances);
-}
-
-void remember(const QList<object_data*>& objects, int highest, int widest)
-{
-    last.valid = true;
-    last.list = &objects;
-    last.data = objects.constData();
-    last.size = objects.size();
-    last.seq = geometry_journal_seq();
-    last.writes = island_writes();
-    last.highest = highest;
-    last.widest = widest;
-}
-
-void number_whole(const QList<object_data*>& objects)
-{
-    number_copper_islands(objects);
-    int highest = 0;
-    int widest = 0;
-    for (int i = 0; i < objects.size(); ++i) {
-        prefetch_ahead(objects, i);
-        const object_data* o = objects[i];
-        if (o->island > 0) {
-            highest = std::max(highest, o->island);
-            widest = std::max(widest, reach_margin(o));
-        }
-    }
-    remember(objects, highest, widest);
 }
 
 // Union-find over small integers, each class's root its lowest member.
@@ -142,336 +101,456 @@ struct gone_copper {
     int island;
 };
 
-} // namespace
+// One update of the islands of a list, in the steps update_copper_islands
+// takes in turn.  A step that returns false has found a case the shortcut
+// does not take: the whole walk numbers the list instead.
+class island_update {
+public:
+    island_update(copper_islands& last, const QList<object_data*>& objects,
+                  const change_journal& journal, const nearby_objects& near)
+        : last_(last), objects_(objects), journal_(journal), near_(near),
+          n_(int(objects.size())), highest_(last.highest), widest_(last.widest),
+          budget_(std::size_t(objects.size()))
+    {
+    }
 
-void forget_copper_islands()
-{
-    last = numbering();
-}
+    // The steps below in turn; false where the whole walk is to number
+    // the list instead.
+    bool run();
 
-void update_copper_islands(const QList<object_data*>& objects, const nearby_objects& near)
-{
-    std::vector<geometry_change> changes;
-    if (!near || !last.valid || last.list != &objects || last.writes != island_writes()
-        || !geometry_changes_since(last.seq, changes)) {
-        number_whole(objects);
-        return;
-    }
-    // Objects that went into or out of the list are named by the journal
-    // (its storage may have moved then); without such, the list is the one
-    // numbered.
-    const bool list_edited = std::any_of(changes.begin(), changes.end(),
-                                    [](const geometry_change& c) { return c.listed; });
-    if (!list_edited && (last.data != objects.constData() || last.size != objects.size())) {
-        number_whole(objects);
-        return;
-    }
-    // The records the journal names, each once; only compared until found
-    // in the list (the journal may name objects of other lists, even freed
-    // ones).
-    const auto by_record = [](const geometry_change& a, const geometry_change& b) {
-        return std::less<const object_data*>()(a.object, b.object);
-    };
-    std::stable_sort(changes.begin(), changes.end(), by_record);
-    std::vector<named_record> named;
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        const geometry_change& c = changes[i];
-        const int went_with = c.listed && !c.inserted ? c.island : 0;
-        if (i > 0 && c.object == changes[i - 1].object) {
-            named_record& r = named.back();
-            r.moved = r.moved && c.moved;
-            r.listed = r.listed || c.listed;
-            if (r.island == 0)
-                r.island = went_with;
-            continue;
-        }
-        named.push_back({c.object, c.before, c.moved, c.listed, went_with, 0});
-    }
-    if (named.empty()) {
-        last.seq = geometry_journal_seq();
-        return;
-    }
-    const auto record_less = [](const named_record& a, const object_data* b) {
-        return std::less<const object_data*>()(a.object, b);
-    };
+private:
+    // The records the journal names since the last numbering, each once;
+    // false when it has lost track or islands were written since.
+    bool read_journal();
+    // Nothing the journal names touches copper: the islands stand.
+    bool nothing_named() const { return named_.empty(); }
+    // Finds the named records in the list: moved copper, copper that went
+    // in or changed its size or shape, copper gone, objects off the copper.
+    bool classify();
+    bool nothing_moved() const { return moved_.empty() && gone_.empty(); }
+    // What remains of each island the changed copper left: the pieces that
+    // broke off it.
+    bool split_islands_left();
+    // Joins the classes of the changed copper and of what it touches now.
+    void join_touching();
+    // Whether the islands are the old ones, numbers and all.
+    bool islands_unchanged() const;
+    // Numbers the classes in the order of their first members, as the whole
+    // walk numbers its islands.
+    void renumber();
+    // Marks the objects that went in off the copper.
+    void mark_off_copper();
+    // Remembers the numbering as the journal stands now.
+    void remember(int highest);
 
-    // The named copper of the list, found by its record pointers alone.
-    const int n = objects.size();
-    const int highest = last.highest;
-    int widest = last.widest;
-    // What went out of the list (the records are not read: they may be
-    // freed).  A record that went in after the numbering and out again
-    // brings an island field that may name any island: walking that one
-    // around where the record was only finds it whole.
-    std::vector<gone_copper> gone;
-    for (const named_record& r : named) {
-        if (r.island > 0 && r.island <= highest)
-            gone.push_back({r.before, r.island});
-    }
-    // Objects that went in off the copper: off every island.
-    std::vector<object_data*> off_copper;
-    const std::less<const object_data*> before;
-    const object_data* lowest_named = named.front().object;
-    const object_data* highest_named = named.back().object;
-    std::vector<moved_copper> moved;
-    object_data* const* listed = objects.constData();
-    for (int i = 0; i < n; ++i) {
-        object_data* o = listed[i];
-        if (before(o, lowest_named) || before(highest_named, o))
-            continue;
-        const auto at = std::lower_bound(named.begin(), named.end(), o, record_less);
-        if (at == named.end() || at->object != o)
-            continue;
-        // A record listed twice that went in or out: which of its places
-        // is new is not known here.
-        if (++at->found > 1 && at->listed) {
-            number_whole(objects);
-            return;
-        }
-        if (!is_copper(o)) {
-            if (at->listed && o->island != -1)
-                off_copper.push_back(o);
-            continue;
-        }
-        if (at->listed) {
-            // It joins whatever it touches now, whatever it was before.
-            widest = std::max(widest, reach_margin(o));
-            moved.push_back({i, o, at->before, -1, true});
-            continue;
-        }
-        if (o->island <= 0 || o->island > highest) {
-            number_whole(objects);
-            return;
-        }
-        if (!at->moved) {
-            // Its size or shape changed: it leaves its island where it was
-            // (as far as its old reach, which no copper's exceeded) and
-            // joins whatever it touches now.
-            gone.push_back({at->before, o->island});
-            widest = std::max(widest, reach_margin(o));
-            moved.push_back({i, o, at->before, -1, true});
-            continue;
-        }
-        moved.push_back({i, o, at->before, -1, false});
-    }
-    if (moved.empty() && gone.empty()) {
-        if (!off_copper.empty()) {
-            for (object_data* o : off_copper)
-                o->island = -1;
-            note_island_writes();
-        }
-        remember(objects, highest, widest);
-        return;
-    }
-    const auto moved_at = [&moved](int position) -> moved_copper* {
-        const auto earlier = [](const moved_copper& m, int p) { return m.position < p; };
-        const auto at = std::lower_bound(moved.begin(), moved.end(), position, earlier);
-        return at != moved.end() && at->position == position ? &*at : nullptr;
-    };
+    moved_copper* moved_at(int position);
+    int label_at(int position);
+    // Counts a look-up of the grid; false once the walk has looked at
+    // more than the whole walk would.
+    bool within_budget(std::size_t found);
+    bool split_island(int island);
 
+    copper_islands& last_;
+    const QList<object_data*>& objects_;
+    const change_journal& journal_;
+    const nearby_objects& near_;
+    const int n_;
+    const int highest_;
+    int widest_;
+    const std::size_t budget_;
+    std::size_t looked_at_ = 0;
+    bool list_edited_ = false;
+    std::vector<named_record> named_;
+    std::vector<gone_copper> gone_;
+    std::vector<object_data*> off_copper_;
+    std::vector<moved_copper> moved_;
     // Labels: 0 .. highest stand for the old islands (what is left of
     // them), then one for each moved object and one for each piece that
     // breaks off an island the moved copper left.  The new islands are the
     // classes of labels joined by copper that touches now.
-    classes labels;
-    labels.parent.resize(std::size_t(highest) + 1);
-    std::iota(labels.parent.begin(), labels.parent.end(), 0);
-    for (moved_copper& m : moved)
-        m.label = labels.add();
+    classes labels_;
     // The pieces: list position -> label, for the objects of a piece.
-    std::vector<std::pair<int, int>> pieces;
-    bool island_left_empty = false;
-    std::vector<int> found;
-    std::size_t looked_at = 0;
-    const std::size_t budget = std::size_t(n);
+    std::vector<std::pair<int, int>> pieces_;
+    bool island_left_empty_ = false;
+    // The old islands that the changed copper belonged to or touches now.
+    std::vector<int> met_;
+    std::vector<int> found_;
+};
 
-    // The islands the moved copper left: what remains of each without it
-    // is one piece or several.  Every piece touched moved copper before,
-    // so each holds one of the objects near where that copper was; a walk
-    // from all of them at once, through copper of the island that did not
-    // move, goes on only until all but one of its groups are walked to the
-    // end: those are pieces, the last group is the rest of the island.
+bool island_update::read_journal()
+{
+    std::vector<const change_journal::entry*> changes;
+    bool islands_written = false;
+    const bool named = journal_.each_since(last_.cursor, [&](const change_journal::entry& e) {
+        if (e.kind == change_journal::entry::island_write)
+            islands_written = true;
+        else if (e.kind == change_journal::entry::geometry
+                 || e.kind == change_journal::entry::object_listed)
+            changes.push_back(&e);
+    });
+    if (!named || islands_written)
+        return false;
+    // The records are only compared until found in the list (the journal
+    // names objects that left it, even freed ones).
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const change_journal::entry* a, const change_journal::entry* b) {
+                         return std::less<const object_data*>()(a->object, b->object);
+                     });
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const change_journal::entry& c = *changes[i];
+        const bool listed = c.kind == change_journal::entry::object_listed;
+        list_edited_ = list_edited_ || listed;
+        const int went_with = listed && !c.inserted ? c.island_then : 0;
+        const bool moved = !listed && c.moved;
+        if (i > 0 && c.object == changes[i - 1]->object) {
+            named_record& r = named_.back();
+            r.moved = r.moved && moved;
+            r.listed = r.listed || listed;
+            if (r.island == 0)
+                r.island = went_with;
+            continue;
+        }
+        named_.push_back({c.object, c.box, moved, listed, went_with, 0});
+    }
+    return true;
+}
+
+bool island_update::classify()
+{
+    // What went out of the list (the records are not read: they may be
+    // freed).  A record that went in after the numbering and out again
+    // brings an island field that may name any island: walking that one
+    // around where the record was only finds it whole.
+    for (const named_record& r : named_) {
+        if (r.island > 0 && r.island <= highest_)
+            gone_.push_back({r.before, r.island});
+    }
+    const auto record_less = [](const named_record& a, const object_data* b) {
+        return std::less<const object_data*>()(a.object, b);
+    };
+    const std::less<const object_data*> before;
+    const object_data* lowest_named = named_.front().object;
+    const object_data* highest_named = named_.back().object;
+    object_data* const* listed = objects_.constData();
+    for (int i = 0; i < n_; ++i) {
+        object_data* o = listed[i];
+        if (before(o, lowest_named) || before(highest_named, o))
+            continue;
+        const auto at = std::lower_bound(named_.begin(), named_.end(), o, record_less);
+        if (at == named_.end() || at->object != o)
+            continue;
+        // A record listed twice that went in or out: which of its places
+        // is new is not known here.
+        if (++at->found > 1 && at->listed)
+            return false;
+        if (!is_copper(o)) {
+            if (at->listed && o->island != -1)
+                off_copper_.push_back(o);
+            continue;
+        }
+        if (at->listed) {
+            // It joins whatever it touches now, whatever it was before.
+            widest_ = std::max(widest_, reach_margin(o));
+            moved_.push_back({i, o, at->before, -1, true});
+            continue;
+        }
+        if (o->island <= 0 || o->island > highest_)
+            return false;
+        if (!at->moved) {
+            // Its size or shape changed: it leaves its island where it was
+            // (as far as its old reach, which no copper's exceeded) and
+            // joins whatever it touches now.
+            gone_.push_back({at->before, o->island});
+            widest_ = std::max(widest_, reach_margin(o));
+            moved_.push_back({i, o, at->before, -1, true});
+            continue;
+        }
+        moved_.push_back({i, o, at->before, -1, false});
+    }
+    labels_.parent.resize(std::size_t(highest_) + 1);
+    std::iota(labels_.parent.begin(), labels_.parent.end(), 0);
+    for (moved_copper& m : moved_)
+        m.label = labels_.add();
+    return true;
+}
+
+moved_copper* island_update::moved_at(int position)
+{
+    const auto earlier = [](const moved_copper& m, int p) { return m.position < p; };
+    const auto at = std::lower_bound(moved_.begin(), moved_.end(), position, earlier);
+    return at != moved_.end() && at->position == position ? &*at : nullptr;
+}
+
+int island_update::label_at(int position)
+{
+    if (const moved_copper* m = moved_at(position))
+        return m->label;
+    const auto at = std::lower_bound(pieces_.begin(), pieces_.end(),
+                                     std::pair<int, int>(position, -1));
+    if (at != pieces_.end() && at->first == position)
+        return at->second;
+    return objects_[position]->island;
+}
+
+bool island_update::within_budget(std::size_t found)
+{
+    looked_at_ += found;
+    return looked_at_ <= budget_;
+}
+
+bool island_update::split_islands_left()
+{
     std::vector<int> left;
-    for (const moved_copper& m : moved) {
+    for (const moved_copper& m : moved_) {
         if (!m.added)
             left.push_back(m.object->island);
     }
-    for (const gone_copper& g : gone)
+    for (const gone_copper& g : gone_)
         left.push_back(g.island);
     std::sort(left.begin(), left.end());
     left.erase(std::unique(left.begin(), left.end()), left.end());
     for (const int island : left) {
-        struct reached {
-            object_data* object;
-            int position;
-            int group;
-        };
-        std::vector<reached> walk;
-        std::unordered_map<int, int> index;  // list position -> walk entry
-        classes groups;
-        std::vector<int> open;  // per group root: reached objects not yet walked from
-        int open_groups = 0;
-        std::size_t next = 0;
-        const auto reach = [&](int position, int from_group) {
-            const auto [at, fresh] = index.emplace(position, static_cast<int>(walk.size()));
-            if (!fresh) {
-                const int a = groups.find(walk[std::size_t(at->second)].group);
-                const int b = from_group < 0 ? a : groups.find(from_group);
-                if (a != b) {
-                    const int root = groups.join(a, b);
-                    const int sum = open[std::size_t(a)] + open[std::size_t(b)];
-                    if (open[std::size_t(a)] > 0 && open[std::size_t(b)] > 0)
-                        --open_groups;
-                    open[std::size_t(root)] = sum;
-                }
-                return;
+        if (!split_island(island))
+            return false;
+    }
+    std::sort(pieces_.begin(), pieces_.end());
+    return true;
+}
+
+// What remains of the island without the copper that left it is one piece
+// or several.  Every piece touched that copper before, so each holds one
+// of the objects near where it was; a walk from all of them at once,
+// through copper of the island that did not move, goes on only until all
+// but one of its groups are walked to the end: those are pieces, the last
+// group is the rest of the island.
+bool island_update::split_island(int island)
+{
+    struct reached {
+        object_data* object;
+        int position;
+        int group;
+    };
+    std::vector<reached> walk;
+    std::unordered_map<int, int> index;  // list position -> walk entry
+    classes groups;
+    std::vector<int> open;  // per group root: reached objects not yet walked from
+    int open_groups = 0;
+    std::size_t next = 0;
+    const auto reach = [&](int position, int from_group) {
+        const auto [at, fresh] = index.emplace(position, static_cast<int>(walk.size()));
+        if (!fresh) {
+            const int a = groups.find(walk[std::size_t(at->second)].group);
+            const int b = from_group < 0 ? a : groups.find(from_group);
+            if (a != b) {
+                const int root = groups.join(a, b);
+                const int sum = open[std::size_t(a)] + open[std::size_t(b)];
+                if (open[std::size_t(a)] > 0 && open[std::size_t(b)] > 0)
+                    --open_groups;
+                open[std::size_t(root)] = sum;
             }
-            int group = from_group;
-            if (group < 0) {
-                group = groups.add();
-                open.push_back(0);
-            }
-            group = groups.find(group);
-            walk.push_back({objects[position], position, group});
-            if (open[std::size_t(group)]++ == 0)
-                ++open_groups;
-        };
-        const auto of_island = [&](int position) {
-            const object_data* o = objects[position];
-            return o->island == island && moved_at(position) == nullptr;
-        };
-        // The objects near where the moved copper of the island was.
-        const auto seed_near = [&](const QRect& was) {
-            near(grown(was, widest + 1), found);
-            looked_at += found.size();
-            for (const int p : found) {
-                if (p >= 0 && p < n && of_island(p) && meet(walk_box(objects[p]), was))
-                    reach(p, -1);
-            }
-        };
-        for (const moved_copper& m : moved) {
-            if (!m.added && m.object->island == island)
-                seed_near(grown(m.before, reach_margin(m.object) + 1));
-        }
-        // Gone copper reached no farther than the widest copper.
-        for (const gone_copper& g : gone) {
-            if (g.island == island)
-                seed_near(grown(g.before, widest + 1));
-        }
-        if (looked_at > budget) {
-            number_whole(objects);
             return;
         }
-        if (walk.empty()) {
-            island_left_empty = true;
-            continue;
+        int group = from_group;
+        if (group < 0) {
+            group = groups.add();
+            open.push_back(0);
         }
-        while (open_groups > 1 && next < walk.size()) {
-            const reached r = walk[next++];
-            near(grown(walk_box(r.object), widest + 1), found);
-            // Where the walk comes to look at more than the whole walk
-            // would, the whole walk runs instead.
-            looked_at += found.size();
-            if (looked_at > budget) {
-                number_whole(objects);
-                return;
-            }
-            for (const int p : found) {
-                if (p >= 0 && p < n && p != r.position && of_island(p)
-                    && joined(objects, r.position, p))
-                    reach(p, r.group);
-            }
-            const int root = groups.find(r.group);
-            if (--open[std::size_t(root)] == 0)
-                --open_groups;
-        }
-        // The group still open (or, all walked to the end, the first one)
-        // keeps the island's label; every other group is a piece.
-        int rest = -1;
-        for (const reached& r : walk) {
-            const int root = groups.find(r.group);
-            if (open[std::size_t(root)] > 0)
-                rest = root;
-        }
-        if (rest < 0)
-            rest = groups.find(walk.front().group);
-        std::unordered_map<int, int> piece_label;
-        for (const reached& r : walk) {
-            const int root = groups.find(r.group);
-            if (root == rest)
-                continue;
-            auto [at, fresh] = piece_label.emplace(root, 0);
-            if (fresh)
-                at->second = labels.add();
-            pieces.push_back({r.position, at->second});
-        }
-    }
-    std::sort(pieces.begin(), pieces.end());
-    const auto label_at = [&](int position) {
-        if (const moved_copper* m = moved_at(position))
-            return m->label;
-        const auto at = std::lower_bound(pieces.begin(), pieces.end(),
-                                         std::pair<int, int>(position, -1));
-        if (at != pieces.end() && at->first == position)
-            return at->second;
-        return objects[position]->island;
+        group = groups.find(group);
+        walk.push_back({objects_[position], position, group});
+        if (open[std::size_t(group)]++ == 0)
+            ++open_groups;
     };
+    const auto of_island = [&](int position) {
+        return objects_[position]->island == island && moved_at(position) == nullptr;
+    };
+    // The objects near where the changed copper of the island was.
+    const auto seed_near = [&](const QRect& was) {
+        near_(grown(was, widest_ + 1), found_);
+        looked_at_ += found_.size();
+        for (const int p : found_) {
+            if (p >= 0 && p < n_ && of_island(p) && meet(walk_box(objects_[p]), was))
+                reach(p, -1);
+        }
+    };
+    for (const moved_copper& m : moved_) {
+        if (!m.added && m.object->island == island)
+            seed_near(grown(m.before, reach_margin(m.object) + 1));
+    }
+    // Gone copper reached no farther than the widest copper.
+    for (const gone_copper& g : gone_) {
+        if (g.island == island)
+            seed_near(grown(g.before, widest_ + 1));
+    }
+    if (!within_budget(0))
+        return false;
+    if (walk.empty()) {
+        island_left_empty_ = true;
+        return true;
+    }
+    while (open_groups > 1 && next < walk.size()) {
+        const reached r = walk[next++];
+        near_(grown(walk_box(r.object), widest_ + 1), found_);
+        if (!within_budget(found_.size()))
+            return false;
+        for (const int p : found_) {
+            if (p >= 0 && p < n_ && p != r.position && of_island(p)
+                && joined(objects_, r.position, p))
+                reach(p, r.group);
+        }
+        const int root = groups.find(r.group);
+        if (--open[std::size_t(root)] == 0)
+            --open_groups;
+    }
+    // The group still open (or, all walked to the end, the first one)
+    // keeps the island's label; every other group is a piece.
+    int rest = -1;
+    for (const reached& r : walk) {
+        const int root = groups.find(r.group);
+        if (open[std::size_t(root)] > 0)
+            rest = root;
+    }
+    if (rest < 0)
+        rest = groups.find(walk.front().group);
+    std::unordered_map<int, int> piece_label;
+    for (const reached& r : walk) {
+        const int root = groups.find(r.group);
+        if (root == rest)
+            continue;
+        auto [at, fresh] = piece_label.emplace(root, 0);
+        if (fresh)
+            at->second = labels_.add();
+        pieces_.push_back({r.position, at->second});
+    }
+    return true;
+}
 
-    // Copper that touches moved copper now joins its class.
-    std::vector<int> met;
-    for (const moved_copper& m : moved) {
+void island_update::join_touching()
+{
+    for (const moved_copper& m : moved_) {
         if (!m.added)
-            met.push_back(m.object->island);
-        near(grown(walk_box(m.object), widest + 1), found);
-        for (const int p : found) {
-            if (p < 0 || p >= n || p == m.position || !is_copper(objects[p]))
+            met_.push_back(m.object->island);
+        near_(grown(walk_box(m.object), widest_ + 1), found_);
+        for (const int p : found_) {
+            if (p < 0 || p >= n_ || p == m.position || !is_copper(objects_[p]))
                 continue;
-            if (joined(objects, m.position, p)) {
+            if (joined(objects_, m.position, p)) {
                 const int label = label_at(p);
-                labels.join(m.label, label);
-                if (label <= highest)
-                    met.push_back(label);
+                labels_.join(m.label, label);
+                if (label <= highest_)
+                    met_.push_back(label);
             }
         }
     }
+}
 
-    // The islands are the old ones when nothing broke off, every moved
-    // object stays with its old island and no two old islands met.
-    bool same = !list_edited && pieces.empty() && !island_left_empty;
-    for (const moved_copper& m : moved)
-        same = same && labels.find(m.label) == labels.find(m.object->island);
+bool island_update::islands_unchanged() const
+{
+    // The old islands, when nothing broke off, every moved object stays
+    // with its old island and no two old islands met.
+    if (list_edited_ || !pieces_.empty() || island_left_empty_)
+        return false;
+    classes labels = labels_;
+    for (const moved_copper& m : moved_) {
+        if (labels.find(m.label) != labels.find(m.object->island))
+            return false;
+    }
+    std::vector<int> met = met_;
     std::sort(met.begin(), met.end());
     met.erase(std::unique(met.begin(), met.end()), met.end());
-    {
-        std::vector<int> roots;
-        for (const int label : met)
-            roots.push_back(labels.find(label));
-        std::sort(roots.begin(), roots.end());
-        same = same && std::adjacent_find(roots.begin(), roots.end()) == roots.end();
-    }
-    if (same) {
-        last.seq = geometry_journal_seq();
-        return;
-    }
+    std::vector<int> roots;
+    for (const int label : met)
+        roots.push_back(labels.find(label));
+    std::sort(roots.begin(), roots.end());
+    return std::adjacent_find(roots.begin(), roots.end()) == roots.end();
+}
 
-    // Otherwise one pass numbers the classes in the order of their first
-    // members, as the whole walk numbers its islands.
-    std::vector<int> number(labels.parent.size(), 0);
+void island_update::renumber()
+{
+    std::vector<int> number(labels_.parent.size(), 0);
     int next_number = 1;
-    for (int i = 0; i < n; ++i) {
-        prefetch_ahead(objects, i);
-        object_data* o = objects[i];
-        if (o->island > 0 || (!moved.empty() && moved_at(i) != nullptr)) {
-            int& slot = number[std::size_t(labels.find(label_at(i)))];
+    for (int i = 0; i < n_; ++i) {
+        prefetch_ahead(objects_, i);
+        object_data* o = objects_[i];
+        if (o->island > 0 || (!moved_.empty() && moved_at(i) != nullptr)) {
+            int& slot = number[std::size_t(labels_.find(label_at(i)))];
             if (slot == 0)
                 slot = next_number++;
             o->island = slot;
         }
     }
-    for (object_data* o : off_copper)
+    mark_off_copper();
+    remember(next_number - 1);
+}
+
+void island_update::mark_off_copper()
+{
+    for (object_data* o : off_copper_)
         o->island = -1;
-    note_island_writes();
-    remember(objects, next_number - 1, widest);
+}
+
+void island_update::remember(int highest)
+{
+    last_.valid = true;
+    last_.cursor = journal_.end();
+    last_.highest = highest;
+    last_.widest = widest_;
+}
+
+bool island_update::run()
+{
+    if (!read_journal())
+        return false;
+    if (nothing_named()) {
+        remember(highest_);
+        return true;
+    }
+    if (!classify())
+        return false;
+    if (nothing_moved()) {
+        mark_off_copper();
+        remember(highest_);
+        return true;
+    }
+    if (!split_islands_left())
+        return false;
+    join_touching();
+    if (islands_unchanged())
+        remember(highest_);
+    else
+        renumber();
+    return true;
+}
+
+// The whole walk, and what it leaves to remember.
+void number_whole(copper_islands& last, const QList<object_data*>& objects,
+                  const change_journal& journal)
+{
+    number_copper_islands(objects);
+    int highest = 0;
+    int widest = 0;
+    for (int i = 0; i < objects.size(); ++i) {
+        prefetch_ahead(objects, i);
+        const object_data* o = objects[i];
+        if (o->island > 0) {
+            highest = std::max(highest, o->island);
+            widest = std::max(widest, reach_margin(o));
+        }
+    }
+    // The numbering's own island write is not news to it.
+    last.valid = true;
+    last.cursor = journal.end();
+    last.highest = highest;
+    last.widest = widest;
+}
+
+} // namespace
+
+void update_copper_islands(copper_islands& last, const QList<object_data*>& objects,
+                           const change_journal& journal, const nearby_objects& near)
+{
+    island_update update(last, objects, journal, near);
+    if (!near || !last.valid || !update.run())
+        number_whole(last, objects, journal);
 }
 
 } // namespace connectivity

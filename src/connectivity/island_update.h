@@ -5,10 +5,12 @@
 // the numbers of the islands stay unless the islands themselves changed.
 //
 // The result is always the one number_copper_islands gives on the list as
-// it is.  The shortcut is taken only while the geometry journal (geometry.h)
-// names every change since the last numbering of the list (its inserts and
-// removals among them), and the islands are still those the numbering left
-// (no island field written since); in any other case the whole walk runs.
+// it is.  The shortcut is taken only while the list's change journal
+// (model/change_journal.h) names every change since the last numbering
+// (its inserts and removals among them), and the islands are still those
+// the numbering left (no island write journaled since); in any other case,
+// and where the walk around the changes would look at more than the whole
+// walk, the whole walk runs.
 #pragma once
 
 #include <QList>
@@ -18,6 +20,7 @@
 #include <vector>
 
 struct object_data;
+class change_journal;
 
 namespace connectivity {
 
@@ -25,13 +28,19 @@ namespace connectivity {
 // area (a superset, in any order): a look-up grid over the list's boxes.
 using nearby_objects = std::function<void(const QRect& area, std::vector<int>& out)>;
 
-// island of every object of the list, as number_copper_islands would set
-// it.  Keeps, between calls, the list it numbered last (the list object,
-// its storage and size), the journal's sequence number then and the count
-// of island writes.  Without `near` the whole list is walked.
-void update_copper_islands(const QList<object_data*>& objects, const nearby_objects& near);
+// What the last numbering of one list left, kept beside the list (the
+// scene keeps it with its journal).  A default one has numbered nothing.
+struct copper_islands {
+    bool valid = false;
+    quint64 cursor = 0;  // the journal's end then
+    int highest = 0;     // the highest island
+    int widest = 0;      // the largest reach margin of the copper
+};
 
-// Forgets the last numbering: the next call walks the whole list.
-void forget_copper_islands();
+// island of every object of the list, as number_copper_islands would set
+// it, from what `last` left and what the list's journal names since.
+// Without `near` the whole list is walked.
+void update_copper_islands(copper_islands& last, const QList<object_data*>& objects,
+                           const change_journal& journal, const nearby_objects& near);
 
 } // namespace connectivity

@@ -391,11 +391,12 @@ void ratsnest_all(const QList<object_data*>& objects, QVector<ratsnest_line>& li
     lines_over_islands(objects, lines);
 }
 
-void ratsnest_after_edits(const QList<object_data*>& objects, const nearby_objects& near,
+void ratsnest_after_edits(copper_islands& islands, const change_journal& journal,
+                          const QList<object_data*>& objects, const nearby_objects& near,
                           QVector<ratsnest_line>& lines)
 {
     lines.clear();
-    update_copper_islands(objects, near);
+    update_copper_islands(islands, objects, journal, near);
     lines_over_islands(objects, lines);
 }
 

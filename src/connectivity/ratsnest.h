@@ -33,9 +33,10 @@ void ratsnest_net_literal(const QList<object_data*>& objects, int net,
 // highest pad net.
 void ratsnest_all(const QList<object_data*>& objects, QVector<ratsnest_line>& lines);
 // The same lines, the islands brought up to date by update_copper_islands
-// (island_update.h): after an edit only as much copper as it reaches is
-// walked.
-void ratsnest_after_edits(const QList<object_data*>& objects, const nearby_objects& near,
+// (island_update.h) from what the list's journal names: after an edit only
+// as much copper as it reaches is walked.
+void ratsnest_after_edits(copper_islands& islands, const change_journal& journal,
+                          const QList<object_data*>& objects, const nearby_objects& near,
                           QVector<ratsnest_line>& lines);
 void ratsnest_all_literal(const QList<object_data*>& objects, QVector<ratsnest_line>& lines);
 

@@ -85,6 +85,7 @@ void library_preview::empty(bool is_schematic)
 
     library_preview_scene->delete_all_objects();
     library_preview_view->free_document_items();
+    library_preview_view->nodes_replaced();
 }
 
 bool library_preview::read(const QString& file_name, int type, bool is_schematic)
@@ -144,12 +145,15 @@ library_load_cache::document library_load_cache::copy_of(
     copy.components.reserve(components.size());
     for (const object_data* object : objects) {
         auto* c = new object_data(*object);
+        // In no scene until one takes the copy.
+        c->journal = 0;
         object_copies.insert(object, c);
         copy.objects.append(c);
     }
     for (const node_data* node : nodes) {
         auto* c = new node_data(*node);
         c->copy = nullptr;
+        c->journal = 0;
         node_copies.insert(node, c);
         copy.nodes.append(c);
     }
@@ -168,7 +172,7 @@ library_load_cache::document library_load_cache::copy_of(
         c->node2 = node_copies.value(c->node2, nullptr);
     }
     for (node_data* c : std::as_const(copy.nodes)) {
-        c->terminal = object_copies.value(c->terminal, nullptr);
+        set_terminal(c, object_copies.value(c->terminal, nullptr));
         for (object_data*& wire : c->wires)
             wire = object_copies.value(wire, nullptr);
         c->wires.removeAll(nullptr);
@@ -196,6 +200,7 @@ bool library_load_cache::load(const QString& file_name, int type, bool is_schema
     scene->objects = fresh.objects;
     view->nodes = fresh.nodes;
     view->components = fresh.components;
-    note_layout_change();
+    scene->objects_replaced();
+    view->nodes_replaced();
     return true;
 }

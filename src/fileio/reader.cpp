@@ -729,8 +729,7 @@ bool xml_sax_handler::start_node(const QXmlStreamAttributes& attributes)
     node_data* node = read_target.view->new_node();
     const QXmlStreamAttribute* point = find_attribute(attributes, point_name);
     node->point = parse_point(point ? point->value() : QStringView(), point_name);
-    note_layout_change();
-    read_target.view->nodes.append(node);
+    read_target.view->append_node(node);
     open_elements.append(place::leaf);
     return check_attribute_error();
 }

@@ -96,8 +96,7 @@ public:
         for (int i = 0; i < turns; ++i)
             p = rotate_point(p, 0, 0, true);
         n->point = p + at;
-        note_layout_change();
-        current_view->nodes.append(n);
+        current_view->append_node(n);
         return n;
     }
 
@@ -827,8 +826,7 @@ node_data* plain_node(int x, int y, int net = 0)
     node_data* n = current_view->new_node();
     n->point = QPoint(x, y) + (current_view_is_schematic() ? sheet_shift : QPoint());
     n->net = net;
-    note_layout_change();
-    current_view->nodes.append(n);
+    current_view->append_node(n);
     return n;
 }
 

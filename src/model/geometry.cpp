@@ -1,5 +1,6 @@
 #include "model/geometry.h"
 
+#include "model/change_journal.h"
 #include "model/documents.h"
 #include "model/records.h"
 #include "model/rounding.h"
@@ -351,43 +352,18 @@ char mirrored_letter(char letter, bool horizontal)
     return letter;
 }
 
-quint64 layout_changes = 0;
 int uncounted_depth = 0;
 // Above 0 while a translation follower works: what it updates only moved.
 int translating_depth = 0;
 
-// The geometry journal: the last geometry updates in the order they came,
-// sequence numbers counting every update and every note_layout_change.
-// Bounded: when full it is emptied, and whoever last looked before that
-// has to start again from the whole document.
-constexpr std::size_t journal_capacity = 4096;
-std::vector<geometry_change> journal;
-quint64 journal_seq = 0;
-// The highest sequence number the journal no longer holds: every change
-// dropped when it was emptied, or the last note_layout_change.
-quint64 journal_floor = 0;
-
-quint64 journal_entry(object_data* object, const QRect& before, bool moved, bool listed,
-                      bool inserted = false, int island = 0, node_data* node = nullptr)
-{
-    if (journal.size() == journal_capacity) {
-        journal.clear();
-        journal_floor = journal_seq;
-    }
-    if (journal.capacity() < journal_capacity)
-        journal.reserve(journal_capacity);
-    journal.push_back({++journal_seq, object, before, moved, listed, inserted, island, node});
-    return journal_seq;
-}
-
-// Counts a box that changed and journals the update, unless counting is off.
-void count_box_change(object_data* object, const QRect& before, const QRect& after)
+// Journals the update of the object's geometry in the journal of its
+// scene, unless counting is off.
+void count_box_change(object_data* object, const QRect& before)
 {
     if (uncounted_depth != 0)
         return;
-    if (before != after)
-        ++layout_changes;
-    journal_entry(object, before, translating_depth > 0, false);
+    change_journal::add_to(object->journal, change_journal::entry::geometry_update(
+                                                object, before, translating_depth > 0));
 }
 
 // The object's own box and anchors, uncounted.
@@ -495,74 +471,17 @@ void update_own_geometry(object_data* object)
 {
     const QRect old_box = object->bbox;
     update_own_box(object);
-    count_box_change(object, old_box, object->bbox);
+    count_box_change(object, old_box);
 }
 
 } // namespace
 
-quint64 layout_generation()
+void set_terminal(node_data* node, object_data* object)
 {
-    return layout_changes;
-}
-
-void note_layout_change()
-{
-    ++layout_changes;
-    journal.clear();
-    journal_floor = ++journal_seq;
-}
-
-quint64 note_list_change(object_data* object, bool inserted)
-{
-    ++layout_changes;
-    return journal_entry(object, object->bbox, false, true, inserted, object->island);
-}
-
-void note_terminal_change(node_data* node)
-{
-    ++layout_changes;
-    journal_entry(nullptr, QRect(), false, false, false, 0, node);
-}
-
-quint64 geometry_journal_seq()
-{
-    return journal_seq;
-}
-
-namespace {
-
-// Hands `take` every entry after `since`, in order; false when the journal
-// cannot name every change since.
-template <typename Take>
-bool each_entry_since(quint64 since, Take take)
-{
-    if (since < journal_floor)
-        return false;
-    // The entries are in ascending order of their numbers.
-    const auto seen = [since](const geometry_change& c) { return c.seq <= since; };
-    for (auto c = std::partition_point(journal.begin(), journal.end(), seen); c != journal.end(); ++c)
-        take(*c);
-    return true;
-}
-
-} // namespace
-
-bool geometry_changes_since(quint64 since, std::vector<geometry_change>& out)
-{
-    out.clear();
-    return each_entry_since(since, [&out](const geometry_change& c) {
-        if (c.object != nullptr)
-            out.push_back(c);
-    });
-}
-
-bool terminal_changes_since(quint64 since, std::vector<const node_data*>& out)
-{
-    out.clear();
-    return each_entry_since(since, [&out](const geometry_change& c) {
-        if (c.node != nullptr)
-            out.push_back(c.node);
-    });
+    if (node->terminal == object)
+        return;
+    node->terminal = object;
+    change_journal::add_to(node->journal, change_journal::entry::terminal_change(node));
 }
 
 object_data* attach_to_nodes(object_data* object)
@@ -581,9 +500,24 @@ object_data* attach_to_nodes(object_data* object)
     if (node->terminal == object)
         return nullptr;
     object_data* displaced = node->terminal;
-    note_terminal_change(node);
-    node->terminal = object;
+    set_terminal(node, object);
     return displaced;
+}
+
+void detach_from_nodes(object_data* object, object_data* displaced)
+{
+    if (object->type == object_type::wire) {
+        for (node_data* node : {object->node1, object->node2}) {
+            if (node != nullptr)
+                node->wires.removeAll(object);
+        }
+        return;
+    }
+    if (object->type < object_type::pin || object->type > object_type::power
+        || object->node1 == nullptr)
+        return;
+    if (object->node1->terminal == object)
+        set_terminal(object->node1, displaced);
 }
 
 uncounted_box_changes::uncounted_box_changes()
@@ -626,7 +560,7 @@ void follow_object_translation(object_data* object, int dx, int dy)
         update_own_geometry(object);
         break;
     }
-    count_box_change(object, old_box, object->bbox);
+    count_box_change(object, old_box);
     --translating_depth;
 }
 
@@ -641,7 +575,7 @@ void follow_node_translation(node_data* node, int dx, int dy)
             translate_power_geometry(terminal, QPoint(dx, dy));
         else
             update_own_geometry(terminal);
-        count_box_change(terminal, old_box, terminal->bbox);
+        count_box_change(terminal, old_box);
         if (terminal->owner)
             update_component_rect(terminal->owner);
     }

@@ -83,63 +83,12 @@ void follow_object_translation(object_data* object, int dx, int dy);
 // are moved along.
 void follow_node_translation(node_data* node, int dx, int dy);
 
-// A count of the changes that can move what the look-up indexes of the
-// scenes and views hold (see myGraphicsScene::update_layer_index): it goes
-// up with every object box that update_object_geometry or the translation
-// followers below change, every box of a listed object written elsewhere,
-// every layer changed in place, every change of a scene's object list and
-// of a node's terminal (note_terminal_change); the view follows the edits
-// of its node list itself.  A dragged object's flag and drag_offset are not
-// counted: the indexes find moving objects at their displaced boxes without
-// it.
-quint64 layout_generation();
-void note_layout_change();
-
-// The geometry journal, for whoever keeps derived data of object geometry
-// up to date by what changed instead of by the whole document.  Every
-// update of an object's geometry by update_object_geometry or the
-// translation followers below (counted, whether its box changed or not) is
-// one entry: the object and its box before the update.  Every
-// note_layout_change() stands for changes the journal cannot name.  Any
-// other change of what an object's copper or box depends on (its points,
-// sizes, shape, pen width, its nodes' positions) is followed by one of
-// those.
-struct geometry_change {
-    quint64 seq;  // ascending, one per entry and per note_layout_change
-    object_data* object;
-    QRect before;
-    // Made by a translation follower: the object only moved (or followed
-    // its nodes), its sizes, shape and pen width are what they were.
-    bool moved;
-    // Made by note_list_change: the object went into (inserted) or out of
-    // a scene's list, before is its box then and island its island field
-    // then; the scene names where.
-    bool listed;
-    bool inserted;
-    int island;
-    // Made by note_terminal_change: the node's terminal changed (the entry
-    // names no object).  geometry_changes_since passes these over.
-    node_data* node;
-};
-// Journals that the object went into (inserted) or out of a scene's object
-// list, and counts it as a layout change, without taking the journal's
-// other entries away (as note_layout_change does).  Returns the entry's
-// sequence number.
-quint64 note_list_change(object_data* object, bool inserted);
-// Journals that the node's terminal became another object or none, and
-// counts it as a layout change: for the look-up of the nodes by their
-// terminals' boxes.  Nodes going into or out of a view's node list are
-// followed by that view.
-void note_terminal_change(node_data* node);
-// The sequence number of the last entry or note_layout_change.
-quint64 geometry_journal_seq();
-// The object entries after sequence number `since`, in order, into `out`;
-// false when the journal cannot name every change since (a
-// note_layout_change, or more entries than it holds).
-bool geometry_changes_since(quint64 since, std::vector<geometry_change>& out);
-// The same for the nodes whose terminal changed, in order (a node changed
-// twice comes twice).
-bool terminal_changes_since(quint64 since, std::vector<const node_data*>& out);
+// Every update of an object's geometry by update_object_geometry or the
+// translation followers below (whether its box changed or not) is told to
+// the change journal of the scene that lists the object
+// (model/change_journal.h), with its box before the update.  Any other
+// change of what an object's copper or box depends on (its points, sizes,
+// shape, pen width, its nodes' positions) is followed by one of those.
 
 // Attaches the object to its nodes: a wire joins the wire lists of its end
 // nodes (each node lists it once; a missing node is passed over), a pin,
@@ -148,6 +97,13 @@ bool terminal_changes_since(quint64 since, std::vector<const node_data*>& out);
 // node's terminal, and for every other object).  The file reader and the
 // undo command that adds an object both attach through here.
 object_data* attach_to_nodes(object_data* object);
+// Undoes attach_to_nodes: a wire leaves the wire lists of its end nodes, a
+// terminal that is still its node's terminal gives the place back to
+// displaced (what attach_to_nodes returned).
+void detach_from_nodes(object_data* object, object_data* displaced);
+// The node's terminal becomes object (or none), told to the node's journal.
+// Every change of a node's terminal goes through here.
+void set_terminal(node_data* node, object_data* object);
 
 // While one lives, the boxes update_object_geometry changes are not counted:
 // for objects that lie in no scene (the floating items of a placement,

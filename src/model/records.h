@@ -210,6 +210,7 @@ struct object_data {
     qint8 text_height = 0;              // 8..100
     quint8 shape = 0;                   // pad_shape, pin_shape, port_shape or power_shape
     char textposition = 0;              // orientation letter
+    quint8 journal = 0;                 // the change journal of the scene listing it (0 none)
     // The flags share one byte.  selected changes only through
     // set_object_selected; moving: drawn displaced by drag_offset; fill:
     // filled, for a power symbol its name shown.
@@ -359,6 +360,7 @@ struct node_data {
     quint8 highlighted = 0;
     quint8 moving = 0;
     quint8 listed = 0;                  // scratch mark of one walk over nodes, 0 outside it
+    quint8 journal = 0;                 // the change journal of the view's scene (0 none)
 };
 
 // A placed symbol or footprint.  It lists its member objects; the scene owns
@@ -418,3 +420,7 @@ int max_pin_number(const component_data* component);
 // Whether the footprint can carry the symbol: equal pin and pad counts and
 // maxima, a pad for every numbered pin and for every ungated pin.
 bool footprint_fits_symbol(const component_data* symbol, const component_data* footprint);
+
+// A large board holds hundreds of thousands of these records.
+static_assert(sizeof(void*) != 8 || sizeof(object_data) == 112, "an object takes 112 bytes");
+static_assert(sizeof(void*) != 8 || sizeof(node_data) == 48, "a node takes 48 bytes");

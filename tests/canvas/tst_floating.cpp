@@ -103,7 +103,7 @@ struct document : canvas_test::document {
         for (node_data* n : float_nodes) {
             if (view->nodes.contains(n))
                 return false;
-            view->nodes.append(n);
+            view->append_node(n);
             owned_nodes.push_back(n);
         }
         for (object_data* object : float_objects) {

@@ -472,7 +472,7 @@ private slots:
                 object->layerfrom = object->layerto =
                     wires.at(uniform(0, int(wires.size()) - 1))->layerfrom;
                 b.scene.layer_order_intact = false;
-                note_layout_change();
+                b.scene.journal.lose_track();
                 break;
             }
             case 8:

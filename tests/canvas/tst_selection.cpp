@@ -337,6 +337,7 @@ private slots:
         object->node1 = a;
         object->node2 = b;
         doc.scene.objects.append(object);
+        doc.scene.objects_replaced();
         set_object_selected(object, true);
         doc.view->moving_nodes = {b};  // stale content is dropped
 

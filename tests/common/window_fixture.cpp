@@ -77,7 +77,7 @@ node_data* add_node(const QPoint& p)
 {
     node_data* n = current_view->new_node();
     n->point = p;
-    current_view->nodes.append(n);
+    current_view->append_node(n);
     return n;
 }
 

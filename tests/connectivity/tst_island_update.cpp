@@ -78,6 +78,13 @@ QList<QPair<node_data*, node_data*>> pairs_of(const QVector<ratsnest_line>& line
 
 enum class finder { grid, padded };
 
+// The islands of the board's list from what its journal names since the
+// last numbering, as the window's ratsnest brings them up to date.
+void update_islands(test_board::board& b, const nearby_objects& near)
+{
+    update_copper_islands(b.scene.islands, b.scene.objects, b.scene.journal, near);
+}
+
 // The board's own look-up grids, as the window's ratsnest asks them.
 nearby_objects grid_of(test_board::board& b)
 {
@@ -100,7 +107,6 @@ private slots:
         fill_table_names();
         test_board::load_source_font();
     }
-    void init() { forget_copper_islands(); }
 
     void islands_after_edits_are_fresh_islands_data()
     {
@@ -174,7 +180,7 @@ private slots:
         QList<object_data*> held;
         // The last edit pushed a track that is still in the list.
         bool add_on_top = false;
-        update_copper_islands(list, nearby);
+        update_islands(b, nearby);
         for (int edit = 0; edit < 60; ++edit) {
             const int dx = uniform(-step, step);
             const int dy = uniform(-step, step);
@@ -272,9 +278,12 @@ private slots:
                     }
                 }
             }
-            const quint64 writes = island_writes();
-            update_copper_islands(list, nearby);
-            kept += island_writes() == writes ? 1 : 0;
+            // Kept: no whole walk (its write is journaled) and no island
+            // changed.
+            const quint64 journaled = b.scene.journal.end();
+            const QList<int> islands_before = islands_of(list);
+            update_islands(b, nearby);
+            kept += b.scene.journal.end() == journaled && islands_of(list) == islands_before ? 1 : 0;
             const QList<int> expected = fresh_islands(list);
             QVERIFY2(islands_of(list) == expected,
                      qPrintable(QString("edit %1 (kind %2)").arg(edit).arg(kind)));
@@ -285,7 +294,7 @@ private slots:
         b.scene.insert_objects_by_layer(held);
         QVector<ratsnest_line> after_edits, whole;
         stack.undo();
-        ratsnest_after_edits(list, nearby, after_edits);
+        ratsnest_after_edits(b.scene.islands, b.scene.journal, list, nearby, after_edits);
         QCOMPARE(islands_of(list), fresh_islands(list));
         ratsnest_all(list, whole);
         QCOMPARE(pairs_of(after_edits), pairs_of(whole));
@@ -315,11 +324,11 @@ private slots:
         b.track(40000, 0, 60000, 0);
         const QList<object_data*>& list = b.objects();
         const nearby_objects grid = grid_of(b);
-        update_copper_islands(list, grid);
+        update_islands(b, grid);
         QCOMPARE(islands_of(list), fresh_islands(list));
         changed->penwidth = after;
         update_object_geometry(changed);
-        update_copper_islands(list, grid);
+        update_islands(b, grid);
         QCOMPARE(islands_of(list), fresh_islands(list));
     }
 
@@ -334,10 +343,74 @@ private slots:
         second.track(0, 0, 10000, 0);
         second.track(5000, 0, 15000, 0);
         second.track(50000, 0, 60000, 0);
-        update_copper_islands(first.objects(), grid_of(first));
+        update_islands(first, grid_of(first));
         first.track(40000, 0, 45000, 0);
-        update_copper_islands(second.objects(), grid_of(second));
+        update_islands(second, grid_of(second));
         QCOMPARE(islands_of(second.objects()), fresh_islands(second.objects()));
+    }
+
+    // Two boards open side by side, edited in turn through the undo
+    // commands: each keeps its own journal (an edit of one journals nothing
+    // into the other), and the islands of both, brought up to date after
+    // every edit of either, are those of a fresh walk.
+    void two_boards_edited_in_turn()
+    {
+        test_board::board first;
+        test_board::fill_random_board(first, 11, 150, 120000, 4);
+        test_board::board second;
+        test_board::fill_random_board(second, 12, 150, 120000, 4);
+        test_board::board* boards[] = {&first, &second};
+        QVERIFY(first.scene.journal.number() != second.scene.journal.number());
+        std::mt19937 random(13);
+        const auto uniform = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        for (test_board::board* b : boards)
+            update_islands(*b, grid_of(*b));
+        for (int edit = 0; edit < 40; ++edit) {
+            test_board::board& edited = *boards[edit % 2];
+            test_board::board& other = *boards[1 - edit % 2];
+            edited.make_current();
+            const quint64 other_journal = other.scene.journal.end();
+            QUndoStack& stack = edited.view->undo_stack;
+            const int dx = uniform(-3000, 3000);
+            const int dy = uniform(-3000, 3000);
+            switch (uniform(0, 3)) {
+            case 0:
+                stack.push(new connection_move_node(
+                    dx, dy, edited.view->nodes.at(uniform(0, int(edited.view->nodes.size()) - 1))));
+                break;
+            case 1:
+                if (!edited.view->components.isEmpty())
+                    test_board::push_footprint_move(
+                        stack,
+                        edited.view->components.at(
+                            uniform(0, int(edited.view->components.size()) - 1)),
+                        dx, dy);
+                break;
+            case 2: {
+                const QList<node_data*>& nodes = edited.view->nodes;
+                node_data* from = nodes.at(uniform(0, int(nodes.size()) - 1));
+                node_data* to = nodes.at(uniform(0, int(nodes.size()) - 1));
+                if (from != to)
+                    stack.push(new add_object(
+                        test_board::new_wire(from, to, layer_rows::copper_top, 1000)));
+                break;
+            }
+            default:
+                if (stack.canUndo())
+                    stack.undo();
+                break;
+            }
+            QCOMPARE(other.scene.journal.end(), other_journal);
+            for (test_board::board* b : boards) {
+                update_islands(*b, grid_of(*b));
+                QVERIFY2(islands_of(b->objects()) == fresh_islands(b->objects()),
+                         qPrintable(QString("edit %1, board %2").arg(edit).arg(b == &first ? 1 : 2)));
+            }
+        }
+        for (test_board::board* b : boards)
+            b->view->undo_stack.clear();
     }
 
     // A bridge between two tracks listed a second time and then moved away:
@@ -350,18 +423,18 @@ private slots:
         object_data* bridge = b.rect(9000, -1000, 12000, 2000, layer_rows::copper_top, true);
         const QList<object_data*>& list = b.objects();
         const nearby_objects grid = grid_of(b);
-        update_copper_islands(list, grid);
+        update_islands(b, grid);
         QCOMPARE(islands_of(list), fresh_islands(list));
         QCOMPARE(list.size(), 3);
         QCOMPARE(list.front()->island, list.back()->island);
         b.scene.insert_object_by_layer(bridge);
         b.view->undo_stack.push(new move_obj(0, 50000, bridge));
-        update_copper_islands(list, grid);
+        update_islands(b, grid);
         const QList<int> kept = islands_of(list);
         const QList<int> expected = fresh_islands(list);
         // The second listing goes before the board frees its records.
         b.scene.objects.removeAt(list.indexOf(bridge));
-        note_layout_change();
+        b.scene.objects_replaced();
         b.view->undo_stack.clear();
         QCOMPARE(kept, expected);
     }

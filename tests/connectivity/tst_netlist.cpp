@@ -30,7 +30,7 @@ struct sheet {
     node_data* node()
     {
         nodes.push_back(std::make_unique<node_data>());
-        view->nodes.append(nodes.back().get());
+        view->append_node(nodes.back().get());
         return nodes.back().get();
     }
     object_data* wire(node_data* a, node_data* b)

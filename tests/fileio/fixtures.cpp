@@ -290,7 +290,7 @@ node_data* add_node(int x, int y)
 {
     node_data* node = current_view->new_node();
     node->point = QPoint(x, y);
-    current_view->nodes.append(node);
+    current_view->append_node(node);
     return node;
 }
 

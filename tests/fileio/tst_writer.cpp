@@ -488,7 +488,7 @@ private slots:
                 node = n;
         }
         QVERIFY(node);
-        board_view->nodes.removeAll(node);
+        board_view->remove_node(node);
         QVERIFY(!fixtures::write_open_file(file, 1));
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title, QString("Tarnix"));
@@ -500,7 +500,7 @@ private slots:
         QCOMPARE(read_bytes(file), before);
         QCOMPARE(QDir(tarnix_test::scratch_dir()).entryList({"kept.tnx*"}, QDir::Files),
                  QStringList{"kept.tnx"});
-        board_view->nodes.append(node);
+        board_view->append_node(node);
     }
 
     void reports_a_file_that_cannot_be_written_data()

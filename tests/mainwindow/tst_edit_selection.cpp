@@ -120,7 +120,7 @@ class tst_edit_selection : public QObject, protected window_fixture {
         auto* n = new node_data;
         n->point = QPoint(x, y);
         owned_nodes.emplace_back(n);
-        current_view->nodes.append(n);
+        current_view->append_node(n);
         return n;
     }
 

@@ -149,7 +149,7 @@ public:
     node_data* node(int x, int y)
     {
         node_data* n = loose_node(x, y);
-        view->nodes.append(n);
+        view->append_node(n);
         return n;
     }
     object_data* wire(node_data* a, node_data* b, int layer, double pen = 1000)

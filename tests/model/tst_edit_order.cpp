@@ -38,6 +38,8 @@ void rebuild_by_scan(node_data* node)
                 node->wires.append(object);
         }
     }
+    // Terminals set here by hand: no journal entry names them.
+    current_scene->journal.lose_track();
 }
 
 void rebuild_or_drop(node_data* node)
@@ -46,7 +48,7 @@ void rebuild_or_drop(node_data* node)
         return;
     rebuild_by_scan(node);
     if (node->terminal == nullptr && node->wires.isEmpty())
-        current_view->nodes.removeAll(node);
+        current_view->remove_node(node);
 }
 
 void restore(node_data* node)
@@ -54,7 +56,7 @@ void restore(node_data* node)
     if (node == nullptr)
         return;
     if (!current_view->nodes.contains(node))
-        current_view->nodes.append(node);
+        current_view->append_node(node);
     rebuild_by_scan(node);
 }
 
@@ -67,13 +69,13 @@ struct delete_one_by_one {
     void redo()
     {
         for (object_data* object : objects) {
-            current_scene->objects.removeAll(object);
+            current_scene->remove_object(object);
             set_object_selected(object, false);
         }
         for (component_data* component : components) {
             current_view->components.removeAll(component);
             for (object_data* member : component->objects)
-                current_scene->objects.removeAll(member);
+                current_scene->remove_object(member);
             set_component_selected(component, false);
         }
         for (node_data* node : nodes)
@@ -109,7 +111,7 @@ struct clean_up_one_by_one {
     void redo()
     {
         for (object_data* wire : wires) {
-            current_scene->objects.removeAll(wire);
+            current_scene->remove_object(wire);
             set_object_selected(wire, false);
             rebuild_or_drop(wire->node1);
             rebuild_or_drop(wire->node2);

@@ -6,6 +6,7 @@
 //     (not its commands) and their own folder.
 // Qt and standard headers are free everywhere.  Any other folder may include
 // any folder.
+#include "source_tree.h"
 #include "test_registry.h"
 
 #include <QDir>
@@ -178,21 +179,17 @@ private slots:
     {
         const QStringList folders = source_folders();
         QVERIFY(folders.contains("model"));
-        QStringList violations;
-        int files = 0;
-        QDirIterator it(source_root, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString file = QDir(source_root).relativeFilePath(path);
-            QFile f(path);
-            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
-            ++files;
-            for (const QString& header : included_headers(QString::fromUtf8(f.readAll()))) {
-                const QString why = include_violation(file, header, folders);
-                if (!why.isEmpty())
-                    violations << file + ": " + why;
-            }
-        }
+        QStringList violations, unread;
+        const int files = source_tree::each_file(
+            [&](const QString& file, const QString& text) {
+                for (const QString& header : included_headers(text)) {
+                    const QString why = include_violation(file, header, folders);
+                    if (!why.isEmpty())
+                        violations << file + ": " + why;
+                }
+            },
+            unread);
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join('\n')));
         QVERIFY(files > 100);
         QVERIFY2(violations.isEmpty(), qPrintable(violations.join('\n')));
     }

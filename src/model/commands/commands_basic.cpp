@@ -42,19 +42,8 @@ void add_object::redo()
 
 void add_object::undo()
 {
-    if (object->type == object_type::wire) {
-        for (node_data* node : {object->node1, object->node2}) {
-            if (node != nullptr)
-                node->wires.removeAll(object);
-        }
-    } else if (is_terminal_type(object->type) && object->node1 != nullptr) {
-        node_data* node = object->node1;
-        if (node->terminal == object) {
-            note_terminal_change(node);
-            node->terminal = displaced_terminal;
-        }
-        displaced_terminal = nullptr;
-    }
+    detach_from_nodes(object, displaced_terminal);
+    displaced_terminal = nullptr;
     current_scene->remove_object(object);
     mark_view(true, true, false);
 }

@@ -70,10 +70,9 @@ void change_obj_prop::redo()
     std::swap(drill, object->drill);
     // A layer change leaves the object where it stands in the scene list;
     // the painters check each object's own layer.
-    if (layerfrom != object->layerfrom) {
-        note_layout_change();
-        if (current_scene != nullptr)
-            current_scene->layer_order_intact = false;
+    if (layerfrom != object->layerfrom && current_scene != nullptr) {
+        current_scene->layer_order_intact = false;
+        current_scene->journal.lose_track();
     }
     std::swap(layerfrom, object->layerfrom);
     std::swap(layerto, object->layerto);
@@ -289,12 +288,13 @@ add_footprint::add_footprint(component_data* schematic_component_, myGraphicsVie
     // The footprint, its objects and the nodes are the command's now: the
     // preview forgets them without freeing anything.
     preview->components.clear();
-    note_layout_change();
     preview->nodes.clear();
+    preview->nodes_replaced();
     preview->selected_objects.clear();
     preview->selected_components.clear();
     preview->moving_nodes.clear();
     preview->doc_scene->objects.clear();
+    preview->doc_scene->objects_replaced();
 }
 
 void add_footprint::put_on_board(const QList<add_footprint*>& commands,
@@ -309,9 +309,12 @@ void add_footprint::put_on_board(const QList<add_footprint*>& commands,
         held->append(members);
     else
         current_scene->insert_objects_by_layer(members);
-    note_layout_change();
-    for (const add_footprint* command : commands)
+    for (const add_footprint* command : commands) {
         current_view->nodes.append(command->nodes);
+        for (node_data* node : command->nodes)
+            current_scene->journal.adopt(node);
+    }
+    current_scene->journal.lose_track();
     // The ident and value texts were laid out with the name and value the
     // footprint had in its file.
     for (const add_footprint* command : commands)
@@ -334,8 +337,8 @@ void add_footprint::take_off_board(const QList<add_footprint*>& commands)
     current_view->components.removeIf(
         [&](const component_data* c) { return footprints.contains(c); });
     current_scene->remove_objects(members);
-    note_layout_change();
     current_view->nodes.removeIf([&](const node_data* n) { return gone_nodes.contains(n); });
+    current_scene->journal.lose_track();
     mark_view(false, true);
 }
 

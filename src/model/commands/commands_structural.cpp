@@ -110,14 +110,13 @@ void rebuild_node_links(myGraphicsView* view, node_data* node)
 
 void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
 {
-    // The nodes' terminals are set anew; those that change are journaled.
+    // The nodes' terminals are set anew.
     std::vector<std::pair<node_data*, object_data*>> was;
     was.reserve(std::size_t(nodes.size()));
     for (node_data* node : nodes) {
         if (node == nullptr)
             continue;
         was.emplace_back(node, node->terminal);
-        node->terminal = nullptr;
         node->wires.clear();
     }
     if (was.empty())
@@ -126,8 +125,9 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
     for (const auto& [node, terminal] : was)
         records.push_back(node);
     const record_set<node_data> rebuilt(std::move(records));
-    // One pass over the scene for all of them: the last terminal on a node
-    // is its terminal, its wires come in scene order.
+    // One pass over the scene for all of them: the terminals on them, and
+    // their wires in scene order.
+    std::vector<std::pair<node_data*, object_data*>> found;
     const QList<object_data*>& objects = view->doc_scene->objects;
     const qsizetype count = objects.size();
     for (qsizetype i = 0; i < count; ++i) {
@@ -135,7 +135,7 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
         object_data* object = objects.at(i);
         if (is_terminal_type(object->type)) {
             if (rebuilt.contains(object->node1))
-                object->node1->terminal = object;
+                found.emplace_back(object->node1, object);
         } else if (object->type == object_type::wire) {
             if (rebuilt.contains(object->node1))
                 object->node1->wires.append(object);
@@ -143,12 +143,13 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
                 object->node2->wires.append(object);
         }
     }
-    // A node given twice is compared twice: the second entry changes
-    // nothing.
-    for (const auto& [node, terminal] : was) {
-        if (node->terminal != terminal)
-            note_terminal_change(node);
-    }
+    // The last terminal found on a node is its terminal; a node found
+    // with none has none (set_terminal journals only what changes).
+    QHash<const node_data*, object_data*> last;
+    for (const auto& [node, terminal] : found)
+        last.insert(node, terminal);
+    for (const auto& [node, terminal] : was)
+        set_terminal(node, last.value(node, nullptr));
 }
 
 namespace {
@@ -317,10 +318,8 @@ void split_node::redo()
     }
     if (move_terminal) {
         object_data* terminal = old_node->terminal;
-        note_terminal_change(new_node);
-        note_terminal_change(old_node);
-        new_node->terminal = terminal;
-        old_node->terminal = nullptr;
+        set_terminal(new_node, terminal);
+        set_terminal(old_node, nullptr);
         // The terminal's geometry stays: the new node lies where the old one
         // does.
         if (terminal != nullptr)
@@ -342,10 +341,8 @@ void split_node::undo()
     }
     if (move_terminal) {
         object_data* terminal = new_node->terminal;
-        note_terminal_change(old_node);
-        note_terminal_change(new_node);
-        old_node->terminal = terminal;
-        new_node->terminal = nullptr;
+        set_terminal(old_node, terminal);
+        set_terminal(new_node, nullptr);
         if (terminal != nullptr)
             terminal->node1 = old_node;
     }

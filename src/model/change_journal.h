@@ -1,0 +1,120 @@
+// What changed in one document, in order, for whoever keeps something derived
+// from its objects and nodes (the paint's look-up grids, the node grid of the
+// pads, the copper islands) up to date by what changed instead of by the
+// whole document.
+//
+// Each scene owns one journal.  Its objects and nodes carry the journal's
+// number (object_data::journal, node_data::journal), set when they join its
+// lists, so that an update of an object's geometry, a terminal put on a node
+// or an island field written lands in the journal of the document that
+// holds it, whichever document is current.  A reader keeps a cursor (the
+// end() it read up to), walks the entries after it with each_since, and
+// builds what it keeps afresh when the journal has lost track since (a
+// change it cannot name, or more entries than it holds).
+#pragma once
+
+#include "model/records.h"
+
+#include <QRect>
+#include <QtGlobal>
+
+#include <vector>
+
+class change_journal {
+public:
+    // One change.  Only the constructors below make entries; each kind
+    // fills the fields it names.
+    struct entry {
+        enum kind_code : quint8 {
+            geometry,      // object, box (before the update), moved, box_changed
+            object_listed, // object, position, inserted, box, layer, island_then
+            node_listed,   // node, position, inserted
+            terminal,      // node: its terminal became another object or none
+            island_write,  // island fields were written by someone else than the numbering
+        };
+        // An update of the object's geometry; box is its box before.  moved:
+        // by a translation follower (its sizes, shape and pen width stay).
+        static entry geometry_update(object_data* object, const QRect& before, bool moved);
+        // The object went into the scene's list at position, or left it
+        // from there; its box, layer and island are taken as they are now.
+        static entry object_list_edit(object_data* object, int position, bool inserted);
+        // The node went into the view's node list at position, or left it.
+        static entry node_list_edit(node_data* node, int position, bool inserted);
+        static entry terminal_change(node_data* node);
+        static entry island_fields_written();
+
+        kind_code kind;
+        bool moved = false;
+        bool box_changed = false;  // a geometry update that changed the box
+        bool inserted = false;
+        quint8 layer = 0;
+        int position = -1;
+        int island_then = 0;
+        object_data* object = nullptr;
+        node_data* node = nullptr;
+        QRect box;
+
+    private:
+        explicit entry(kind_code k) : kind(k) {}
+    };
+
+    change_journal();
+    ~change_journal();
+    change_journal(const change_journal&) = delete;
+    change_journal& operator=(const change_journal&) = delete;
+
+    // The number objects and nodes of this journal's document carry.
+    quint8 number() const { return number_; }
+    // Marks the object or node as this document's.
+    void adopt(object_data* object) const;
+    void adopt(node_data* node) const;
+
+    void add(const entry& e);
+    // A change the entries cannot name: every reader builds afresh.
+    void lose_track();
+
+    // The cursor after the last entry.
+    quint64 end() const { return seq_; }
+    // Whether every change after the cursor is in the journal.
+    bool names_all_since(quint64 cursor) const { return cursor >= floor_ && cursor <= seq_; }
+    // Hands take(entry) every entry after the cursor, in order; false (and
+    // nothing handed) when the journal has lost track since.
+    template <typename Take>
+    bool each_since(quint64 cursor, Take take) const
+    {
+        if (!names_all_since(cursor))
+            return false;
+        // entries_[k] is the entry numbered floor_ + k + 1.
+        for (std::size_t k = std::size_t(cursor - floor_); k < entries_.size(); ++k)
+            take(entries_[k]);
+        return true;
+    }
+
+    // The journal of a number objects and nodes carry; none for 0 (they
+    // belong to no document).
+    static change_journal* of(quint8 number);
+    // Adds the entry to the journal whose number the record carries (to
+    // every journal sharing the overflow number); nothing for 0.
+    static void add_to(quint8 number, const entry& e);
+
+private:
+    std::vector<entry> entries_;
+    quint64 seq_ = 0;
+    // Every change up to this cursor has left the journal.
+    quint64 floor_ = 0;
+    quint8 number_ = 0;
+};
+
+// An island write by anyone but the numbering that keeps the islands: told
+// to the journals of the objects it wrote (one entry for each journal).
+template <typename List>
+void note_island_writes(const List& written)
+{
+    quint8 last = 0;
+    for (const object_data* o : written) {
+        if (o->journal != last) {
+            last = o->journal;
+            change_journal::add_to(last, change_journal::entry::island_fields_written());
+        }
+    }
+}

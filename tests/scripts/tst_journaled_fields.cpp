@@ -1,0 +1,116 @@
+// The fields the change journals follow are written only by their owners,
+// read from the source lines of src/:
+//   - a node's terminal only by set_terminal (model/geometry.cpp), which
+//     tells the node's journal;
+//   - an object's island only by the numberings that keep the islands
+//     (connectivity/clearance.cpp, connectivity/island_update.cpp) and by
+//     Clean Up (connectivity/clean_up.cpp), which journals its marks; and
+//     by the two places that give a fresh record, listed nowhere yet, its
+//     first value.
+// A write anywhere else would change what the paint's grids, the pads'
+// grid or the islands hold without their journal knowing.
+#include "source_tree.h"
+#include "test_registry.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+struct owner {
+    const char* field;
+    const char* file;  // below src/
+};
+
+const owner owners[] = {
+    {"terminal", "model/geometry.cpp"},
+    {"island", "connectivity/clearance.cpp"},
+    {"island", "connectivity/island_update.cpp"},
+    {"island", "connectivity/clean_up.cpp"},
+    // The half of a split track and the floating copy of an object, before
+    // any list holds them.
+    {"island", "model/commands/commands_structural.cpp"},
+    {"island", "canvas/view_floating.cpp"},
+};
+
+// The journaled fields the text assigns to (through -> or .), each once a
+// line; comments are not code.
+QStringList written_fields(const QString& text)
+{
+    static const QRegularExpression write(
+        "(?:->|\\.)\\s*(terminal|island)\\s*(?:=(?!=)|\\+=|-=|\\+\\+|--)");
+    static const QRegularExpression comment("//.*$");
+    QStringList fields;
+    for (QString line : text.split('\n')) {
+        line.remove(comment);
+        for (auto it = write.globalMatch(line); it.hasNext();)
+            fields << it.next().captured(1);
+    }
+    return fields;
+}
+
+bool owns(const QString& file, const QString& field)
+{
+    for (const owner& o : owners) {
+        if (field == QLatin1String(o.field) && file == QLatin1String(o.file))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class tst_journaled_fields : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("arrow") << "node->terminal = pad;" << QStringList{"terminal"};
+        QTest::newRow("dot") << "copy.island = 3;" << QStringList{"island"};
+        QTest::newRow("spaced") << "o -> island  =  -1;" << QStringList{"island"};
+        QTest::newRow("compound") << "o->island += 1; o->island++;"
+                                  << QStringList{"island", "island"};
+        QTest::newRow("compared") << "if (node->terminal == pad && o->island != 2)"
+                                  << QStringList{};
+        QTest::newRow("read") << "object_data* t = node->terminal;" << QStringList{};
+        QTest::newRow("other field") << "node->terminals = 0; o->islands = 1;" << QStringList{};
+        QTest::newRow("comment") << "x = 1; // node->terminal = pad" << QStringList{};
+    }
+
+    void writes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, fields);
+        QCOMPARE(written_fields(text), fields);
+    }
+
+    // A renamed owner would let every write through unseen.
+    void owners_exist()
+    {
+        for (const owner& o : owners)
+            QVERIFY2(QFile::exists(source_tree::root() + '/' + o.file), o.file);
+    }
+
+    void only_owners_write_journaled_fields()
+    {
+        QStringList violations, unread;
+        const int files = source_tree::each_file(
+            [&](const QString& file, const QString& text) {
+                for (const QString& field : written_fields(text)) {
+                    if (!owns(file, field))
+                        violations << file + " writes " + field;
+                }
+            },
+            unread);
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join('\n')));
+        QVERIFY(files > 100);
+        QVERIFY2(violations.isEmpty(), qPrintable(violations.join('\n')));
+    }
+};
+
+TARNIX_TEST(tst_journaled_fields)
+#include "tst_journaled_fields.moc"
