@@ -348,6 +348,12 @@ myGraphicsView* project_board_at(int hundredths)
 
 QImage paint_view(myGraphicsView* view)
 {
+    // The tab widget of the hidden main window may have given the view
+    // another size since.
+    if (view->viewport()->size() != QSize(view_width, view_height)) {
+        view->resize(view_width, view_height);
+        view->viewport()->resize(view_width, view_height);
+    }
     QImage image(view->viewport()->size(), QImage::Format_RGB32);
     view->viewport()->render(&image);
     return image;
@@ -700,14 +706,14 @@ void BM_project_zoomed_floor(benchmark::State& state)
     document_style.PCB_pad_via_filled = 1;
     zoom_on_nearest_track(view);
     const QImage real = paint_view(view);
-    recording_device device(view->viewport()->size());
+    recording_device device(real.size());
     {
         QPainter painter(&device);
         view->render(&painter, QRectF(), view->viewport()->rect());
     }
     QImage redrawn;
     for (auto _ : state) {
-        QImage target(view->viewport()->size(), QImage::Format_RGB32);
+        QImage target(real.size(), QImage::Format_RGB32);
         QPainter painter(&target);
         device.engine.replay(&painter);
         painter.end();
