@@ -567,42 +567,20 @@ public:
                                        QPainterPath(), QImage()});
         return primitives.back();
     }
-    void drawLines(const QLineF* l, int n) override
+    // Appends the n values to the store as one primitive of the kind.
+    template <class Stored, class Given>
+    void record(kind what, QVector<Stored>& store, const Given* given, int n)
     {
-        add(lines, n, int(line_store.size()));
+        add(what, n, int(store.size()));
         for (int i = 0; i < n; ++i)
-            line_store.append(l[i]);
+            store.append(Stored(given[i]));
     }
-    void drawLines(const QLine* l, int n) override
-    {
-        add(lines, n, int(line_store.size()));
-        for (int i = 0; i < n; ++i)
-            line_store.append(QLineF(l[i]));
-    }
-    void drawPoints(const QPointF* p, int n) override
-    {
-        add(points, n, int(point_store.size()));
-        for (int i = 0; i < n; ++i)
-            point_store.append(p[i]);
-    }
-    void drawPoints(const QPoint* p, int n) override
-    {
-        add(points, n, int(point_store.size()));
-        for (int i = 0; i < n; ++i)
-            point_store.append(QPointF(p[i]));
-    }
-    void drawRects(const QRectF* r, int n) override
-    {
-        add(rects, n, int(rect_store.size()));
-        for (int i = 0; i < n; ++i)
-            rect_store.append(r[i]);
-    }
-    void drawRects(const QRect* r, int n) override
-    {
-        add(rects, n, int(rect_store.size()));
-        for (int i = 0; i < n; ++i)
-            rect_store.append(QRectF(r[i]));
-    }
+    void drawLines(const QLineF* l, int n) override { record(lines, line_store, l, n); }
+    void drawLines(const QLine* l, int n) override { record(lines, line_store, l, n); }
+    void drawPoints(const QPointF* p, int n) override { record(points, point_store, p, n); }
+    void drawPoints(const QPoint* p, int n) override { record(points, point_store, p, n); }
+    void drawRects(const QRectF* r, int n) override { record(rects, rect_store, r, n); }
+    void drawRects(const QRect* r, int n) override { record(rects, rect_store, r, n); }
     void drawEllipse(const QRectF& r) override { add(ellipse, 1, 0).rect = r; }
     void drawEllipse(const QRect& r) override { add(ellipse, 1, 0).rect = QRectF(r); }
     void drawPolygon(const QPointF* p, int n, PolygonDrawMode mode) override

@@ -55,6 +55,17 @@ void prepare(QPainter& painter)
     painter.setWorldMatrixEnabled(false);
 }
 
+// The top copper of the document through the document painter.
+QImage layer_picture(canvas_test::document& doc, const QTransform& matrix, const QRect& clip)
+{
+    QImage batched(width, height, QImage::Format_RGB32);
+    batched.fill(Qt::black);
+    QPainter painter(&batched);
+    prepare(painter);
+    doc.scene.draw_layer(&painter, &matrix, clip, true, copper_top);
+    return batched;
+}
+
 } // namespace
 
 class tst_wire_batches : public QObject {
@@ -120,13 +131,7 @@ private slots:
         const QRect clip(-2 * reach_x, -2 * reach_y, 4 * reach_x, 4 * reach_y);
         const QColor colour = layer_table[copper_top].colour;
 
-        QImage batched(width, height, QImage::Format_RGB32);
-        batched.fill(Qt::black);
-        {
-            QPainter painter(&batched);
-            prepare(painter);
-            doc.scene.draw_layer(&painter, &matrix, clip, true, copper_top);
-        }
+        const QImage batched = layer_picture(doc, matrix, clip);
         // Today's paint of each object on its own.
         QImage single(width, height, QImage::Format_RGB32);
         single.fill(Qt::black);
@@ -219,13 +224,7 @@ private slots:
         const QTransform matrix(scale, 0, 0, scale, width / 2 + 0.3, height / 2 - 0.2);
         const QRect clip(-100000, -100000, 200000, 200000);
 
-        QImage batched(width, height, QImage::Format_RGB32);
-        batched.fill(Qt::black);
-        {
-            QPainter painter(&batched);
-            prepare(painter);
-            doc.scene.draw_layer(&painter, &matrix, clip, true, copper_top);
-        }
+        const QImage batched = layer_picture(doc, matrix, clip);
         QImage single(width, height, QImage::Format_RGB32);
         single.fill(Qt::black);
         {
