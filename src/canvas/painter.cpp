@@ -897,4 +897,15 @@ void draw_object_text(const object_data* object, QPainter* painter, const QTrans
     batch.clear();
     add_text_strokes(object, matrix, text, x, y, batch);
     paint_text_batch(painter, batch, text_pen_width(object, matrix));
+    // The stroke buffers hold the layout drawn, as text_strokes leaves them.
+    if (object->moving) {
+        x += drag_offset.x();
+        y += drag_offset.y();
+    }
+    const text_layout& layout = laid_out(object, text);
+    const QPoint origin(x, y);
+    stroke_dots.clear();
+    stroke_segments.clear();
+    for (int i = 0; i < layout.points.size(); ++i)
+        (i < layout.dot_count ? stroke_dots : stroke_segments).append(origin + layout.points.at(i));
 }
