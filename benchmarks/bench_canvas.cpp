@@ -8,9 +8,20 @@
 // The editor stays interactive while a paint takes well under 100 ms and a
 // click well under 10 ms.
 //
+// Then the same on the board of the file and edit benchmarks' project
+// (bench_project.h: footprints with their idents and values, loose silk
+// texts, tracks of real widths) at 0.64, 1 and 2.56 times its size (about
+// 56,000, 88,000 and 225,000 objects): the paint of a 1920 x 1080 window at
+// scale 0.02 centred on the free track nearest the origin, steady, filled
+// and draft; the floor of that paint, the same strokes and shapes drawn
+// with a bare QPainter into a QImage; what a text of that window costs (the
+// paint with the texts minus the paint with them hidden, over their
+// count); and the paint at fit zoom.  Every row prints the load average.
+//
 // Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise)
 // and never touches the user's settings.
 #include "bench_board.h"
+#include "bench_project.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
@@ -33,10 +44,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
 #include <QUndoStack>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -297,6 +314,404 @@ void BM_select_all_and_clear(benchmark::State& state)
     state.counters["selected"] = selected;
 }
 
+// ---------------------------------------------------------------------------
+// The project's board
+
+// The one-minute load average, printed beside every figure of the project
+// board: the machine is shared.
+double load_average()
+{
+    double load[1] = {0.0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
+// The board size of the project generated last, in hundredths (0 before
+// the first).
+int project_hundredths = 0;
+
+// Makes the project with its board at hundredths / 100 of the full size and
+// its board current, on a 1920 x 1080 viewport.
+myGraphicsView* project_board_at(int hundredths)
+{
+    if (project_hundredths != hundredths) {
+        bench_project::generate_project(
+            bench_project::project_size().board_scaled(hundredths / 100.0));
+        project_hundredths = hundredths;
+    }
+    main_window->change_document(static_cast<int>(graphic_views.indexOf(board_view)));
+    myGraphicsView* view = board_view;
+    canvas_test::hide_frame(view);
+    view->resize(view_width, view_height);
+    view->viewport()->resize(view_width, view_height);
+    return view;
+}
+
+QImage paint_view(myGraphicsView* view)
+{
+    // The tab widget of the hidden main window may have given the view
+    // another size since.
+    if (view->viewport()->size() != QSize(view_width, view_height)) {
+        view->resize(view_width, view_height);
+        view->viewport()->resize(view_width, view_height);
+    }
+    QImage image(view->viewport()->size(), QImage::Format_RGB32);
+    view->viewport()->render(&image);
+    return image;
+}
+
+// The window of the zoomed paints: scale 0.02, centred on the middle of the
+// free track nearest the origin.
+void zoom_on_nearest_track(myGraphicsView* view)
+{
+    const object_data* nearest = nullptr;
+    qint64 best = 0;
+    for (const object_data* object : view->doc_scene->objects) {
+        if (object->type != object_type::wire || object->owner)
+            continue;
+        const QPoint mid = (object->point1 + object->point2) / 2;
+        const qint64 d = qint64(mid.x()) * mid.x() + qint64(mid.y()) * mid.y();
+        if (!nearest || d < best) {
+            nearest = object;
+            best = d;
+        }
+    }
+    view->setTransform(QTransform::fromScale(zoomed_scale, zoomed_scale));
+    const QPoint mid = nearest ? (nearest->point1 + nearest->point2) / 2 : QPoint();
+    view->centerOn(mid);
+}
+
+void fit_board(myGraphicsView* view)
+{
+    QRect extent;
+    for (const object_data* object : view->doc_scene->objects)
+        extent = box_union(extent, object_rect(object));
+    view->fit_rect(extent.left(), extent.top(), extent.right(), extent.bottom());
+}
+
+bool is_text(const object_data* object)
+{
+    return object->type == object_type::text || object->type == object_type::ident
+           || object->type == object_type::value;
+}
+
+// The objects and the texts the view's window shows.
+void count_window(benchmark::State& state, myGraphicsView* view)
+{
+    const QRect window =
+        view->mapToScene(view->viewport()->rect()).boundingRect().toAlignedRect();
+    int objects = 0;
+    int texts = 0;
+    for (const object_data* object : view->doc_scene->objects) {
+        if (!object_rect(object).intersects(window))
+            continue;
+        ++objects;
+        texts += is_text(object) ? 1 : 0;
+    }
+    state.counters["board"] = static_cast<double>(view->doc_scene->objects.size());
+    state.counters["in_window"] = objects;
+    state.counters["texts"] = texts;
+}
+
+// The processor time of this thread in milliseconds: on a loaded machine
+// the time on the clock says little.
+double thread_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The median processor time of a paint of the view, in milliseconds, over
+// the count.
+double median_paint_ms(myGraphicsView* view, int count)
+{
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        const double start = thread_ms();
+        QImage image = paint_view(view);
+        benchmark::DoNotOptimize(image.constBits());
+        times.push_back(thread_ms() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Paints the board of the project at the size (range 0, hundredths), pads
+// filled (range 1), zoomed in or at fit (zoomed).
+void project_paint(benchmark::State& state, bool zoomed)
+{
+    myGraphicsView* view = project_board_at(int(state.range(0)));
+    document_style.PCB_pad_via_filled = state.range(1) != 0 ? 1 : 0;
+    if (zoomed)
+        zoom_on_nearest_track(view);
+    else
+        fit_board(view);
+    paint_view(view);  // the first paint also rebuilds the ratsnest
+    paint_view(view);
+    for (auto _ : state) {
+        QImage image = paint_view(view);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    count_window(state, view);
+    state.counters["scale"] = view->transform().m11();
+    state.counters["load"] = load_average();
+}
+
+void BM_project_zoomed(benchmark::State& state)
+{
+    project_paint(state, true);
+}
+void BM_project_fit(benchmark::State& state)
+{
+    project_paint(state, false);
+}
+
+// What a text of the zoomed window costs: the window painted with its
+// texts and with every text of the board emptied (its anchor and box kept),
+// median of 31 paints each, the difference over the texts in the window.
+void BM_project_text_cost(benchmark::State& state)
+{
+    myGraphicsView* view = project_board_at(int(state.range(0)));
+    document_style.PCB_pad_via_filled = state.range(1) != 0 ? 1 : 0;
+    zoom_on_nearest_track(view);
+    count_window(state, view);
+    const double texts = state.counters["texts"];
+    std::vector<QString> kept;
+    auto hide = [&] {
+        for (object_data* object : view->doc_scene->objects) {
+            if (!is_text(object))
+                continue;
+            kept.emplace_back();
+            object->text.swap(kept.back());
+        }
+    };
+    auto show = [&] {
+        std::size_t i = 0;
+        for (object_data* object : view->doc_scene->objects) {
+            if (is_text(object))
+                object->text.swap(kept[i++]);
+        }
+        kept.clear();
+    };
+    double with_ms = 0;
+    double hidden_ms = 0;
+    for (auto _ : state) {
+        paint_view(view);
+        with_ms = median_paint_ms(view, 31);
+        hide();
+        paint_view(view);
+        hidden_ms = median_paint_ms(view, 31);
+        show();
+    }
+    state.counters["with_ms"] = with_ms;
+    state.counters["hidden_ms"] = hidden_ms;
+    state.counters["per_text_us"] = texts > 0 ? (with_ms - hidden_ms) * 1000.0 / texts : 0.0;
+    state.counters["load"] = load_average();
+}
+
+// The floor: what the paint draws, caught by a paint engine that only
+// records (the strokes, shapes and images in device coordinates with the
+// pen, brush, transformation and composition they had), drawn again with a
+// bare QPainter into a QImage, call for call.
+class recording_engine : public QPaintEngine {
+public:
+    recording_engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+    enum kind { lines, points, rects, ellipse, polygon, path, image };
+    struct drawn_state {
+        QPen pen;
+        QBrush brush;
+        QTransform transform;
+        QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    };
+    struct primitive {
+        kind what;
+        int state;
+        int first;
+        int count;
+        QRectF rect;
+        Qt::FillRule rule = Qt::OddEvenFill;
+        QPainterPath shape;
+        QImage picture;
+    };
+    std::vector<drawn_state> states{drawn_state()};
+    std::vector<primitive> primitives;
+    QVector<QLineF> line_store;
+    QVector<QPointF> point_store;
+    QVector<QRectF> rect_store;
+    QVector<QPointF> polygon_store;
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState& s) override
+    {
+        drawn_state next = states.back();
+        const QPaintEngine::DirtyFlags dirty = s.state();
+        if (dirty & DirtyPen)
+            next.pen = s.pen();
+        if (dirty & DirtyBrush)
+            next.brush = s.brush();
+        if (dirty & DirtyTransform)
+            next.transform = s.transform();
+        if (dirty & DirtyCompositionMode)
+            next.mode = s.compositionMode();
+        states.push_back(next);
+    }
+    // A primitive of the kind, drawn again in a call of its own: joining
+    // runs of wide strokes into one call makes the raster engine slower.
+    primitive& add(kind what, int count, int first)
+    {
+        const int state = int(states.size()) - 1;
+        primitives.push_back(primitive{what, state, first, count, QRectF(), Qt::OddEvenFill,
+                                       QPainterPath(), QImage()});
+        return primitives.back();
+    }
+    // Appends the n values to the store as one primitive of the kind.
+    template <class Stored, class Given>
+    void record(kind what, QVector<Stored>& store, const Given* given, int n)
+    {
+        add(what, n, int(store.size()));
+        for (int i = 0; i < n; ++i)
+            store.append(Stored(given[i]));
+    }
+    void drawLines(const QLineF* l, int n) override { record(lines, line_store, l, n); }
+    void drawLines(const QLine* l, int n) override { record(lines, line_store, l, n); }
+    void drawPoints(const QPointF* p, int n) override { record(points, point_store, p, n); }
+    void drawPoints(const QPoint* p, int n) override { record(points, point_store, p, n); }
+    void drawRects(const QRectF* r, int n) override { record(rects, rect_store, r, n); }
+    void drawRects(const QRect* r, int n) override { record(rects, rect_store, r, n); }
+    void drawEllipse(const QRectF& r) override { add(ellipse, 1, 0).rect = r; }
+    void drawEllipse(const QRect& r) override { add(ellipse, 1, 0).rect = QRectF(r); }
+    void drawPolygon(const QPointF* p, int n, PolygonDrawMode mode) override
+    {
+        primitive& added = add(polygon, n, int(polygon_store.size()));
+        added.rule = mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill;
+        added.rect = QRectF(mode == PolylineMode ? 1 : 0, 0, 0, 0);
+        for (int i = 0; i < n; ++i)
+            polygon_store.append(p[i]);
+    }
+    void drawPolygon(const QPoint* p, int n, PolygonDrawMode mode) override
+    {
+        QVector<QPointF> points_f;
+        for (int i = 0; i < n; ++i)
+            points_f.append(QPointF(p[i]));
+        drawPolygon(points_f.constData(), n, mode);
+    }
+    void drawPath(const QPainterPath& shape) override { add(path, 1, 0).shape = shape; }
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override
+    {
+        drawImage(r, pm.toImage(), sr, Qt::AutoColor);
+    }
+    void drawImage(const QRectF& r, const QImage& im, const QRectF& sr,
+                   Qt::ImageConversionFlags) override
+    {
+        primitive& added = add(image, 1, 0);
+        added.rect = r;
+        added.picture = im.copy(sr.toAlignedRect());
+    }
+    void drawTextItem(const QPointF&, const QTextItem&) override {}
+
+    // Draws everything recorded onto the painter.
+    void replay(QPainter* painter) const
+    {
+        int current = -1;
+        for (const primitive& p : primitives) {
+            if (p.state != current) {
+                const drawn_state& s = states[std::size_t(p.state)];
+                painter->setTransform(s.transform);
+                painter->setPen(s.pen);
+                painter->setBrush(s.brush);
+                painter->setCompositionMode(s.mode);
+                current = p.state;
+            }
+            switch (p.what) {
+            case lines: painter->drawLines(line_store.constData() + p.first, p.count); break;
+            case points: painter->drawPoints(point_store.constData() + p.first, p.count); break;
+            case rects: painter->drawRects(rect_store.constData() + p.first, p.count); break;
+            case ellipse: painter->drawEllipse(p.rect); break;
+            case polygon:
+                if (p.rect.x() > 0)
+                    painter->drawPolyline(polygon_store.constData() + p.first, p.count);
+                else
+                    painter->drawPolygon(polygon_store.constData() + p.first, p.count, p.rule);
+                break;
+            case path: painter->drawPath(p.shape); break;
+            case image: painter->drawImage(p.rect, p.picture); break;
+            }
+        }
+    }
+};
+
+class recording_device : public QPaintDevice {
+public:
+    explicit recording_device(const QSize& size_) : size(size_) {}
+    ~recording_device() override = default;
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable recording_engine engine;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return size.width();
+        case PdmHeight: return size.height();
+        case PdmWidthMM: return size.width() * 254 / 960;
+        case PdmHeightMM: return size.height() * 254 / 960;
+        case PdmNumColors: return 0;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    QSize size;
+};
+
+// The bare QPainter floor of the zoomed window, pads filled: the paint
+// recorded once, then drawn again into a QImage each iteration.
+// differing counts the pixels in which the redrawn picture differs from
+// the view's own.
+void BM_project_zoomed_floor(benchmark::State& state)
+{
+    myGraphicsView* view = project_board_at(int(state.range(0)));
+    document_style.PCB_pad_via_filled = 1;
+    zoom_on_nearest_track(view);
+    const QImage real = paint_view(view);
+    recording_device device(real.size());
+    {
+        QPainter painter(&device);
+        view->render(&painter, QRectF(), view->viewport()->rect());
+    }
+    QImage redrawn;
+    for (auto _ : state) {
+        QImage target(real.size(), QImage::Format_RGB32);
+        QPainter painter(&target);
+        device.engine.replay(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+        redrawn = target;
+    }
+    int differing = 0;
+    if (redrawn.size() != real.size())
+        std::printf("floor %dx%d, view %dx%d\n", redrawn.width(), redrawn.height(), real.width(),
+                    real.height());
+    for (int y = 0; y < real.height() && redrawn.size() == real.size(); ++y) {
+        for (int x = 0; x < real.width(); ++x)
+            differing += real.pixel(x, y) != redrawn.pixel(x, y) ? 1 : 0;
+    }
+    count_window(state, view);
+    state.counters["primitives"] = static_cast<double>(device.engine.primitives.size());
+    state.counters["differing"] = differing;
+    state.counters["load"] = load_average();
+}
+
 BENCHMARK(BM_paint_fit_filled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_fit_draft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_zoomed_filled)->Unit(benchmark::kMillisecond);
@@ -312,6 +727,21 @@ BENCHMARK(BM_paint_zoomed_by_size)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_click_candidates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_select_all_and_clear)->Unit(benchmark::kMillisecond);
+// The project's board at 0.64, 1 and 2.56 times its size.
+BENCHMARK(BM_project_zoomed)
+    ->ArgNames({"hundredths", "filled"})
+    ->Args({64, 1})->Args({64, 0})->Args({100, 1})->Args({100, 0})->Args({256, 1})->Args({256, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_project_zoomed_floor)->ArgName("hundredths")->Arg(64)->Arg(100)->Arg(256)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_project_text_cost)
+    ->ArgNames({"hundredths", "filled"})
+    ->Args({64, 1})->Args({256, 1})->Args({256, 0})
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_project_fit)
+    ->ArgNames({"hundredths", "filled"})
+    ->Args({64, 1})->Args({64, 0})->Args({100, 1})->Args({100, 0})->Args({256, 1})->Args({256, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

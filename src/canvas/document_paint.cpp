@@ -22,6 +22,7 @@
 #include "model/tables.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
 #include <QVector>
@@ -71,6 +72,17 @@ constexpr int frame_inset = 39370;
 // The junction dot is 4000 units across, the dangling-end cross 1000.
 constexpr int junction_dot = 4000;
 constexpr int dangling_half = 500;
+
+// The texts of a layer gathered by pen width, kept between paints for
+// their room.
+std::map<int, text_batch> layer_text_batches;
+
+// Texts, idents and values: drawn as their text alone.
+bool is_text_object(const object_data* object)
+{
+    return object->type == object_type::text || object->type == object_type::ident
+           || object->type == object_type::value;
+}
 
 // What the painters visit of the objects and of the nodes: list
 // positions, ascending.
@@ -316,10 +328,23 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
     // their strokes changes no pixel.
     std::map<int, QVector<QLine>> wires_by_width;
     const bool thin_square = draws_pixels(painter);
-    const auto draw_wires = [&] {
+    // The texts' dots and strokes gather by pen width too, on raster
+    // painters: laid out once and kept (painter.h), their hairlines then go
+    // out in two calls per width instead of two per text.
+    std::map<int, text_batch>& texts_by_width = layer_text_batches;
+    const QPaintEngine* engine = painter->paintEngine();
+    const bool gather_texts = engine && engine->type() == QPaintEngine::Raster;
+    // Everything below but the lightened objects is drawn in the one opaque
+    // layer colour, in which the order of strokes and shapes changes no
+    // pixel: the batches wait until a lightened object or the end.
+    const auto draw_batches = [&] {
         for (auto& [width, lines] : wires_by_width) {
             paint_wire_lines(painter, lines, width, thin_square);
             lines.clear();
+        }
+        for (auto& [width, batch] : texts_by_width) {
+            paint_text_batch(painter, batch, width);
+            batch.clear();
         }
     };
     if (full_scan) {
@@ -339,21 +364,23 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
         if (!object_rect(object).intersects(clip))
             continue;
         const bool light = board && lightened(object, skip_selected);
-        if (object->type == object_type::wire && !light) {
-            wires_by_width[device_length(*matrix, object->penwidth)].append(
-                wire_device_line(object, *matrix));
-            continue;
-        }
-        draw_wires();
         if (light) {
+            draw_batches();
             set_paint_colour(colour.lighter(150));
             paint_object(object, painter, matrix);
             set_paint_colour(colour);
+        } else if (object->type == object_type::wire) {
+            wires_by_width[device_length(*matrix, object->penwidth)].append(
+                wire_device_line(object, *matrix));
+        } else if (gather_texts && is_text_object(object)) {
+            add_text_strokes(object, *matrix, object->text, object->text.anchor().x(),
+                             object->text.anchor().y(),
+                             texts_by_width[text_pen_width(object, *matrix)]);
         } else {
             paint_object(object, painter, matrix);
         }
     }
-    draw_wires();
+    draw_batches();
 }
 
 void myGraphicsView::draw_layer_pads(QPainter* painter, const QTransform* matrix,

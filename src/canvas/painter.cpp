@@ -23,6 +23,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 QImage hit_image;
 
@@ -495,7 +496,7 @@ bool put_line(const pixel_writer& writer, const QPoint& a, const QPoint& b, int 
 // caps but flat) and lines two pixels wide with square caps are set so;
 // returns false, drawing nothing, for other pens or painters (then the
 // caller draws them all).
-bool put_thin_lines(QPainter* painter, const QVector<QLine>& lines, int width)
+bool put_thin_lines(QPainter* painter, const QLine* lines, qsizetype count, int width)
 {
     const QPen pen = painter->pen();
     const bool hairline = width <= 1 && pen.capStyle() != Qt::FlatCap;
@@ -511,20 +512,147 @@ bool put_thin_lines(QPainter* painter, const QVector<QLine>& lines, int width)
         return false;
     // Far beyond the image the engine's own arithmetic takes over.
     constexpr int reach_limit = 1 << 24;
-    const QRect sane(-reach_limit, -reach_limit, 2 * reach_limit, 2 * reach_limit);
+    const auto sane = [](const QPoint& p) {
+        return p.x() >= -reach_limit && p.x() < reach_limit && p.y() >= -reach_limit
+               && p.y() < reach_limit;
+    };
     const pixel_writer writer{target.image->bits(), target.image->bytesPerLine(), target.reach,
                               stored_value(pen, target.image->format())};
     static QVector<QLine> others;
     others.clear();
-    for (const QLine& line : lines) {
-        const QPoint a = line.p1() + target.offset;
-        const QPoint b = line.p2() + target.offset;
-        if (!sane.contains(a) || !sane.contains(b) || !put_line(writer, a, b, width))
-            others.append(line);
+    for (const QLine* line = lines; line != lines + count; ++line) {
+        const QPoint a = line->p1() + target.offset;
+        const QPoint b = line->p2() + target.offset;
+        if (!sane(a) || !sane(b) || !put_line(writer, a, b, width))
+            others.append(*line);
     }
     if (!others.isEmpty())
         painter->drawLines(others);
     return true;
+}
+
+// floor(v + 0.5) for |v| < 2^30, as round_half_up gives it there, without
+// its care for the values beyond the int range.
+inline int round_half_up_near(double v)
+{
+    const double w = v + 0.5;
+    const int i = static_cast<int>(w);
+    return i - (static_cast<double>(i) > w ? 1 : 0);
+}
+
+// A scene coordinate through the scale and offset of a matrix without
+// rotation or shear: the arithmetic QTransform::map does.
+inline double scaled(double scale, double offset, int value)
+{
+    return scale * value + offset;
+}
+
+// Points through a matrix without rotation or shear whose results the
+// caller knows to lie well inside the int range.
+struct scaled_map {
+    double sx, dx, sy, dy;
+    QPoint operator()(const QPoint& p) const
+    {
+        return QPoint(round_half_up_near(scaled(sx, dx, p.x())),
+                      round_half_up_near(scaled(sy, dy, p.y())));
+    }
+};
+
+// Whether every point of the box (a null box has none) maps through the
+// matrix without rotation or shear to well inside the int range: the
+// mapping is monotonic, so its corners tell.
+bool maps_near(const QTransform& matrix, const QRect& box)
+{
+    if (box.isNull())
+        return true;
+    constexpr double limit = 1 << 30;
+    for (const double v : {scaled(matrix.m11(), matrix.dx(), box.left()),
+                           scaled(matrix.m11(), matrix.dx(), box.right()),
+                           scaled(matrix.m22(), matrix.dy(), box.top()),
+                           scaled(matrix.m22(), matrix.dy(), box.bottom())}) {
+        if (!(v > -limit && v < limit))
+            return false;
+    }
+    return true;
+}
+
+// A text's dots and strokes laid out at (0, 0) (the dots first, then two
+// points per stroke) with their box, and what they were laid out from.
+struct text_layout {
+    QString text;
+    quint64 font_generation = 0;
+    qint8 height = 0;
+    char letter = 0;
+    bool italic = false;
+    bool mirrored = false;
+    bool schematic = false;
+    QVector<QPoint> points;
+    int dot_count = 0;
+    QRect bounds;
+
+    bool laid_out_from(const object_data* object, const QString& from, bool on_sheet) const
+    {
+        return font_generation == vector_font_generation && height == object->text_height
+               && letter == object->textposition && italic == object->italic
+               && mirrored == object->textmirror && schematic == on_sheet
+               && (text.constData() == from.constData() ? text.size() == from.size()
+                                                        : text == from);
+    }
+};
+
+// The layouts of the texts painted, by object (a pin's number by the
+// object's address plus one).  An entry is laid out again whenever what it
+// was laid out from differs, so an entry left by an object that is gone,
+// or whose address a new object took, is never drawn stale.  Emptied when
+// it grows past the texts a board shows.
+std::unordered_map<quintptr, text_layout> text_layouts;
+constexpr std::size_t text_layouts_limit = 1 << 16;
+
+// A text laid out at (0, 0) from text_strokes: they give each point as the
+// pen origin plus an offset, so a layout at (x, y) is this one moved by it.
+const text_layout& laid_out(const object_data* object, const QString& text)
+{
+    const bool own_text = &text == &object->text.get();
+    const quintptr key = reinterpret_cast<quintptr>(object) + (own_text ? 0 : 1);
+    const bool on_sheet = current_view_is_schematic();
+    auto found = text_layouts.find(key);
+    if (found != text_layouts.end() && found->second.laid_out_from(object, text, on_sheet))
+        return found->second;
+    if (found == text_layouts.end()) {
+        if (text_layouts.size() >= text_layouts_limit)
+            text_layouts.clear();
+        found = text_layouts.emplace(key, text_layout()).first;
+    }
+    text_layout& layout = found->second;
+    layout.text = text;
+    layout.font_generation = vector_font_generation;
+    layout.height = object->text_height;
+    layout.letter = object->textposition;
+    layout.italic = object->italic;
+    layout.mirrored = object->textmirror;
+    layout.schematic = on_sheet;
+    static QVector<QPoint> dots;
+    static QVector<QPoint> segments;
+    text_strokes(object, text, 0, 0, dots, segments);
+    layout.points.clear();
+    layout.points.reserve(dots.size() + segments.size());
+    layout.points += dots;
+    layout.points += segments;
+    layout.points.squeeze();
+    layout.dot_count = static_cast<int>(dots.size());
+    layout.bounds = QRect();
+    if (!layout.points.isEmpty()) {
+        int left = layout.points.first().x(), right = left;
+        int top = layout.points.first().y(), bottom = top;
+        for (const QPoint& p : layout.points) {
+            left = qMin(left, p.x());
+            right = qMax(right, p.x());
+            top = qMin(top, p.y());
+            bottom = qMax(bottom, p.y());
+        }
+        layout.bounds.setCoords(left, top, right, bottom);
+    }
+    return layout;
 }
 
 } // namespace
@@ -534,8 +662,11 @@ QPoint device_point(const QTransform& matrix, const QPoint& point)
     // Without rotation or shear this is the arithmetic QTransform::map does,
     // inline: every point of every object goes through here.
     if (matrix.type() <= QTransform::TxScale) {
-        const qreal x = matrix.m11() * point.x() + matrix.dx();
-        const qreal y = matrix.m22() * point.y() + matrix.dy();
+        const qreal x = scaled(matrix.m11(), matrix.dx(), point.x());
+        const qreal y = scaled(matrix.m22(), matrix.dy(), point.y());
+        constexpr double near = 1 << 30;
+        if (x > -near && x < near && y > -near && y < near)
+            return QPoint(round_half_up_near(x), round_half_up_near(y));
         return QPoint(round_half_up(x), round_half_up(y));
     }
     const QPointF mapped = matrix.map(QPointF(point));
@@ -559,7 +690,7 @@ void paint_wire_lines(QPainter* painter, const QVector<QLine>& lines, int width,
         paint_pen.setCapStyle(Qt::SquareCap);
     painter->setPen(paint_pen);
     paint_pen.setCapStyle(Qt::RoundCap);
-    if (put_thin_lines(painter, lines, width))
+    if (put_thin_lines(painter, lines.constData(), lines.size(), width))
         return;
     if (width <= thin_wire_pixels) {
         painter->drawLines(lines);
@@ -697,43 +828,99 @@ bool hit_segment(object_data* object, int x, int y)
     return as_segment(object, [&] { return hit_object(object, x, y); });
 }
 
-void draw_object_text(const object_data* object, QPainter* painter, const QTransform& matrix,
-                      const QString& text, int x, int y)
+int text_pen_width(const object_data* object, const QTransform& matrix)
+{
+    const int w = truncate_to_int(60.0 * object->text_height * matrix.m11() *
+                                  (object->bold ? 2.6 : 1.8));
+    return w <= 2 ? 0 : w;
+}
+
+void add_text_strokes(const object_data* object, const QTransform& matrix, const QString& text,
+                      int x, int y, text_batch& batch)
 {
     if (object->moving) {
         x += drag_offset.x();
         y += drag_offset.y();
     }
-    text_strokes(object, text, x, y, stroke_dots, stroke_segments);
-    const int w = truncate_to_int(60.0 * object->text_height * matrix.m11() *
-                                  (object->bold ? 2.6 : 1.8));
-    const bool hairline = w <= 2;
-    paint_pen.setWidth(hairline ? 0 : w);
+    const text_layout& layout = laid_out(object, text);
+    const QPoint origin(x, y);
+    const QPoint* p = layout.points.constData();
+    const QPoint* const dots_end = p + layout.dot_count;
+    const std::size_t stroke_count = std::size_t(layout.points.size() - layout.dot_count) / 2;
+    const std::size_t first_dot = batch.dots.size();
+    const std::size_t first_line = batch.lines.size();
+    batch.dots.resize(first_dot + std::size_t(layout.dot_count));
+    batch.lines.resize(first_line + stroke_count);
+    QPoint* dot = batch.dots.data() + first_dot;
+    QLine* line = batch.lines.data() + first_line;
+    QLine* const lines_end = line + stroke_count;
+    if (matrix.type() <= QTransform::TxScale && maps_near(matrix, layout.bounds.translated(origin))) {
+        // The same arithmetic as device_point, with the range checked once
+        // for the whole text instead of at every point.
+        const scaled_map map{matrix.m11(), matrix.dx(), matrix.m22(), matrix.dy()};
+        for (; p != dots_end; ++p)
+            *dot++ = map(origin + *p);
+        for (; line != lines_end; p += 2)
+            *line++ = QLine(map(origin + p[0]), map(origin + p[1]));
+        return;
+    }
+    for (; p != dots_end; ++p)
+        *dot++ = device_point(matrix, origin + *p);
+    for (; line != lines_end; p += 2)
+        *line++ = QLine(device_point(matrix, origin + p[0]), device_point(matrix, origin + p[1]));
+}
+
+void paint_text_batch(QPainter* painter, const text_batch& batch, int width)
+{
+    if (batch.dots.empty() && batch.lines.empty())
+        return;
+    paint_pen.setWidth(width);
     painter->setPen(paint_pen);
     // The raster engine draws each hairline dot and stroke on its own
     // whether they come one per call or all in one: the same pixels with
-    // far less work per stroke.  Other engines (paper, vector files) keep
-    // getting one call per stroke.
+    // far less work per stroke.  Wide pens and other engines (paper, vector
+    // files) keep getting one call per dot and per stroke.
     const QPaintEngine* engine = painter->paintEngine();
-    if (hairline && engine && engine->type() == QPaintEngine::Raster) {
-        static QVector<QPoint> dots;
-        static QVector<QLine> lines;
-        dots.clear();
-        lines.clear();
-        for (const QPoint& p : stroke_dots)
-            dots.append(device_point(matrix, p));
-        for (int i = 0; i + 1 < stroke_segments.size(); i += 2)
-            lines.append(QLine(device_point(matrix, stroke_segments.at(i)),
-                               device_point(matrix, stroke_segments.at(i + 1))));
-        if (!dots.isEmpty())
-            painter->drawPoints(dots.constData(), static_cast<int>(dots.size()));
-        if (!lines.isEmpty())
-            painter->drawLines(lines.constData(), static_cast<int>(lines.size()));
+    if (width == 0 && engine && engine->type() == QPaintEngine::Raster) {
+        // Where the painter writes into an image, the hairlines across,
+        // down or at 45 degrees and the dots (lines of no length: one pixel)
+        // are set straight into it.
+        static std::vector<QLine> dot_lines;
+        dot_lines.clear();
+        for (const QPoint& p : batch.dots)
+            dot_lines.emplace_back(p, p);
+        if (put_thin_lines(painter, batch.lines.data(), qsizetype(batch.lines.size()), 0)) {
+            put_thin_lines(painter, dot_lines.data(), qsizetype(dot_lines.size()), 0);
+            return;
+        }
+        if (!batch.dots.empty())
+            painter->drawPoints(batch.dots.data(), static_cast<int>(batch.dots.size()));
+        if (!batch.lines.empty())
+            painter->drawLines(batch.lines.data(), static_cast<int>(batch.lines.size()));
         return;
     }
-    for (const QPoint& p : stroke_dots)
-        painter->drawPoint(device_point(matrix, p));
-    for (int i = 0; i + 1 < stroke_segments.size(); i += 2)
-        painter->drawLine(device_point(matrix, stroke_segments.at(i)),
-                          device_point(matrix, stroke_segments.at(i + 1)));
+    for (const QPoint& p : batch.dots)
+        painter->drawPoint(p);
+    for (const QLine& line : batch.lines)
+        painter->drawLine(line);
+}
+
+void draw_object_text(const object_data* object, QPainter* painter, const QTransform& matrix,
+                      const QString& text, int x, int y)
+{
+    static text_batch batch;
+    batch.clear();
+    add_text_strokes(object, matrix, text, x, y, batch);
+    paint_text_batch(painter, batch, text_pen_width(object, matrix));
+    // The stroke buffers hold the layout drawn, as text_strokes leaves them.
+    if (object->moving) {
+        x += drag_offset.x();
+        y += drag_offset.y();
+    }
+    const text_layout& layout = laid_out(object, text);
+    const QPoint origin(x, y);
+    stroke_dots.clear();
+    stroke_segments.clear();
+    for (int i = 0; i < layout.points.size(); ++i)
+        (i < layout.dot_count ? stroke_dots : stroke_segments).append(origin + layout.points.at(i));
 }

@@ -16,6 +16,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <vector>
+
 class QPainter;
 class QTransform;
 struct object_data;
@@ -67,3 +69,26 @@ bool hit_segment(object_data* object, int x, int y);
 // of the text (whose colour the caller has set).
 void draw_object_text(const object_data* object, QPainter* painter, const QTransform& matrix,
                       const QString& text, int x, int y);
+
+// The dots and strokes of texts of one pen width in device pixels, gathered
+// to go out together.
+struct text_batch {
+    std::vector<QPoint> dots;
+    std::vector<QLine> lines;
+    void clear()
+    {
+        dots.clear();
+        lines.clear();
+    }
+};
+// The pen width draw_object_text strokes the object's text with at the
+// matrix's scale: 0 (one pixel) when it would be 2 pixels or less.
+int text_pen_width(const object_data* object, const QTransform& matrix);
+// Appends the text's dots and strokes as draw_object_text draws them at
+// (x, y) (displaced while the object moves) to the batch.
+void add_text_strokes(const object_data* object, const QTransform& matrix, const QString& text,
+                      int x, int y, text_batch& batch);
+// Draws the batch with paint_pen at the width as draw_object_text would have
+// drawn its texts one by one: hairline dots and strokes in one call each on
+// raster painters, everything else one call per dot and per stroke.
+void paint_text_batch(QPainter* painter, const text_batch& batch, int width);

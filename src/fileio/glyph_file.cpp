@@ -97,5 +97,6 @@ void load_vector_font(const QString& directory)
         }
         delete vector_font.value(glyph->code, nullptr);
         vector_font.insert(glyph->code, glyph);
+        vector_font_changed();
     }
 }

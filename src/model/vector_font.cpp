@@ -10,6 +10,7 @@
 QHash<int, char_glyph*> vector_font;
 QVector<QPoint> stroke_dots;
 QVector<QPoint> stroke_segments;
+quint64 vector_font_generation = 0;
 
 namespace {
 
@@ -54,10 +55,16 @@ QPoint orient(char letter, bool mirrored, bool schematic, int a, int b)
 
 } // namespace
 
+void vector_font_changed()
+{
+    ++vector_font_generation;
+}
+
 void clear_vector_font()
 {
     qDeleteAll(vector_font);
     vector_font.clear();
+    vector_font_changed();
 }
 
 int text_width(const object_data* object, const QString& text)

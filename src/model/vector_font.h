@@ -55,6 +55,12 @@ extern QHash<int, char_glyph*> vector_font;
 extern QVector<QPoint> stroke_dots;
 extern QVector<QPoint> stroke_segments;
 
+// Counts the changes of vector_font: whatever keeps a layout of a text
+// lays it out again once the count moved.  Everything that puts glyphs into
+// the font, replaces or takes them out calls vector_font_changed.
+extern quint64 vector_font_generation;
+void vector_font_changed();
+
 // Deletes every glyph of vector_font and empties it.
 void clear_vector_font();
 

@@ -342,6 +342,7 @@ bool win_char_editor::save_char(const QString& name)
     stored->points = canvas->glyph.points;
     delete vector_font.value(code, nullptr);
     vector_font.insert(code, stored);
+    vector_font_changed();
     // Open documents show the new glyph at once, their text boxes measured
     // with it.  Each is measured as the current document, since sheets lay
     // their texts out otherwise than boards.

@@ -1,11 +1,14 @@
 // Texts drawn onto pixels go out with all their hairline dots and strokes in
-// one call each: the image is the same pixel for pixel as drawing them one
+// one call each, a layer's texts gathered by pen width, from layouts kept
+// between paints: the image is the same pixel for pixel as drawing them one
 // by one, at every zoom (hairlines when small, wide pens when large), in
-// every orientation, bold, italic and mirrored, on boards and sheets.
+// every orientation, bold, italic and mirrored, on boards and sheets, on
+// every kind of target, and after each change of what a layout is made from.
 #include "test_registry.h"
 
 #include "canvas_fixture.h"
 
+#include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "canvas/painter.h"
 #include "model/program.h"
@@ -17,6 +20,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+
+#include <functional>
+#include <random>
 
 namespace {
 
@@ -51,6 +57,63 @@ void prepare(QPainter& painter)
     painter.setWorldMatrixEnabled(false);
 }
 
+constexpr char letters[] = {orientation::right, orientation::left, orientation::top,
+                            orientation::bottom};
+
+// Texts of every orientation, mirrored or not, bold or not, italic or not,
+// of heights 8 to 30, on the top silk of the document, scattered over the
+// picture at the scale (some reaching over its edge).
+QList<object_data*> text_field(canvas_test::document& doc, double scale, unsigned seed)
+{
+    std::mt19937 random(seed);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const int reach_x = static_cast<int>(width / 2 / scale);
+    const int reach_y = static_cast<int>(height / 2 / scale);
+    QList<object_data*> texts;
+    for (int i = 0; i < 64; ++i) {
+        object_data* text = doc.text(uniform(-reach_x, reach_x), uniform(-reach_y, reach_y),
+                                     i % 3 == 0 ? "Aij!?:;.Wx7%" : "R12 10k", layer_rows::silk_top,
+                                     uniform(8, 30), (i / 2) % 2 == 1);
+        text->textposition = letters[i % 4];
+        text->textmirror = (i / 4) % 2 == 1;
+        text->italic = (i / 8) % 2 == 1;
+        update_object_geometry(text);
+        texts.append(text);
+    }
+    return texts;
+}
+
+// The layer painted through the document painter, on the target.
+QImage layer_on(canvas_test::paint_target target, canvas_test::document& doc,
+                const QTransform& matrix)
+{
+    canvas_test::painted_widget widget;
+    widget.resize(width, height);
+    const QRect clip = matrix.inverted().mapRect(QRect(0, 0, width, height)).adjusted(-1, -1, 1, 1);
+    const std::function<void(QPainter*)> draw = [&](QPainter* painter) {
+        prepare(*painter);
+        doc.scene.draw_layer(painter, &matrix, clip, true, layer_rows::silk_top);
+    };
+    widget.paint = draw;
+    return canvas_test::paint_on(target, false, QSize(width, height), draw, &widget);
+}
+
+// The texts one by one, stroke by stroke, on the target.
+QImage one_by_one_on(canvas_test::paint_target target, const QList<object_data*>& texts,
+                     const QTransform& matrix)
+{
+    canvas_test::painted_widget widget;
+    widget.resize(width, height);
+    const std::function<void(QPainter*)> draw = [&](QPainter* painter) {
+        prepare(*painter);
+        paint_pen.setColor(layer_table[layer_rows::silk_top].colour);
+        for (const object_data* text : texts)
+            draw_one_by_one(text, painter, matrix);
+    };
+    widget.paint = draw;
+    return canvas_test::paint_on(target, false, QSize(width, height), draw, &widget);
+}
+
 } // namespace
 
 class tst_text_batches : public QObject {
@@ -78,6 +141,8 @@ private slots:
                     << schematic << zoom.scale << true << true << false;
                 QTest::addRow("%s, %s, mirrored", kind, zoom.name)
                     << schematic << zoom.scale << false << false << true;
+                QTest::addRow("%s, %s, bold italic mirrored", kind, zoom.name)
+                    << schematic << zoom.scale << true << true << true;
             }
         }
     }
@@ -124,6 +189,107 @@ private slots:
         }
         QCOMPARE(batched, single);
         QVERIFY(batched != blank());
+    }
+
+    // A layer of texts of every orientation, mirror, weight, slant and
+    // height, gathered by pen width, on every kind of target.
+    void layer_of_texts_paints_as_one_by_one_data()
+    {
+        QTest::addColumn<bool>("schematic");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("target");
+        for (const bool schematic : {false, true}) {
+            for (const auto& zoom : canvas_test::paint_zooms) {
+                for (const auto& target : canvas_test::paint_targets)
+                    QTest::addRow("%s, %s, %s", schematic ? "sheet" : "board", zoom.name, target.name)
+                        << schematic << zoom.scale << int(target.kind);
+            }
+        }
+    }
+    void layer_of_texts_paints_as_one_by_one()
+    {
+        QFETCH(bool, schematic);
+        QFETCH(double, scale);
+        QFETCH(int, target);
+        canvas_test::document doc(schematic);
+        const QList<object_data*> texts = text_field(doc, scale, 7);
+        doc.scene.rebuild_layer_index();
+        const QTransform matrix(scale, 0, 0, scale, width / 2, height / 2);
+        const auto kind = canvas_test::paint_target(target);
+        const QImage batched = layer_on(kind, doc, matrix);
+        const QImage single = one_by_one_on(kind, texts, matrix);
+        QCOMPARE(batched, single);
+        QVERIFY(single != one_by_one_on(kind, {}, matrix));
+        // Painted again from the layouts kept.
+        QCOMPARE(layer_on(kind, doc, matrix), single);
+    }
+
+    // Each change of what a text is laid out from shows at the next paint.
+    void changed_texts_paint_anew_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("text") << 0;
+        QTest::newRow("text edited in place") << 1;
+        QTest::newRow("height") << 2;
+        QTest::newRow("orientation") << 3;
+        QTest::newRow("mirror") << 4;
+        QTest::newRow("italic") << 5;
+        QTest::newRow("bold") << 6;
+        QTest::newRow("anchor") << 7;
+        QTest::newRow("glyph of the font") << 8;
+        QTest::newRow("another object at the address") << 9;
+    }
+    void changed_texts_paint_anew()
+    {
+        QFETCH(int, change);
+        canvas_test::document doc(false);
+        const double scale = 0.02;
+        const QTransform matrix(scale, 0, 0, scale, width / 2, height / 2);
+        object_data* text = doc.text(-12000, 3000, "AB", layer_rows::silk_top, 10, false);
+        doc.scene.rebuild_layer_index();
+        layer_on(canvas_test::paint_target::image, doc, matrix);
+
+        struct restore_glyph {
+            const char_glyph* own = vector_font.value('A', nullptr);
+            char_glyph original = own ? *own : char_glyph();
+            ~restore_glyph()
+            {
+                if (own != nullptr)
+                    *vector_font.value('A') = original;
+                vector_font_changed();
+            }
+        } restore;
+        switch (change) {
+        case 0: text->text = "BA"; break;
+        case 1: text->text.edit()[0] = QChar('W'); break;
+        case 2: text->text_height = 14; break;
+        case 3: text->textposition = orientation::top; break;
+        case 4: text->textmirror = true; break;
+        case 5: text->italic = true; break;
+        case 6: text->bold = true; break;
+        case 7: text->point1 += QPoint(7000, -3000); break;
+        case 8: {
+            QVERIFY(vector_font.value('A', nullptr) != nullptr);
+            char_glyph* glyph = vector_font.value('A');
+            glyph->lines.append(glyph_line{0, 0, 4, -10});
+            glyph->points.append(glyph_point{2, -14});
+            vector_font_changed();
+            break;
+        }
+        case 9: {
+            // The text goes, and a text of another height and orientation
+            // but the same content may take its place in memory.
+            doc.scene.remove_object(text);
+            delete text;
+            text = doc.text(-12000, 3000, "AB", layer_rows::silk_top, 20, false);
+            text->textposition = orientation::bottom;
+            break;
+        }
+        }
+        update_object_geometry(text);
+        doc.scene.rebuild_layer_index();
+        QCOMPARE(layer_on(canvas_test::paint_target::image, doc, matrix),
+                 one_by_one_on(canvas_test::paint_target::image, {text}, matrix));
     }
 };
 

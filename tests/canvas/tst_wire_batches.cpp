@@ -55,6 +55,17 @@ void prepare(QPainter& painter)
     painter.setWorldMatrixEnabled(false);
 }
 
+// The top copper of the document through the document painter.
+QImage layer_picture(canvas_test::document& doc, const QTransform& matrix, const QRect& clip)
+{
+    QImage batched(width, height, QImage::Format_RGB32);
+    batched.fill(Qt::black);
+    QPainter painter(&batched);
+    prepare(painter);
+    doc.scene.draw_layer(&painter, &matrix, clip, true, copper_top);
+    return batched;
+}
+
 } // namespace
 
 class tst_wire_batches : public QObject {
@@ -120,13 +131,7 @@ private slots:
         const QRect clip(-2 * reach_x, -2 * reach_y, 4 * reach_x, 4 * reach_y);
         const QColor colour = layer_table[copper_top].colour;
 
-        QImage batched(width, height, QImage::Format_RGB32);
-        batched.fill(Qt::black);
-        {
-            QPainter painter(&batched);
-            prepare(painter);
-            doc.scene.draw_layer(&painter, &matrix, clip, true, copper_top);
-        }
+        const QImage batched = layer_picture(doc, matrix, clip);
         // Today's paint of each object on its own.
         QImage single(width, height, QImage::Format_RGB32);
         single.fill(Qt::black);
@@ -182,6 +187,54 @@ private slots:
         QImage blank(width, height, QImage::Format_RGB32);
         blank.fill(Qt::black);
         QVERIFY(batched != blank);
+    }
+
+    // Wide tracks, at every pen width from 4 to 40 pixels and every angle
+    // in steps of 7.5 degrees (and one pixel off 45 degrees), some of them
+    // crossing or sharing an end, some reaching over the picture's edge:
+    // their round ends and crossings come out exactly as one by one.
+    void wide_tracks_paint_as_one_by_one_data()
+    {
+        QTest::addColumn<int>("pixels");
+        for (const int pixels : {4, 5, 6, 7, 8, 11, 16, 17, 23, 40})
+            QTest::addRow("%d pixels", pixels) << pixels;
+    }
+    void wide_tracks_paint_as_one_by_one()
+    {
+        QFETCH(int, pixels);
+        canvas_test::document doc(false);
+        const double scale = 0.02;
+        const int pen = static_cast<int>(pixels / scale) + 10;
+        QCOMPARE(device_length(QTransform::fromScale(scale, scale), pen), pixels);
+        for (int step = 0; step < 48; ++step) {
+            const double angle = step * 7.5 * M_PI / 180.0;
+            const int length = 3000 + 700 * step;
+            const QPoint centre((step % 8 - 4) * 9000 + 37, (step / 8 - 3) * 9000 - 11);
+            const QPoint end =
+                centre + QPoint(int(length * std::cos(angle)), int(length * std::sin(angle)));
+            doc.wire(doc.node(centre.x(), centre.y()), doc.node(end.x(), end.y()), copper_top, pen);
+        }
+        // A pixel off 45 degrees, a fan from one point, one over the edge.
+        doc.wire(doc.node(1000, 1000), doc.node(11000, 11000 + static_cast<int>(1 / scale)),
+                 copper_top, pen);
+        for (int k = 0; k < 6; ++k)
+            doc.wire(doc.node(0, 0), doc.node(20000 - 8000 * k, 15000), copper_top, pen);
+        doc.wire(doc.node(-30000, -20000), doc.node(-60000, -14000), copper_top, pen);
+        doc.scene.rebuild_layer_index();
+        const QTransform matrix(scale, 0, 0, scale, width / 2 + 0.3, height / 2 - 0.2);
+        const QRect clip(-100000, -100000, 200000, 200000);
+
+        const QImage batched = layer_picture(doc, matrix, clip);
+        QImage single(width, height, QImage::Format_RGB32);
+        single.fill(Qt::black);
+        {
+            QPainter painter(&single);
+            prepare(painter);
+            paint_pen.setColor(layer_table[copper_top].colour);
+            for (object_data* object : doc.scene.objects)
+                paint_object(object, &painter, &matrix);
+        }
+        QCOMPARE(batched, single);
     }
 
 private:

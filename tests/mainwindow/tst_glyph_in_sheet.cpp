@@ -41,6 +41,7 @@ private slots:
                 delete vector_font.take('A');
                 if (own != nullptr)
                     vector_font.insert('A', new char_glyph(original));
+                vector_font_changed();
                 ivf_directory = ivf;
             }
         } restore;

@@ -69,6 +69,7 @@ void set_glyph(int code, const QString& text)
     g->code = code;
     delete vector_font.value(code, nullptr);
     vector_font.insert(code, g);
+    vector_font_changed();
 }
 
 QString font_summary()
