@@ -277,6 +277,7 @@ struct window_work {
     QList<object_data*> doomed;            // it and the two nearest it
     object_data* crossed = nullptr;        // a straight track the route ends on
     QList<object_data*> copied;            // the 100 free tracks nearest it
+    std::vector<object_data*> nearest;     // the free tracks by distance from it
     QPoint centre;
     int in_window = 0;
 };
@@ -329,6 +330,7 @@ void window_at(int hundredths)
             work.doomed.append(tracks[std::size_t(i)]);
         for (int i = 0; i < 100 && i < int(tracks.size()); ++i)
             work.copied.append(tracks[std::size_t(i)]);
+        work.nearest.assign(tracks.begin(), tracks.begin() + std::min<std::size_t>(tracks.size(), 5000));
         for (object_data* object : tracks) {
             if (object != work.track && object->layerfrom == work.track->layerfrom
                 && object->node1 != work.track->node1 && object->node2 != work.track->node1
@@ -364,7 +366,7 @@ void window_at(int hundredths)
         // The track moved by mouse: the nearest one that a click on its
         // middle takes alone (a click on two objects starts no move), as
         // the wire of its track that the click takes.
-        for (object_data* candidate : work.copied) {
+        for (object_data* candidate : work.nearest) {
             main_window->clear_click_candidates();
             view->collect_click_candidates(middle(candidate));
             if (main_window->click_candidate_count() == 1
