@@ -183,17 +183,32 @@ void paint_pin(const device& d, object_data* pin)
     const char letter = pin->textposition;
     if (known_letter(letter)) {
         auto place = [&](int u, int v) { return pin_place(letter, at, u, v); };
-        const int shape = pin->shape;
-        if (shape == pin_shape::line || shape == pin_shape::clock)
-            d.line(at, place(20000, 0));
-        if (shape == pin_shape::dot || shape == pin_shape::dot_clock) {
+        auto dot = [&] {
             d.line(at, place(15000, 0));
             const int r = d.px(2500);
             d.painter->drawEllipse(d.map(place(17500, 0)), r, r);
-        }
-        if (shape == pin_shape::clock || shape == pin_shape::dot_clock) {
+        };
+        auto clock = [&] {
             d.line(place(20000, 4000), place(24000, 0));
             d.line(place(20000, -4000), place(24000, 0));
+        };
+        switch (static_cast<pin_shape::code>(pin->shape)) {
+        case pin_shape::none:
+            break;
+        case pin_shape::line:
+            d.line(at, place(20000, 0));
+            break;
+        case pin_shape::clock:
+            d.line(at, place(20000, 0));
+            clock();
+            break;
+        case pin_shape::dot:
+            dot();
+            break;
+        case pin_shape::dot_clock:
+            dot();
+            clock();
+            break;
         }
     }
 
@@ -222,7 +237,12 @@ void paint_pad(const device& d, const object_data* pad)
         d.pen(0);
         d.painter->setBrush(Qt::NoBrush);
     }
-    switch (pad->shape) {
+    // Every code the file reader takes is drawn; any other draws nothing,
+    // as it gives no copper to the checks and no flash to the Gerber file.
+    switch (static_cast<pad_shape::code>(pad->shape)) {
+    case pad_shape::round:
+        d.painter->drawEllipse(d.map(at), d.px(pad->width * 0.5), d.px(pad->height * 0.5));
+        return;
     case pad_shape::rectangle:
     case pad_shape::rounded_rectangle: {
         const QRect box(d.map(at.x() - pad->width / 2, at.y() - pad->height / 2),
@@ -233,11 +253,8 @@ void paint_pad(const device& d, const object_data* pad)
             const double r = qMin(pad->width, pad->height) * d.matrix.m11() * 0.5;
             d.painter->drawRoundedRect(box, r, r);
         }
-        break;
+        return;
     }
-    default:
-        d.painter->drawEllipse(d.map(at), d.px(pad->width * 0.5), d.px(pad->height * 0.5));
-        break;
     }
 }
 
@@ -297,7 +314,7 @@ void paint_power(const device& d, object_data* power)
     if (known_letter(letter)) {
         auto place = [&](int u, int v) { return power_place(letter, at, u, v); };
         auto bar = [&](int u, int half) { d.line(place(u, -half), place(u, half)); };
-        switch (power->shape) {
+        switch (static_cast<power_shape::code>(power->shape)) {
         case power_shape::power_ground:
             d.line(at, place(2500, 0));
             bar(2500, 6000);
@@ -327,8 +344,6 @@ void paint_power(const device& d, object_data* power)
         case power_shape::bar_power:
             d.line(at, place(5000, 0));
             bar(5000, 5000);
-            break;
-        default:
             break;
         }
     }

@@ -60,7 +60,7 @@ half_width pad_shape_of(const object_data* object, shape_operand& slot)
     const QPoint c = object->node1 ? object->node1->point : object->point1;
     const int w = object->width;
     const int h = object->height;
-    switch (object->shape) {
+    switch (static_cast<pad_shape::code>(object->shape)) {
     case pad_shape::round:
         if (w == h) {
             slot.shape_class = 'C';
@@ -98,10 +98,11 @@ half_width pad_shape_of(const object_data* object, shape_operand& slot)
             slot.a = slot.b = c;
             return units(h / 2);
         }
-    default:
-        slot.shape_class = 0;
-        return {};
     }
+    // A code the file reader refuses: no copper, as it is neither drawn nor
+    // written to the Gerber file.
+    slot.shape_class = 0;
+    return {};
 }
 
 // Squared distance of two points, 64-bit.

@@ -27,8 +27,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QUndoCommand>
 #include <memory>
 
 namespace {
@@ -85,6 +87,84 @@ struct footprint_path {
     bool inside = false;
 };
 
+// The counterpart links a run changes, so that its undo and redo restore
+// them with everything else: the pads of a footprint that has lost its link
+// lose their nets at the next renumbering.  Pushed first (so that it is
+// undone last) with the links as they are before the run, and told the
+// links the run left once the run is done.
+class change_counterparts : public QUndoCommand {
+public:
+    change_counterparts()
+    {
+        for (myGraphicsView* sheet : std::as_const(sheet_views))
+            for (component_data* symbol : sheet->components)
+                sheet_of.insert(symbol, sheet);
+        for (myGraphicsView* sheet : std::as_const(sheet_views))
+            for (component_data* symbol : sheet->components)
+                links.append({held(symbol), held(symbol->counterpart), {}});
+        for (component_data* footprint : board_view->components)
+            links.append({held(footprint), held(footprint->counterpart), {}});
+    }
+
+    // Keeps, of every component the run met, the ones whose link changed.
+    void take_links_after_run()
+    {
+        QSet<const component_data*> known;
+        for (const link& l : std::as_const(links))
+            known.insert(l.component.record);
+        // The footprints the run added were linked as they came.
+        for (component_data* footprint : board_view->components)
+            if (!known.contains(footprint))
+                links.append({held(footprint), {}, {}});
+        for (link& l : links)
+            l.after = held(l.component.record->counterpart);
+        links.removeIf([](const link& l) { return l.before.record == l.after.record; });
+        sheet_of.clear();
+        done = true;
+    }
+
+    void undo() override { apply(&link::before); }
+    void redo() override
+    {
+        // Pushed before the run: nothing to set yet.
+        if (done)
+            apply(&link::after);
+    }
+
+private:
+    // A component and, for a symbol of a sheet, that sheet: removing a
+    // sheet frees its symbols.  A footprint lives as long as the board's
+    // history, a symbol deleted from its sheet as long as the program.
+    struct held_component {
+        component_data* record = nullptr;
+        bool on_sheet = false;
+        QPointer<myGraphicsView> sheet;
+        component_data* live() const { return on_sheet && sheet.isNull() ? nullptr : record; }
+    };
+    struct link {
+        held_component component;
+        held_component before;
+        held_component after;
+    };
+
+    held_component held(component_data* component) const
+    {
+        myGraphicsView* sheet = sheet_of.value(component, nullptr);
+        return {component, sheet != nullptr, sheet};
+    }
+
+    void apply(held_component link::*value)
+    {
+        for (const link& l : std::as_const(links))
+            if (component_data* component = l.component.live())
+                component->counterpart = (l.*value).live();
+    }
+
+    QHash<const component_data*, myGraphicsView*> sheet_of;
+    QList<link> links;
+    bool done = false;
+};
+
 } // namespace
 
 void win_main::update_netlist_pads()
@@ -122,6 +202,9 @@ void win_main::documents_update_netlist()
     board->setUpdatesEnabled(false);
     board->clear_selection();
     board->set_moving_flags('R');
+
+    auto* links = new change_counterparts;
+    stack.push(links);
 
     // Footprints whose schematic component is gone or names another file.
     link_components();
@@ -283,6 +366,8 @@ void win_main::documents_update_netlist()
     board->collect_moving_nodes();
     remove_pad_tracks();
     stack.push(new delete_selection);
+
+    links->take_links_after_run();
 
     ratsnest_all();
     board->zoom_to_all();

@@ -63,9 +63,8 @@ enum class read_result { ok, cannot_open, not_container };
 // Reads the file (its name set beforehand) through program_file::read_whole,
 // converts and tests it and inflates it into xml.  Shows nothing.  A path
 // that is not a regular file, or a file too large to be one of ours, counts
-// as no container and is not opened.  The file stays open on return when it
-// could be read; the caller closes it.  reason, when given, takes the
-// system's description of a failed open.
+// as no container.  The QFile only names the file and is closed on return.
+// reason, when given, takes the system's description of a failed open.
 read_result read_file(QFile& file, QByteArray& xml, QString* reason = nullptr);
 
 // read_file with the messages of a load: a file that cannot be opened gives

@@ -5,14 +5,18 @@
 //
 // A library entry may be anything the folder holds: a link to a device such
 // as /dev/zero would be read for ever, a FIFO blocks the open until someone
-// writes to it, a directory is no file at all.  Such a path is refused
-// before it is opened, by what the path names once links are followed, and
-// the opened handle is checked again (the path may have changed in between).
+// writes to it, a directory is no file at all.  The path is opened in a way
+// that never waits (O_NONBLOCK), and what was opened, links followed, is
+// refused unless it is a regular file within the bound.  Nothing is judged
+// by a look at the path before the open: the path may name something else by
+// the time it is opened.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 class QFile;
 
@@ -29,10 +33,14 @@ enum class read_result {
     refused,      // not a regular file, or larger than max_file_size
 };
 
-// Reads the file named by file.fileName() whole into bytes.  On ok the file
-// is left open (read-only, at its end) for the caller to close; otherwise it
-// is closed, bytes is empty and reason holds the system's or this check's
-// description of the failure.
+// Reads the file named by file.fileName() whole into bytes.  The QFile only
+// names the file: it is closed on return whatever the result.  On failure
+// bytes is empty and reason holds the system's or this check's description.
 read_result read_whole(QFile& file, QByteArray& bytes, QString& reason);
+
+// For tests: a call made with the path just before each open, so that a test
+// can put something else at the path at that very moment.  An empty function
+// removes it.
+void set_before_open(std::function<void(const QString&)> hook);
 
 } // namespace program_file

@@ -16,6 +16,7 @@
 #include "model/program.h"
 #include "model/prompt.h"
 #include "mainwindow/win_main.h"
+#include "model/records.h"
 #include "model/settings.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QSize>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -315,6 +317,19 @@ void win_main::change_file_type(int new_file_type)
 // first, then the view (whose destructor frees the components).
 static void delete_drawing(myGraphicsView* view)
 {
+    // The counterparts in the other drawings must not keep pointing at the
+    // components that go with this one.
+    if (!view->components.isEmpty()) {
+        const QSet<component_data*> going(view->components.cbegin(), view->components.cend());
+        for (myGraphicsView* other : std::as_const(graphic_views)) {
+            if (other == view)
+                continue;
+            for (component_data* component : std::as_const(other->components)) {
+                if (going.contains(component->counterpart))
+                    component->counterpart = nullptr;
+            }
+        }
+    }
     delete view->doc_scene;
     delete view;
 }

@@ -102,7 +102,9 @@ QRect turned_pin_box(char letter, int x, int y, int l, int t, int r, int b)
 QRect pin_figure_box(const object_data* pin, int x, int y)
 {
     const char letter = pin->textposition;
-    switch (pin->shape) {
+    switch (static_cast<pin_shape::code>(pin->shape)) {
+    case pin_shape::none:
+        return null_box();
     case pin_shape::line:
         return turned_pin_box(letter, x, y, 0, 0, 19999, -1);
     case pin_shape::clock:
@@ -110,9 +112,8 @@ QRect pin_figure_box(const object_data* pin, int x, int y)
         return turned_pin_box(letter, x, y, 0, -4000, 23999, 3999);
     case pin_shape::dot:
         return turned_pin_box(letter, x, y, 0, -2500, 19999, 2499);
-    default:
-        return null_box();
     }
+    return null_box();  // a code the file reader refuses
 }
 
 void update_wire(object_data* wire)
@@ -274,24 +275,28 @@ void update_port(object_data* port)
     }
 }
 
+// Reach of a power symbol along u (away from the node) and across it along
+// v; false for a code the file reader refuses.
+bool power_reach(quint8 shape, int& u, int& v1, int& v2)
+{
+    switch (static_cast<power_shape::code>(shape)) {
+    case power_shape::power_ground: u = 6500; v1 = -6000; v2 = 6000; return true;
+    case power_shape::signal_ground: u = 7000; v1 = -4500; v2 = 4500; return true;
+    case power_shape::earth_ground: u = 6500; v1 = -8000; v2 = 6000; return true;
+    case power_shape::circle_power: u = 7000; v1 = -2000; v2 = 2000; return true;
+    case power_shape::bar_power: u = 5000; v1 = -5000; v2 = 5000; return true;
+    }
+    return false;
+}
+
 void update_power(object_data* power)
 {
     const int x = power->node1->point.x();
     const int y = power->node1->point.y();
     power->bbox = node_square(x, y);
 
-    // Reach of the symbol along u (away from the node) and across it along v.
     int u = 0, v1 = 0, v2 = 0;
-    bool known_shape = true;
-    switch (power->shape) {
-    case power_shape::power_ground: u = 6500; v1 = -6000; v2 = 6000; break;
-    case power_shape::signal_ground: u = 7000; v1 = -4500; v2 = 4500; break;
-    case power_shape::earth_ground: u = 6500; v1 = -8000; v2 = 6000; break;
-    case power_shape::circle_power: u = 7000; v1 = -2000; v2 = 2000; break;
-    case power_shape::bar_power: u = 5000; v1 = -5000; v2 = 5000; break;
-    default: known_shape = false; break;
-    }
-    if (known_shape) {
+    if (power_reach(power->shape, u, v1, v2)) {
         QRect symbol;
         switch (power->textposition) {
         case orientation::left: symbol = sorted_box(x + v1, y, x + v2, y + u); break;
@@ -927,17 +932,29 @@ void circle_polygon(const object_data* object, QVector<QPoint>& polygon)
     }
 }
 
+namespace {
+
+// Where a port's near side (a) and far side (b) lie from its node, for the
+// full length of its outline; false for a code the file reader refuses.
+bool port_reach(quint8 shape, int length, int& a, int& b)
+{
+    switch (static_cast<port_shape::code>(shape)) {
+    case port_shape::generic: a = 2500; b = length; return true;
+    case port_shape::input: a = 7500; b = length; return true;
+    case port_shape::output: a = 2500; b = length - 5000; return true;
+    case port_shape::bidirectional: a = 7500; b = length - 5000; return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool port_outline(const object_data* object, int x, int y)
 {
     const int length = text_width(object, object->text) + 12500;
     int a = 0, b = 0;
-    switch (object->shape) {
-    case port_shape::generic: a = 2500; b = length; break;
-    case port_shape::input: a = 7500; b = length; break;
-    case port_shape::output: a = 2500; b = length - 5000; break;
-    case port_shape::bidirectional: a = 7500; b = length - 5000; break;
-    default: return false;
-    }
+    if (!port_reach(object->shape, length, a, b))
+        return false;
     const char letter = object->textposition;
     if (letter != orientation::right && letter != orientation::left &&
         letter != orientation::top && letter != orientation::bottom)

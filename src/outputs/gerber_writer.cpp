@@ -103,7 +103,7 @@ QString gerber_writer::aperture_of(const object_data* object) const
     case object_type::via:
         if (board_and_drills)
             return "C," + format_number(object->drill, true);
-        switch (object->shape) {
+        switch (static_cast<pad_shape::code>(object->shape)) {
         case pad_shape::round:
             if (object->width == object->height)
                 return "C," + format_number(object->width, true);
@@ -118,9 +118,8 @@ QString gerber_writer::aperture_of(const object_data* object) const
             if (object->type != object_type::pad)
                 return QString();
             return "C," + format_number(qMin(object->width, object->height), true);
-        default:
-            return QString();
         }
+        return QString();  // a code the file reader refuses: no aperture
     default:
         return QString();
     }
@@ -247,28 +246,31 @@ void gerber_writer::plot_object(QTextStream* stream, const object_data* object)
         if (code.isEmpty())
             return;
         const QPoint c = object->node1->point;
-        if (object->shape == pad_shape::round || object->shape == pad_shape::rectangle) {
+        switch (static_cast<pad_shape::code>(object->shape)) {
+        case pad_shape::round:
+        case pad_shape::rectangle:
             select();
             block(stream, c.x(), c.y(), "D03");
             return;
-        }
-        if (object->shape != pad_shape::rounded_rectangle)
+        case pad_shape::rounded_rectangle: {
+            // One stroke of the smaller side's circle between the centres of
+            // the two rounded ends.
+            select();
+            const int w = object->width;
+            const int h = object->height;
+            if (w > h) {
+                const int x = c.x() - (w - h) / 2;
+                block(stream, x, c.y(), "D02");
+                block(stream, x + (w - h), c.y(), "D01");
+            } else {
+                const int y = c.y() + (h - w) / 2;
+                block(stream, c.x(), y, "D02");
+                block(stream, c.x(), y - (h - w), "D01");
+            }
             return;
-        // One stroke of the smaller side's circle between the centres of
-        // the two rounded ends.
-        select();
-        const int w = object->width;
-        const int h = object->height;
-        if (w > h) {
-            const int x = c.x() - (w - h) / 2;
-            block(stream, x, c.y(), "D02");
-            block(stream, x + (w - h), c.y(), "D01");
-        } else {
-            const int y = c.y() + (h - w) / 2;
-            block(stream, c.x(), y, "D02");
-            block(stream, c.x(), y - (h - w), "D01");
         }
-        return;
+        }
+        return;  // a code the file reader refuses: no flash
     }
     default:
         return;

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QTest>
 
+#include <cerrno>
 #include <algorithm>
 #include <QXmlStreamReader>
 #include <QtEndian>
@@ -176,7 +177,7 @@ private slots:
         QFile f(name);
         QByteArray read;
         QVERIFY(container::load_file(f, read, nullptr));
-        QVERIFY(f.isOpen());  // the caller closes it
+        QVERIFY(!f.isOpen());  // it only names the file
         QCOMPARE(read.size(), xml.size());
         QVERIFY(read == xml);
         QVERIFY(shown.empty());
@@ -186,7 +187,7 @@ private slots:
         QFile g(name);
         QByteArray block;
         QVERIFY(container::load_block(g, block, nullptr));
-        QVERIFY(g.isOpen());
+        QVERIFY(!g.isOpen());
         QVERIFY(shown.empty());
         QByteArray pieces;
         qsizetype largest = 0;
@@ -308,8 +309,8 @@ private slots:
             QCOMPARE(shown.size(), size_t(1));
             QCOMPARE(shown[0].icon, QMessageBox::Warning);
             QCOMPARE(shown[0].title, QString("Error"));
-            QCOMPARE(shown[0].text, QString("Cannot read file %1:\n%2.").arg(name, f.errorString()));
-            QVERIFY(!f.errorString().isEmpty());
+            QCOMPARE(shown[0].text,
+                     QString("Cannot read file %1:\n%2.").arg(name, qt_error_string(ENOENT)));
         }
     }
 

@@ -1,6 +1,6 @@
 // Library entries and chosen paths that are not files of the program: a
-// FIFO, a link to /dev/zero, a directory and a file far larger than any real
-// one.  Every reader (File > Open, the XML editor, the library browser and
+// FIFO, a link to /dev/zero, a directory, a file far larger than any real
+// one, and a file that is put aside for a FIFO just as it is opened.  Every reader (File > Open, the XML editor, the library browser and
 // its previews, "Update Netlist", the glyph files) refuses them at once with
 // one message and leaves nothing half-opened.  A reader that opened the FIFO
 // or read the device would never return; the watchdog then fails the run.
@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -36,10 +37,33 @@
 
 namespace {
 
-enum class entry_kind { fifo, device_link, directory, oversized };
+enum class entry_kind { fifo, device_link, directory, oversized, fifo_at_open };
 enum class route { file_open, xml_editor, library_browser, update_netlist, glyph_file };
 
 QString source(const QString& relative) { return QString(TARNIX_SOURCE_DIR) + "/" + relative; }
+
+QString absolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+// Entries of kind fifo_at_open: each is a good file until the reader is
+// about to open it, and a FIFO from then on.  A reader that looks at the path
+// first sees the good file and then opens the FIFO.
+QStringList& fifos_at_open()
+{
+    static QStringList paths;
+    return paths;
+}
+
+void become_fifo_at_open(const QString& path)
+{
+    if (!fifos_at_open().contains(absolute(path)))
+        return;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) == 0 && S_ISFIFO(status.st_mode))
+        return;
+    QFile::remove(path);
+    QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+}
 
 // Makes the entry at path.  An oversized entry is a real file of its kind
 // (copied from model) followed by zeros up to one byte past the bound, left
@@ -61,6 +85,9 @@ bool make_entry(entry_kind kind, const QString& path, const QString& model)
         QFile file(path);
         return file.open(QIODevice::ReadWrite) && file.resize(program_file::max_file_size + 1);
     }
+    case entry_kind::fifo_at_open:
+        fifos_at_open().append(absolute(path));
+        return QFile::copy(model, path);
     }
     return false;
 }
@@ -100,12 +127,15 @@ private slots:
             QVERIFY(QFile::copy(saved_pff + "/" + name, folder + "/PCB/" + name));
         QVERIFY(QFile::copy(saved_ssf + "/Resistor.ssf", folder + "/ZKL/Resistor.ssf"));
         start_window();
+        program_file::set_before_open(become_fifo_at_open);
         ssf_directory = folder + "/ZKL";
         pff_directory = folder + "/PCB";
     }
     void cleanup()
     {
         stop_window();
+        program_file::set_before_open({});
+        fifos_at_open().clear();
         prompt::set_file_responder({});
         prompt::set_dialog_responder({});
         ssf_directory = saved_ssf;
@@ -131,7 +161,8 @@ private slots:
         } kinds[] = {{"FIFO", entry_kind::fifo},
                      {"link to /dev/zero", entry_kind::device_link},
                      {"directory", entry_kind::directory},
-                     {"file over the bound", entry_kind::oversized}};
+                     {"file over the bound", entry_kind::oversized},
+                     {"file swapped for a FIFO as it is opened", entry_kind::fifo_at_open}};
         for (const auto& r : routes) {
             for (const auto& k : kinds) {
                 // A link out of the footprint library is refused by "Update

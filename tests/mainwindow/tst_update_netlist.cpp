@@ -13,9 +13,12 @@
 #include "connectivity/netlist.h"
 #include "connectivity/placement.h"
 #include "connectivity/win_report.h"
+#include "dialogs/win_component_prop.h"
 #include "fileio/container.h"
 #include "fileio/library_preview.h"
+#include "fileio/writer.h"
 #include "model/program.h"
+#include "model/prompt.h"
 #include "model/records.h"
 
 #include <QCryptographicHash>
@@ -23,10 +26,13 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <iterator>
 
@@ -75,6 +81,75 @@ QStringList pad_states()
     return states;
 }
 
+
+// Every component of the sheets and the board.
+QList<component_data*> components_now()
+{
+    QList<component_data*> all;
+    for (myGraphicsView* sheet : sheet_views)
+        all += sheet->components;
+    if (board_view != nullptr)
+        all += board_view->components;
+    return all;
+}
+
+// The counterpart of each of the components, record for record.
+using link_map = QHash<const component_data*, const component_data*>;
+link_map links_of(const QList<component_data*>& components)
+{
+    link_map links;
+    for (const component_data* c : components)
+        links.insert(c, c->counterpart);
+    return links;
+}
+
+myGraphicsView* sheet_holding(const component_data* symbol)
+{
+    for (myGraphicsView* sheet : sheet_views)
+        if (sheet->components.contains(symbol))
+            return sheet;
+    return nullptr;
+}
+
+// The board's ratsnest lines by net and pads, in a fixed order.
+QStringList ratsnest_texts()
+{
+    const auto pad_text = [](const node_data* n) {
+        const object_data* pad = n != nullptr ? n->terminal : nullptr;
+        return pad != nullptr && pad->owner != nullptr
+                   ? QStringLiteral("%1.%2").arg(pad->owner->name).arg(pad->number)
+                   : QStringLiteral("?");
+    };
+    QStringList texts;
+    for (const ratsnest_line& r : std::as_const(ratsnest_lines)) {
+        QStringList ends{pad_text(r.node_to_join), pad_text(r.node_connected)};
+        ends.sort();
+        texts << QStringLiteral("%1 %2").arg(r.net).arg(ends.join('-'));
+    }
+    texts.sort();
+    return texts;
+}
+
+// The pads a saved project file holds, each with its footprint's name,
+// number and net, in a fixed order.
+QStringList saved_pad_nets(const QString& path)
+{
+    QXmlStreamReader xml(test_files::read_xml(path));
+    QStringList pads;
+    QString owner;
+    while (!xml.atEnd()) {
+        if (!xml.readNextStartElement())
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("component"))
+            owner = a.value("name").toString();
+        else if (xml.name() == QLatin1String("pad"))
+            pads << QStringLiteral("%1.%2 net %3")
+                        .arg(owner, a.value("number").toString(), a.value("net").toString());
+    }
+    pads.sort();
+    return pads;
+}
 
 // ---- a generated project of some hundred parts over three sheets
 
@@ -492,6 +567,175 @@ private slots:
         QVERIFY(footprint_named("C2") != nullptr);
     }
 
+    // A sheet edit carried to the board, then both undone (in either order)
+    // and redone: the counterpart links are the ones of the board's state
+    // at every step, so that a renumbering keeps every linked pad's net and
+    // every ratsnest line, and a save after the undo writes the nets of the
+    // opened file.
+    void undo_and_redo_of_an_update_keep_the_links_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("board_undone_first");
+        for (const char* edit : {"delete", "footprint", "ident", "add"}) {
+            QTest::newRow(qPrintable(QString(edit) + ", board undone first")) << edit << true;
+            QTest::newRow(qPrintable(QString(edit) + ", sheet undone first")) << edit << false;
+        }
+    }
+    void undo_and_redo_of_an_update_keep_the_links()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, board_undone_first);
+        QVERIFY(show_window());
+        open_example();
+        QList<component_data*> known = components_now();
+        struct state {
+            link_map links;
+            QStringList pads;
+            QStringList ratsnest;
+        };
+        // The board renumbered and its ratsnest rebuilt, as a route, a tool
+        // change or the insulation check do.
+        const auto take_state = [&]() {
+            window->renumber_board_nets();
+            window->ratsnest_all();
+            return state{links_of(known), pad_states(), ratsnest_texts()};
+        };
+        const auto check = [&](const state& expected, const QString& step) {
+            window->renumber_board_nets();
+            window->ratsnest_all();
+            QStringList wrong;
+            for (const component_data* c : components_now())
+                if (c->counterpart != expected.links.value(c))
+                    wrong << "the link of " + c->name;
+            if (pad_states() != expected.pads)
+                wrong << "the pads";
+            if (ratsnest_texts() != expected.ratsnest)
+                wrong << "the ratsnest";
+            QVERIFY2(wrong.isEmpty(), qPrintable(step + ": " + wrong.join(", ")));
+        };
+        const QString file = tarnix_test::scratch_dir() + "/update_netlist_undone.tnx";
+        const auto saved_pads = [&]() {
+            xml_writer writer;
+            return writer.write_file(file, file_type, program_version) ? saved_pad_nets(file)
+                                                                       : QStringList();
+        };
+        const state opened = take_state();
+        const QStringList opened_file = saved_pads();
+        QVERIFY(opened_file.size() == opened.pads.size());
+
+        const QString name = edit == "footprint" ? "R3" : edit == "ident" ? "C2" : edit == "add"
+                                                                                      ? "R1"
+                                                                                      : "D1";
+        myGraphicsView* sheet = sheet_holding(symbol_named(name));
+        QVERIFY(sheet != nullptr);
+        window->change_document(tabs()->indexOf(sheet));
+        set_component_selected(symbol_named(name), true);
+        const auto accept_with = [](QLineEdit* win_component_prop::*field, const QString& text) {
+            return [field, text](QDialog* d) {
+                auto* c = qobject_cast<win_component_prop*>(d);
+                if (c == nullptr)
+                    return 0;
+                (c->*field)->setText(text);
+                d->accept();
+                return d->result();
+            };
+        };
+        if (edit == "delete") {
+            QVERIFY(invoke("edit_delete"));
+        } else if (edit == "footprint") {
+            prompt::set_dialog_responder(accept_with(&win_component_prop::footprint_edit,
+                                                     "1206.pff"));
+            QVERIFY(invoke("edit_properties"));
+        } else if (edit == "ident") {
+            prompt::set_dialog_responder(accept_with(&win_component_prop::ident_edit, "C9"));
+            QVERIFY(invoke("edit_properties"));
+        } else {
+            QVERIFY(invoke("edit_duplicate"));
+            window_test::click_at(QPoint(0, -300000));
+        }
+        prompt::set_dialog_responder({});
+        QCOMPARE(sheet->undo_stack.count(), 1);
+        known += components_now();
+        const state edited = take_state();
+
+        window->change_document(tabs()->indexOf(board_view));
+        update();
+        QCOMPARE(board_view->undo_stack.count(), 1);
+        known += components_now();
+        const state updated = take_state();
+        // The update did carry the edit over.
+        QVERIFY(updated.pads != edited.pads || updated.links != edited.links);
+
+        const auto undo_on = [&](myGraphicsView* view) {
+            window->change_document(tabs()->indexOf(view));
+            window->edit_undo();
+        };
+        const auto redo_on = [&](myGraphicsView* view) {
+            window->change_document(tabs()->indexOf(view));
+            window->edit_redo();
+        };
+        if (board_undone_first) {
+            undo_on(board_view);
+            check(edited, "board undone");
+            undo_on(sheet);
+        } else {
+            undo_on(sheet);
+            check(updated, "sheet undone");
+            undo_on(board_view);
+        }
+        check(opened, "both undone");
+        QCOMPARE(saved_pads(), opened_file);
+        redo_on(sheet);
+        check(edited, "sheet redone");
+        redo_on(board_view);
+        check(updated, "both redone");
+    }
+
+    // A drawing taken out of the project takes its components along: the
+    // links of the other drawings into it go too, and Report NC on a sheet,
+    // which reads the footprints through those links, still runs.
+    void removing_a_drawing_cuts_the_links_into_it_data()
+    {
+        QTest::addColumn<QString>("removed");
+        QTest::newRow("the board") << QStringLiteral("board");
+        QTest::newRow("the first sheet") << QStringLiteral("first sheet");
+        QTest::newRow("the last sheet") << QStringLiteral("last sheet");
+    }
+    void removing_a_drawing_cuts_the_links_into_it()
+    {
+        QFETCH(QString, removed);
+        open_example();
+        QVERIFY(sheet_views.size() >= 2);
+        myGraphicsView* going = removed == "board"         ? board_view
+                                : removed == "first sheet" ? sheet_views.first()
+                                                           : sheet_views.last();
+        int linked_into = 0;
+        for (myGraphicsView* view : std::as_const(graphic_views)) {
+            for (component_data* c : std::as_const(view->components))
+                linked_into += view != going && going->components.contains(c->counterpart);
+        }
+        QVERIFY(linked_into > 0);  // the example links both ways
+
+        window->remove_document(tabs()->indexOf(going));
+        QSet<component_data*> live;
+        for (myGraphicsView* view : std::as_const(graphic_views))
+            live.unite(QSet<component_data*>(view->components.cbegin(), view->components.cend()));
+        for (myGraphicsView* view : std::as_const(graphic_views)) {
+            for (component_data* c : std::as_const(view->components))
+                QVERIFY2(c->counterpart == nullptr || live.contains(c->counterpart),
+                         qPrintable(c->name));
+        }
+
+        int reports = 0;
+        prompt::set_responder([&reports](const prompt::message&) {
+            ++reports;
+            return 0;
+        });
+        window->change_document(tabs()->indexOf(sheet_views.first()));
+        QVERIFY(invoke("documents_report"));
+        QCOMPARE(reports, 1);
+    }
+
     void the_emptied_example_board_is_refilled_and_undone_in_one_step()
     {
         open_example();
@@ -598,6 +842,8 @@ private slots:
         }
         const int steps = board_view->undo_stack.count();
         const QString before = board_dump(false);
+        const QList<component_data*> components_before = components_now();
+        const link_map links_before = links_of(components_before);
         update();
         int errors = 0;
         for (const QString& row : std::as_const(messages))
@@ -626,12 +872,16 @@ private slots:
         // Undo and redo put the records back as the run left them, and do
         // so again after a redo.
         const QString after = board_dump(false);
+        const QList<component_data*> components_after = components_now();
+        const link_map links_after = links_of(components_after);
         for (int round = 0; round < 2; ++round) {
             board_view->undo_stack.undo();
             if (scenario == "empty")
                 QCOMPARE(board_dump(false), before);
+            QVERIFY(links_of(components_before) == links_before);
             board_view->undo_stack.redo();
             QCOMPARE(board_dump(false), after);
+            QVERIFY(links_of(components_after) == links_after);
         }
     }
 
