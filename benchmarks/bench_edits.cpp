@@ -12,12 +12,24 @@
 // The editor stays interactive while a delete or its undo takes well under
 // 100 ms (Select All + Delete under 300 ms) and a move under a frame.
 //
+// The small edits of a window of the board at 0.64 and 2.56 of its size
+// (about 56,000 and 225,000 objects): a track moved by mouse, three tracks
+// deleted, a segment routed onto the middle of a track (which it splits),
+// 100 tracks pasted, each with the first paint after it, and each undone
+// with the first paint after the undo.  The window is 1920 x 1080 pixels
+// at scale 0.02, centred on the free track nearest the origin.  What these
+// cost should hardly grow with the board.
+//
 // Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise)
 // and never touches the user's settings.
 #include "bench_project.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
+#include "canvas/view_queries.h"
+#include "model/commands/commands_basic.h"
+#include "model/commands/commands_structural.h"
+#include "model/geometry.h"
 #include "canvas/myGraphicsView.h"
 #include "model/documents.h"
 #include "bench_main.h"
@@ -28,31 +40,47 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QResizeEvent>
+#include <QTransform>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
 using namespace bench_project;
 
-// The board scale of the project generated last (0 before the first).
-int generated_tenths = 0;
+// The board scale of the project generated last, in hundredths (0 before
+// the first).
+int generated_hundredths = 0;
+// Counts the projects generated.
+int generations = 0;
 
-// Makes the project with its board at tenths / 10 of the full size current,
-// and its board the current document.
-void board_at(int tenths)
+// Makes the project with its board at hundredths / 100 of the full size
+// current, and its board the current document.
+void board_at_hundredths(int hundredths)
 {
-    if (generated_tenths != tenths) {
-        generate_project(project_size().board_scaled(tenths / 10.0));
-        generated_tenths = tenths;
-        std::printf("board at %d/10: %lld objects, %lld nodes\n", tenths,
+    if (generated_hundredths != hundredths) {
+        generate_project(project_size().board_scaled(hundredths / 100.0));
+        generated_hundredths = hundredths;
+        ++generations;
+        std::printf("board at %d/100: %lld objects, %lld nodes\n", hundredths,
                     static_cast<long long>(board_view->doc_scene->objects.size()),
                     static_cast<long long>(board_view->nodes.size()));
         std::fflush(stdout);
     }
     main_window->change_document(static_cast<int>(graphic_views.indexOf(board_view)));
     board_view->undo_stack.clear();
+}
+
+// The same at tenths / 10 of the full size.
+void board_at(int tenths)
+{
+    board_at_hundredths(10 * tenths);
 }
 
 void select_every_tenth_track()
@@ -209,19 +237,305 @@ void BM_undo_move_all(benchmark::State& state)
     on_board(state, select_everything, drag_board_selection, true);
 }
 
+// Move everything at hundredths of the board's size (0.25 and 1: about
+// 22,000 and 88,000 objects): it should grow with what moves.
+void BM_move_all_hundredths(benchmark::State& state)
+{
+    board_at_hundredths(static_cast<int>(state.range(0)));
+    time_edit(state, select_everything, drag_board_selection, false);
+}
+
 // A whole sheet of 3,000 resistors (the board kept small) moved.
 void BM_move_sheet(benchmark::State& state)
 {
-    if (generated_tenths != -1) {
+    if (generated_hundredths != -1) {
         project_size size = project_size().board_scaled(0.01);
         size.sheets = 1;
         size.symbols_per_sheet = 3000;
         generate_project(size);
-        generated_tenths = -1;
+        generated_hundredths = -1;
+        ++generations;
     }
     main_window->change_document(0);
     current_view->undo_stack.clear();
     time_edit(state, select_everything, move_sheet_selection, false);
+}
+
+// ---- small edits in a window, each with its first paint --------------------
+
+constexpr int view_width = 1920;
+constexpr int view_height = 1080;
+constexpr double window_scale = 0.02;
+
+// The small edits, and what each works on.
+enum small_edit { move_track, delete_tracks, route_split, paste_tracks, small_edit_count };
+
+struct window_work {
+    object_data* track = nullptr;          // the free track nearest the origin
+    object_data* moved = nullptr;          // the nearest one a click takes alone
+    QPoint grip;                           // where that click is
+    QList<object_data*> doomed;            // it and the two nearest it
+    object_data* crossed = nullptr;        // a straight track the route ends on
+    QList<object_data*> copied;            // the 100 free tracks nearest it
+    std::vector<object_data*> nearest;     // the free tracks by distance from it
+    QPoint centre;
+    int in_window = 0;
+};
+window_work work;
+int work_generation = 0;
+
+QPoint middle(const object_data* wire)
+{
+    return (wire->point1 + wire->point2) / 2;
+}
+
+qint64 distance2(const QPoint& a, const QPoint& b)
+{
+    const qint64 dx = a.x() - b.x();
+    const qint64 dy = a.y() - b.y();
+    return dx * dx + dy * dy;
+}
+
+// A full paint of the viewport, as the window system would ask for it.
+void paint_window()
+{
+    QImage image(current_view->viewport()->size(), QImage::Format_RGB32);
+    current_view->viewport()->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+// The board at the scale, its view 1920 x 1080 at the window's zoom on the
+// free track nearest the origin, and what the edits work on.
+void window_at(int hundredths)
+{
+    board_at_hundredths(hundredths);
+    myGraphicsView* view = current_view;
+    if (work_generation != generations) {
+        work = window_work();
+        work_generation = generations;
+        std::vector<object_data*> tracks;
+        for (object_data* object : current_scene->objects) {
+            if (object->type == object_type::wire && object->owner == nullptr)
+                tracks.push_back(object);
+        }
+        std::stable_sort(tracks.begin(), tracks.end(), [](const object_data* a, const object_data* b) {
+            return distance2(middle(a), QPoint()) < distance2(middle(b), QPoint());
+        });
+        work.track = tracks.front();
+        work.centre = middle(work.track);
+        std::stable_sort(tracks.begin(), tracks.end(), [](const object_data* a, const object_data* b) {
+            return distance2(middle(a), work.centre) < distance2(middle(b), work.centre);
+        });
+        for (int i = 0; i < 3; ++i)
+            work.doomed.append(tracks[std::size_t(i)]);
+        for (int i = 0; i < 100 && i < int(tracks.size()); ++i)
+            work.copied.append(tracks[std::size_t(i)]);
+        work.nearest.assign(tracks.begin(), tracks.begin() + std::min<std::size_t>(tracks.size(), 5000));
+        for (object_data* object : tracks) {
+            if (object != work.track && object->layerfrom == work.track->layerfrom
+                && object->node1 != work.track->node1 && object->node2 != work.track->node1
+                && (object->point1.x() == object->point2.x()
+                    || object->point1.y() == object->point2.y())
+                && (object->point1 - object->point2).manhattanLength() >= 4) {
+                work.crossed = object;
+                break;
+            }
+        }
+    }
+    // The view is hidden with its window, whose layout sizes it anew when
+    // the document changes: it is held at its size here, its resize event
+    // (which lays out the viewport) sent by hand.
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QSize old_size = view->size();
+    view->setFixedSize(view_width, view_height);
+    QResizeEvent resized(view->size(), old_size);
+    QCoreApplication::sendEvent(view, &resized);
+    view->setTransform(QTransform::fromScale(window_scale, window_scale));
+    view->centerOn(QPointF(work.centre));
+    const QRect window =
+        view->mapToScene(view->viewport()->rect()).boundingRect().toAlignedRect();
+    work.in_window = 0;
+    for (const object_data* object : current_scene->objects)
+        work.in_window += object_rect(object).intersects(window) ? 1 : 0;
+    drag_mode = 0;
+    view->set_tool(tool_code::select);
+    view->clear_selection();
+    if (work.moved == nullptr) {
+        // The track moved by mouse: the nearest one that a click on its
+        // middle takes alone (a click on two objects starts no move), as
+        // the wire of its track that the click takes.
+        for (object_data* candidate : work.nearest) {
+            main_window->clear_click_candidates();
+            view->collect_click_candidates(middle(candidate));
+            if (main_window->click_candidate_count() == 1
+                && !main_window->click_objects.isEmpty()) {
+                work.moved = main_window->click_objects.first();
+                work.grip = middle(candidate);
+                break;
+            }
+        }
+        main_window->clear_click_candidates();
+    }
+    paint_window();
+    static int reported = 0;
+    if (reported != work_generation) {
+        reported = work_generation;
+        std::printf("window %d x %d at scale %.2f on (%d, %d): %d objects\n",
+                    view->viewport()->width(), view->viewport()->height(), window_scale,
+                    work.centre.x(), work.centre.y(), work.in_window);
+        std::fflush(stdout);
+    }
+}
+
+// Selects the objects alone.
+void select_only(const QList<object_data*>& objects)
+{
+    current_view->clear_selection();
+    for (object_data* object : objects)
+        set_object_selected(object, true);
+}
+
+// What each edit needs beforehand (untimed): a clear selection for the
+// mouse, the tracks to delete selected, the tracks to paste copied.
+void prepare(small_edit edit)
+{
+    switch (edit) {
+    case delete_tracks:
+        select_only(work.doomed);
+        break;
+    case paste_tracks:
+        select_only(work.copied);
+        main_window->edit_copy();
+        current_view->clear_selection();
+        break;
+    default:
+        current_view->clear_selection();
+        break;
+    }
+}
+
+// The edit as the user makes it; false when it changed nothing.
+bool run_edit(small_edit edit)
+{
+    myGraphicsView* view = current_view;
+    const int before = view->undo_stack.index();
+    switch (edit) {
+    case move_track:
+        drag_selection(work.grip, QPoint(5000, 2500));
+        break;
+    case delete_tracks:
+        main_window->edit_delete();
+        break;
+    case route_split: {
+        // As the routing tool commits a segment from the track's end onto
+        // the middle of another track: the new end node, the split, the
+        // wire, in one macro.
+        object_data* track = work.track;
+        object_data* crossed = work.crossed;
+        QUndoStack& stack = view->undo_stack;
+        stack.beginMacro("Insert Wire");
+        node_data* end = view->new_node();
+        end->point = middle(crossed);
+        stack.push(new ::add_node(end));
+        stack.push(new connection_insert_node(crossed, end));
+        auto* segment = new object_data(object_type::wire);
+        segment->layerfrom = segment->layerto = track->layerfrom;
+        segment->node1 = track->node1;
+        segment->node2 = end;
+        segment->penwidth = track->penwidth;
+        end->net = track->node1->net;
+        update_object_geometry(segment);
+        stack.push(new ::add_object(segment));
+        stack.endMacro();
+        view->clear_selection();
+        break;
+    }
+    case paste_tracks: {
+        main_window->edit_paste();
+        const QPoint at = work.centre + QPoint(20000, 10000);
+        mouse_input hover = view->input_at(at, Qt::NoButton);
+        hover.buttons = Qt::NoButton;
+        view->mouse_move(hover);
+        view->mouse_press(view->input_at(at));
+        view->mouse_release(view->input_at(at));
+        break;
+    }
+    default:
+        break;
+    }
+    return view->undo_stack.index() > before;
+}
+
+// Times the edit with its first paint, or (undo_timed) its undo through the
+// Undo command with the first paint after it.  The untimed steps: what the
+// edit needs, the other half with its paint, and emptying the stack.
+void time_small_edit(benchmark::State& state, small_edit edit, bool undo_timed)
+{
+    window_at(int(state.range(0)));
+    if ((edit == route_split && work.crossed == nullptr)
+        || (edit == move_track && work.moved == nullptr)) {
+        state.SkipWithError("no track for the edit");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare(edit);
+        if (!undo_timed)
+            state.ResumeTiming();
+        const bool changed = run_edit(edit);
+        paint_window();
+        if (undo_timed)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
+        main_window->edit_undo();
+        paint_window();
+        if (undo_timed)
+            state.PauseTiming();
+        current_view->undo_stack.clear();
+        state.ResumeTiming();
+        if (!changed) {
+            state.SkipWithError("the edit changed nothing");
+            break;
+        }
+    }
+    set_counters(state);
+    state.counters["in_window"] = work.in_window;
+}
+
+void BM_move_track_by_mouse(benchmark::State& state)
+{
+    time_small_edit(state, move_track, false);
+}
+void BM_undo_move_track_by_mouse(benchmark::State& state)
+{
+    time_small_edit(state, move_track, true);
+}
+void BM_delete_3_tracks(benchmark::State& state)
+{
+    time_small_edit(state, delete_tracks, false);
+}
+void BM_undo_delete_3_tracks(benchmark::State& state)
+{
+    time_small_edit(state, delete_tracks, true);
+}
+void BM_route_splitting_track(benchmark::State& state)
+{
+    time_small_edit(state, route_split, false);
+}
+void BM_undo_route_splitting_track(benchmark::State& state)
+{
+    time_small_edit(state, route_split, true);
+}
+void BM_paste_100_tracks(benchmark::State& state)
+{
+    time_small_edit(state, paste_tracks, false);
+}
+void BM_undo_paste_100_tracks(benchmark::State& state)
+{
+    time_small_edit(state, paste_tracks, true);
 }
 
 BENCHMARK(BM_delete_tenth_of_tracks)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
@@ -231,6 +545,21 @@ BENCHMARK(BM_undo_select_all_delete)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benc
 BENCHMARK(BM_move_all)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_undo_move_all)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_move_sheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_move_all_hundredths)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
+// Every small edit at one scale, then every one at the next: the board is
+// generated once per scale.
+#define SMALL_EDITS_AT(hundredths)                                                           \
+    BENCHMARK(BM_move_track_by_mouse)->Arg(hundredths)->Unit(benchmark::kMillisecond);       \
+    BENCHMARK(BM_undo_move_track_by_mouse)->Arg(hundredths)->Unit(benchmark::kMillisecond);  \
+    BENCHMARK(BM_delete_3_tracks)->Arg(hundredths)->Unit(benchmark::kMillisecond);           \
+    BENCHMARK(BM_undo_delete_3_tracks)->Arg(hundredths)->Unit(benchmark::kMillisecond);      \
+    BENCHMARK(BM_route_splitting_track)->Arg(hundredths)->Unit(benchmark::kMillisecond);     \
+    BENCHMARK(BM_undo_route_splitting_track)->Arg(hundredths)->Unit(benchmark::kMillisecond);\
+    BENCHMARK(BM_paste_100_tracks)->Arg(hundredths)->Unit(benchmark::kMillisecond);          \
+    BENCHMARK(BM_undo_paste_100_tracks)->Arg(hundredths)->Unit(benchmark::kMillisecond)
+SMALL_EDITS_AT(64);
+SMALL_EDITS_AT(256);
+#undef SMALL_EDITS_AT
 
 } // namespace
 

@@ -132,6 +132,26 @@ public:
     void set_moving_flags(char mode);
     // Pushes the moved selection as undo commands ('D' drag, 'M' move).
     void commit_drag_move(char mode);
+    // Sets the record's moving flag and notes it, so that clearing the flags
+    // visits the flagged records alone (view_mouse.cpp); whoever sets a
+    // moving flag goes through these.
+    void flag_moving(object_data* object);
+    void flag_moving(node_data* node);
+    // The records flag_moving flagged since the flags were last cleared.
+    std::vector<object_data*> flagged_objects;
+    std::vector<node_data*> flagged_nodes;
+    // Clears the highlight marks of the scene and the nodes (clear_marks)
+    // when marks_unknown is set, else of the wires in marked_wires alone;
+    // then marks_unknown is clear and marked_wires empty (view_selection.cpp).
+    void clear_view_marks();
+    // Marks the wires of the track from the wire (walk_track), noting them
+    // in marked_wires; the track's wires are appended to `track`.
+    void mark_track(object_data* wire, QList<object_data*>* track);
+    // The wires the view's own track walks marked since the marks were last
+    // cleared; marks_unknown: marks may have been set otherwise (a route,
+    // the insulation check), and the next clearing visits everything.
+    std::vector<object_data*> marked_wires;
+    bool marks_unknown = true;
     // stored_extent of what a move of the selection takes along: the
     // selected objects and components and the moving nodes that follow them.
     QRect moving_selection_extent();

@@ -459,36 +459,81 @@ void myGraphicsView::abort_operation()
 
 // ---- moving the selection --------------------------------------------------
 
+void myGraphicsView::flag_moving(object_data* object)
+{
+    if (!object->moving)
+        flagged_objects.push_back(object);
+    object->moving = 1;
+}
+
+void myGraphicsView::flag_moving(node_data* node)
+{
+    if (!node->moving)
+        flagged_nodes.push_back(node);
+    node->moving = 1;
+}
+
 void myGraphicsView::set_moving_flags(char mode)
 {
-    for (node_data* node : nodes)
+    // Only what flag_moving flagged can be moving: clearing visits those
+    // records alone, not the board.  With the scene's full_scan set, every
+    // object and node is visited instead (the plain form the tests compare
+    // with).
+    const bool plain = doc_scene->full_scan;
+    if (plain) {
+        for (node_data* node : nodes)
+            node->moving = 0;
+    }
+    for (node_data* node : flagged_nodes)
         node->moving = 0;
+    flagged_nodes.clear();
+    const auto clear_objects = [&] {
+        if (plain) {
+            for (object_data* object : doc_scene->objects)
+                object->moving = 0;
+        }
+        for (object_data* object : flagged_objects)
+            object->moving = 0;
+        flagged_objects.clear();
+    };
+    // Every object moves exactly while it is selected: the selected free
+    // objects and the selected members of the selected components.
+    const auto flag_selection = [&] {
+        clear_objects();
+        for (object_data* object : selected_objects) {
+            if (object->selected)
+                flag_moving(object);
+        }
+        for (component_data* component : selected_components) {
+            for (object_data* member : component->objects) {
+                if (member->selected)
+                    flag_moving(member);
+            }
+        }
+    };
     switch (mode) {
     case 'M':
         refresh_selection();
-        for (object_data* object : doc_scene->objects)
-            object->moving = object->selected;
+        flag_selection();
         for (node_data* node : moving_nodes)
-            node->moving = 1;
+            flag_moving(node);
         break;
     case 'D':
         refresh_selection();
-        for (object_data* object : doc_scene->objects)
-            object->moving = object->selected;
+        flag_selection();
         // A wire with one moving end is drawn stretched from its fixed end.
         for (node_data* node : moving_nodes) {
             if (!node_follows_selection(node))
                 continue;
-            node->moving = 1;
+            flag_moving(node);
             for (object_data* wire : node->wires)
-                wire->moving = 1;
+                flag_moving(wire);
         }
         break;
     case 'R':
         drag_offset = QPoint(0, 0);
         moving_extent = QRect();
-        for (object_data* object : doc_scene->objects)
-            object->moving = 0;
+        clear_objects();
         break;
     default:
         break;

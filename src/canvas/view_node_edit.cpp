@@ -233,19 +233,19 @@ void myGraphicsView::node_edit_press(const mouse_input&)
     if (hover_wire != nullptr && hover_wire_end != nullptr) {
         node_data* end = hover_wire_end;
         press_point = end->point;
-        hover_wire->moving = 1;
-        end->moving = 1;
+        flag_moving(hover_wire);
+        flag_moving(end);
         // A plain corner moves whole: both wires follow.  At a junction or a
         // terminal only the hovered wire does (the release splits the node).
         if (end->terminal == nullptr && end->wires.size() == 2) {
             for (object_data* wire : end->wires)
-                wire->moving = 1;
+                flag_moving(wire);
         }
         set_operation(true);
     } else if (hover_shape != nullptr && hover_on_vertex && hover_index >= 0
                && hover_index < hover_shape->points.size()) {
         press_point = hover_shape->points.at(hover_index);
-        hover_shape->moving = 1;
+        flag_moving(hover_shape);
         set_operation(true);
     }
 }
@@ -357,9 +357,9 @@ void myGraphicsView::component_edit_press(const mouse_input& input)
     clear_selection();
     set_moving_flags('R');
     if (hover_ident != nullptr)
-        hover_ident->moving = 1;
+        flag_moving(hover_ident);
     else if (hover_value != nullptr)
-        hover_value->moving = 1;
+        flag_moving(hover_value);
     // Also with nothing hovered: the release then commits nothing.
     set_operation(true);
 }

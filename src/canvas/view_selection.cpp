@@ -20,6 +20,7 @@
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"
 #include "canvas/view_queries.h"
+#include "connectivity/connectivity.h"
 #include "model/records.h"
 #include "model/rounding.h"
 #include "model/settings.h"
@@ -274,11 +275,9 @@ void myGraphicsView::collect_click_candidates(const QPoint& point)
     // Four viewport pixels in scene units.
     const double tolerance = 4.0 / transform().m11();
     main_window->click_objects.clear();
+    main_window->click_track_wires.clear();
 
-    for (object_data* object : doc_scene->objects)
-        object->highlighted = 0;
-    for (node_data* node : nodes)
-        node->highlighted = 0;
+    clear_view_marks();
 
     const int x = point.x();
     const int y = point.y();
@@ -306,6 +305,28 @@ void myGraphicsView::collect_click_candidates(const QPoint& point)
     }
 
     document_style.PCB_pad_via_filled = saved_fill;
+}
+
+void myGraphicsView::clear_view_marks()
+{
+    if (marks_unknown || doc_scene->full_scan) {
+        for (object_data* object : doc_scene->objects)
+            object->highlighted = 0;
+        for (node_data* node : nodes)
+            node->highlighted = 0;
+    }
+    // Only the view's own track walks marked anything since.
+    for (object_data* wire : marked_wires)
+        wire->highlighted = 0;
+    marked_wires.clear();
+    marks_unknown = false;
+}
+
+void myGraphicsView::mark_track(object_data* wire, QList<object_data*>* track)
+{
+    const qsizetype from = track->size();
+    walk_track(wire, nullptr, track);
+    marked_wires.insert(marked_wires.end(), track->cbegin() + from, track->cend());
 }
 
 void myGraphicsView::toggle_candidates()

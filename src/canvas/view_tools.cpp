@@ -117,6 +117,7 @@ void myGraphicsView::wire_press(const mouse_input& input)
         return;
     main_window->renumber_board_nets();
     net_highlight = 1;
+    marks_unknown = true;
     for (object_data* object : doc_scene->objects)
         object->highlighted = 0;
     for (node_data* node : nodes)
@@ -131,6 +132,7 @@ void myGraphicsView::wire_press(const mouse_input& input)
         if (object->net == route_net)
             object->highlighted = 1;
     }
+    marks_unknown = true;
     if (press_node != nullptr) {
         main_window->dynamic_ratsnest_targets(press_node);
         main_window->nearest_ratsnest_target(press_node);

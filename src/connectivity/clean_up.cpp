@@ -46,6 +46,11 @@ namespace {
 // objects).  Turns are visited in ascending order, and a span that starts
 // after the turn being visited only lands in nodes not entered yet: a turn
 // may add such spans.
+//
+// The spans known in advance are many (every touching pair of a large
+// island has one), so they are laid out node by node in one block sized
+// beforehand: the caller hands them over twice, once to be counted
+// (count_during) and once to be stored (store_during), in the same order.
 class pad_joins_by_turn {
 public:
     // island_of[i] is object i's island (>= 0 for every object that joins
@@ -58,6 +63,7 @@ public:
         while (leaves_ < turns_)
             leaves_ *= 2;
         head_.assign(std::size_t(2) * leaves_, -1);
+        first_.assign(std::size_t(2) * leaves_ + 1, 0);
         const std::size_t n = island_of.size();
         parent_.resize(n);
         std::iota(parent_.begin(), parent_.end(), 0);
@@ -67,15 +73,37 @@ public:
 
     // Objects a and b joined for every turn.
     void join_always(int a, int b) { unite(a, b); }
-    // Joined for the turns from `from` up to, not including, `to`.
+    // A span known in advance: joined for the turns from `from` up to, not
+    // including, `to`.  First every span is counted, then every span is
+    // stored, after which the visit may start.
+    void count_during(int from, int to)
+    {
+        for_each_node(from, to, [this](int node) { ++first_[std::size_t(node) + 1]; });
+    }
+    void store_during(int from, int to, int a, int b)
+    {
+        if (!laid_out_) {
+            for (std::size_t i = 1; i < first_.size(); ++i)
+                first_[i] += first_[i - 1];
+            stored_.resize(std::size_t(first_.back()));
+            fill_ = first_;
+            laid_out_ = true;
+        }
+        for_each_node(from, to, [&](int node) { stored_[std::size_t(fill_[node]++)] = {a, b}; });
+    }
+    // Room for the given number of spans learnt during the visit, so that
+    // their store never grows by copying.
+    void expect_learnt(std::size_t spans)
+    {
+        std::size_t depth = 1;
+        for (int l = leaves_; l > 1; l /= 2)
+            ++depth;
+        joins_.reserve(spans * 2 * depth);
+    }
+    // A span learnt during the visit (it starts after the turn visited).
     void join_during(int from, int to, int a, int b)
     {
-        for (int l = from + leaves_, r = to + leaves_; l < r; l /= 2, r /= 2) {
-            if (l & 1)
-                add(l++, a, b);
-            if (r & 1)
-                add(--r, a, b);
-        }
+        for_each_node(from, to, [&](int node) { add(node, a, b); });
     }
     // Whether the island's pads are all joined at the turn being visited.
     bool pads_joined(int island) const { return pad_sets_[island] <= 1; }
@@ -85,6 +113,11 @@ public:
     template <class Turn>
     void visit(Turn turn)
     {
+        // The joins for every turn are never taken back: each object may
+        // point straight at its set's root, which keeps every later search
+        // for a root short.
+        for (std::size_t i = 0; i < parent_.size(); ++i)
+            parent_[i] = root(int(i));
         if (turns_ > 0)
             visit(1, 0, leaves_, turn);
     }
@@ -93,6 +126,18 @@ private:
     struct join {
         int a, b, next;
     };
+
+    // The tree nodes the span from `from` up to `to` lands in.
+    template <class F>
+    void for_each_node(int from, int to, F f) const
+    {
+        for (int l = from + leaves_, r = to + leaves_; l < r; l /= 2, r /= 2) {
+            if (l & 1)
+                f(l++);
+            if (r & 1)
+                f(--r);
+        }
+    }
 
     void add(int node, int a, int b)
     {
@@ -144,6 +189,8 @@ private:
         if (lo >= turns_)
             return;
         const std::size_t mark = hung_.size();
+        for (int k = first_[std::size_t(node)]; k < first_[std::size_t(node) + 1]; ++k)
+            unite(stored_[std::size_t(k)].first, stored_[std::size_t(k)].second);
         for (int j = head_[node]; j >= 0; j = joins_[j].next)
             unite(joins_[j].a, joins_[j].b);
         if (hi - lo == 1) {
@@ -160,7 +207,13 @@ private:
     int leaves_ = 1;
     const std::vector<int>& island_of_;
     std::vector<int> pad_sets_;  // per island: sets holding a pad
-    std::vector<int> head_;      // per tree node: its first join, -1 for none
+    // The spans known in advance: node k's joins are stored_[first_[k]] up
+    // to stored_[first_[k + 1]]; fill_ is where the next of each goes.
+    std::vector<int> first_;
+    std::vector<int> fill_;
+    std::vector<std::pair<int, int>> stored_;
+    bool laid_out_ = false;
+    std::vector<int> head_;      // per tree node: its first learnt join, -1 for none
     std::vector<join> joins_;
     std::vector<int> parent_;
     std::vector<int> weight_;
@@ -219,22 +272,35 @@ QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects)
                     f(next[k]);
             }
         };
-        for (int i = 0; i < n; ++i) {
-            if (!tested(i))
-                continue;
-            each_neighbour(i, [&](int j) {
-                if (j < i)
-                    return;
-                const int ti = turn_of[i];
-                const int tj = turn_of[j];
-                if (ti < 0 && tj < 0)
-                    joins.join_always(i, j);
-                else if (ti < 0 || tj < 0)
-                    joins.join_during(0, std::max(ti, tj), i, j);
-                else
-                    joins.join_during(0, std::min(ti, tj), i, j);
-            });
+        // The spans known in advance, handed over twice: counted, then
+        // stored.
+        for (const bool store : {false, true}) {
+            for (int i = 0; i < n; ++i) {
+                if (!tested(i))
+                    continue;
+                each_neighbour(i, [&](int j) {
+                    if (j < i)
+                        return;
+                    const int ti = turn_of[i];
+                    const int tj = turn_of[j];
+                    if (ti < 0 && tj < 0) {
+                        if (!store)
+                            joins.join_always(i, j);
+                        return;
+                    }
+                    const int to = ti < 0 || tj < 0 ? std::max(ti, tj) : std::min(ti, tj);
+                    if (store)
+                        joins.store_during(0, to, i, j);
+                    else
+                        joins.count_during(0, to);
+                });
+            }
         }
+        // Each kept turn learns a span per neighbour: room for them all.
+        std::size_t learnt = 0;
+        for (const int d : object_at)
+            each_neighbour(d, [&](int) { ++learnt; });
+        joins.expect_learnt(learnt);
         joins.visit([&](int t) {
             const int d = object_at[t];
             if (joins.pads_joined(island_of[d]))

@@ -134,7 +134,7 @@ void win_main::walk_track(object_data* wire, QRect* box)
     ::walk_track(wire, box);
 }
 
-void walk_track(object_data* wire, QRect* box)
+void walk_track(object_data* wire, QRect* box, QList<object_data*>* marked_out)
 {
     if (!wire)
         return;
@@ -142,6 +142,8 @@ void walk_track(object_data* wire, QRect* box)
     int left = 0, top = 0, right = 0, bottom = 0;
     auto mark = [&](object_data* w) {
         marked.insert(w);
+        if (marked_out != nullptr)
+            marked_out->append(w);
         w->highlighted = 1;
         const int x1 = std::min(w->point1.x(), w->point2.x());
         const int x2 = std::max(w->point1.x(), w->point2.x());
@@ -217,4 +219,6 @@ void drc_check_all()
     clear_marks();
     if (current_scene)
         connectivity::mark_insulation_faults(current_scene->objects, active_clearances());
+    if (current_view != nullptr)
+        current_view->marks_unknown = true;
 }

@@ -59,7 +59,8 @@ void link_components();
 // terminal, both ways, stopping at any other node or where the track closes
 // on itself.  The box (when given) becomes the span of the marked wires' end
 // points.  Nothing else changes.
-void walk_track(object_data* wire, QRect* box);
+// The marked wires are also appended to `marked` when given.
+void walk_track(object_data* wire, QRect* box, QList<object_data*>* marked = nullptr);
 // The work of win_main::nearest_ratsnest_target: nearest_target becomes the
 // position of the target nearest to the node (the first of equal distances);
 // unchanged when there is no target.

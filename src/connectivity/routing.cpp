@@ -152,6 +152,7 @@ node_data* push_new_node(myGraphicsView* view, const QPoint& at)
     node_data* node = view->new_node();
     node->point = at;
     node->highlighted = 1;
+    view->marks_unknown = true;
     view->undo_stack.push(new add_node(node));
     return node;
 }
@@ -191,6 +192,7 @@ void commit_segment(win_main* window, myGraphicsView* view, object_data* wire,
 
     // add_object lists the wire at both its nodes.
     wire->highlighted = 1;
+    view->marks_unknown = true;
     update_object_geometry(wire);
     stack.push(new add_object(wire));
 

@@ -6,6 +6,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
+#include "connectivity/connectivity.h"
 #include "model/records.h"
 
 #include <QRect>
@@ -28,6 +29,7 @@ void win_main::clear_click_candidates()
 {
     click_objects.clear();
     click_components.clear();
+    click_track_wires.clear();
 }
 
 void win_main::add_click_candidate(object_data* object)
@@ -40,10 +42,15 @@ void win_main::add_click_candidate(object_data* object)
     if (object->type == object_type::wire) {
         // One wire per track: the first one hit marks its whole track, so
         // the other wires of that track are passed over.
-        if (object->highlighted)
+        if (click_track_wires.contains(object))
             return;
-        QRect track_box;
-        walk_track(object, &track_box);
+        QList<object_data*> track;
+        if (current_view != nullptr)
+            current_view->mark_track(object, &track);
+        else
+            ::walk_track(object, nullptr, &track);
+        for (const object_data* wire : std::as_const(track))
+            click_track_wires.insert(wire);
     }
     click_objects.append(object);
 }

@@ -10,6 +10,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
+#include "canvas/scene_order.h"
 #include "model/documents.h"
 #include "model/commands/commands_basic.h"
 #include "model/commands/commands_structural.h"
@@ -45,18 +46,35 @@ void win_main::remove_pad_tracks()
 {
     if (current_view == nullptr || current_scene == nullptr)
         return;
-    clear_marks();
-    for (object_data* object : current_scene->objects) {
-        if (!object->selected || object->type != object_type::pad || object->node1 == nullptr)
-            continue;
-        for (object_data* wire : object->node1->wires) {
+    myGraphicsView* view = current_view;
+    view->clear_view_marks();
+    // The tracks hang from the selected pads: those of the selected
+    // components and the selected free ones (the plain form visits the
+    // scene's list for them).
+    QList<object_data*> marked;
+    const auto remove_tracks_of = [&](object_data* pad) {
+        if (!pad->selected || pad->type != object_type::pad || pad->node1 == nullptr)
+            return;
+        const QList<object_data*> wires = pad->node1->wires;
+        for (object_data* wire : wires) {
             if (!wire->selected)
-                walk_track(wire, nullptr);
+                view->mark_track(wire, &marked);
+        }
+    };
+    if (current_scene->full_scan) {
+        for (object_data* object : current_scene->objects)
+            remove_tracks_of(object);
+    } else {
+        for (object_data* object : view->selected_objects)
+            remove_tracks_of(object);
+        for (component_data* component : view->selected_components) {
+            for (object_data* member : component->objects)
+                remove_tracks_of(member);
         }
     }
     move_macro_open = true;
-    current_view->undo_stack.push(new delete_clean_up);
-    current_view->collect_moving_nodes();
+    view->undo_stack.push(new delete_clean_up(in_scene_order(current_scene, marked)));
+    view->collect_moving_nodes();
 }
 
 void win_main::join_selected_nodes()

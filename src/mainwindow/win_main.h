@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
+#include <QSet>
 
 #include "model/documents.h"
 
@@ -388,6 +389,9 @@ public:
     QTabWidget* document_tabs = nullptr;
     QList<object_data*> click_objects;
     QList<component_data*> click_components;
+    // The wires of the tracks the click candidates were taken from: one
+    // wire per track.
+    QSet<const object_data*> click_track_wires;
     bool project_menu_stale = false;
     quint8 last_tool[2] = {0, 0};
     bool operation_active = false;

@@ -540,6 +540,26 @@ public:
         return undo_and_redo_all(snap, initial);
     }
 
+    // Runs `count` operations drawn from the generator with the scene's
+    // plain walks of the whole document on or off (full_scan), and appends
+    // the document's whole state after each (the selection, the moving
+    // flags and the highlight marks included) to `states`, headed by the
+    // operation.
+    void run_recording(QRandomGenerator& rng, int count, bool plain, QStringList& states)
+    {
+        view->doc_scene->full_scan = plain;
+        command_snapshot snap(view);
+        for (int i = 0; i < count; ++i) {
+            const operation op = draw(rng);
+            perform(op);
+            for (node_data* n : view->nodes)
+                n->copy = nullptr;
+            states << op.text() + "\n" + snap.take().join("\n");
+        }
+        escape();
+        view->doc_scene->full_scan = false;
+    }
+
     int undo_steps = 0;
 
 private:
@@ -1101,6 +1121,34 @@ private slots:
         drag_mode = saved_drag_mode;
         edit_node_all_layers = saved_all_layers;
         file_type = saved_file_type;
+    }
+
+    // The edits that visit only what they touch (the moving flags, the
+    // click candidates' marks, the tracks taken off moved or deleted pads,
+    // the nodes relinked after a delete) leave every record as the plain
+    // walks of the whole document do, after every operation of a session.
+    void incremental_edits_match_plain_walks_data() { random_session_data(); }
+    void incremental_edits_match_plain_walks()
+    {
+        QFETCH(bool, schematic);
+        QFETCH(quint32, seed);
+        QStringList runs[2];
+        for (int plain = 0; plain < 2; ++plain) {
+            reset_globals();
+            QRandomGenerator rng(seed);
+            session s(schematic, window);
+            s.run_recording(rng, 300, plain != 0, runs[plain]);
+            window->operation_active = false;
+        }
+        QCOMPARE(runs[0].size(), runs[1].size());
+        for (int i = 0; i < runs[0].size(); ++i) {
+            if (runs[0].at(i) != runs[1].at(i))
+                QFAIL(qPrintable(QString("after operation %1 (%2):%3")
+                                     .arg(i)
+                                     .arg(runs[1].at(i).section('\n', 0, 0))
+                                     .arg(first_difference(runs[0].at(i).split('\n'),
+                                                           runs[1].at(i).split('\n')))));
+        }
     }
 
     // A few hundred random operations per seed on each document.

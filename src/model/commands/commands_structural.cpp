@@ -3,6 +3,7 @@
 #include "canvas/clipboard_lists.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
+#include "canvas/scene_order.h"
 #include "model/documents.h"
 #include "model/commands/command_helpers.h"
 #include "model/geometry.h"
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -99,6 +101,9 @@ object_data* make_half(const object_data* model, node_data* a, node_data* b)
     return half;
 }
 
+// More nodes than this are rebuilt by one pass over the scene.
+constexpr std::size_t nodes_looked_up = 64;
+
 } // namespace
 
 // ---- node operations -------------------------------------------------------------
@@ -125,14 +130,11 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
     for (const auto& [node, terminal] : was)
         records.push_back(node);
     const record_set<node_data> rebuilt(std::move(records));
-    // One pass over the scene for all of them: the terminals on them, and
-    // their wires in scene order.
+    // The objects on the nodes in scene order: the last terminal found on a
+    // node is its terminal, its wires come in scene order.
     std::vector<std::pair<node_data*, object_data*>> found;
     const QList<object_data*>& objects = view->doc_scene->objects;
-    const qsizetype count = objects.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        prefetch_ahead(objects, i);
-        object_data* object = objects.at(i);
+    const auto link = [&rebuilt, &found](object_data* object) {
         if (is_terminal_type(object->type)) {
             if (rebuilt.contains(object->node1))
                 found.emplace_back(object->node1, object);
@@ -141,6 +143,27 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
                 object->node1->wires.append(object);
             if (object->node2 != object->node1 && rebuilt.contains(object->node2))
                 object->node2->wires.append(object);
+        }
+    };
+    if (was.size() <= nodes_looked_up && !view->doc_scene->full_scan) {
+        // Whatever sits on a node or ends there covers the node's point:
+        // the objects over the points, each once, in list order.
+        std::vector<int> positions;
+        std::vector<int> near;
+        for (const auto& [node, terminal] : was) {
+            positions_near(view->doc_scene, node->point, near);
+            positions.insert(positions.end(), near.cbegin(), near.cend());
+        }
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        for (const int p : positions)
+            link(objects.at(p));
+    } else {
+        // One pass over the scene for all of them.
+        const qsizetype count = objects.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            prefetch_ahead(objects, i);
+            link(objects.at(i));
         }
     }
     // The last terminal found on a node is its terminal; a node found
@@ -273,6 +296,8 @@ delete_clean_up::delete_clean_up()
             wires.append(object);
     }
 }
+
+delete_clean_up::delete_clean_up(QList<object_data*> marked) : wires(std::move(marked)) {}
 
 void delete_clean_up::redo()
 {

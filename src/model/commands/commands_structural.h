@@ -51,6 +51,8 @@ private:
 class delete_clean_up : public QUndoCommand {
 public:
     delete_clean_up();
+    // Of the given wires, in the order of the scene's list.
+    explicit delete_clean_up(QList<object_data*> marked);
     void undo() override;
     void redo() override;
 
