@@ -101,13 +101,13 @@ struct board {
 inline void generate(board& b, double factor = 1.0)
 {
     std::mt19937 random(20240611);
-    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
     const double stretch = std::sqrt(factor);
     const int reach_x = static_cast<int>(half_width * stretch);
     const int reach_y = static_cast<int>(half_height * stretch);
-    auto somewhere = [&] {
-        return QPoint(uniform(-reach_x, reach_x), uniform(-reach_y, reach_y));
-    };
+    auto somewhere = [&] { return QPoint(uniform(-reach_x, reach_x), uniform(-reach_y, reach_y)); };
     auto clamped = [&](QPoint p) {
         p.setX(std::clamp(p.x(), -reach_x, reach_x));
         p.setY(std::clamp(p.y(), -reach_y, reach_y));
@@ -134,7 +134,7 @@ inline void generate(board& b, double factor = 1.0)
         starts.push_back(via->node1);
     }
 
-    static const int directions[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1},
+    static const int directions[8][2] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1},
                                          {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
     int tracks = 0;
     int chain = 0;
@@ -215,4 +215,4 @@ inline int run_on_board(int argc, char** argv, board*& slot,
     return 0;
 }
 
-} // namespace bench_board
+}  // namespace bench_board

@@ -91,22 +91,10 @@ void paint_at(benchmark::State& state, double scale, bool filled)
     state.counters["scale"] = scale;
 }
 
-void BM_paint_fit_filled(benchmark::State& state)
-{
-    paint_at(state, the_board->fit_scale, true);
-}
-void BM_paint_fit_draft(benchmark::State& state)
-{
-    paint_at(state, the_board->fit_scale, false);
-}
-void BM_paint_zoomed_filled(benchmark::State& state)
-{
-    paint_at(state, zoomed_scale, true);
-}
-void BM_paint_zoomed_draft(benchmark::State& state)
-{
-    paint_at(state, zoomed_scale, false);
-}
+void BM_paint_fit_filled(benchmark::State& state) { paint_at(state, the_board->fit_scale, true); }
+void BM_paint_fit_draft(benchmark::State& state) { paint_at(state, the_board->fit_scale, false); }
+void BM_paint_zoomed_filled(benchmark::State& state) { paint_at(state, zoomed_scale, true); }
+void BM_paint_zoomed_draft(benchmark::State& state) { paint_at(state, zoomed_scale, false); }
 
 // The view set-up of every board of this program.
 void set_up_view(board& b)
@@ -151,9 +139,8 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
         document_style.PCB_pad_via_filled = state.range(1) != 0 ? 1 : 0;
         canvas_test::centre_at_scale(sized.view.get(), zoomed_scale);
         // What the window shows, which should set the cost alone.
-        const QRect window = sized.view->mapToScene(sized.view->viewport()->rect())
-                                 .boundingRect()
-                                 .toAlignedRect();
+        const QRect window =
+            sized.view->mapToScene(sized.view->viewport()->rect()).boundingRect().toAlignedRect();
         int in_window = 0;
         for (const object_data* object : sized.scene.objects)
             in_window += object_rect(object).intersects(window) ? 1 : 0;
@@ -231,7 +218,8 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
                 QImage image = paint(sized);
                 benchmark::DoNotOptimize(image.constBits());
             }
-            state.counters["edited_track"] = (kind == 3 ? !doomed.isEmpty() : crossed != nullptr) ? 1 : 0;
+            state.counters["edited_track"] =
+                (kind == 3 ? !doomed.isEmpty() : crossed != nullptr) ? 1 : 0;
             sized.view->undo_stack.clear();
             return_to_the_board();
             return;
@@ -397,8 +385,7 @@ bool is_text(const object_data* object)
 // The objects and the texts the view's window shows.
 void count_window(benchmark::State& state, myGraphicsView* view)
 {
-    const QRect window =
-        view->mapToScene(view->viewport()->rect()).boundingRect().toAlignedRect();
+    const QRect window = view->mapToScene(view->viewport()->rect()).boundingRect().toAlignedRect();
     int objects = 0;
     int texts = 0;
     for (const object_data* object : view->doc_scene->objects) {
@@ -457,14 +444,8 @@ void project_paint(benchmark::State& state, bool zoomed)
     state.counters["load"] = load_average();
 }
 
-void BM_project_zoomed(benchmark::State& state)
-{
-    project_paint(state, true);
-}
-void BM_project_fit(benchmark::State& state)
-{
-    project_paint(state, false);
-}
+void BM_project_zoomed(benchmark::State& state) { project_paint(state, true); }
+void BM_project_fit(benchmark::State& state) { project_paint(state, false); }
 
 // What a text of the zoomed window costs: the window painted with its
 // texts and with every text of the board emptied (its anchor and box kept),
@@ -718,32 +699,61 @@ BENCHMARK(BM_paint_zoomed_filled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_zoomed_draft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_zoomed_by_size)
     ->ArgNames({"tenths", "filled", "edited"})
-    ->Args({1, 1, 0})->Args({10, 1, 0})->Args({100, 1, 0})
-    ->Args({1, 0, 0})->Args({10, 0, 0})->Args({100, 0, 0})
-    ->Args({1, 1, 1})->Args({10, 1, 1})->Args({100, 1, 1})
-    ->Args({1, 1, 2})->Args({10, 1, 2})->Args({100, 1, 2})
-    ->Args({1, 1, 3})->Args({10, 1, 3})->Args({100, 1, 3})
-    ->Args({1, 1, 4})->Args({10, 1, 4})->Args({100, 1, 4})
+    ->Args({1, 1, 0})
+    ->Args({10, 1, 0})
+    ->Args({100, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({10, 0, 0})
+    ->Args({100, 0, 0})
+    ->Args({1, 1, 1})
+    ->Args({10, 1, 1})
+    ->Args({100, 1, 1})
+    ->Args({1, 1, 2})
+    ->Args({10, 1, 2})
+    ->Args({100, 1, 2})
+    ->Args({1, 1, 3})
+    ->Args({10, 1, 3})
+    ->Args({100, 1, 3})
+    ->Args({1, 1, 4})
+    ->Args({10, 1, 4})
+    ->Args({100, 1, 4})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_click_candidates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_select_all_and_clear)->Unit(benchmark::kMillisecond);
 // The project's board at 0.64, 1 and 2.56 times its size.
 BENCHMARK(BM_project_zoomed)
     ->ArgNames({"hundredths", "filled"})
-    ->Args({64, 1})->Args({64, 0})->Args({100, 1})->Args({100, 0})->Args({256, 1})->Args({256, 0})
+    ->Args({64, 1})
+    ->Args({64, 0})
+    ->Args({100, 1})
+    ->Args({100, 0})
+    ->Args({256, 1})
+    ->Args({256, 0})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_project_zoomed_floor)->ArgName("hundredths")->Arg(64)->Arg(100)->Arg(256)
+BENCHMARK(BM_project_zoomed_floor)
+    ->ArgName("hundredths")
+    ->Arg(64)
+    ->Arg(100)
+    ->Arg(256)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_project_text_cost)
     ->ArgNames({"hundredths", "filled"})
-    ->Args({64, 1})->Args({256, 1})->Args({256, 0})
-    ->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->Args({64, 1})
+    ->Args({256, 1})
+    ->Args({256, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_project_fit)
     ->ArgNames({"hundredths", "filled"})
-    ->Args({64, 1})->Args({64, 0})->Args({100, 1})->Args({100, 0})->Args({256, 1})->Args({256, 0})
+    ->Args({64, 1})
+    ->Args({64, 0})
+    ->Args({100, 1})
+    ->Args({100, 0})
+    ->Args({256, 1})
+    ->Args({256, 0})
     ->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -74,9 +74,7 @@ clearances check_values()
 using walk = std::function<void(const QList<object_data*>&)>;
 
 const walk islands_fast = [](const QList<object_data*>& o) { number_copper_islands(o); };
-const walk islands_literal = [](const QList<object_data*>& o) {
-    number_copper_islands_literal(o);
-};
+const walk islands_literal = [](const QList<object_data*>& o) { number_copper_islands_literal(o); };
 const walk nets_fast = [](const QList<object_data*>& o) { check_net_conflicts(o); };
 const walk nets_literal = [](const QList<object_data*>& o) { check_net_conflicts_literal(o); };
 const walk drc_fast = [](const QList<object_data*>& o) {
@@ -111,11 +109,23 @@ void BM_ratsnest_all_pads(benchmark::State& s) { run(s, ratsnest_fast); }
 BENCHMARK(BM_islands)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_islands_literal)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_net_conflicts)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_net_conflicts_literal)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_net_conflicts_literal)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_drc_check_all)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_drc_check_all_literal)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_drc_check_all_literal)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ratsnest_all)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ratsnest_all_literal)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ratsnest_all_literal)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ratsnest_all_pads)->Arg(-ratsnest_pads)->Unit(benchmark::kMillisecond);
 
 // What a walk leaves on the objects, to compare the two forms.
@@ -125,7 +135,8 @@ QList<qint64> result_of(const QList<object_data*>& objects)
     for (const object_data* o : objects)
         r.append((qint64(o->island) << 34) ^ (qint64(o->net) << 2) ^ o->highlighted);
     for (const ratsnest_line& l : lines)
-        r.append(reinterpret_cast<qintptr>(l.node_to_join) ^ reinterpret_cast<qintptr>(l.node_connected));
+        r.append(reinterpret_cast<qintptr>(l.node_to_join)
+                 ^ reinterpret_cast<qintptr>(l.node_connected));
     return r;
 }
 
@@ -202,7 +213,7 @@ void print_growth()
                 time_best(ratsnest_fast, b.objects()));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

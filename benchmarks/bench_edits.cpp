@@ -78,10 +78,7 @@ void board_at_hundredths(int hundredths)
 }
 
 // The same at tenths / 10 of the full size.
-void board_at(int tenths)
-{
-    board_at_hundredths(10 * tenths);
-}
+void board_at(int tenths) { board_at_hundredths(10 * tenths); }
 
 void select_every_tenth_track()
 {
@@ -94,10 +91,7 @@ void select_every_tenth_track()
     current_view->selection_dirty = 1;
 }
 
-void select_everything()
-{
-    current_view->select_all();
-}
+void select_everything() { current_view->select_all(); }
 
 void set_counters(benchmark::State& state)
 {
@@ -218,15 +212,9 @@ QPoint grip_point()
     return QPoint();
 }
 
-bool drag_board_selection()
-{
-    return drag_selection(grip_point(), QPoint(50000, 25000));
-}
+bool drag_board_selection() { return drag_selection(grip_point(), QPoint(50000, 25000)); }
 
-bool move_sheet_selection()
-{
-    return commit_move(QPoint(25000, 12500));
-}
+bool move_sheet_selection() { return commit_move(QPoint(25000, 12500)); }
 
 void BM_move_all(benchmark::State& state)
 {
@@ -271,23 +259,20 @@ constexpr double window_scale = 0.02;
 enum small_edit { move_track, delete_tracks, route_split, paste_tracks, small_edit_count };
 
 struct window_work {
-    object_data* track = nullptr;          // the free track nearest the origin
-    object_data* moved = nullptr;          // the nearest one a click takes alone
-    QPoint grip;                           // where that click is
-    QList<object_data*> doomed;            // it and the two nearest it
-    object_data* crossed = nullptr;        // a straight track the route ends on
-    QList<object_data*> copied;            // the 100 free tracks nearest it
-    std::vector<object_data*> nearest;     // the free tracks by distance from it
+    object_data* track = nullptr;       // the free track nearest the origin
+    object_data* moved = nullptr;       // the nearest one a click takes alone
+    QPoint grip;                        // where that click is
+    QList<object_data*> doomed;         // it and the two nearest it
+    object_data* crossed = nullptr;     // a straight track the route ends on
+    QList<object_data*> copied;         // the 100 free tracks nearest it
+    std::vector<object_data*> nearest;  // the free tracks by distance from it
     QPoint centre;
     int in_window = 0;
 };
 window_work work;
 int work_generation = 0;
 
-QPoint middle(const object_data* wire)
-{
-    return (wire->point1 + wire->point2) / 2;
-}
+QPoint middle(const object_data* wire) { return (wire->point1 + wire->point2) / 2; }
 
 qint64 distance2(const QPoint& a, const QPoint& b)
 {
@@ -318,19 +303,22 @@ void window_at(int hundredths)
             if (object->type == object_type::wire && object->owner == nullptr)
                 tracks.push_back(object);
         }
-        std::stable_sort(tracks.begin(), tracks.end(), [](const object_data* a, const object_data* b) {
-            return distance2(middle(a), QPoint()) < distance2(middle(b), QPoint());
-        });
+        std::stable_sort(tracks.begin(), tracks.end(),
+                         [](const object_data* a, const object_data* b) {
+                             return distance2(middle(a), QPoint()) < distance2(middle(b), QPoint());
+                         });
         work.track = tracks.front();
         work.centre = middle(work.track);
-        std::stable_sort(tracks.begin(), tracks.end(), [](const object_data* a, const object_data* b) {
-            return distance2(middle(a), work.centre) < distance2(middle(b), work.centre);
-        });
+        std::stable_sort(
+            tracks.begin(), tracks.end(), [](const object_data* a, const object_data* b) {
+                return distance2(middle(a), work.centre) < distance2(middle(b), work.centre);
+            });
         for (int i = 0; i < 3; ++i)
             work.doomed.append(tracks[std::size_t(i)]);
         for (int i = 0; i < 100 && i < int(tracks.size()); ++i)
             work.copied.append(tracks[std::size_t(i)]);
-        work.nearest.assign(tracks.begin(), tracks.begin() + std::min<std::size_t>(tracks.size(), 5000));
+        work.nearest.assign(tracks.begin(),
+                            tracks.begin() + std::min<std::size_t>(tracks.size(), 5000));
         for (object_data* object : tracks) {
             if (object != work.track && object->layerfrom == work.track->layerfrom
                 && object->node1 != work.track->node1 && object->node2 != work.track->node1
@@ -354,8 +342,7 @@ void window_at(int hundredths)
     QCoreApplication::sendEvent(view, &resized);
     view->setTransform(QTransform::fromScale(window_scale, window_scale));
     view->centerOn(QPointF(work.centre));
-    const QRect window =
-        view->mapToScene(view->viewport()->rect()).boundingRect().toAlignedRect();
+    const QRect window = view->mapToScene(view->viewport()->rect()).boundingRect().toAlignedRect();
     work.in_window = 0;
     for (const object_data* object : current_scene->objects)
         work.in_window += object_rect(object).intersects(window) ? 1 : 0;
@@ -402,17 +389,13 @@ void select_only(const QList<object_data*>& objects)
 void prepare(small_edit edit)
 {
     switch (edit) {
-    case delete_tracks:
-        select_only(work.doomed);
-        break;
+    case delete_tracks: select_only(work.doomed); break;
     case paste_tracks:
         select_only(work.copied);
         main_window->edit_copy();
         current_view->clear_selection();
         break;
-    default:
-        current_view->clear_selection();
-        break;
+    default: current_view->clear_selection(); break;
     }
 }
 
@@ -422,12 +405,8 @@ bool run_edit(small_edit edit)
     myGraphicsView* view = current_view;
     const int before = view->undo_stack.index();
     switch (edit) {
-    case move_track:
-        drag_selection(work.grip, QPoint(5000, 2500));
-        break;
-    case delete_tracks:
-        main_window->edit_delete();
-        break;
+    case move_track: drag_selection(work.grip, QPoint(5000, 2500)); break;
+    case delete_tracks: main_window->edit_delete(); break;
     case route_split: {
         // As the routing tool commits a segment from the track's end onto
         // the middle of another track: the new end node, the split, the
@@ -462,8 +441,7 @@ bool run_edit(small_edit edit)
         view->mouse_release(view->input_at(at));
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return view->undo_stack.index() > before;
 }
@@ -505,18 +483,12 @@ void time_small_edit(benchmark::State& state, small_edit edit, bool undo_timed)
     state.counters["in_window"] = work.in_window;
 }
 
-void BM_move_track_by_mouse(benchmark::State& state)
-{
-    time_small_edit(state, move_track, false);
-}
+void BM_move_track_by_mouse(benchmark::State& state) { time_small_edit(state, move_track, false); }
 void BM_undo_move_track_by_mouse(benchmark::State& state)
 {
     time_small_edit(state, move_track, true);
 }
-void BM_delete_3_tracks(benchmark::State& state)
-{
-    time_small_edit(state, delete_tracks, false);
-}
+void BM_delete_3_tracks(benchmark::State& state) { time_small_edit(state, delete_tracks, false); }
 void BM_undo_delete_3_tracks(benchmark::State& state)
 {
     time_small_edit(state, delete_tracks, true);
@@ -529,39 +501,51 @@ void BM_undo_route_splitting_track(benchmark::State& state)
 {
     time_small_edit(state, route_split, true);
 }
-void BM_paste_100_tracks(benchmark::State& state)
-{
-    time_small_edit(state, paste_tracks, false);
-}
+void BM_paste_100_tracks(benchmark::State& state) { time_small_edit(state, paste_tracks, false); }
 void BM_undo_paste_100_tracks(benchmark::State& state)
 {
     time_small_edit(state, paste_tracks, true);
 }
 
-BENCHMARK(BM_delete_tenth_of_tracks)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_undo_delete_tenth_of_tracks)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_delete_tenth_of_tracks)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(5)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_undo_delete_tenth_of_tracks)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(5)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_select_all_delete)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_undo_select_all_delete)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_undo_select_all_delete)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(5)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_move_all)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_undo_move_all)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_move_sheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_move_all_hundredths)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
 // Every small edit at one scale, then every one at the next: the board is
 // generated once per scale.
-#define SMALL_EDITS_AT(hundredths)                                                           \
-    BENCHMARK(BM_move_track_by_mouse)->Arg(hundredths)->Unit(benchmark::kMillisecond);       \
-    BENCHMARK(BM_undo_move_track_by_mouse)->Arg(hundredths)->Unit(benchmark::kMillisecond);  \
-    BENCHMARK(BM_delete_3_tracks)->Arg(hundredths)->Unit(benchmark::kMillisecond);           \
-    BENCHMARK(BM_undo_delete_3_tracks)->Arg(hundredths)->Unit(benchmark::kMillisecond);      \
-    BENCHMARK(BM_route_splitting_track)->Arg(hundredths)->Unit(benchmark::kMillisecond);     \
-    BENCHMARK(BM_undo_route_splitting_track)->Arg(hundredths)->Unit(benchmark::kMillisecond);\
-    BENCHMARK(BM_paste_100_tracks)->Arg(hundredths)->Unit(benchmark::kMillisecond);          \
+#define SMALL_EDITS_AT(hundredths)                                                                 \
+    BENCHMARK(BM_move_track_by_mouse)->Arg(hundredths)->Unit(benchmark::kMillisecond);             \
+    BENCHMARK(BM_undo_move_track_by_mouse)->Arg(hundredths)->Unit(benchmark::kMillisecond);        \
+    BENCHMARK(BM_delete_3_tracks)->Arg(hundredths)->Unit(benchmark::kMillisecond);                 \
+    BENCHMARK(BM_undo_delete_3_tracks)->Arg(hundredths)->Unit(benchmark::kMillisecond);            \
+    BENCHMARK(BM_route_splitting_track)->Arg(hundredths)->Unit(benchmark::kMillisecond);           \
+    BENCHMARK(BM_undo_route_splitting_track)->Arg(hundredths)->Unit(benchmark::kMillisecond);      \
+    BENCHMARK(BM_paste_100_tracks)->Arg(hundredths)->Unit(benchmark::kMillisecond);                \
     BENCHMARK(BM_undo_paste_100_tracks)->Arg(hundredths)->Unit(benchmark::kMillisecond)
 SMALL_EDITS_AT(64);
 SMALL_EDITS_AT(256);
 #undef SMALL_EDITS_AT
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -88,7 +88,7 @@ bool plain_inflate(const QByteArray& block, QByteArray& xml)
     return uncompress(reinterpret_cast<Bytef*>(xml.data()), &size, data + 4,
                       static_cast<uLong>(block.size() - 4))
                == Z_OK
-        && size == static_cast<uLongf>(xml.size());
+           && size == static_cast<uLongf>(xml.size());
 }
 
 // qUncompress and a bare QXmlStreamReader pass: the number of elements, -1
@@ -142,8 +142,8 @@ qint64 expat_floor_pass(const QByteArray& block)
     qint64 elements = 0;
     XML_SetUserData(parser, &elements);
     XML_SetStartElementHandler(parser, count_element);
-    const bool ok = XML_Parse(parser, xml.constData(), static_cast<int>(xml.size()), 1)
-        == XML_STATUS_OK;
+    const bool ok =
+        XML_Parse(parser, xml.constData(), static_cast<int>(xml.size()), 1) == XML_STATUS_OK;
     XML_ParserFree(parser);
     return ok ? elements : -1;
 #else
@@ -399,8 +399,7 @@ std::map<std::string, double> first_in_process_medians(int runs, const QString& 
         for (const char* kind : first_kinds) {
             if (!expat_built && std::strcmp(kind, "expat-floor") == 0)
                 continue;
-            const double ms =
-                first_in_process(kind, scratch + "/first-" + kind + ".tnx");
+            const double ms = first_in_process(kind, scratch + "/first-" + kind + ".tnx");
             if (ms >= 0.0)
                 times[kind].push_back(ms);
             else
@@ -510,8 +509,8 @@ std::string ratio_text(double ms, double floor_ms, const char* what, const char*
     return text;
 }
 
-void print_figures(const char* title, double open, double read, double qt_floor,
-                   double expat_floor, double save, double save_floor)
+void print_figures(const char* title, double open, double read, double qt_floor, double expat_floor,
+                   double save, double save_floor)
 {
     const char* qt_how = "qUncompress + bare QXmlStreamReader pass in 64 KiB pieces";
     const char* expat_how = expat_built ? "plain inflate + bare expat pass"
@@ -565,7 +564,7 @@ std::string load_text()
     return text;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -620,8 +619,9 @@ int main(int argc, char** argv)
     }
 
     std::printf("\nLoad average (1, 5, 15 min) at the end: %s\n", load_text().c_str());
-    print_figures(reporter.medians() ? "Warm (medians of the repetitions):" : "Warm (one run each):",
-                  open, read, qt_floor, expat_floor, save, save_floor);
+    print_figures(
+        reporter.medians() ? "Warm (medians of the repetitions):" : "Warm (one run each):", open,
+        read, qt_floor, expat_floor, save, save_floor);
     if (first_runs > 0) {
         char title[128];
         std::snprintf(title, sizeof title,

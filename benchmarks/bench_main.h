@@ -32,7 +32,7 @@ namespace detail {
 struct prepared {
     prepared() { headless_run::prepare(); }
 };
-} // namespace detail
+}  // namespace detail
 
 // The application object of a headless run; lives as long as main().
 struct headless_program : private detail::prepared {
@@ -76,4 +76,4 @@ private:
     std::unique_ptr<win_main> window;
 };
 
-} // namespace bench
+}  // namespace bench

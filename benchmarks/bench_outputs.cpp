@@ -97,7 +97,7 @@ BENCHMARK(BM_write_all_files_text)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_write_all_files_to_disk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_format_coordinate_lines)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

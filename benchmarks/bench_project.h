@@ -76,10 +76,7 @@ using bench::add_object;
 
 // Links the object (its owner already set by add_object) and puts it in the
 // scene.
-inline void insert(object_data* object)
-{
-    file_format::place_object(current_scene, object);
-}
+inline void insert(object_data* object) { file_format::place_object(current_scene, object); }
 
 inline component_data* add_component(const QString& alias, int number, const QPoint& at)
 {
@@ -156,7 +153,9 @@ constexpr int jog = 290;
 
 inline void fill_board(std::mt19937& random, const project_size& size)
 {
-    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
     auto somewhere = [&] {
         return QPoint(uniform(-half_width, half_width), uniform(-half_height, half_height));
     };
@@ -285,4 +284,4 @@ inline void generate_project(const project_size& size = project_size())
     main_window->change_document(0);
 }
 
-} // namespace bench_project
+}  // namespace bench_project

@@ -29,4 +29,4 @@ inline object_data* add_object(int type, int layer, component_data* owner = null
     return object;
 }
 
-} // namespace bench
+}  // namespace bench

@@ -338,7 +338,7 @@ BENCHMARK(BM_segment_commit_with_realtime_checks)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_insulation_check)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_clean_up_search_and_groups)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -167,7 +167,8 @@ void rounds_on_project(benchmark::State& state, Prepare prepare, Timed timed)
 
 void BM_update_netlist(benchmark::State& state)
 {
-    rounds_on_project(state, [] {}, [] { main_window->documents_update_netlist(); });
+    rounds_on_project(
+        state, [] {}, [] { main_window->documents_update_netlist(); });
     if (board_view != nullptr)
         state.counters["footprints"] = board_view->components.size();
     main_window->close_all_documents();
@@ -186,8 +187,9 @@ void BM_update_matching_board(benchmark::State& state)
 // footprint goes out of the board again in one step.
 void BM_undo_update_netlist(benchmark::State& state)
 {
-    rounds_on_project(state, [] { main_window->documents_update_netlist(); },
-                      [] { board_view->undo_stack.undo(); });
+    rounds_on_project(
+        state, [] { main_window->documents_update_netlist(); },
+        [] { board_view->undo_stack.undo(); });
     if (board_view != nullptr)
         state.counters["left"] =
             board_view->components.size() + board_view->doc_scene->objects.size();
@@ -196,18 +198,10 @@ void BM_undo_update_netlist(benchmark::State& state)
 
 BENCHMARK(BM_open)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_update_netlist)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_update_matching_board)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_undo_update_netlist)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_update_matching_board)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_undo_update_netlist)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,3 @@
 #include "model/program.h"
 
-int main(int argc, char** argv)
-{
-    return tarnix_main(argc, argv);
-}
+int main(int argc, char** argv) { return tarnix_main(argc, argv); }

@@ -17,7 +17,7 @@ void scale_current_view_to(double scale)
     current_view->scale_view(scale / current_view->transform().m11());
 }
 
-} // namespace
+}  // namespace
 
 Zoom::Zoom(QWidget* parent) : QComboBox(parent)
 {

@@ -5,10 +5,7 @@
 
 canvas_state_data canvas_state;
 
-bool operation_running()
-{
-    return main_window != nullptr && main_window->operation_active;
-}
+bool operation_running() { return main_window != nullptr && main_window->operation_active; }
 
 void set_operation(bool on)
 {

@@ -74,7 +74,8 @@ __attribute__((target("avx2"))) inline __m256i exclusion8(__m256i dest, __m256i 
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i c255 = _mm256_set1_epi16(255);
-    auto lanes = [&](__m256i d, __m256i s) __attribute__((target("avx2"))) {
+    auto lanes = [&](__m256i d, __m256i s) __attribute__((target("avx2")))
+    {
         const __m256i product = _mm256_mullo_epi16(d, s);
         const __m256i colour = _mm256_and_si256(
             _mm256_sub_epi16(_mm256_add_epi16(d, s), _mm256_srli_epi16(product, 7)), c255);
@@ -91,11 +92,11 @@ __attribute__((target("avx2"))) inline __m256i exclusion8(__m256i dest, __m256i 
                                _mm256_andnot_si256(alpha_lanes, colour));
     };
     const __m256i low = lanes(_mm256_unpacklo_epi8(dest, zero), _mm256_unpacklo_epi8(source, zero));
-    const __m256i high = lanes(_mm256_unpackhi_epi8(dest, zero), _mm256_unpackhi_epi8(source, zero));
+    const __m256i high =
+        lanes(_mm256_unpackhi_epi8(dest, zero), _mm256_unpackhi_epi8(source, zero));
     const __m256i mixed = _mm256_packus_epi16(low, high);
-    return opaque_target
-               ? _mm256_or_si256(mixed, _mm256_set1_epi32(static_cast<int>(0xff000000u)))
-               : mixed;
+    return opaque_target ? _mm256_or_si256(mixed, _mm256_set1_epi32(static_cast<int>(0xff000000u)))
+                         : mixed;
 }
 
 // Mixes and clears [x, width) in groups of 32 pixels, skipping the groups
@@ -126,7 +127,8 @@ __attribute__((target("avx2"))) int exclude_blocks_avx2(quint32* dest, quint32* 
     for (; x + 8 <= width; x += 8) {
         auto* s = reinterpret_cast<__m256i*>(source + x);
         auto* d = reinterpret_cast<__m256i*>(dest + x);
-        _mm256_storeu_si256(d, exclusion8<opaque_target>(_mm256_loadu_si256(d), _mm256_loadu_si256(s)));
+        _mm256_storeu_si256(
+            d, exclusion8<opaque_target>(_mm256_loadu_si256(d), _mm256_loadu_si256(s)));
         _mm256_storeu_si256(s, zero);
     }
     return x;
@@ -163,7 +165,7 @@ void exclude_row(quint32* dest, quint32* source, int width)
     }
 }
 
-} // namespace
+}  // namespace
 
 void exclude_and_clear(QImage& target, const QPoint& offset, QImage& layer, const QRect& area)
 {
@@ -205,4 +207,4 @@ bool mix_onto(QPainter* painter, QImage& layer)
     return true;
 }
 
-} // namespace copper_mix
+}  // namespace copper_mix

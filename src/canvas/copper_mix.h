@@ -45,4 +45,4 @@ void exclude_and_clear(QImage& target, const QPoint& offset, QImage& layer, cons
 // then composites through the painter.
 bool mix_onto(QPainter* painter, QImage& layer);
 
-} // namespace copper_mix
+}  // namespace copper_mix

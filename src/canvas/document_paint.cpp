@@ -107,10 +107,7 @@ void nodes_meeting(myGraphicsView* view, const QRect& area)
     view->terminal_boxes.find(area, drag_offset, node_hits);
 }
 
-bool pads_filled()
-{
-    return document_style.PCB_pad_via_filled != 0;
-}
+bool pads_filled() { return document_style.PCB_pad_via_filled != 0; }
 
 void set_paint_colour(const QColor& colour)
 {
@@ -188,8 +185,8 @@ qint64 cleared_copper_key = 0;
 // Draws one layer onto the screen painter through copper_image, so that the
 // two copper layers mix where they cross while the tracks of one layer still
 // merge into one shape.
-void draw_copper_through_image(myGraphicsScene* scene, QPainter* painter,
-                               const QTransform* matrix, const QRect& visible, int layer)
+void draw_copper_through_image(myGraphicsScene* scene, QPainter* painter, const QTransform* matrix,
+                               const QRect& visible, int layer)
 {
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QRect viewport = logical_viewport(painter);
@@ -219,7 +216,7 @@ void draw_copper_through_image(myGraphicsScene* scene, QPainter* painter,
     cleared_copper_key = copper_image.cacheKey();
 }
 
-} // namespace
+}  // namespace
 
 void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
 {
@@ -434,7 +431,8 @@ void myGraphicsView::draw_drill_holes(QPainter* painter, const QTransform* matri
     if (!pads_filled())
         return;
     painter->setPen(Qt::NoPen);
-    painter->setBrush(QBrush(workspace_colour_table[document_background_row].colour, Qt::SolidPattern));
+    painter->setBrush(
+        QBrush(workspace_colour_table[document_background_row].colour, Qt::SolidPattern));
     const QRect area = pad_area(clip, *matrix);
     nodes_meeting(this, area);
     for (const int i : node_hits) {

@@ -9,8 +9,8 @@ namespace {
 
 int clamped(qint64 v)
 {
-    return static_cast<int>(std::clamp<qint64>(v, std::numeric_limits<int>::min(),
-                                               std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The area moved back by offset, kept inside the range of int.
@@ -36,7 +36,7 @@ bool meets(const QRect& box, const QRect& area)
            && area.top() <= box.bottom();
 }
 
-} // namespace
+}  // namespace
 
 void list_index::clear()
 {

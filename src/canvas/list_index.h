@@ -73,7 +73,7 @@ private:
     // are now: the grid holds them as they were when it was built, except
     // for the entries in changed_.
     std::vector<QRect> boxes_;
-    std::vector<int> boxless_;   // entry numbers of the entries without a box at the build
+    std::vector<int> boxless_;  // entry numbers of the entries without a box at the build
     // Entry numbers, ascending, of the entries whose box changed since the
     // build: answered by their box in boxes_ beside what the grid answers.
     std::vector<int> changed_;

@@ -24,10 +24,7 @@ myGraphicsScene::myGraphicsScene(QObject* parent) : QGraphicsScene(parent)
     journal.lose_track();
 }
 
-myGraphicsScene::~myGraphicsScene()
-{
-    delete_all_objects();
-}
+myGraphicsScene::~myGraphicsScene() { delete_all_objects(); }
 
 namespace {
 
@@ -50,9 +47,9 @@ void follow_insert(std::vector<Entry>& fresh, int p)
 template <typename Entry>
 void follow_removal(std::vector<Entry>& fresh, int p)
 {
-    fresh.erase(std::remove_if(fresh.begin(), fresh.end(),
-                               [p](const Entry& f) { return f.position == p; }),
-                fresh.end());
+    fresh.erase(
+        std::remove_if(fresh.begin(), fresh.end(), [p](const Entry& f) { return f.position == p; }),
+        fresh.end());
     for (Entry& f : fresh) {
         if (f.position > p)
             --f.position;
@@ -78,7 +75,7 @@ private:
     record_set<record> few_;
 };
 
-} // namespace
+}  // namespace
 
 void myGraphicsScene::insert_object_by_layer(object_data* object)
 {
@@ -87,10 +84,10 @@ void myGraphicsScene::insert_object_by_layer(object_data* object)
     if (layer_order_intact) {
         // In an ordered list the first object of a lower layer is found by
         // bisection; a file of many objects then opens in n log n.
-        const auto place = std::partition_point(objects.begin(), objects.end(),
-                                                [layer](const object_data* listed) {
-                                                    return listed == nullptr || listed->layerfrom >= layer;
-                                                });
+        const auto place = std::partition_point(
+            objects.begin(), objects.end(), [layer](const object_data* listed) {
+                return listed == nullptr || listed->layerfrom >= layer;
+            });
         at = place - objects.begin();
     } else {
         for (qsizetype i = 0; i < objects.size(); ++i) {
@@ -198,7 +195,7 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
 void myGraphicsScene::delete_all_objects()
 {
     for (object_data* object : std::as_const(objects))
-        delete object; // null entries are harmless here
+        delete object;  // null entries are harmless here
     objects.clear();
     journal.lose_track();
 }
@@ -311,7 +308,7 @@ void follow_boxes(list_index& index, const std::vector<const change_journal::ent
     }
 }
 
-} // namespace
+}  // namespace
 
 void myGraphicsScene::follow_list_edits(const std::vector<const change_journal::entry*>& edits)
 {
@@ -393,14 +390,15 @@ void myGraphicsScene::update_layer_index()
     for (list_index& boxes : layer_boxes) {
         follow_boxes(
             boxes, journal_boxes,
-            [this](int position, const object_data* object) { return objects.at(position) == object; },
+            [this](int position, const object_data* object) {
+                return objects.at(position) == object;
+            },
             [this](int position) -> const QRect& { return objects.at(position)->bbox; });
     }
     indexed_ = journal.end();
 }
 
-void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted,
-                                      std::vector<int>& out)
+void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted, std::vector<int>& out)
 {
     update_layer_index();
     out.clear();
@@ -429,7 +427,8 @@ void myGraphicsView::append_node(node_data* node)
 {
     nodes.append(node);
     doc_scene->journal.adopt(node);
-    doc_scene->journal.add(change_journal::entry::node_list_edit(node, int(nodes.size()) - 1, true));
+    doc_scene->journal.add(
+        change_journal::entry::node_list_edit(node, int(nodes.size()) - 1, true));
 }
 
 void myGraphicsView::remove_node(node_data* node)

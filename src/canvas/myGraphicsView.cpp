@@ -40,17 +40,27 @@ void apply_wire_width(const QList<myGraphicsView*>& sheets)
     }
 }
 
-void apply_wire_width()
-{
-    apply_wire_width(sheet_views);
-}
+void apply_wire_width() { apply_wire_width(sheet_views); }
 
 const char* const tool_action_texts[tool_code::count] = {
-    "Select",           "Node Edit",      "Zoom",          "Hand",
-    "Insert Wire",      "Insert Polyline", "Insert Polygon", "Insert Circle",
-    "Insert Rectangle", "Insert Text",    "Insert Pin",    "Insert Pad/Via",
-    "Insert Module Port", nullptr,        "Set Origin",    "Ruler",
-    "Insert Power",     "Component Edit",
+    "Select",
+    "Node Edit",
+    "Zoom",
+    "Hand",
+    "Insert Wire",
+    "Insert Polyline",
+    "Insert Polygon",
+    "Insert Circle",
+    "Insert Rectangle",
+    "Insert Text",
+    "Insert Pin",
+    "Insert Pad/Via",
+    "Insert Module Port",
+    nullptr,
+    "Set Origin",
+    "Ruler",
+    "Insert Power",
+    "Component Edit",
 };
 
 namespace {
@@ -69,7 +79,7 @@ object_data* new_title_text(const QString& text)
     return object;
 }
 
-} // namespace
+}  // namespace
 
 myGraphicsView::myGraphicsView(const QString& name_, bool is_schematic_, myGraphicsScene* scene,
                                QWidget* parent)
@@ -124,9 +134,9 @@ myGraphicsView::myGraphicsView(const QString& name_, bool is_schematic_, myGraph
     }
     // A first Gerber export writes the usual set: the board outline, both
     // silks, both masks and both coppers; not the pastes and not Help.
-    for (int layer : {layer_rows::board, layer_rows::silk_top, layer_rows::mask_top,
-                      layer_rows::copper_top, layer_rows::copper_bottom, layer_rows::mask_bottom,
-                      layer_rows::silk_bottom})
+    for (int layer :
+         {layer_rows::board, layer_rows::silk_top, layer_rows::mask_top, layer_rows::copper_top,
+          layer_rows::copper_bottom, layer_rows::mask_bottom, layer_rows::silk_bottom})
         layer_flags[layer].gerber = 1;
 
     drag_offset = QPoint(0, 0);
@@ -182,15 +192,9 @@ void myGraphicsView::free_document_items()
     nodes.clear();
 }
 
-QList<node_data*> myGraphicsView::remove_orphan_nodes()
-{
-    return ::remove_orphan_nodes(this);
-}
+QList<node_data*> myGraphicsView::remove_orphan_nodes() { return ::remove_orphan_nodes(this); }
 
-node_data* myGraphicsView::new_node()
-{
-    return new node_data;
-}
+node_data* myGraphicsView::new_node() { return new node_data; }
 
 node_data* myGraphicsView::copy_node(node_data* source)
 {

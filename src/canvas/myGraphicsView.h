@@ -40,24 +40,24 @@ enum code : quint8 {
     select = 0,
     node_edit = 1,
     zoom = 2,
-    hand = 3,           // pan by dragging
-    wire = 4,           // schematic wire, board track
+    hand = 3,  // pan by dragging
+    wire = 4,  // schematic wire, board track
     polyline = 5,
     polygon = 6,
-    circle = 7,         // ellipse
+    circle = 7,  // ellipse
     rectangle = 8,
     text = 9,
     pin = 10,
-    pad_via = 11,       // pad in a footprint file, via in a project
+    pad_via = 11,  // pad in a footprint file, via in a project
     port = 12,
-    place_floating = 13, // paste, duplicate, insert component
+    place_floating = 13,  // paste, duplicate, insert component
     set_origin = 14,
     ruler = 15,
     power = 16,
-    component_edit = 17, // move ident and value texts, pad menu
+    component_edit = 17,  // move ident and value texts, pad menu
 };
 constexpr int count = 18;
-} // namespace tool_code
+}  // namespace tool_code
 
 // A mouse event as the tools read it.  The view's overrides build it from
 // the toolkit's event; tests build it from a scene point
@@ -300,7 +300,6 @@ private:
     void follow_cursor();
 
 public:
-
     // ---- document_paint.cpp ------------------------------------------------
 
     // The three pad painters leave out the pads and vias whose boxes lie

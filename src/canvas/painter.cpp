@@ -52,10 +52,7 @@ struct device {
     void line(const QPoint& a, const QPoint& b) const { painter->drawLine(map(a), map(b)); }
 };
 
-QPoint displaced(const QPoint& p, bool moving)
-{
-    return moving ? p + drag_offset : p;
-}
+QPoint displaced(const QPoint& p, bool moving) { return moving ? p + drag_offset : p; }
 
 // A to B with B moved one pixel toward A when the line is one pixel short
 // of 45 degrees, so that nearly diagonal lines come out exactly diagonal.
@@ -77,15 +74,9 @@ void snapped_line(QPainter* painter, const QPoint& a, const QPoint& b)
     painter->drawLine(snapped(a, b));
 }
 
-int current_tool()
-{
-    return current_view ? current_view->tool : 0;
-}
+int current_tool() { return current_view ? current_view->tool : 0; }
 
-int current_hover_index()
-{
-    return current_view ? current_view->hover_index : -1;
-}
+int current_hover_index() { return current_view ? current_view->hover_index : -1; }
 
 // The cross drawn over a pin, port or power symbol whose node has no wires.
 void unconnected_cross(const device& d, const node_data* node, const QPoint& at)
@@ -168,8 +159,8 @@ QPoint pin_place(char letter, const QPoint& at, int u, int v)
 
 bool orientation_letter(char letter)
 {
-    return letter == orientation::right || letter == orientation::left ||
-           letter == orientation::top || letter == orientation::bottom;
+    return letter == orientation::right || letter == orientation::left || letter == orientation::top
+           || letter == orientation::bottom;
 }
 
 void paint_pin(const device& d, object_data* pin)
@@ -194,18 +185,13 @@ void paint_pin(const device& d, object_data* pin)
             d.line(place(20000, -4000), place(24000, 0));
         };
         switch (static_cast<pin_shape::code>(pin->shape)) {
-        case pin_shape::none:
-            break;
-        case pin_shape::line:
-            d.line(at, place(20000, 0));
-            break;
+        case pin_shape::none: break;
+        case pin_shape::line: d.line(at, place(20000, 0)); break;
         case pin_shape::clock:
             d.line(at, place(20000, 0));
             clock();
             break;
-        case pin_shape::dot:
-            dot();
-            break;
+        case pin_shape::dot: dot(); break;
         case pin_shape::dot_clock:
             dot();
             clock();
@@ -542,10 +528,7 @@ inline int round_half_up_near(double v)
 
 // A scene coordinate through the scale and offset of a matrix without
 // rotation or shear: the arithmetic QTransform::map does.
-inline double scaled(double scale, double offset, int value)
-{
-    return scale * value + offset;
-}
+inline double scaled(double scale, double offset, int value) { return scale * value + offset; }
 
 // Points through a matrix without rotation or shear whose results the
 // caller knows to lie well inside the int range.
@@ -655,7 +638,7 @@ const text_layout& laid_out(const object_data* object, const QString& text)
     return layout;
 }
 
-} // namespace
+}  // namespace
 
 QPoint device_point(const QTransform& matrix, const QPoint& point)
 {
@@ -711,43 +694,24 @@ void paint_object(object_data* object, QPainter* painter, const QTransform* matr
 {
     const device d{painter, *matrix};
     switch (object->type) {
-    case object_type::wire:
-        paint_wire(d, object);
-        break;
-    case object_type::polyline:
-        paint_polyline(d, object);
-        break;
+    case object_type::wire: paint_wire(d, object); break;
+    case object_type::polyline: paint_polyline(d, object); break;
     case object_type::ellipse:
-    case object_type::rectangle:
-        paint_box(d, object);
-        break;
-    case object_type::polygon:
-        paint_polygon(d, object);
-        break;
+    case object_type::rectangle: paint_box(d, object); break;
+    case object_type::polygon: paint_polygon(d, object); break;
     case object_type::text:
     case object_type::ident:
     case object_type::value:
         draw_object_text(object, painter, *matrix, object->text, object->text.anchor().x(),
                          object->text.anchor().y());
         break;
-    case object_type::pin:
-        paint_pin(d, object);
-        break;
+    case object_type::pin: paint_pin(d, object); break;
     case object_type::pad:
-    case object_type::via:
-        paint_pad(d, object);
-        break;
-    case object_type::port:
-        paint_port(d, object);
-        break;
-    case object_type::power:
-        paint_power(d, object);
-        break;
-    case object_type::segment:
-        paint_one_segment(d, object);
-        break;
-    default:
-        break;
+    case object_type::via: paint_pad(d, object); break;
+    case object_type::port: paint_port(d, object); break;
+    case object_type::power: paint_power(d, object); break;
+    case object_type::segment: paint_one_segment(d, object); break;
+    default: break;
     }
 }
 
@@ -789,14 +753,9 @@ bool hit_object(object_data* object, int x, int y)
                 object->fill = 1;
             break;
         case object_type::pad:
-        case object_type::via:
-            document_style.PCB_pad_via_filled = 1;
-            break;
-        case object_type::port:
-            object->fill = 1;
-            break;
-        default:
-            break;
+        case object_type::via: document_style.PCB_pad_via_filled = 1; break;
+        case object_type::port: object->fill = 1; break;
+        default: break;
         }
     }
 
@@ -830,8 +789,8 @@ bool hit_segment(object_data* object, int x, int y)
 
 int text_pen_width(const object_data* object, const QTransform& matrix)
 {
-    const int w = truncate_to_int(60.0 * object->text_height * matrix.m11() *
-                                  (object->bold ? 2.6 : 1.8));
+    const int w =
+        truncate_to_int(60.0 * object->text_height * matrix.m11() * (object->bold ? 2.6 : 1.8));
     return w <= 2 ? 0 : w;
 }
 
@@ -854,7 +813,8 @@ void add_text_strokes(const object_data* object, const QTransform& matrix, const
     QPoint* dot = batch.dots.data() + first_dot;
     QLine* line = batch.lines.data() + first_line;
     QLine* const lines_end = line + stroke_count;
-    if (matrix.type() <= QTransform::TxScale && maps_near(matrix, layout.bounds.translated(origin))) {
+    if (matrix.type() <= QTransform::TxScale
+        && maps_near(matrix, layout.bounds.translated(origin))) {
         // The same arithmetic as device_point, with the range checked once
         // for the whole text instead of at every point.
         const scaled_map map{matrix.m11(), matrix.dx(), matrix.m22(), matrix.dy()};

@@ -10,12 +10,9 @@
 
 namespace {
 
-bool whole(qreal v)
-{
-    return std::floor(v) == v && std::abs(v) < (1 << 24);
-}
+bool whole(qreal v) { return std::floor(v) == v && std::abs(v) < (1 << 24); }
 
-} // namespace
+}  // namespace
 
 bool find_pixel_target(QPainter* painter, pixel_target& target)
 {
@@ -41,7 +38,8 @@ bool find_pixel_target(QPainter* painter, pixel_target& target)
     target.offset = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
     // The engine paints only inside its system clip, when it has one.
     const QRegion system_clip = engine->systemClip();
-    const QRegion reach = system_clip.isEmpty() ? QRegion(image->rect()) : system_clip & image->rect();
+    const QRegion reach =
+        system_clip.isEmpty() ? QRegion(image->rect()) : system_clip & image->rect();
     target.reach.clear();
     for (const QRect& rect : reach)
         target.reach.append(rect);

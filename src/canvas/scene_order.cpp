@@ -33,7 +33,7 @@ int position_of(myGraphicsScene* scene, const object_data* object, std::vector<i
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 QList<object_data*> in_scene_order(myGraphicsScene* scene, const QList<object_data*>& objects)
 {

@@ -47,7 +47,7 @@ object_data* myGraphicsView::clone_object(object_data* source, component_data* o
     copy->points = source->points;
     copy->fill = source->fill;
     copy->textposition = source->textposition;
-    copy->text = source->text.get(); // the anchors come with the geometry
+    copy->text = source->text.get();  // the anchors come with the geometry
     copy->text_height = source->text_height;
     copy->bold = source->bold;
     copy->italic = source->italic;
@@ -124,9 +124,8 @@ void myGraphicsView::move_floating(int x, int y, bool restart)
         float_last_position = QPoint(0, 0);
     // The items stop at the edge of the scene; the next move starts from
     // where they stopped.
-    const QPoint step =
-        held_offset(QPoint(x, y) - float_last_position,
-                    stored_extent(float_nodes, float_objects, float_components));
+    const QPoint step = held_offset(QPoint(x, y) - float_last_position,
+                                    stored_extent(float_nodes, float_objects, float_components));
     const int dx = step.x();
     const int dy = step.y();
     // The floating items lie in no scene: their boxes move no index.
@@ -169,7 +168,7 @@ object_data* first_with_number(const QList<object_data*>& objects, quint8 type, 
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 object_data* myGraphicsView::float_find_pad(int number)
 {

@@ -62,10 +62,7 @@ void pop_up(QMenu* menu, const QPoint& global_pos)
 }
 
 // Index of the view's kind in win_main::last_tool.
-int kind_index(const myGraphicsView* view)
-{
-    return view->is_schematic ? 0 : 1;
-}
+int kind_index(const myGraphicsView* view) { return view->is_schematic ? 0 : 1; }
 
 // Whether a node follows the selection in a drag: its terminal moves, or it
 // has no terminal and every one of its wires is selected (a node without
@@ -80,24 +77,15 @@ bool node_follows_selection(const node_data* node)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // ---- the overrides ---------------------------------------------------------
 
-void myGraphicsView::mousePressEvent(QMouseEvent* event)
-{
-    mouse_press(input_of(event));
-}
+void myGraphicsView::mousePressEvent(QMouseEvent* event) { mouse_press(input_of(event)); }
 
-void myGraphicsView::mouseReleaseEvent(QMouseEvent* event)
-{
-    mouse_release(input_of(event));
-}
+void myGraphicsView::mouseReleaseEvent(QMouseEvent* event) { mouse_release(input_of(event)); }
 
-void myGraphicsView::mouseMoveEvent(QMouseEvent* event)
-{
-    mouse_move(input_of(event));
-}
+void myGraphicsView::mouseMoveEvent(QMouseEvent* event) { mouse_move(input_of(event)); }
 
 mouse_input myGraphicsView::input_of(const QMouseEvent* event)
 {
@@ -135,24 +123,17 @@ void myGraphicsView::base_mouse_event(QEvent::Type type, const mouse_input& inpu
     Qt::MouseButtons held = input.buttons;
     if (type == QEvent::MouseButtonRelease)
         held &= ~Qt::MouseButtons(input.button);
-    const Qt::KeyboardModifiers modifiers = input.shift ? Qt::ShiftModifier
+    const Qt::KeyboardModifiers modifiers = input.shift  ? Qt::ShiftModifier
                                             : input.ctrl ? Qt::ControlModifier
                                             : input.alt  ? Qt::AltModifier
                                                          : Qt::NoModifier;
     QMouseEvent event(type, QPointF(input.viewport_pos), QPointF(input.global_pos),
                       type == QEvent::MouseMove ? Qt::NoButton : input.button, held, modifiers);
     switch (type) {
-    case QEvent::MouseButtonPress:
-        QGraphicsView::mousePressEvent(&event);
-        break;
-    case QEvent::MouseButtonRelease:
-        QGraphicsView::mouseReleaseEvent(&event);
-        break;
-    case QEvent::MouseMove:
-        QGraphicsView::mouseMoveEvent(&event);
-        break;
-    default:
-        break;
+    case QEvent::MouseButtonPress: QGraphicsView::mousePressEvent(&event); break;
+    case QEvent::MouseButtonRelease: QGraphicsView::mouseReleaseEvent(&event); break;
+    case QEvent::MouseMove: QGraphicsView::mouseMoveEvent(&event); break;
+    default: break;
     }
 }
 
@@ -193,8 +174,7 @@ void myGraphicsView::mouse_press(const mouse_input& input)
         pan_scroll_v = verticalScrollBar()->value();
         pan_scroll_h = horizontalScrollBar()->value();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -243,9 +223,7 @@ void myGraphicsView::tool_mouse_event(QEvent::Type type, const mouse_input& inpu
     };
     handlers of;
     switch (tool) {
-    case tool_code::select:
-        of = {&V::select_press, &V::select_move, &V::select_release};
-        break;
+    case tool_code::select: of = {&V::select_press, &V::select_move, &V::select_release}; break;
     case tool_code::node_edit:
         of = {&V::node_edit_press, &V::node_edit_move, &V::node_edit_release};
         break;
@@ -254,16 +232,10 @@ void myGraphicsView::tool_mouse_event(QEvent::Type type, const mouse_input& inpu
         // has already passed on.
         of = {&V::zoom_press, nullptr, &V::zoom_release};
         break;
-    case tool_code::hand:
-        of = {&V::hand_press, nullptr, &V::hand_release};
-        break;
-    case tool_code::wire:
-        of = {&V::wire_press, &V::preview_move, nullptr};
-        break;
+    case tool_code::hand: of = {&V::hand_press, nullptr, &V::hand_release}; break;
+    case tool_code::wire: of = {&V::wire_press, &V::preview_move, nullptr}; break;
     case tool_code::polyline:
-    case tool_code::polygon:
-        of = {&V::line_shape_press, &V::preview_move, nullptr};
-        break;
+    case tool_code::polygon: of = {&V::line_shape_press, &V::preview_move, nullptr}; break;
     case tool_code::circle:
     case tool_code::rectangle:
         of = {&V::box_shape_press, &V::preview_move, &V::box_shape_release};
@@ -272,23 +244,14 @@ void myGraphicsView::tool_mouse_event(QEvent::Type type, const mouse_input& inpu
     case tool_code::pin:
     case tool_code::pad_via:
     case tool_code::port:
-    case tool_code::power:
-        of = {&V::dialog_object_press, nullptr, nullptr};
-        break;
-    case tool_code::place_floating:
-        of = {&V::place_press, &V::place_move, nullptr};
-        break;
-    case tool_code::set_origin:
-        of = {&V::set_origin_press, nullptr, nullptr};
-        break;
-    case tool_code::ruler:
-        of = {&V::ruler_press, &V::ruler_move, nullptr};
-        break;
+    case tool_code::power: of = {&V::dialog_object_press, nullptr, nullptr}; break;
+    case tool_code::place_floating: of = {&V::place_press, &V::place_move, nullptr}; break;
+    case tool_code::set_origin: of = {&V::set_origin_press, nullptr, nullptr}; break;
+    case tool_code::ruler: of = {&V::ruler_press, &V::ruler_move, nullptr}; break;
     case tool_code::component_edit:
         of = {&V::component_edit_press, &V::component_edit_move, &V::component_edit_release};
         break;
-    default:
-        break;
+    default: break;
     }
     const handler run = type == QEvent::MouseButtonPress ? of.press
                         : type == QEvent::MouseMove      ? of.move
@@ -382,19 +345,13 @@ void myGraphicsView::set_tool_cursor()
         QGraphicsView::mouseMoveEvent(&move);
     };
     switch (tool) {
-    case tool_code::select:
-        viewport()->setCursor(Qt::ArrowCursor);
-        break;
+    case tool_code::select: viewport()->setCursor(Qt::ArrowCursor); break;
     case tool_code::zoom:
         settle();
         viewport()->setCursor(zoom_cursor);
         break;
-    case tool_code::hand:
-        settle();
-        break;
-    default:
-        viewport()->setCursor(Qt::CrossCursor);
-        break;
+    case tool_code::hand: settle(); break;
+    default: viewport()->setCursor(Qt::CrossCursor); break;
     }
 }
 
@@ -418,9 +375,7 @@ void myGraphicsView::abort_operation()
         click_count = 0;
         setUpdatesEnabled(false);
         switch (tool) {
-        case tool_code::select:
-            set_moving_flags('R');
-            break;
+        case tool_code::select: set_moving_flags('R'); break;
         case tool_code::node_edit:
         case tool_code::component_edit:
             // A node or text drag ended without its release: nothing may
@@ -437,9 +392,7 @@ void myGraphicsView::abort_operation()
             break;
         }
         case tool_code::polyline:
-        case tool_code::polygon:
-            main_window->line_exit();
-            break;
+        case tool_code::polygon: main_window->line_exit(); break;
         case tool_code::place_floating:
             set_moving_flags('R');
             main_window->last_tool[kind_index(this)] = tool_code::select;
@@ -449,8 +402,7 @@ void myGraphicsView::abort_operation()
             if (measure_label != nullptr)
                 measure_label->hide();
             break;
-        default:
-            break;
+        default: break;
         }
         setUpdatesEnabled(true);
     }
@@ -535,8 +487,7 @@ void myGraphicsView::set_moving_flags(char mode)
         moving_extent = QRect();
         clear_objects();
         break;
-    default:
-        break;
+    default: break;
     }
     if (mode == 'M' || mode == 'D')
         moving_extent = moving_selection_extent();
@@ -577,9 +528,8 @@ void myGraphicsView::commit_drag_move(char mode)
 {
     // A move in Move mode has its macro open already once the selection
     // left its place (with the preparation inside it).
-    const bool macro_held = mode == 'M' && main_window != nullptr
-                            && main_window->move_macro_open && move_macro_view == this
-                            && undo_macro_open(undo_stack);
+    const bool macro_held = mode == 'M' && main_window != nullptr && main_window->move_macro_open
+                            && move_macro_view == this && undo_macro_open(undo_stack);
     if (!macro_held)
         undo_stack.beginMacro(mode == 'D' ? tr("Drag") : tr("Move"));
 
@@ -725,9 +675,9 @@ void myGraphicsView::select_move(const mouse_input& input)
         return;
     }
     // The selection stops at the edge of the scene.
-    drag_offset = held_offset(snap_to_grid(tracked_point.x() - press_point.x(),
-                                           tracked_point.y() - press_point.y()),
-                              moving_extent);
+    drag_offset = held_offset(
+        snap_to_grid(tracked_point.x() - press_point.x(), tracked_point.y() - press_point.y()),
+        moving_extent);
     if (drag_offset != QPoint(0, 0) && !drag_mode && !main_window->move_macro_open) {
         // Leaving its place in Move mode, the selection is first parted from
         // what stays behind, inside the move's own macro.
@@ -786,7 +736,8 @@ void myGraphicsView::zoom_release(const mouse_input& input)
         return;
     }
     zoom_to_rect(qMin(press_point.x(), release_point.x()), qMin(press_point.y(), release_point.y()),
-                 qMax(press_point.x(), release_point.x()), qMax(press_point.y(), release_point.y()));
+                 qMax(press_point.x(), release_point.x()),
+                 qMax(press_point.y(), release_point.y()));
 }
 
 // ---- hand tool -------------------------------------------------------------
@@ -819,12 +770,8 @@ void myGraphicsView::right_press(const mouse_input& input)
                input.global_pos);
         break;
     }
-    case tool_code::node_edit:
-        node_edit_right_press(input);
-        break;
-    case tool_code::zoom:
-        zoom_out(QGraphicsView::AnchorUnderMouse);
-        break;
+    case tool_code::node_edit: node_edit_right_press(input); break;
+    case tool_code::zoom: zoom_out(QGraphicsView::AnchorUnderMouse); break;
     case tool_code::wire:
         if (operation_running())
             pop_up(net_highlight ? main_window->track_menu : main_window->wire_menu,
@@ -841,10 +788,7 @@ void myGraphicsView::right_press(const mouse_input& input)
             main_window->operation_active = false;
         viewport()->update();
         break;
-    case tool_code::component_edit:
-        component_edit_right_press(input);
-        break;
-    default:
-        break;
+    case tool_code::component_edit: component_edit_right_press(input); break;
+    default: break;
     }
 }

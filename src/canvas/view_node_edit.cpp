@@ -47,7 +47,7 @@ bool is_line_shape(const object_data* object)
     return object->type == object_type::polyline || object->type == object_type::polygon;
 }
 
-} // namespace
+}  // namespace
 
 // ---- node edit -------------------------------------------------------------
 
@@ -63,12 +63,9 @@ void myGraphicsView::clear_hover()
 
 namespace {
 
-QRect point_box(const QPoint& point)
-{
-    return QRect(point, point);
-}
+QRect point_box(const QPoint& point) { return QRect(point, point); }
 
-} // namespace
+}  // namespace
 
 QRect myGraphicsView::node_edit_extent()
 {
@@ -92,9 +89,9 @@ void myGraphicsView::node_edit_move(const mouse_input&)
 {
     if (operation_running()) {
         // The node stops at the edge of the scene.
-        drag_offset = held_offset(snap_to_grid(tracked_point.x() - press_point.x(),
-                                               tracked_point.y() - press_point.y()),
-                                  node_edit_extent());
+        drag_offset = held_offset(
+            snap_to_grid(tracked_point.x() - press_point.x(), tracked_point.y() - press_point.y()),
+            node_edit_extent());
         viewport()->update();
         return;
     }
@@ -318,9 +315,9 @@ void myGraphicsView::node_edit_right_press(const mouse_input& input)
 void myGraphicsView::component_edit_move(const mouse_input& input)
 {
     if (operation_running()) {
-        drag_offset = held_offset(snap_to_grid(tracked_point.x() - press_point.x(),
-                                               tracked_point.y() - press_point.y()),
-                                  component_edit_extent());
+        drag_offset = held_offset(
+            snap_to_grid(tracked_point.x() - press_point.x(), tracked_point.y() - press_point.y()),
+            component_edit_extent());
         viewport()->update();
         return;
     }
@@ -368,9 +365,9 @@ void myGraphicsView::component_edit_release(const mouse_input&)
 {
     if (!operation_running())
         return;
-    drag_offset = held_offset(snap_to_grid(release_point.x() - press_point.x(),
-                                           release_point.y() - press_point.y()),
-                              component_edit_extent());
+    drag_offset = held_offset(
+        snap_to_grid(release_point.x() - press_point.x(), release_point.y() - press_point.y()),
+        component_edit_extent());
     setUpdatesEnabled(false);
     if (drag_offset != QPoint(0, 0)) {
         object_data* text = hover_ident != nullptr ? hover_ident : hover_value;

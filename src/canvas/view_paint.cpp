@@ -53,10 +53,7 @@ constexpr double min_dot_spacing = 10.0;
 // Node-edit handles are shown on wires and shapes wider than this on screen.
 constexpr double wide_on_screen = 20.0;
 
-QColor workspace_colour(int row)
-{
-    return workspace_colour_table[row].colour;
-}
+QColor workspace_colour(int row) { return workspace_colour_table[row].colour; }
 
 void set_view_colour(const QColor& colour)
 {
@@ -168,8 +165,7 @@ void draw_tool_preview(myGraphicsView* view, QPainter* painter, const QTransform
         if (view->new_shape)
             paint_object(view->new_shape, painter, &m);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -212,8 +208,8 @@ void draw_selection_handles(myGraphicsView* view, QPainter* painter)
     painter->setBrush(QBrush(QColor(255, 255, 255), Qt::SolidPattern));
     // A rectangle of width 4 with a one-pixel outline covers five pixels.
     const QPoint corners[] = {
-        {xr, yb},         {xr, yt - 5},     {xl - 5, yb},     {xl - 5, yt - 5},
-        {cx - 3, yt - 5}, {cx - 3, yb},     {xr, cy - 3},     {xl - 5, cy - 3},
+        {xr, yb},         {xr, yt - 5}, {xl - 5, yb}, {xl - 5, yt - 5},
+        {cx - 3, yt - 5}, {cx - 3, yb}, {xr, cy - 3}, {xl - 5, cy - 3},
     };
     for (const QPoint& corner : corners)
         painter->drawRect(QRect(corner.x(), corner.y(), 4, 4));
@@ -232,7 +228,7 @@ private:
     QPainter* painter_;
 };
 
-} // namespace
+}  // namespace
 
 void myGraphicsView::refresh_ratsnest()
 {
@@ -273,8 +269,7 @@ void myGraphicsView::refresh_preview()
             new_shape->height = bottom - top + 1;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -363,8 +358,8 @@ void myGraphicsView::drawForeground(QPainter* painter, const QRectF& exposed)
 
     if (!is_schematic && file_type == file_types::project) {
         refresh_ratsnest();
-        painter->setPen(QPen(QBrush(workspace_colour(ratsnest_row)), 0, Qt::SolidLine,
-                             Qt::RoundCap, Qt::RoundJoin));
+        painter->setPen(QPen(QBrush(workspace_colour(ratsnest_row)), 0, Qt::SolidLine, Qt::RoundCap,
+                             Qt::RoundJoin));
         for (const ratsnest_line& line : ratsnest_lines) {
             if (!line.node_to_join || !line.node_connected)
                 continue;
@@ -386,24 +381,15 @@ void myGraphicsView::drawForeground(QPainter* painter, const QRectF& exposed)
         if (operation_running())
             return;
         break;
-    case tool_code::node_edit:
-        draw_node_edit_hover(this, painter, m);
-        break;
+    case tool_code::node_edit: draw_node_edit_hover(this, painter, m); break;
     case tool_code::wire:
     case tool_code::polyline:
     case tool_code::polygon:
     case tool_code::circle:
-    case tool_code::rectangle:
-        draw_tool_preview(this, painter, m);
-        break;
-    case tool_code::ruler:
-        draw_ruler(this, painter);
-        break;
-    case tool_code::component_edit:
-        draw_component_edit_hover(this, painter, m);
-        break;
-    default:
-        break;
+    case tool_code::rectangle: draw_tool_preview(this, painter, m); break;
+    case tool_code::ruler: draw_ruler(this, painter); break;
+    case tool_code::component_edit: draw_component_edit_hover(this, painter, m); break;
+    default: break;
     }
 
     draw_selection_handles(this, painter);

@@ -70,7 +70,7 @@ bool band_holds(const QRect& band, const QRect& box)
            && box.bottom() <= band.bottom();
 }
 
-} // namespace
+}  // namespace
 
 void myGraphicsView::clear_selection()
 {
@@ -198,11 +198,8 @@ void myGraphicsView::collect_moving_nodes()
         case object_type::pad:
         case object_type::via:
         case object_type::port:
-        case object_type::power:
-            add(object->node1);
-            break;
-        default:
-            break;
+        case object_type::power: add(object->node1); break;
+        default: break;
         }
     };
     for (const object_data* object : selected_objects)

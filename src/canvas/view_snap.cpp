@@ -45,15 +45,9 @@ double factory_double(const char* key, double fallback)
 // A grid step read from a damaged file or settings entry (zero, negative,
 // infinite, NaN) would divide by zero or snap nowhere: such a step falls back
 // to the factory step of the same grid.
-bool usable_step(double step)
-{
-    return std::isfinite(step) && step > 0.0;
-}
+bool usable_step(double step) { return std::isfinite(step) && step > 0.0; }
 
-double factory_artistic_step()
-{
-    return factory_double("SCH_artistic_grid", 2500.0);
-}
+double factory_artistic_step() { return factory_double("SCH_artistic_grid", 2500.0); }
 
 double factory_board_step()
 {
@@ -62,10 +56,7 @@ double factory_board_step()
     return factory_double("PCB_grid_size", 50.0) * (in_thou ? units_per_thou : units_per_mm);
 }
 
-int sign_of(qint64 v)
-{
-    return v < 0 ? -1 : 1;
-}
+int sign_of(qint64 v) { return v < 0 ? -1 : 1; }
 
 // One coordinate to the nearest multiple of the step, exact halves away from
 // zero; the candidates are truncated toward zero.  A coordinate inside the
@@ -103,7 +94,7 @@ node_data* node_at(const QList<node_data*>& nodes, const QPoint& point)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 double myGraphicsView::grid_step()
 {
@@ -117,12 +108,9 @@ double myGraphicsView::grid_step()
         case tool_code::circle:
         case tool_code::rectangle:
         case tool_code::text:
-        case tool_code::component_edit:
-            return artistic;
-        case tool_code::node_edit:
-            return hover_wire ? schematic_grid : artistic;
-        default:
-            return schematic_grid;
+        case tool_code::component_edit: return artistic;
+        case tool_code::node_edit: return hover_wire ? schematic_grid : artistic;
+        default: return schematic_grid;
         }
     }
     const double step = document_style.PCB_grid_size
@@ -140,10 +128,8 @@ char myGraphicsView::snap_mode()
     case tool_code::wire:
     case tool_code::pad_via:
     case tool_code::set_origin:
-    case tool_code::ruler:
-        return mode;
-    default:
-        return mode == grid_snap_mode::objects_or_grid ? grid_snap_mode::grid : mode;
+    case tool_code::ruler: return mode;
+    default: return mode == grid_snap_mode::objects_or_grid ? grid_snap_mode::grid : mode;
     }
 }
 
@@ -262,8 +248,8 @@ void myGraphicsView::track_point(int x, int y)
     }
     case tool_code::circle:
     case tool_code::rectangle: {
-        const QPoint end = ctrl_down ? mouse
-                                     : constrain_square(press_point.x(), press_point.y(), x, y);
+        const QPoint end =
+            ctrl_down ? mouse : constrain_square(press_point.x(), press_point.y(), x, y);
         snap_point(end.x(), end.y(), &tracked_point, &tracked_node);
         return;
     }
@@ -291,7 +277,7 @@ qint64 diagonal_room(int x0, int y0, int sx, int sy, qint64 wanted)
     return qMax<qint64>(d, 0);
 }
 
-} // namespace
+}  // namespace
 
 QPoint myGraphicsView::constrain_45(int x0, int y0, int x1, int y1)
 {
@@ -309,8 +295,8 @@ QPoint myGraphicsView::constrain_45(int x0, int y0, int x1, int y1)
     // The diagonal keeps the mouse's distance from the anchor, as far as
     // the scene reaches.
     const double length = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-    const qint64 d = diagonal_room(x0, y0, sign_of(dx), sign_of(dy),
-                                   truncate_to_int(length / 1.4142));
+    const qint64 d =
+        diagonal_room(x0, y0, sign_of(dx), sign_of(dy), truncate_to_int(length / 1.4142));
     return QPoint(static_cast<int>(x0 + d * sign_of(dx)), static_cast<int>(y0 + d * sign_of(dy)));
 }
 
@@ -341,18 +327,12 @@ QPoint myGraphicsView::orthogonal_corner(int x0, int y0, int x1, int y1)
         return decide_anew();
 
     switch (route_leg) {
-    case '?':
-        return decide_anew();
-    case 'B':
-        return dy < 0 ? vertical : go_horizontal();
-    case 'T':
-        return dy > 0 ? vertical : go_horizontal();
-    case 'L':
-        return dx < 0 ? horizontal : go_vertical();
-    case 'R':
-        return dx > 0 ? horizontal : go_vertical();
-    default:
-        return QPoint(0, 0);
+    case '?': return decide_anew();
+    case 'B': return dy < 0 ? vertical : go_horizontal();
+    case 'T': return dy > 0 ? vertical : go_horizontal();
+    case 'L': return dx < 0 ? horizontal : go_vertical();
+    case 'R': return dx > 0 ? horizontal : go_vertical();
+    default: return QPoint(0, 0);
     }
 }
 
@@ -360,8 +340,8 @@ QPoint myGraphicsView::constrain_square(int x0, int y0, int x1, int y1)
 {
     const qint64 dx = qint64(x1) - x0;
     const qint64 dy = qint64(y1) - y0;
-    const qint64 m = diagonal_room(x0, y0, sign_of(dx), sign_of(dy),
-                                   qMax(std::llabs(dx), std::llabs(dy)));
+    const qint64 m =
+        diagonal_room(x0, y0, sign_of(dx), sign_of(dy), qMax(std::llabs(dx), std::llabs(dy)));
     return QPoint(static_cast<int>(x0 + m * sign_of(dx)), static_cast<int>(y0 + m * sign_of(dy)));
 }
 
@@ -390,10 +370,7 @@ void myGraphicsView::push_split_node(node_data* node)
     undo_stack.push(new split_node(node));
 }
 
-int myGraphicsView::page_size_index()
-{
-    return page_size_row(page_width, page_height);
-}
+int myGraphicsView::page_size_index() { return page_size_row(page_width, page_height); }
 
 int myGraphicsView::layer_pen_width()
 {

@@ -81,7 +81,7 @@ void start_shape(myGraphicsView* view, object_data*& field, quint8 type)
     field->penwidth = outline ? pen_view->layer_pen_width() : 0;
 }
 
-} // namespace
+}  // namespace
 
 // ---- wire ------------------------------------------------------------------
 
@@ -304,8 +304,7 @@ void myGraphicsView::dialog_object_press(const mouse_input&)
         object->shape = 0;
         break;
     }
-    default:
-        return;
+    default: return;
     }
     object->point1 = press_point;
     const QPoint at = press_point;
@@ -345,8 +344,8 @@ void myGraphicsView::dialog_object_press(const mouse_input&)
     case object_type::via: {
         // The entry settles its values (a through pad's layers, a via's
         // height) before they are read.
-        layout_pad_via* entry = object->type == object_type::pad ? dialog.pad_entry
-                                                                 : dialog.via_entry;
+        layout_pad_via* entry =
+            object->type == object_type::pad ? dialog.pad_entry : dialog.via_entry;
         if (entry != nullptr) {
             entry->store_values();
             dialog.shape = entry->shape;
@@ -370,8 +369,7 @@ void myGraphicsView::dialog_object_press(const mouse_input&)
         object->drill = dialog.drill;
         break;
     }
-    default:
-        break;
+    default: break;
     }
 
     undo_stack.beginMacro(tool_action_text(tool));
@@ -519,8 +517,7 @@ void myGraphicsView::ruler_move(const mouse_input& input)
     const int length = truncate_to_int(std::sqrt(double(squares)));
     measure_label->setText(tr("Length = %1\n\nX = %2 \nY = %3")
                                .arg(length_text(length, current_unit),
-                                    length_text(dx, current_unit),
-                                    length_text(dy, current_unit)));
+                                    length_text(dx, current_unit), length_text(dy, current_unit)));
     measure_label->adjustSize();
 
     const QPoint event = input.viewport_pos;

@@ -39,22 +39,10 @@ void refresh_zoom_box(const myGraphicsView* view)
 // The magnifier: 'x' black, ' ' white, '-' transparent; hot spot at the
 // centre of the lens.
 const char* const zoom_cursor_rows[16] = {
-    "-----xxxx-------",
-    "---xx    xx-----",
-    "--x  xxxx  x----",
-    "-x xx----xx x---",
-    "-x x------x x---",
-    "x x--------x x--",
-    "x x--------x x--",
-    "x x--------x x--",
-    "x x--------x x--",
-    "-x x------x x---",
-    "-x xx----xx x---",
-    "--x  xxxx   x---",
-    "---xx    xxx x--",
-    "-----xxxx---x x-",
-    "-------------x x",
-    "--------------x-",
+    "-----xxxx-------", "---xx    xx-----", "--x  xxxx  x----", "-x xx----xx x---",
+    "-x x------x x---", "x x--------x x--", "x x--------x x--", "x x--------x x--",
+    "x x--------x x--", "-x x------x x---", "-x xx----xx x---", "--x  xxxx   x---",
+    "---xx    xxx x--", "-----xxxx---x x-", "-------------x x", "--------------x-",
 };
 
 // A 16 x 16 one-bit image of the magnifier with the bits set where the
@@ -74,7 +62,7 @@ QImage cursor_image(const char* set_characters)
     return image;
 }
 
-} // namespace
+}  // namespace
 
 bool myGraphicsView::scale_view(double factor)
 {

@@ -213,7 +213,7 @@ private:
     std::vector<int> fill_;
     std::vector<std::pair<int, int>> stored_;
     bool laid_out_ = false;
-    std::vector<int> head_;      // per tree node: its first learnt join, -1 for none
+    std::vector<int> head_;  // per tree node: its first learnt join, -1 for none
     std::vector<join> joins_;
     std::vector<int> parent_;
     std::vector<int> weight_;
@@ -221,7 +221,7 @@ private:
     std::vector<int> hung_;  // roots hung under another, in the order made
 };
 
-} // namespace
+}  // namespace
 
 QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects)
 {
@@ -358,7 +358,7 @@ QList<QList<object_data*>> clean_up_groups(const QList<object_data*>& candidates
     return result;
 }
 
-} // namespace connectivity
+}  // namespace connectivity
 
 void win_main::clean_up_copper()
 {

@@ -36,4 +36,4 @@ QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects);
 // members in candidate order.  Islands are neither read nor changed.
 QList<QList<object_data*>> clean_up_groups(const QList<object_data*>& candidates);
 
-} // namespace connectivity
+}  // namespace connectivity

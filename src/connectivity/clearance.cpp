@@ -16,10 +16,7 @@ namespace {
 
 const clearances zero;
 
-bool touch(const object_data* a, const object_data* b)
-{
-    return !clearance_check(a, b, zero);
-}
+bool touch(const object_data* a, const object_data* b) { return !clearance_check(a, b, zero); }
 
 // A step of the net spreading: an object and the position of the next
 // candidate in its list.
@@ -232,12 +229,8 @@ void net_from_nodes(object_data* o)
             o->net = -1;
         break;
     case object_type::pad:
-    case object_type::via:
-        o->net = o->node1 ? o->node1->net : 0;
-        break;
-    default:
-        o->net = 0;
-        break;
+    case object_type::via: o->net = o->node1 ? o->node1->net : 0; break;
+    default: o->net = 0; break;
     }
 }
 
@@ -247,7 +240,7 @@ void nets_from_nodes(const object_list& objects)
         net_from_nodes(o);
 }
 
-} // namespace
+}  // namespace
 
 touch_table touch_table_of(const object_list& objects)
 {
@@ -353,18 +346,20 @@ void check_net_conflicts(const object_list& objects)
     // of the lists, the order of the others is kept.  The spreading reads
     // the objects' own nets: the lists take the room of the side list.
     touch_lists& lists = ci.s.lists;
-    ci.touching(
-        [&](int k) { return nets[k] >= 0; },
-        [&](int k, int l) { return nets[l] >= 0 && (nets[k] != nets[l] || nets[k] == 0); },
-        lists, &nets);
+    ci.touching([&](int k) { return nets[k] >= 0; },
+                [&](int k, int l) { return nets[l] >= 0 && (nets[k] != nets[l] || nets[k] == 0); },
+                lists, &nets);
     auto object = [&](int k) { return objects[ci.member(k)]; };
     std::vector<spread_frame>& stack = ci.s.stack;
     for (int k = 0; k < count; ++k) {
         if (lists.size(k) == 0 || object(k)->net <= 0)
             continue;
-        net_spread(object, k, [&](int at, int& position) {
-            return position < lists.size(at) ? lists.begin(at)[position++] : -1;
-        }, stack);
+        net_spread(
+            object, k,
+            [&](int at, int& position) {
+                return position < lists.size(at) ? lists.begin(at)[position++] : -1;
+            },
+            stack);
     }
 }
 
@@ -377,23 +372,24 @@ void check_net_conflicts_literal(const object_list& objects)
     for (int i = 0; i < n; ++i) {
         if (!is_copper(objects[i]) || objects[i]->net <= 0)
             continue;
-        net_spread(object, i, [&](int at, int& position) {
-            const object_data* s = objects[at];
-            while (position < n) {
-                const int r = position++;
-                // The net test first: it is what the walk asks first, and
-                // it is cheaper than the pair test.
-                if (objects[r]->net != s->net && is_copper(objects[r]) &&
-                    touch(s, objects[r]))
-                    return r;
-            }
-            return -1;
-        }, stack);
+        net_spread(
+            object, i,
+            [&](int at, int& position) {
+                const object_data* s = objects[at];
+                while (position < n) {
+                    const int r = position++;
+                    // The net test first: it is what the walk asks first, and
+                    // it is cheaper than the pair test.
+                    if (objects[r]->net != s->net && is_copper(objects[r]) && touch(s, objects[r]))
+                        return r;
+                }
+                return -1;
+            },
+            stack);
     }
 }
 
-bool clear_of_other_nets(const object_list& objects, const object_data* object,
-                         const clearances& c)
+bool clear_of_other_nets(const object_list& objects, const object_data* object, const clearances& c)
 {
     const object_data* own_terminal = object->node1 ? object->node1->terminal : nullptr;
     for (const object_data* r : objects) {
@@ -450,4 +446,4 @@ void mark_insulation_faults_literal(const object_list& objects, const clearances
     }
 }
 
-} // namespace connectivity
+}  // namespace connectivity

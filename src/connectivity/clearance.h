@@ -70,4 +70,4 @@ bool touches_no_other_net(const object_list& objects, const object_data* object)
 void mark_insulation_faults(const object_list& objects, const clearances& c);
 void mark_insulation_faults_literal(const object_list& objects, const clearances& c);
 
-} // namespace connectivity
+}  // namespace connectivity

@@ -48,10 +48,7 @@ void reset_connectivity_state()
     drc_settings = drc_settings_data();
 }
 
-void win_main::link_components()
-{
-    ::link_components();
-}
+void win_main::link_components() { ::link_components(); }
 
 void link_components()
 {
@@ -87,10 +84,7 @@ void win_main::renumber_board_nets()
         connectivity::renumber_nets(board_view->nodes, board_view->doc_scene->objects);
 }
 
-void win_main::propagate_net(node_data* node, int net)
-{
-    connectivity::propagate_net(node, net);
-}
+void win_main::propagate_net(node_data* node, int net) { connectivity::propagate_net(node, net); }
 
 void win_main::ratsnest_all()
 {
@@ -119,20 +113,14 @@ void win_main::dynamic_ratsnest_targets(node_data* start)
                                            ratsnest_targets, dynamic_ratsnest_on);
 }
 
-void win_main::nearest_ratsnest_target(node_data* node)
-{
-    ::nearest_ratsnest_target(node);
-}
+void win_main::nearest_ratsnest_target(node_data* node) { ::nearest_ratsnest_target(node); }
 
 void nearest_ratsnest_target(node_data* node)
 {
     connectivity::nearest_ratsnest_target(ratsnest_targets, node, nearest_target);
 }
 
-void win_main::walk_track(object_data* wire, QRect* box)
-{
-    ::walk_track(wire, box);
-}
+void win_main::walk_track(object_data* wire, QRect* box) { ::walk_track(wire, box); }
 
 void walk_track(object_data* wire, QRect* box, QList<object_data*>* marked_out)
 {
@@ -150,10 +138,15 @@ void walk_track(object_data* wire, QRect* box, QList<object_data*>* marked_out)
         const int y1 = std::min(w->point1.y(), w->point2.y());
         const int y2 = std::max(w->point1.y(), w->point2.y());
         if (marked.size() == 1) {
-            left = x1; right = x2; top = y1; bottom = y2;
+            left = x1;
+            right = x2;
+            top = y1;
+            bottom = y2;
         } else {
-            left = std::min(left, x1); right = std::max(right, x2);
-            top = std::min(top, y1); bottom = std::max(bottom, y2);
+            left = std::min(left, x1);
+            right = std::max(right, x2);
+            top = std::min(top, y1);
+            bottom = std::max(bottom, y2);
         }
     };
     mark(wire);
@@ -162,8 +155,8 @@ void walk_track(object_data* wire, QRect* box, QList<object_data*>* marked_out)
         object_data* current = wire;
         node_data* node = start;
         while (node && !node->terminal && node->wires.size() == 2) {
-            object_data* next = node->wires.at(0) == current ? node->wires.at(1)
-                                                             : node->wires.at(0);
+            object_data* next =
+                node->wires.at(0) == current ? node->wires.at(1) : node->wires.at(0);
             if (next == current || marked.contains(next))
                 break;
             mark(next);

@@ -10,10 +10,7 @@
 
 namespace connectivity {
 
-qint32 clearances::largest() const
-{
-    return std::max({line_line, line_via, via_via});
-}
+qint32 clearances::largest() const { return std::max({line_line, line_via, via_via}); }
 
 shape_work_area& shape_work()
 {
@@ -133,8 +130,8 @@ bool segment_segment_clear(QPoint a, QPoint b, QPoint c, QPoint d, qint64 sq)
         return true;
     if (segments_intersect(a, b, c, d))
         return false;
-    return point_segment_clear(a, c, d, sq) && point_segment_clear(b, c, d, sq) &&
-           point_segment_clear(c, a, b, sq) && point_segment_clear(d, a, b, sq);
+    return point_segment_clear(a, c, d, sq) && point_segment_clear(b, c, d, sq)
+           && point_segment_clear(c, a, b, sq) && point_segment_clear(d, a, b, sq);
 }
 
 // Calls edge(p, q) for every edge of the outline: consecutive points, then
@@ -175,10 +172,8 @@ bool inside(QPoint p, const QPoint* outline, int n)
 bool point_clear(QPoint p, const shape_view& s, qint64 sq)
 {
     switch (s.shape_class) {
-    case 'C':
-        return squared_distance(p, s.a) > sq;
-    case 'L':
-        return point_segment_clear(p, s.a, s.b, sq);
+    case 'C': return squared_distance(p, s.a) > sq;
+    case 'L': return point_segment_clear(p, s.a, s.b, sq);
     case 'P':
         if (!all_edges(s.points, s.point_count, s.closed,
                        [&](QPoint u, QPoint v) { return point_segment_clear(p, u, v, sq); }))
@@ -192,8 +187,7 @@ bool point_clear(QPoint p, const shape_view& s, qint64 sq)
             if (!point_segment_clear(p, s.strokes[i], s.strokes[i + 1], sq))
                 return false;
         return true;
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -202,14 +196,11 @@ bool point_clear(QPoint p, const shape_view& s, qint64 sq)
 bool segment_clear(QPoint a, QPoint b, const shape_view& s, qint64 sq)
 {
     switch (s.shape_class) {
-    case 'C':
-        return point_segment_clear(s.a, a, b, sq);
-    case 'L':
-        return segment_segment_clear(a, b, s.a, s.b, sq);
+    case 'C': return point_segment_clear(s.a, a, b, sq);
+    case 'L': return segment_segment_clear(a, b, s.a, s.b, sq);
     case 'P':
-        if (!all_edges(s.points, s.point_count, s.closed, [&](QPoint u, QPoint v) {
-                return segment_segment_clear(a, b, u, v, sq);
-            }))
+        if (!all_edges(s.points, s.point_count, s.closed,
+                       [&](QPoint u, QPoint v) { return segment_segment_clear(a, b, u, v, sq); }))
             return false;
         return !(s.closed && s.filled && inside(a, s.points, s.point_count));
     case 'T':
@@ -220,8 +211,7 @@ bool segment_clear(QPoint a, QPoint b, const shape_view& s, qint64 sq)
             if (!segment_segment_clear(a, b, s.strokes[i], s.strokes[i + 1], sq))
                 return false;
         return true;
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -233,19 +223,16 @@ bool polygon_polygon_clear(const shape_view& s1, const shape_view& s2, qint64 sq
             });
         }))
         return false;
-    if (s2.closed && s2.filled && s1.point_count > 0 &&
-        inside(s1.points[0], s2.points, s2.point_count))
+    if (s2.closed && s2.filled && s1.point_count > 0
+        && inside(s1.points[0], s2.points, s2.point_count))
         return false;
-    if (s1.closed && s1.filled && s2.point_count > 0 &&
-        inside(s2.points[0], s1.points, s1.point_count))
+    if (s1.closed && s1.filled && s2.point_count > 0
+        && inside(s2.points[0], s1.points, s1.point_count))
         return false;
     return true;
 }
 
-bool is_shape_class(char c)
-{
-    return c == 'C' || c == 'L' || c == 'P' || c == 'T';
-}
+bool is_shape_class(char c) { return c == 'C' || c == 'L' || c == 'P' || c == 'T'; }
 
 // The clearance of a pair by kinds of object.
 qint32 clearance_of(bool pad_or_via_a, bool pad_or_via_b, const clearances& c)
@@ -258,8 +245,8 @@ qint32 clearance_of(bool pad_or_via_a, bool pad_or_via_b, const clearances& c)
 // beyond its cached box) lie further apart than the clearance.
 bool boxes_apart(const QRect& ra, const QRect& rb, qint32 clearance)
 {
-    return ra.top() - rb.bottom() > clearance || rb.top() - ra.bottom() > clearance ||
-           ra.left() - rb.right() > clearance || rb.left() - ra.right() > clearance;
+    return ra.top() - rb.bottom() > clearance || rb.top() - ra.bottom() > clearance
+           || ra.left() - rb.right() > clearance || rb.left() - ra.right() > clearance;
 }
 
 bool pair_test(const object_data* a, const object_data* b, const clearances& c, bool prefilter)
@@ -282,7 +269,7 @@ bool pair_test(const object_data* a, const object_data* b, const clearances& c, 
     return shapes_clear(w.first, w.second, w.clearance_threshold);
 }
 
-} // namespace
+}  // namespace
 
 half_width shape_of(const object_data* object, shape_operand& slot)
 {
@@ -317,8 +304,7 @@ half_width shape_of(const object_data* object, shape_operand& slot)
         // integers so that no rounding of the factor loses a unit.
         return units(qint64(object->bold ? 54 : 42) * object->text_height);
     case object_type::pad:
-    case object_type::via:
-        return pad_shape_of(object, slot);
+    case object_type::via: return pad_shape_of(object, slot);
     default:
         // No copper shape: the class is the type code, which names none.
         slot.shape_class = static_cast<char>(object->type);
@@ -372,18 +358,13 @@ bool shapes_clear(const shape_operand& s1, const shape_operand& s2, qint64 sq)
 bool shapes_clear(const shape_view& s1, const shape_view& s2, qint64 sq)
 {
     switch (s1.shape_class) {
-    case 'C':
-        return point_clear(s1.a, s2, sq);
-    case 'L':
-        return segment_clear(s1.a, s1.b, s2, sq);
+    case 'C': return point_clear(s1.a, s2, sq);
+    case 'L': return segment_clear(s1.a, s1.b, s2, sq);
     case 'P':
         switch (s2.shape_class) {
-        case 'C':
-            return point_clear(s2.a, s1, sq);
-        case 'L':
-            return segment_clear(s2.a, s2.b, s1, sq);
-        case 'P':
-            return polygon_polygon_clear(s1, s2, sq);
+        case 'C': return point_clear(s2.a, s1, sq);
+        case 'L': return segment_clear(s2.a, s2.b, s1, sq);
+        case 'P': return polygon_polygon_clear(s1, s2, sq);
         case 'T':
             for (int i = 0; i < s2.point_count; ++i)
                 if (!point_clear(s2.points[i], s1, sq))
@@ -392,8 +373,7 @@ bool shapes_clear(const shape_view& s1, const shape_view& s2, qint64 sq)
                 if (!segment_clear(s2.strokes[i], s2.strokes[i + 1], s1, sq))
                     return false;
             return true;
-        default:
-            return true;
+        default: return true;
         }
     case 'T':
         for (int i = 0; i < s1.point_count; ++i)
@@ -403,8 +383,7 @@ bool shapes_clear(const shape_view& s1, const shape_view& s2, qint64 sq)
             if (!segment_clear(s1.strokes[i], s1.strokes[i + 1], s2, sq))
                 return false;
         return true;
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -464,15 +443,12 @@ int reach_margin(const object_data* object)
     case object_type::rectangle:
         half = static_cast<int>(std::ceil(0.5 * std::max(0.0, object->penwidth)));
         break;
-    case object_type::text:
-        half = 54 * std::max(0, int(object->text_height));
-        break;
+    case object_type::text: half = 54 * std::max(0, int(object->text_height)); break;
     case object_type::pad:
     case object_type::via:
         half = std::max(std::abs(object->width), std::abs(object->height)) / 2;
         break;
-    default:
-        break;
+    default: break;
     }
     return half + 2;
 }
@@ -497,7 +473,7 @@ void add_half_width(qint64& threshold, bool fractional, double fraction, qint64 
         threshold += units;
 }
 
-} // namespace
+}  // namespace
 
 void half_width::add_to(qint64& threshold) const
 {
@@ -592,8 +568,9 @@ bool clearance_check(const cached_shape& a, const QRect& reach_a, const cached_s
                      const QRect& reach_b, const clearances& c)
 {
     // Layers, as object_on_layers(a, b's span) tells.
-    if (!a.every_layer && (a.first_layer > b.first_layer ? a.first_layer > b.last_layer
-                                                          : b.first_layer > a.last_layer))
+    if (!a.every_layer
+        && (a.first_layer > b.first_layer ? a.first_layer > b.last_layer
+                                          : b.first_layer > a.last_layer))
         return true;
     const qint32 clearance = clearance_of(a.pad_or_via, b.pad_or_via, c);
     if (boxes_apart(reach_a, reach_b, clearance))
@@ -617,4 +594,4 @@ bool clearance_check_unfiltered(const object_data* a, const object_data* b, cons
     return pair_test(a, b, c, false);
 }
 
-} // namespace connectivity
+}  // namespace connectivity

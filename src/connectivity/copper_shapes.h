@@ -122,8 +122,7 @@ QRect reach_box(const object_data* object);
 // common layer and objects without a copper shape are clear.
 bool clearance_check(const object_data* a, const object_data* b, const clearances& c);
 // The same without the box prefilter (for the tests of the prefilter).
-bool clearance_check_unfiltered(const object_data* a, const object_data* b,
-                                const clearances& c);
+bool clearance_check_unfiltered(const object_data* a, const object_data* b, const clearances& c);
 
 // What the pair test needs of one object, taken once for a whole-board
 // walk in which nothing moves: its shape, what it adds to the threshold and
@@ -154,7 +153,7 @@ struct cached_shape {
     quint8 first_layer;
     quint8 last_layer;
     char shape_class;
-    bool every_layer : 1; // pins lie on every layer
+    bool every_layer : 1;  // pins lie on every layer
     bool pad_or_via : 1;
     bool fractional : 1;
     bool closed : 1;
@@ -201,4 +200,4 @@ private:
 bool clearance_check(const cached_shape& a, const QRect& reach_a, const cached_shape& b,
                      const QRect& reach_b, const clearances& c);
 
-} // namespace connectivity
+}  // namespace connectivity

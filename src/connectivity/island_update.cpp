@@ -24,10 +24,7 @@ QRect grown(const QRect& box, int by)
 // The box the whole walk's grid holds for a copper object: its reach box
 // grown by one unit.  Two objects are tested for touching only when these
 // meet.
-QRect walk_box(const object_data* object)
-{
-    return grown(reach_box(object), 1);
-}
+QRect walk_box(const object_data* object) { return grown(reach_box(object), 1); }
 
 bool meet(const QRect& a, const QRect& b)
 {
@@ -108,9 +105,8 @@ class island_update {
 public:
     island_update(copper_islands& last, const QList<object_data*>& objects,
                   const change_journal& journal, const nearby_objects& near)
-        : last_(last), objects_(objects), journal_(journal), near_(near),
-          n_(int(objects.size())), highest_(last.highest), widest_(last.widest),
-          budget_(std::size_t(objects.size()))
+        : last_(last), objects_(objects), journal_(journal), near_(near), n_(int(objects.size())),
+          highest_(last.highest), widest_(last.widest), budget_(std::size_t(objects.size()))
     {
     }
 
@@ -285,8 +281,8 @@ int island_update::label_at(int position)
 {
     if (const moved_copper* m = moved_at(position))
         return m->label;
-    const auto at = std::lower_bound(pieces_.begin(), pieces_.end(),
-                                     std::pair<int, int>(position, -1));
+    const auto at =
+        std::lower_bound(pieces_.begin(), pieces_.end(), std::pair<int, int>(position, -1));
     if (at != pieces_.end() && at->first == position)
         return at->second;
     return objects_[position]->island;
@@ -543,7 +539,7 @@ void number_whole(copper_islands& last, const QList<object_data*>& objects,
     last.widest = widest;
 }
 
-} // namespace
+}  // namespace
 
 void update_copper_islands(copper_islands& last, const QList<object_data*>& objects,
                            const change_journal& journal, const nearby_objects& near)
@@ -553,4 +549,4 @@ void update_copper_islands(copper_islands& last, const QList<object_data*>& obje
         number_whole(last, objects, journal);
 }
 
-} // namespace connectivity
+}  // namespace connectivity

@@ -43,4 +43,4 @@ struct copper_islands {
 void update_copper_islands(copper_islands& last, const QList<object_data*>& objects,
                            const change_journal& journal, const nearby_objects& near);
 
-} // namespace connectivity
+}  // namespace connectivity

@@ -84,7 +84,7 @@ object_data* last_pad_named(const component_data* footprint, const QString& fiel
     return pad;
 }
 
-} // namespace
+}  // namespace
 
 QVector<netlist_entry> build_netlist(const QList<myGraphicsView*>& sheets)
 {
@@ -283,4 +283,4 @@ QString unconnected_pins_text(const QList<component_data*>& components,
            + lines.join(QString());
 }
 
-} // namespace connectivity
+}  // namespace connectivity

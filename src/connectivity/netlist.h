@@ -68,4 +68,4 @@ void merge_nets_by_name(QVector<netlist_entry>& entries);
 QString unconnected_pins_text(const QList<component_data*>& components,
                               const QVector<netlist_entry>& entries);
 
-} // namespace connectivity
+}  // namespace connectivity

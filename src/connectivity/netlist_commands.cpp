@@ -12,10 +12,7 @@ void win_main::collect_net_nodes(QList<node_data*>& found, node_data* node)
     connectivity::collect_net_nodes(found, node);
 }
 
-void win_main::build_netlist()
-{
-    netlist = connectivity::build_netlist(sheet_views);
-}
+void win_main::build_netlist() { netlist = connectivity::build_netlist(sheet_views); }
 
 void win_main::documents_report()
 {

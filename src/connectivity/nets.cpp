@@ -33,7 +33,7 @@ void spread_from(node_data* node, int net, std::vector<std::pair<node_data*, int
     }
 }
 
-} // namespace
+}  // namespace
 
 void propagate_net(node_data* node, int net)
 {
@@ -47,8 +47,8 @@ void renumber_nets(const QList<node_data*>& nodes, const QList<object_data*>& ob
 {
     for (node_data* n : nodes) {
         const object_data* t = n->terminal;
-        if (!t || t->type == object_type::via ||
-            (t->type == object_type::pad && t->owner && !t->owner->counterpart))
+        if (!t || t->type == object_type::via
+            || (t->type == object_type::pad && t->owner && !t->owner->counterpart))
             n->net = 0;
     }
     std::vector<std::pair<node_data*, int>> stack;
@@ -58,4 +58,4 @@ void renumber_nets(const QList<node_data*>& nodes, const QList<object_data*>& ob
     check_net_conflicts(objects);
 }
 
-} // namespace connectivity
+}  // namespace connectivity

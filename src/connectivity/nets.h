@@ -23,4 +23,4 @@ void propagate_net(node_data* node, int net);
 // it; then check_net_conflicts derives the object nets.
 void renumber_nets(const QList<node_data*>& nodes, const QList<object_data*>& objects);
 
-} // namespace connectivity
+}  // namespace connectivity

@@ -47,7 +47,7 @@ struct stretch {
     int y_sign;
 };
 
-} // namespace
+}  // namespace
 
 QList<component_data*> tallest_first(const QList<component_data*>& footprints)
 {
@@ -139,9 +139,9 @@ void place_added_footprints(const QList<component_data*>& footprints, const QPoi
         while (!placed && stretches_tried <= stretch_count) {
             const stretch& s = stretches[c.current];
             const qint32 along = c.column_x + c.x;
-            const QPoint shift = snap(s.x_sign > 0 ? along - x1 : -along - x2,
-                                      s.y_sign < 0 ? -c.y - y2 : c.y - y1)
-                                 + s.anchor;
+            const QPoint shift =
+                snap(s.x_sign > 0 ? along - x1 : -along - x2, s.y_sign < 0 ? -c.y - y2 : c.y - y1)
+                + s.anchor;
             offset = QPoint(round_to_grid_value(shift.x(), grid_size),
                             round_to_grid_value(shift.y(), grid_size));
             const QRect moved = extent.translated(offset);
@@ -179,4 +179,4 @@ void place_added_footprints(const QList<component_data*>& footprints, const QPoi
     }
 }
 
-} // namespace connectivity
+}  // namespace connectivity

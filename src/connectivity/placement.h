@@ -48,4 +48,4 @@ void place_added_footprints(const QList<component_data*>& footprints, const QPoi
 // each node once; then recomputes the members' geometry.
 void move_footprint(component_data* footprint, const QPoint& offset);
 
-} // namespace connectivity
+}  // namespace connectivity

@@ -46,10 +46,9 @@ bool pad_of_net(const object_data* o, int net)
 // when it comes to the top, so the top is always the pair searched for.
 class prim_over_islands {
 public:
-    prim_over_islands(const std::vector<object_data*>& pads, int net,
-                      QVector<ratsnest_line>& lines)
-        : pads(pads), net(net), lines(lines), k(static_cast<int>(pads.size())),
-          pending(k), joined(k, 0)
+    prim_over_islands(const std::vector<object_data*>& pads, int net, QVector<ratsnest_line>& lines)
+        : pads(pads), net(net), lines(lines), k(static_cast<int>(pads.size())), pending(k),
+          joined(k, 0)
     {
     }
 
@@ -87,8 +86,8 @@ private:
     // returns them, in scene order.
     std::pair<std::size_t, std::size_t> join(int island)
     {
-        const auto first = std::lower_bound(by_island.begin(), by_island.end(),
-                                            std::pair<int, int>(island, -1));
+        const auto first =
+            std::lower_bound(by_island.begin(), by_island.end(), std::pair<int, int>(island, -1));
         auto last = first;
         for (; last != by_island.end() && last->first == island; ++last) {
             joined[last->second] = 1;
@@ -224,10 +223,9 @@ private:
         if (hi - lo > leaf_size) {
             const bool by_x = x1 - x0 >= y1 - y0;
             const int mid = lo + (hi - lo) / 2;
-            std::nth_element(order.begin() + lo, order.begin() + mid, order.begin() + hi,
-                             [&](int a, int b) {
-                                 return by_x ? at(a).x() < at(b).x() : at(a).y() < at(b).y();
-                             });
+            std::nth_element(
+                order.begin() + lo, order.begin() + mid, order.begin() + hi,
+                [&](int a, int b) { return by_x ? at(a).x() < at(b).x() : at(a).y() < at(b).y(); });
             const int left = build(lo, mid, index);
             const int right = build(mid, hi, index);
             nodes[index].left = left;
@@ -301,7 +299,7 @@ void prim(const std::vector<object_data*>& pads, int net, QVector<ratsnest_line>
     prim_over_islands(pads, net, lines).run();
 }
 
-} // namespace
+}  // namespace
 
 void ratsnest_net(const QList<object_data*>& objects, int net, QVector<ratsnest_line>& lines)
 {
@@ -382,7 +380,7 @@ void lines_over_islands(const QList<object_data*>& objects, QVector<ratsnest_lin
     }
 }
 
-} // namespace
+}  // namespace
 
 void ratsnest_all(const QList<object_data*>& objects, QVector<ratsnest_line>& lines)
 {
@@ -445,4 +443,4 @@ void nearest_ratsnest_target(const QList<node_data*>& targets, const node_data* 
     }
 }
 
-} // namespace connectivity
+}  // namespace connectivity

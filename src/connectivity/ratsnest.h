@@ -53,4 +53,4 @@ void dynamic_ratsnest_targets(const QList<object_data*>& objects, const node_dat
 void nearest_ratsnest_target(const QList<node_data*>& targets, const node_data* node,
                              QPoint& nearest);
 
-} // namespace connectivity
+}  // namespace connectivity

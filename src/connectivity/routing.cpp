@@ -69,7 +69,7 @@ object_data* new_route_via(const QPoint& at)
     return via;
 }
 
-} // namespace routing
+}  // namespace routing
 
 namespace {
 
@@ -90,9 +90,9 @@ bool refuse_press()
 bool accept_drc_error(myGraphicsView* view, QMessageBox::Icon icon, const QString& text)
 {
     view->drc_prompt_open = 1;
-    const int answer = prompt::message_box(
-        view, icon, QStringLiteral("Tarnix"), text,
-        {win_main::tr("&Accept"), win_main::tr("&Step Backward.")}, 0, 1);
+    const int answer =
+        prompt::message_box(view, icon, QStringLiteral("Tarnix"), text,
+                            {win_main::tr("&Accept"), win_main::tr("&Step Backward.")}, 0, 1);
     view->drc_prompt_open = 0;
     return answer == 0;
 }
@@ -103,8 +103,8 @@ bool accept_drc_error(myGraphicsView* view, QMessageBox::Icon icon, const QStrin
 // segment's ends, the layer's pen and the route's net first.
 bool segment_may_commit(myGraphicsView* view, object_data* wire)
 {
-    const bool zero_length = press_node != nullptr ? press_node == prev_press_node
-                                                   : press_point == prev_press_point;
+    const bool zero_length =
+        press_node != nullptr ? press_node == prev_press_node : press_point == prev_press_point;
     if (zero_length)
         return false;
     if (view->is_schematic)
@@ -160,8 +160,7 @@ node_data* push_new_node(myGraphicsView* view, const QPoint& at)
 // The commit of an accepted segment from prev_press_point to press_point.
 // made_end is an end node the caller made for this segment (the node of
 // the via "Finish on via" put down), none otherwise.
-void commit_segment(win_main* window, myGraphicsView* view, object_data* wire,
-                    node_data* made_end)
+void commit_segment(win_main* window, myGraphicsView* view, object_data* wire, node_data* made_end)
 {
     view->setUpdatesEnabled(false);
     QUndoStack& stack = view->undo_stack;
@@ -224,7 +223,7 @@ bool routing_on(const win_main* window, const myGraphicsView* view)
            && view->new_wire != nullptr;
 }
 
-} // namespace
+}  // namespace
 
 bool win_main::connection_add_segment()
 {

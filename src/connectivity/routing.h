@@ -32,4 +32,4 @@ bool macro_open(const QUndoStack& stack);
 // sits on no node yet and is in no scene.
 object_data* new_route_via(const QPoint& at);
 
-} // namespace routing
+}  // namespace routing

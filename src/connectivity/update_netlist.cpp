@@ -68,8 +68,8 @@ bool link_is_relative_inside(const QString& link)
     if (QDir::isAbsolutePath(link) || link.startsWith(QLatin1Char('/'))
         || link.startsWith(QLatin1Char('\\')))
         return false;
-    const QStringList parts = QString(link).replace(QLatin1Char('\\'), QLatin1Char('/'))
-                                  .split(QLatin1Char('/'));
+    const QStringList parts =
+        QString(link).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
     return !parts.contains(QStringLiteral(".."));
 }
 
@@ -165,7 +165,7 @@ private:
     bool done = false;
 };
 
-} // namespace
+}  // namespace
 
 void win_main::update_netlist_pads()
 {
@@ -241,8 +241,8 @@ void win_main::documents_update_netlist()
         if (footprint->idstamp <= 0 || symbol == nullptr)
             continue;
         if (footprint->name != symbol->name || footprint->value != symbol->value)
-            stack.push(new change_component_ident_and_value(footprint, symbol->name,
-                                                            symbol->value));
+            stack.push(
+                new change_component_ident_and_value(footprint, symbol->name, symbol->value));
     }
 
     // Where the added footprints start: the top left corner of the board as
@@ -250,9 +250,8 @@ void win_main::documents_update_netlist()
     QRect extent = null_box();
     for (const object_data* object : board->doc_scene->objects)
         extent = box_union(extent, object_rect(object));
-    const QPoint origin = box_is_null(extent)
-                              ? QPoint(0, 0)
-                              : board->nearest_grid_point(extent.left(), extent.top());
+    const QPoint origin =
+        box_is_null(extent) ? QPoint(0, 0) : board->nearest_grid_point(extent.left(), extent.top());
 
     // Missing footprints.
     QList<component_data*> added;
@@ -265,8 +264,8 @@ void win_main::documents_update_netlist()
     library_load_cache footprint_files(preview_loader);
     const QString library = QDir(pff_directory).canonicalPath();
     QHash<QString, footprint_path> paths;
-    myGraphicsView* preview = preview_loader != nullptr ? preview_loader->library_preview_view
-                                                        : nullptr;
+    myGraphicsView* preview =
+        preview_loader != nullptr ? preview_loader->library_preview_view : nullptr;
     for (myGraphicsView* sheet : std::as_const(sheet_views)) {
         for (component_data* symbol : sheet->components) {
             if (symbol->counterpart != nullptr)
@@ -279,7 +278,9 @@ void win_main::documents_update_netlist()
             const QString path = pff_directory + QLatin1Char('/') + link;
             if (!link_is_relative_inside(link)) {
                 report.add_message(tr("Footprint link of component %1 leaves the footprint "
-                                      "library: %2.").arg(symbol->name, link), 'E');
+                                      "library: %2.")
+                                       .arg(symbol->name, link),
+                                   'E');
                 continue;
             }
             auto known = paths.constFind(path);
@@ -296,7 +297,9 @@ void win_main::documents_update_netlist()
             }
             if (!known->inside) {
                 report.add_message(tr("Footprint link of component %1 leaves the footprint "
-                                      "library: %2.").arg(symbol->name, link), 'E');
+                                      "library: %2.")
+                                       .arg(symbol->name, link),
+                                   'E');
                 continue;
             }
             if (preview == nullptr)
@@ -309,22 +312,23 @@ void win_main::documents_update_netlist()
                 reader_messages = recorder.texts;
             }
             if (!read) {
-                report.add_message(reader_messages.isEmpty()
-                                       ? tr("Footprint of component %1 cannot be read.")
-                                             .arg(symbol->name)
-                                       : reader_messages.join(QLatin1Char('\n')),
-                                   'E');
+                report.add_message(
+                    reader_messages.isEmpty()
+                        ? tr("Footprint of component %1 cannot be read.").arg(symbol->name)
+                        : reader_messages.join(QLatin1Char('\n')),
+                    'E');
                 continue;
             }
             if (preview->components.isEmpty()) {
-                report.add_message(tr("Footprint file of component %1 holds no footprint.")
-                                       .arg(symbol->name),
-                                   'E');
+                report.add_message(
+                    tr("Footprint file of component %1 holds no footprint.").arg(symbol->name),
+                    'E');
                 continue;
             }
             if (!footprint_fits_symbol(symbol, preview->components.first())) {
                 report.add_message(tr("Component %1 has a wrong footprint: pad numbers "
-                                      "incompatible.").arg(symbol->name),
+                                      "incompatible.")
+                                       .arg(symbol->name),
                                    'E');
                 continue;
             }
@@ -355,9 +359,8 @@ void win_main::documents_update_netlist()
         }
     }
     if (!board->selected_objects.isEmpty())
-        report.add_message(tr("DRC error. Removed %1 object(s).")
-                               .arg(board->selected_objects.size()),
-                           'W');
+        report.add_message(
+            tr("DRC error. Removed %1 object(s).").arg(board->selected_objects.size()), 'W');
     const QList<component_data*> colliding = board->selected_components;
     for (const component_data* footprint : colliding)
         report.add_message(tr("DRC error. %1 collision.").arg(footprint->name), 'W');

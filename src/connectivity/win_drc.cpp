@@ -32,7 +32,7 @@ void set_entry_enabled(layout_length* entry, bool enabled)
         entry->unit_label->setEnabled(enabled);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -50,7 +50,7 @@ void set_check_values(const drc_clearances& values)
     drc_settings.check_via_via = values.via_via;
 }
 
-} // namespace
+}  // namespace
 
 void apply_realtime_drc(bool realtime, bool low_insulation, const drc_clearances& values)
 {
@@ -130,8 +130,8 @@ QGroupBox* win_drc::build_insulation_group()
         auto* label = new QLabel(tr(r.label));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(label, row, 1);
-        *r.entry = new layout_length(QString(), r.value, clearance_minimum, clearance_maximum,
-                                     false);
+        *r.entry =
+            new layout_length(QString(), r.value, clearance_minimum, clearance_maximum, false);
         grid->addLayout(*r.entry, row, 2);
         ++row;
     }

@@ -44,7 +44,7 @@ board_counts count_board(const myGraphicsView* board)
     return counts;
 }
 
-} // namespace connectivity
+}  // namespace connectivity
 
 win_report::win_report(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
@@ -82,8 +82,7 @@ void win_report::add_message(const QString& text, char kind)
     // Each row is filled before it joins the list: an item that belongs to
     // the list looks itself up in it for every field set.
     if (kind == 'E') {
-        message_list->addItem(
-            new QListWidgetItem(icon(error_icon, ":/Resources/error.png"), text));
+        message_list->addItem(new QListWidgetItem(icon(error_icon, ":/Resources/error.png"), text));
         ++error_count;
     } else if (kind == 'W') {
         message_list->addItem(
@@ -103,14 +102,13 @@ void win_report::show_summary()
     summary_label->setText(tr("%n Pad(s)", nullptr, pad_count) + QStringLiteral(", ")
                            + tr("%n Via(s)", nullptr, via_count) + QStringLiteral(", ")
                            + tr("%n Net(s)", nullptr, counts.nets));
-    ratsnest_label->setText(tr("%n Wired Ratsnests(s)", nullptr, wired_count)
-                            + QStringLiteral(", ")
+    ratsnest_label->setText(tr("%n Wired Ratsnests(s)", nullptr, wired_count) + QStringLiteral(", ")
                             + tr("%n Active Ratsnests(s)", nullptr, active_count));
 
     if (message_list->count() == 0)
-        message_list->insertItem(0, new QListWidgetItem(
-                                        QIcon(QStringLiteral(":/Resources/information.png")),
-                                        tr("Netlist updated succesfully")));
+        message_list->insertItem(
+            0, new QListWidgetItem(QIcon(QStringLiteral(":/Resources/information.png")),
+                                   tr("Netlist updated succesfully")));
     message_list->addItem(QString(25, QLatin1Char('-')));
     message_list->addItem(tr("%n Error(s)", nullptr, error_count) + QStringLiteral(", ")
                           + tr("%n Warning(s)", nullptr, warning_count));

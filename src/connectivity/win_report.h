@@ -20,7 +20,7 @@ struct board_counts {
 };
 board_counts count_board(const myGraphicsView* board);
 
-} // namespace connectivity
+}  // namespace connectivity
 
 class win_report : public QDialog {
     Q_OBJECT

@@ -63,12 +63,6 @@ void layout_font::height_changed(int index)
         height = static_cast<qint8>(index + lowest_height);
 }
 
-void layout_font::bold_changed(bool)
-{
-    bold = bold_button.isChecked();
-}
+void layout_font::bold_changed(bool) { bold = bold_button.isChecked(); }
 
-void layout_font::italic_changed(bool)
-{
-    italic = italic_button.isChecked();
-}
+void layout_font::italic_changed(bool) { italic = italic_button.isChecked(); }

@@ -12,10 +12,7 @@
 // The pen weights of the combo, by index.
 static const int pen_weights[3] = {1000, 1600, 2200};
 
-static int weight_index(int weight)
-{
-    return weight <= 1000 ? 0 : weight <= 1600 ? 1 : 2;
-}
+static int weight_index(int weight) { return weight <= 1000 ? 0 : weight <= 1600 ? 1 : 2; }
 
 layout_length::layout_length(QString caption_text, int value_, int minimum_, int maximum_,
                              bool weight_mode_)
@@ -103,10 +100,7 @@ void layout_length::set_disabled(bool disabled)
     }
 }
 
-void layout_length::set_enabled(bool enabled)
-{
-    set_disabled(!enabled);
-}
+void layout_length::set_enabled(bool enabled) { set_disabled(!enabled); }
 
 bool layout_length::check_valid(const QString& field_name)
 {

@@ -23,7 +23,7 @@ layout_length* length_entry(int value)
     return new layout_length(QString(), value, minimum_length, maximum_length, false);
 }
 
-} // namespace
+}  // namespace
 
 layout_pad_via::layout_pad_via(bool is_pad_, quint8 shape_, int width_, int height_,
                                quint8 layerfrom_, quint8 layerto_, int drill_)
@@ -85,10 +85,7 @@ void layout_pad_via::set_shape(quint8 shape_)
         shape_box->setCurrentIndex(shape_);
 }
 
-void layout_pad_via::set_width(int value)
-{
-    width_entry->set_value(value);
-}
+void layout_pad_via::set_width(int value) { width_entry->set_value(value); }
 
 void layout_pad_via::set_height(int value)
 {
@@ -96,10 +93,7 @@ void layout_pad_via::set_height(int value)
         height_entry->set_value(value);
 }
 
-void layout_pad_via::set_drill(int value)
-{
-    drill_entry->set_value(value);
-}
+void layout_pad_via::set_drill(int value) { drill_entry->set_value(value); }
 
 void layout_pad_via::set_layer_pair(quint8 from, quint8 to)
 {

@@ -17,7 +17,7 @@ constexpr int maximum_size = 10000000;
 // Rows below this one have fixed sizes.
 constexpr int first_custom_row = 22;
 
-} // namespace
+}  // namespace
 
 layout_size::layout_size(int index, int width, int height, bool with_orientation)
     : initial_index(index), initial_width(width), initial_height(height)
@@ -51,8 +51,7 @@ layout_size::layout_size(int index, int width, int height, bool with_orientation
     orientation_grid->addWidget(portrait_button, 0, 1);
     orientation_grid->addWidget(landscape_button, 1, 1);
     connect(portrait_button, &QRadioButton::toggled, this, &layout_size::change_page_orientation);
-    connect(landscape_button, &QRadioButton::toggled, this,
-            &layout_size::change_page_orientation);
+    connect(landscape_button, &QRadioButton::toggled, this, &layout_size::change_page_orientation);
 
     change_page_size(initial_index);
     width_entry->set_value(width);

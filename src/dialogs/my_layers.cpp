@@ -31,13 +31,10 @@ My_Layers::My_Layers()
 int My_Layers::flag_columns() const
 {
     switch (layer_table_mode) {
-    case 'V':
-        return 2;
+    case 'V': return 2;
     case 'P':
-    case 'G':
-        return 1;
-    default:
-        return 0;
+    case 'G': return 1;
+    default: return 0;
     }
 }
 
@@ -77,12 +74,8 @@ void My_Layers::fill_layer_table()
                 show_flag(row, 1, current_view->current_layer == layer, pen_icon);
                 show_flag(row, 2, f.shown != 0, eye_icon);
                 break;
-            case 'P':
-                show_flag(row, 1, f.printed != 0, printer_icon);
-                break;
-            case 'G':
-                show_flag(row, 1, f.gerber != 0, cog_icon);
-                break;
+            case 'P': show_flag(row, 1, f.printed != 0, printer_icon); break;
+            case 'G': show_flag(row, 1, f.gerber != 0, cog_icon); break;
             }
         }
         ++row;

@@ -39,7 +39,8 @@ win_add_component::win_add_component(QWidget* parent, Qt::WindowFlags flags, boo
 
     if (footprint_mode)
         setWindowTitle(tr("Choose a footprint"));
-    else if (main_window != nullptr && main_window->tool_action[tool_code::place_floating] != nullptr)
+    else if (main_window != nullptr
+             && main_window->tool_action[tool_code::place_floating] != nullptr)
         setWindowTitle(main_window->tool_action[tool_code::place_floating]->text());
     else
         setWindowTitle(tr("Insert Component"));
@@ -117,11 +118,13 @@ void win_add_component::scan_library_dir(QTreeWidgetItem* parent, const QDir& di
         if (entry.isDir()) {
             if (scanned_dirs.contains(entry.canonicalFilePath()))
                 continue;
-            auto* branch = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+            auto* branch =
+                parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
             branch->setText(0, entry.fileName());
             scan_library_dir(branch, QDir(entry.filePath()));
         } else {
-            auto* part = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+            auto* part =
+                parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
             part->setText(0, entry.completeBaseName());
             part->setText(2, library_dir->relativeFilePath(entry.filePath()));
             if (symbol_mode) {
@@ -150,16 +153,19 @@ void win_add_component::update_library_preview()
     if (item != nullptr && !item->isHidden() && !item->text(2).isEmpty()) {
         bool read = false;
         if (!symbol_mode) {
-            read = preview_loader->render(root + "/" + item->text(2), part_preview, file_type, false);
+            read =
+                preview_loader->render(root + "/" + item->text(2), part_preview, file_type, false);
         } else if (!is_device_item(item)) {
             preview_loader->render(QString(), footprint_preview, file_type, false);
-            read = preview_loader->render(root + "/" + item->text(2), part_preview, file_type, true);
+            read =
+                preview_loader->render(root + "/" + item->text(2), part_preview, file_type, true);
         } else {
             preview_loader->render(footprint_dir.path() + "/" + item->text(2), footprint_preview,
                                    file_type, false);
             QTreeWidgetItem* symbol = item->parent();
             read = symbol != nullptr
-                && preview_loader->render(root + "/" + symbol->text(2), part_preview, file_type, true);
+                   && preview_loader->render(root + "/" + symbol->text(2), part_preview, file_type,
+                                             true);
         }
         add_button->setEnabled(read);
         return;

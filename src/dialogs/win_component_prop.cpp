@@ -75,7 +75,7 @@ QString cell(const QTableWidget* table, int row, int column)
     return item != nullptr ? item->text() : QString();
 }
 
-} // namespace
+}  // namespace
 
 win_component_prop::win_component_prop(QWidget* parent, Qt::WindowFlags flags,
                                        component_data* component_, int alias_mode_)
@@ -183,8 +183,8 @@ QWidget* win_component_prop::table_group(const QString& title, QTableWidget*& ta
                                          const QString& first, const QString& second,
                                          void (win_component_prop::*add)(),
                                          void (win_component_prop::*remove)(),
-                                         void (win_component_prop::*edit)(),
-                                         QWidget** add_button, QWidget** remove_button)
+                                         void (win_component_prop::*edit)(), QWidget** add_button,
+                                         QWidget** remove_button)
 {
     QWidget* group = title.isEmpty() ? new QWidget : new QGroupBox(title);
     auto* grid = new QGridLayout(group);
@@ -292,15 +292,9 @@ void win_component_prop::browse()
         footprint_edit->setText(link);
 }
 
-void win_component_prop::unicode_input_ident_pressed()
-{
-    open_unicode_input(this, ident_edit);
-}
+void win_component_prop::unicode_input_ident_pressed() { open_unicode_input(this, ident_edit); }
 
-void win_component_prop::unicode_input_value_pressed()
-{
-    open_unicode_input(this, value_edit);
-}
+void win_component_prop::unicode_input_value_pressed() { open_unicode_input(this, value_edit); }
 
 namespace {
 
@@ -319,7 +313,7 @@ QStringList other_pins(const QTableWidget* table, int except)
     return pins;
 }
 
-} // namespace
+}  // namespace
 
 void win_component_prop::ungated_pins_add()
 {

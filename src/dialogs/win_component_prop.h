@@ -93,9 +93,8 @@ private:
     // A group holding the table and its "Add", "Remove" and "Edit" buttons.
     QWidget* table_group(const QString& title, QTableWidget*& table, const QString& first,
                          const QString& second, void (win_component_prop::*add)(),
-                         void (win_component_prop::*remove)(),
-                         void (win_component_prop::*edit)(), QWidget** add_button,
-                         QWidget** remove_button);
+                         void (win_component_prop::*remove)(), void (win_component_prop::*edit)(),
+                         QWidget** add_button, QWidget** remove_button);
     // Whether a device row names a footprint (then the ungated pins stay).
     bool devices_have_footprints() const;
     // Puts the two texts into the row (a new row at the top for -1), fits its

@@ -29,9 +29,9 @@ bool choose_footprint(QWidget* parent, const QString& current, int load_type,
     const QString chosen = browser.chosen_link();
     QString path;
     if (!file_format::library_file_path(pff_directory, chosen, path)) {
-        prompt::message_box(nullptr, QMessageBox::Warning, QObject::tr("Warning"),
-                            QObject::tr("The footprint %1 is not in the footprint library.")
-                                .arg(chosen));
+        prompt::message_box(
+            nullptr, QMessageBox::Warning, QObject::tr("Warning"),
+            QObject::tr("The footprint %1 is not in the footprint library.").arg(chosen));
         return false;
     }
     // A file that cannot be read keeps the old link; the reader has said why.
@@ -54,9 +54,9 @@ bool clean_footprint_path(const QString& typed, QString& cleaned)
         return true;
     QString joined;
     if (!file_format::library_file_path(pff_directory, typed, joined)) {
-        prompt::message_box(nullptr, QMessageBox::Warning, QObject::tr("Warning"),
-                            QObject::tr("The footprint %1 is not in the footprint library.")
-                                .arg(typed));
+        prompt::message_box(
+            nullptr, QMessageBox::Warning, QObject::tr("Warning"),
+            QObject::tr("The footprint %1 is not in the footprint library.").arg(typed));
         return false;
     }
     cleaned = QDir::cleanPath(typed);
@@ -71,8 +71,7 @@ win_devices_edit::win_devices_edit(QWidget* parent, Qt::WindowFlags flags, int r
     device_edit = new QLineEdit;
     device_edit->setValidator(new QRegularExpressionValidator(pattern_net_name, device_edit));
     footprint_edit = new QLineEdit;
-    footprint_edit->setValidator(
-        new QRegularExpressionValidator(pattern_net_name, footprint_edit));
+    footprint_edit->setValidator(new QRegularExpressionValidator(pattern_net_name, footprint_edit));
     if (row >= 0) {
         device_edit->setText(device);
         footprint_edit->setText(footprint);

@@ -53,7 +53,7 @@ void warn_user(const QString& text)
     prompt::message_box(nullptr, QMessageBox::Warning, QObject::tr("Warning"), text);
 }
 
-} // namespace
+}  // namespace
 
 QString win_object_prop::title_of(int type)
 {
@@ -88,21 +88,11 @@ win_object_prop::win_object_prop(QWidget* parent, Qt::WindowFlags flags, object_
     const bool schematic = current_view_is_schematic();
 
     switch (type) {
-    case object_type::wire:
-        outer->addWidget(pen_group(tr("Track"), false), 0, 0);
-        break;
-    case object_type::polyline:
-        outer->addWidget(pen_group(tr("Polyline"), false), 0, 0);
-        break;
-    case object_type::ellipse:
-        outer->addWidget(pen_group(tr("Circle"), true), 0, 0);
-        break;
-    case object_type::rectangle:
-        outer->addWidget(pen_group(tr("Rect"), true), 0, 0);
-        break;
-    case object_type::polygon:
-        outer->addWidget(pen_group(tr("Polygon"), true), 0, 0);
-        break;
+    case object_type::wire: outer->addWidget(pen_group(tr("Track"), false), 0, 0); break;
+    case object_type::polyline: outer->addWidget(pen_group(tr("Polyline"), false), 0, 0); break;
+    case object_type::ellipse: outer->addWidget(pen_group(tr("Circle"), true), 0, 0); break;
+    case object_type::rectangle: outer->addWidget(pen_group(tr("Rect"), true), 0, 0); break;
+    case object_type::polygon: outer->addWidget(pen_group(tr("Polygon"), true), 0, 0); break;
     case object_type::text: {
         auto* font_group = new QGroupBox(tr("Font Properties"));
         font_entry = new layout_font(object->text_height, object->bold != 0, object->italic != 0);
@@ -146,8 +136,7 @@ win_object_prop::win_object_prop(QWidget* parent, Qt::WindowFlags flags, object_
         else if (type == object_type::port)
             box = port_shape_box = shape_box(port_shape_names, port_shape::count, object->shape);
         else
-            box = power_shape_box =
-                shape_box(power_shape_names, power_shape::count, object->shape);
+            box = power_shape_box = shape_box(power_shape_names, power_shape::count, object->shape);
         grid->addWidget(right_caption(tr("Shape:")), row, 0);
         grid->addLayout(with_stretch(box), row, 1);
         if (type == object_type::power) {
@@ -203,8 +192,8 @@ QWidget* win_object_prop::pen_group(const QString& title, bool area)
     auto* grid = new QGridLayout(group);
     // A schematic drawing has pen weights; a wire's width is always a length.
     const bool weights = object->type != object_type::wire && current_view_is_schematic();
-    pen_entry = new layout_length(QString(), static_cast<int>(object->penwidth), 0, 1000000,
-                                  weights);
+    pen_entry =
+        new layout_length(QString(), static_cast<int>(object->penwidth), 0, 1000000, weights);
     grid->addWidget(right_caption(tr("Pen Width:")), 0, 0);
     grid->addLayout(pen_entry, 0, 1);
     grid->setRowStretch(0, 1);
@@ -295,8 +284,8 @@ void win_object_prop::change_orientation(bool)
                         : letter == orientation::bottom ? 'b'
                         : letter == orientation::left   ? 'l'
                                                         : 'r';
-    orientation_picture->setPixmap(
-        QPixmap(QString(":/Resources/%1_%2.png").arg(QLatin1String(kind)).arg(QLatin1Char(suffix))));
+    orientation_picture->setPixmap(QPixmap(
+        QString(":/Resources/%1_%2.png").arg(QLatin1String(kind)).arg(QLatin1Char(suffix))));
 }
 
 void win_object_prop::change_fill_polygon(int)
@@ -305,10 +294,7 @@ void win_object_prop::change_fill_polygon(int)
         pen_entry->set_enabled(!fill_box->isChecked());
 }
 
-void win_object_prop::unicode_input_pressed()
-{
-    open_unicode_input(this, text_edit);
-}
+void win_object_prop::unicode_input_pressed() { open_unicode_input(this, text_edit); }
 
 // ---- acceptance --------------------------------------------------------------
 
@@ -325,8 +311,8 @@ void win_object_prop::accept()
             return;
         // An untouched entry hands back the width it was given, fraction
         // and all.
-        penwidth = pen_entry->value == static_cast<int>(o->penwidth) ? o->penwidth
-                                                                     : pen_entry->value;
+        penwidth =
+            pen_entry->value == static_cast<int>(o->penwidth) ? o->penwidth : pen_entry->value;
         if (fill_box != nullptr) {
             width = o->width;
             height = o->height;
@@ -381,8 +367,9 @@ void win_object_prop::accept()
                 return;
             }
             const object_data* found =
-                current_view != nullptr ? current_view->find_pad_by_number(number_edit->text().toInt())
-                                        : nullptr;
+                current_view != nullptr
+                    ? current_view->find_pad_by_number(number_edit->text().toInt())
+                    : nullptr;
             if (found != nullptr && found != o) {
                 warn_user(tr("Duplicated Number. Change it."));
                 return;
@@ -436,8 +423,7 @@ void win_object_prop::accept()
         layerto = o->layerto;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     QDialog::accept();
 }
@@ -447,33 +433,30 @@ bool win_object_prop::is_changed()
     const object_data* o = object;
     switch (o->type) {
     case object_type::wire:
-    case object_type::polyline:
-        return penwidth != o->penwidth;
+    case object_type::polyline: return penwidth != o->penwidth;
     case object_type::ellipse:
     case object_type::rectangle:
     case object_type::polygon:
         return penwidth != o->penwidth || width != o->width || height != o->height
-            || fill != o->fill;
+               || fill != o->fill;
     case object_type::text:
         return text_height != o->text_height || bold != o->bold || italic != o->italic
-            || text != o->text || textposition != o->textposition
-            || (!current_view_is_schematic() && textmirror != o->textmirror);
+               || text != o->text || textposition != o->textposition
+               || (!current_view_is_schematic() && textmirror != o->textmirror);
     case object_type::pin:
         return number != o->number || text != o->text || textposition != o->textposition
-            || shape != o->shape;
+               || shape != o->shape;
     case object_type::pad:
-        return number != o->number || shape != o->shape || width != o->width
-            || height != o->height || layerfrom != o->layerfrom || layerto != o->layerto
-            || drill != o->drill;
+        return number != o->number || shape != o->shape || width != o->width || height != o->height
+               || layerfrom != o->layerfrom || layerto != o->layerto || drill != o->drill;
     case object_type::via:
         return width != o->width || layerfrom != o->layerfrom || layerto != o->layerto
-            || drill != o->drill;
+               || drill != o->drill;
     case object_type::port:
         return text != o->text || textposition != o->textposition || shape != o->shape;
     case object_type::power:
         return text != o->text || textposition != o->textposition || shape != o->shape
-            || fill != o->fill;
-    default:
-        return false;
+               || fill != o->fill;
+    default: return false;
     }
 }

@@ -21,10 +21,7 @@
 #include <QToolButton>
 #include <QUrl>
 
-QUrl folder_url(const QString& directory)
-{
-    return QUrl::fromLocalFile(directory);
-}
+QUrl folder_url(const QString& directory) { return QUrl::fromLocalFile(directory); }
 
 namespace {
 
@@ -55,7 +52,7 @@ QLineEdit* fixed_directory_field(const QString& directory)
     return field;
 }
 
-} // namespace
+}  // namespace
 
 win_options::win_options(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
@@ -67,8 +64,8 @@ win_options::win_options(QWidget* parent, Qt::WindowFlags flags) : QDialog(paren
     prj_directory_edit = new QLineEdit(prj_directory);
     language_combo = new QComboBox;
     language_combo->addItem(tr("English"));
-    language_combo->setCurrentIndex(language_combo->findText(interface_language,
-                                                             Qt::MatchExactly | Qt::MatchCaseSensitive));
+    language_combo->setCurrentIndex(
+        language_combo->findText(interface_language, Qt::MatchExactly | Qt::MatchCaseSensitive));
     up_radio = new QRadioButton(tr("Up"));
     down_radio = new QRadioButton(tr("Down"));
     (y_axis_up ? up_radio : down_radio)->setChecked(true);

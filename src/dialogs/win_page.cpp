@@ -24,7 +24,7 @@ QString block_text(const object_data* object)
     return object != nullptr ? object->text : QString();
 }
 
-} // namespace
+}  // namespace
 
 win_page::win_page(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
@@ -51,10 +51,9 @@ win_page::win_page(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, fla
         objects[2] = view->title_doc_number;
         objects[3] = view->title_revision;
     }
-    void (win_page::*pressed[4])() = {&win_page::unicode_input_organization_pressed,
-                                    &win_page::unicode_input_title_pressed,
-                                    &win_page::unicode_input_doc_num_pressed,
-                                    &win_page::unicode_input_rev_pressed};
+    void (win_page::*pressed[4])() = {
+        &win_page::unicode_input_organization_pressed, &win_page::unicode_input_title_pressed,
+        &win_page::unicode_input_doc_num_pressed, &win_page::unicode_input_rev_pressed};
     for (int i = 0; i < 4; ++i) {
         *edits[i] = new QLineEdit(block_text(objects[i]));
         QToolButton* keyboard = new_keyboard_tool_button();
@@ -84,10 +83,10 @@ bool win_page::is_changed()
     if (view == nullptr)
         return false;
     return page_width() != view->page_width || page_height() != view->page_height
-        || organization() != block_text(view->title_organization)
-        || title() != block_text(view->title_title)
-        || document_number() != block_text(view->title_doc_number)
-        || revision() != block_text(view->title_revision);
+           || organization() != block_text(view->title_organization)
+           || title() != block_text(view->title_title)
+           || document_number() != block_text(view->title_doc_number)
+           || revision() != block_text(view->title_revision);
 }
 
 void win_page::unicode_input_organization_pressed() { open_unicode_input(this, organization_edit); }
@@ -106,7 +105,8 @@ void win_page::accept()
 {
     // A custom size typed out of range is shown red and held at the bound:
     // say so instead of storing the bound.
-    if (size->width_entry->check_valid(tr("Width")) || size->height_entry->check_valid(tr("Height")))
+    if (size->width_entry->check_valid(tr("Width"))
+        || size->height_entry->check_valid(tr("Height")))
         return;
     if (current_view != nullptr && is_changed()) {
         current_view->setUpdatesEnabled(false);

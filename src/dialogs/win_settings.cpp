@@ -28,13 +28,12 @@
 
 const int artistic_grid_values[5] = {10000, 5000, 2500, 1250, 625};
 
-std::function<bool(QWidget*)> win_settings::under_mouse = [](QWidget* w) { return w->underMouse(); };
+std::function<bool(QWidget*)> win_settings::under_mouse = [](QWidget* w) {
+    return w->underMouse();
+};
 std::function<QPoint()> win_settings::pointer_position = [] { return QCursor::pos(); };
 
-QString grid_size_text(double size)
-{
-    return QString::number(static_cast<float>(size), 'g', 6);
-}
+QString grid_size_text(double size) { return QString::number(static_cast<float>(size), 'g', 6); }
 
 QStringList grid_presets(int unit_index)
 {
@@ -50,10 +49,10 @@ namespace {
 
 // Settings rows of the colour tables: workspace colours first in
 // workspace_colour_table, then layer colours.
-constexpr int sch_workspace_row = 0;   // rows 0-3
-constexpr int pcb_workspace_row = 4;   // rows 4-13
-constexpr int sch_layer_row = 14;      // rows 14-16
-constexpr int pcb_layer_row = 17;      // rows 17-26
+constexpr int sch_workspace_row = 0;  // rows 0-3
+constexpr int pcb_workspace_row = 4;  // rows 4-13
+constexpr int sch_layer_row = 14;     // rows 14-16
+constexpr int pcb_layer_row = 17;     // rows 17-26
 
 // The five artistic-grid entries; they are not translated.
 const char* const artistic_grid_names[5] = {
@@ -92,17 +91,23 @@ QGroupBox* group(const QString& title, QLayout* content)
     return box;
 }
 
-} // namespace
+}  // namespace
 
 win_settings::win_settings(QWidget* parent, Qt::WindowFlags flags, int settings_dialog_mode)
     : QDialog(parent, flags), mode(static_cast<qint8>(settings_dialog_mode))
 {
-    static const char* const titles[9] = {"New Document Default Settings", "Drawing Style",
-                                          "Artistic Grid", "Colours", "Workspace", "Drawing Style",
-                                          "Grid", "Colours", "Workspace"};
-    static const char* const tab_titles[8] = {"SCH Drawing Style", "SCH Artistic Grid",
-                                              "SCH Colours", "SCH Workspace", "PCB Drawing Style",
-                                              "PCB Grid", "PCB Colours", "PCB Workspace"};
+    static const char* const titles[9] = {"New Document Default Settings",
+                                          "Drawing Style",
+                                          "Artistic Grid",
+                                          "Colours",
+                                          "Workspace",
+                                          "Drawing Style",
+                                          "Grid",
+                                          "Colours",
+                                          "Workspace"};
+    static const char* const tab_titles[8] = {
+        "SCH Drawing Style", "SCH Artistic Grid", "SCH Colours", "SCH Workspace",
+        "PCB Drawing Style", "PCB Grid",          "PCB Colours", "PCB Workspace"};
     if (mode < 0 || mode > 8)
         mode = 0;
     if (mode == 0)
@@ -289,11 +294,11 @@ QWidget* win_settings::build_pcb_style_page()
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     auto* pens = new QGridLayout;
-    layout_length** entries[6] = {&pcb_copper_pen, &pcb_silk_pen, &pcb_paste_pen,
-                                  &pcb_mask_pen, &pcb_board_pen, &pcb_help_pen};
+    layout_length** entries[6] = {&pcb_copper_pen, &pcb_silk_pen,  &pcb_paste_pen,
+                                  &pcb_mask_pen,   &pcb_board_pen, &pcb_help_pen};
     const QString captions[6] = {tr("Copper Pen Width:"), tr("Silk Pen Width:"),
-                                 tr("Paste Pen Width:"), tr("Mask Pen Width:"),
-                                 tr("Board Pen Width:"), tr("Help Pen Width:")};
+                                 tr("Paste Pen Width:"),  tr("Mask Pen Width:"),
+                                 tr("Board Pen Width:"),  tr("Help Pen Width:")};
     for (int i = 0; i < 6; ++i) {
         *entries[i] = new layout_length(QString(), 0, 0, 100000, false);
         pens->addWidget(right_caption(captions[i]), i, 0);
@@ -305,8 +310,8 @@ QWidget* win_settings::build_pcb_style_page()
     const document_style_data& s = document_style;
     pad_entry = new layout_pad_via(true, s.PCB_pad_shape, s.PCB_pad_width, s.PCB_pad_height,
                                    s.PCB_pad_layer_from, s.PCB_pad_layer_to, s.PCB_pad_drill);
-    via_entry = new layout_pad_via(false, 0, s.PCB_via_width, s.PCB_via_width,
-                                   s.PCB_via_layer_from, s.PCB_via_layer_to, s.PCB_via_drill);
+    via_entry = new layout_pad_via(false, 0, s.PCB_via_width, s.PCB_via_width, s.PCB_via_layer_from,
+                                   s.PCB_via_layer_to, s.PCB_via_drill);
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(group(tr("Pad"), pad_entry));
@@ -329,7 +334,8 @@ QWidget* win_settings::build_grid_page()
     grid_visible_box = new QCheckBox(tr("Visible"));
     grid_size_box = new QComboBox;
     grid_size_box->setEditable(true);
-    grid_size_box->setValidator(new QRegularExpressionValidator(pattern_signed_length, grid_size_box));
+    grid_size_box->setValidator(
+        new QRegularExpressionValidator(pattern_signed_length, grid_size_box));
     grid_unit_box = new QComboBox;
     grid_unit_box->addItem("thou");
     grid_unit_box->addItem("mm");
@@ -414,8 +420,8 @@ void win_settings::settings_to_widgets()
         sch_wire_pen->set_weight(working(29).toInt());
     }
     if (shows(5)) {
-        layout_length* pens[6] = {pcb_copper_pen, pcb_silk_pen, pcb_paste_pen,
-                                  pcb_mask_pen, pcb_board_pen, pcb_help_pen};
+        layout_length* pens[6] = {pcb_copper_pen, pcb_silk_pen,  pcb_paste_pen,
+                                  pcb_mask_pen,   pcb_board_pen, pcb_help_pen};
         for (int i = 0; i < 6; ++i)
             pens[i]->set_value(working(34 + i).toInt());
         pcb_fill_box->setChecked(working(40).toBool());
@@ -448,7 +454,7 @@ void win_settings::settings_to_widgets()
         grid_size_box->setEditText(grid_size_text(working(56).toDouble()));
         const int snap = working(58).toInt();
         check_only({snap_none_button, snap_grid_button, snap_objects_button},
-                   snap == 'N' ? snap_none_button
+                   snap == 'N'   ? snap_none_button
                    : snap == 'G' ? snap_grid_button
                    : snap == 'I' ? snap_objects_button
                                  : nullptr);
@@ -504,10 +510,10 @@ void win_settings::change_color(QTableWidgetItem* item)
 
 void win_settings::load_factory_settings()
 {
-    const int answer = prompt::message_box(
-        this, QMessageBox::Warning, "Tarnix",
-        tr("Attention: this operation will affect all tabs. Proceed?"),
-        {tr("&Ok"), tr("&Cancel.")}, 0, 1);
+    const int answer =
+        prompt::message_box(this, QMessageBox::Warning, "Tarnix",
+                            tr("Attention: this operation will affect all tabs. Proceed?"),
+                            {tr("&Ok"), tr("&Cancel.")}, 0, 1);
     if (answer != 0)
         return;
     settings_restore_defaults();
@@ -577,8 +583,8 @@ void win_settings::widgets_to_settings()
         working(29) = sch_wire_pen->value;
     }
     if (shows(5)) {
-        layout_length* pens[6] = {pcb_copper_pen, pcb_silk_pen, pcb_paste_pen,
-                                  pcb_mask_pen, pcb_board_pen, pcb_help_pen};
+        layout_length* pens[6] = {pcb_copper_pen, pcb_silk_pen,  pcb_paste_pen,
+                                  pcb_mask_pen,   pcb_board_pen, pcb_help_pen};
         for (int i = 0; i < 6; ++i)
             working(34 + i) = pens[i]->value;
         working(40) = pcb_fill_box->isChecked();

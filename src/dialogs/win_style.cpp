@@ -23,7 +23,7 @@ QToolButton* style_button(const char* icon)
     return button;
 }
 
-} // namespace
+}  // namespace
 
 win_style::win_style(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), editor(current_text_edit)
@@ -123,8 +123,8 @@ void win_style::change_underline()
 void win_style::currentCharFormatChanged(const QTextCharFormat& format)
 {
     const QFont font = format.font();
-    family_combo->setCurrentIndex(
-        family_combo->findText(QFontInfo(font).family(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    family_combo->setCurrentIndex(family_combo->findText(
+        QFontInfo(font).family(), Qt::MatchExactly | Qt::MatchCaseSensitive));
     size_combo->setCurrentIndex(size_combo->findText(QString::number(font.pointSize()),
                                                      Qt::MatchExactly | Qt::MatchCaseSensitive));
     bold_button->setChecked(font.weight() > QFont::Normal);
@@ -146,7 +146,10 @@ void win_style::set_alignment(Qt::Alignment alignment, QToolButton* button)
 }
 
 void win_style::change_left() { set_alignment(Qt::AlignLeft, left_button); }
-void win_style::change_center() { set_alignment(Qt::AlignHCenter | Qt::AlignVCenter, center_button); }
+void win_style::change_center()
+{
+    set_alignment(Qt::AlignHCenter | Qt::AlignVCenter, center_button);
+}
 void win_style::change_right() { set_alignment(Qt::AlignRight, right_button); }
 void win_style::change_justify() { set_alignment(Qt::AlignJustify, justify_button); }
 

@@ -27,7 +27,7 @@ bool has_pin(const QList<object_data*>& objects, int pin)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 win_ungated_pins_edit::win_ungated_pins_edit(QWidget* parent, Qt::WindowFlags flags, int row,
                                              const QString& pin, const QString& net)

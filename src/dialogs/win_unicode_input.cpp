@@ -23,12 +23,9 @@ namespace {
 const char32_t electronic_set[] = {0x03A9, 0x03BC};
 const char32_t others_set[] = {0x00A9, 0x00AE, 0x00B2, 0x00B3};
 
-} // namespace
+}  // namespace
 
-CharacterWidget::CharacterWidget(QWidget* parent) : QWidget(parent)
-{
-    setMouseTracking(true);
-}
+CharacterWidget::CharacterWidget(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
 
 QSize CharacterWidget::sizeHint() const
 {
@@ -112,8 +109,7 @@ void CharacterWidget::paintEvent(QPaintEvent* event)
     }
 }
 
-win_unicode_input::win_unicode_input(QWidget* parent, Qt::WindowFlags flags,
-                                     const QPoint& position)
+win_unicode_input::win_unicode_input(QWidget* parent, Qt::WindowFlags flags, const QPoint& position)
     : QDialog(parent, flags)
 {
     setWindowTitle(tr("Insert Character"));

@@ -16,8 +16,8 @@ QString write_bytes(const QString& path, const QByteArray& bytes)
     // A small write only fills the device's buffer, and commit() does not
     // report every failure of the flush it makes: the flush is checked here,
     // before the temporary file may replace the target.
-    const bool written = file.write(bytes) == bytes.size() && file.flush()
-        && file.error() == QFileDevice::NoError;
+    const bool written =
+        file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
     if (!written) {
         QString reason = file.errorString();
         if (reason.isEmpty() || file.error() == QFileDevice::NoError)
@@ -46,4 +46,4 @@ bool save_file(QWidget* parent, const QString& path, const QByteArray& bytes)
     return false;
 }
 
-} // namespace checked_save
+}  // namespace checked_save

@@ -29,4 +29,4 @@ void report_failure(QWidget* parent, const QString& path, const QString& reason)
 // write_bytes, and on failure report_failure.  True when the file was written.
 bool save_file(QWidget* parent, const QString& path, const QByteArray& bytes);
 
-} // namespace checked_save
+}  // namespace checked_save

@@ -14,8 +14,8 @@ attribute_error_state attribute_error;
 namespace {
 
 const char* const element_names[object_type::count] = {
-    "wire", "polyline", "ellipse", "rectangle", "polygon", "text", "ident",
-    "value", "pin", "pad", "via", "port", "power",
+    "wire",  "polyline", "ellipse", "rectangle", "polygon", "text",  "ident",
+    "value", "pin",      "pad",     "via",       "port",    "power",
 };
 
 const char position_letters[4] = {orientation::top, orientation::left, orientation::right,
@@ -151,7 +151,7 @@ const char* weight_word(int width)
     return weight_bold;
 }
 
-} // namespace
+}  // namespace
 
 int parse_layer(QStringView text)
 {
@@ -164,10 +164,7 @@ int parse_layer(QStringView text)
     return 0;
 }
 
-QString yes_no_text(bool value)
-{
-    return value ? QStringLiteral("Y") : QStringLiteral("N");
-}
+QString yes_no_text(bool value) { return value ? QStringLiteral("Y") : QStringLiteral("N"); }
 
 bool parse_yes_no(QStringView text)
 {
@@ -219,10 +216,7 @@ int parse_power_shape(QStringView text)
     return parse_code(power_shape_file_codes, power_shape::count, text, "shape=");
 }
 
-QString position_text(char letter)
-{
-    return QString(QLatin1Char(letter));
-}
+QString position_text(char letter) { return QString(QLatin1Char(letter)); }
 
 char parse_position(QStringView text)
 {
@@ -314,8 +308,8 @@ QPoint parse_point(QStringView text, const QString& attribute_name)
         const qsizetype second_comma = rest.indexOf(QLatin1Char(','));
         bool out_of_scene = false;
         const int x = coordinate_part(text.left(first_comma), out_of_scene);
-        const int y = coordinate_part(second_comma < 0 ? rest : rest.left(second_comma),
-                                      out_of_scene);
+        const int y =
+            coordinate_part(second_comma < 0 ? rest : rest.left(second_comma), out_of_scene);
         if (!out_of_scene)
             return QPoint(x, y);
     }
@@ -359,10 +353,7 @@ void parse_polygon(QStringView text, QVector<QPoint>& list, const QString& attri
     }
 }
 
-int parse_int(QStringView text)
-{
-    return decimal_int(text, nullptr);
-}
+int parse_int(QStringView text) { return decimal_int(text, nullptr); }
 
 int parse_int_in_range(QStringView text, const QString& name, int minimum, int maximum,
                        int fallback)

@@ -2,10 +2,10 @@
 // the encoder the writer uses and the decoder the reader uses.
 //
 // Decoders take the text as a view (the reader hands them the parser's own
-// attribute value, without a copy) and never stop a read.  A decoder that meets a text it does not accept
-// records the problem in attribute_error and returns a fallback value so that
-// the element can still be built; the reader tests the flag after each
-// element.  Codes and words are compared exactly and case-sensitively.
+// attribute value, without a copy) and never stop a read.  A decoder that meets a text it does not
+// accept records the problem in attribute_error and returns a fallback value so that the element
+// can still be built; the reader tests the flag after each element.  Codes and words are compared
+// exactly and case-sensitively.
 #pragma once
 
 #include <QPoint>

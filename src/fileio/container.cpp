@@ -28,7 +28,7 @@ QByteArray compress_block(const QByteArray& xml)
 bool is_container(const QByteArray& block)
 {
     return block.size() >= 6 && static_cast<uchar>(block.at(4)) == 0x78
-        && static_cast<uchar>(block.at(5)) == 0x9C;
+           && static_cast<uchar>(block.at(5)) == 0x9C;
 }
 
 inflated inflate_pieces(const QByteArray& block, const piece_consumer& take)
@@ -96,8 +96,8 @@ bool uncompress_block(const QByteArray& block, QByteArray& xml)
     constexpr qint64 deflate_ratio_limit = 1032;
     QByteArray out;
     if (expected <= max_xml_size)
-        out.reserve(static_cast<qsizetype>(std::min<qint64>(
-            expected, qint64(block.size() - 4) * deflate_ratio_limit + 1024)));
+        out.reserve(static_cast<qsizetype>(
+            std::min<qint64>(expected, qint64(block.size() - 4) * deflate_ratio_limit + 1024)));
     const inflated how = inflate_pieces(block, [&](const char* piece, qsizetype size) {
         out.append(piece, size);
         return true;
@@ -148,7 +148,7 @@ bool block_from_plain_stored(const QByteArray& stored, QByteArray& block)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray block_from_stored(const QByteArray& stored)
 {
@@ -193,29 +193,27 @@ bool report_read(read_result result, const QFile& file, const QString& reason, Q
                  bool silent_when_foreign)
 {
     switch (result) {
-    case read_result::ok:
-        return true;
+    case read_result::ok: return true;
     case read_result::cannot_open:
-        prompt::message_box(parent, QMessageBox::Warning,
-                            QCoreApplication::translate("xml_sax_handler", "Error"),
-                            QCoreApplication::translate("xml_sax_handler",
-                                                        "Cannot read file %1:\n%2.")
-                                .arg(file.fileName(), reason));
+        prompt::message_box(
+            parent, QMessageBox::Warning, QCoreApplication::translate("xml_sax_handler", "Error"),
+            QCoreApplication::translate("xml_sax_handler", "Cannot read file %1:\n%2.")
+                .arg(file.fileName(), reason));
         return false;
     case read_result::not_container:
         if (!silent_when_foreign) {
-            prompt::message_box(parent, QMessageBox::Warning,
-                                QCoreApplication::translate("xml_sax_handler", "Error"),
-                                QCoreApplication::translate("xml_sax_handler",
-                                                            "The file %1 is not an Tarnix file.")
-                                    .arg(file.fileName()));
+            prompt::message_box(
+                parent, QMessageBox::Warning,
+                QCoreApplication::translate("xml_sax_handler", "Error"),
+                QCoreApplication::translate("xml_sax_handler", "The file %1 is not an Tarnix file.")
+                    .arg(file.fileName()));
         }
         return false;
     }
     return false;
 }
 
-} // namespace
+}  // namespace
 
 read_result read_file(QFile& file, QByteArray& xml, QString* reason)
 {
@@ -260,7 +258,8 @@ bool save(QWidget* parent, const QString& path, QByteArray& xml)
         xml.clear();
         checked_save::report_failure(
             parent, path,
-            QCoreApplication::translate("xml_writer", "The file would be too large to be read again"));
+            QCoreApplication::translate("xml_writer",
+                                        "The file would be too large to be read again"));
         return false;
     }
     const QByteArray stored = stored_from_block(compress_block(xml));
@@ -268,14 +267,11 @@ bool save(QWidget* parent, const QString& path, QByteArray& xml)
     return checked_save::save_file(parent, path, stored);
 }
 
-} // namespace container
+}  // namespace container
 
 namespace xml_form {
 
-QString declaration_body()
-{
-    return QStringLiteral("?xml version=\"1.0\" encoding=\"UTF-8\"?");
-}
+QString declaration_body() { return QStringLiteral("?xml version=\"1.0\" encoding=\"UTF-8\"?"); }
 
 QString doctype_body(const QString& root_element)
 {
@@ -356,7 +352,7 @@ void append_escaped_units(QByteArray& output, const Unit* units, qsizetype n)
     output.resize(at - output.constData());
 }
 
-} // namespace
+}  // namespace
 
 void append_escaped(QByteArray& output, QStringView text)
 {
@@ -384,7 +380,7 @@ void append_attribute_name(QByteArray& output, QLatin1String name)
     output.append("=\"", 2);
 }
 
-} // namespace
+}  // namespace
 
 void append_attribute(QByteArray& output, QLatin1String name, QStringView value)
 {
@@ -438,4 +434,4 @@ QString quote_int(qint64 value)
     return QLatin1Char('"') + QString::number(value) + QLatin1Char('"');
 }
 
-} // namespace xml_form
+}  // namespace xml_form

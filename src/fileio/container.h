@@ -88,7 +88,7 @@ bool load_block(QFile& file, QByteArray& block, QWidget* parent);
 // parent and the result is false.
 bool save(QWidget* parent, const QString& path, QByteArray& xml);
 
-} // namespace container
+}  // namespace container
 
 // The textual form of the XML the writer produces: one tag per line, each
 // line indented by two spaces per depth and ended by a single line feed.
@@ -135,4 +135,4 @@ QString quote_attribute(const QString& text);
 // An integer in double quotes ("-" for negative values).
 QString quote_int(qint64 value);
 
-} // namespace xml_form
+}  // namespace xml_form

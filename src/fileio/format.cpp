@@ -37,7 +37,7 @@ const char* const origin = "origin";
 const char* const html = "html";
 const char* const index = "index";
 const char* const point = "point";
-} // namespace attr_name
+}  // namespace attr_name
 
 namespace {
 
@@ -55,7 +55,7 @@ QStringList name_list(const char* const (&names)[count])
 const char* const root_names[3] = {"tarnixproject", "tarnixschsymbol", "tarnixpcbsymbol"};
 const char* const document_types[3] = {"sch", "pcb", "txt"};
 
-} // namespace
+}  // namespace
 
 QString root_element(int type)
 {
@@ -95,10 +95,7 @@ int document_kind_of_type(const QString& text)
 namespace {
 
 // Rows holding layer numbers, written as layer keys.
-bool is_layer_row(int row)
-{
-    return row == 47 || row == 48 || row == 51 || row == 52;
-}
+bool is_layer_row(int row) { return row == 47 || row == 48 || row == 51 || row == 52; }
 
 constexpr int row_sch_font_height = 31;
 constexpr int row_pcb_font_height = 41;
@@ -115,12 +112,8 @@ bool integer_row_accepts(int row, const QString& text)
     attribute_error.clear();
     switch (row) {
     case row_sch_font_height:
-    case row_pcb_font_height:
-        parse_text_height(text, key);
-        break;
-    case row_pad_shape:
-        parse_int_in_range(text, key, 0, pad_shape::count - 1, 0);
-        break;
+    case row_pcb_font_height: parse_text_height(text, key); break;
+    case row_pad_shape: parse_int_in_range(text, key, 0, pad_shape::count - 1, 0); break;
     case row_grid_snap: {
         const int code = parse_int_in_range(text, key, 0, 255, 0);
         if (!attribute_error.flag && code != grid_snap_mode::grid
@@ -141,7 +134,7 @@ bool integer_row_accepts(int row, const QString& text)
     return accepted;
 }
 
-} // namespace
+}  // namespace
 
 settings_form settings_row_form(int row)
 {
@@ -184,16 +177,12 @@ void settings_from_attribute(int row, const QString& text)
                                   : entry.factory_value;
         break;
     }
-    case settings_form::yes_no:
-        entry.working_value = parse_yes_no(text);
-        break;
+    case settings_form::yes_no: entry.working_value = parse_yes_no(text); break;
     case settings_form::real:
         // Both real rows are grid steps.
         entry.working_value = parse_grid_size(text, entry.key, entry.factory_value.toDouble());
         break;
-    case settings_form::colour:
-        entry.working_value = QColor(text);
-        break;
+    case settings_form::colour: entry.working_value = QColor(text); break;
     case settings_form::integer:
         entry.working_value = integer_row_accepts(row, text) ? QVariant(text) : entry.factory_value;
         break;
@@ -216,52 +205,94 @@ const QVector<object_attribute_entry>* object_rows()
 {
     static const QVector<object_attribute_entry> rows[object_type::count] = {
         // wire
-        rows_of({{oa::layer, always}, {oa::node1, always}, {oa::node2, always},
+        rows_of({{oa::layer, always},
+                 {oa::node1, always},
+                 {oa::node2, always},
                  {oa::penwidth, board_only}}),
         // polyline
         rows_of({{oa::layer, always}, {oa::points, always}, {oa::penwidth, always}}),
         // ellipse
-        rows_of({{oa::layer, always}, {oa::point1, always}, {oa::width, always},
-                 {oa::box_height, always}, {oa::fillpolygon, always}, {oa::penwidth, always}}),
+        rows_of({{oa::layer, always},
+                 {oa::point1, always},
+                 {oa::width, always},
+                 {oa::box_height, always},
+                 {oa::fillpolygon, always},
+                 {oa::penwidth, always}}),
         // rectangle
-        rows_of({{oa::layer, always}, {oa::point1, always}, {oa::width, always},
-                 {oa::box_height, always}, {oa::fillpolygon, always}, {oa::penwidth, always}}),
+        rows_of({{oa::layer, always},
+                 {oa::point1, always},
+                 {oa::width, always},
+                 {oa::box_height, always},
+                 {oa::fillpolygon, always},
+                 {oa::penwidth, always}}),
         // polygon
-        rows_of({{oa::layer, always}, {oa::points, always}, {oa::penwidth, always},
+        rows_of({{oa::layer, always},
+                 {oa::points, always},
+                 {oa::penwidth, always},
                  {oa::fillpolygon, always}}),
         // text
-        rows_of({{oa::layer, always}, {oa::point1, always}, {oa::text, always},
-                 {oa::text_height, always}, {oa::bold, always}, {oa::italic, always},
-                 {oa::textposition, always}, {oa::textmirror, board_only}}),
+        rows_of({{oa::layer, always},
+                 {oa::point1, always},
+                 {oa::text, always},
+                 {oa::text_height, always},
+                 {oa::bold, always},
+                 {oa::italic, always},
+                 {oa::textposition, always},
+                 {oa::textmirror, board_only}}),
         // ident
-        rows_of({{oa::layer, always}, {oa::point1, always}, {oa::text_height, board_only},
-                 {oa::bold, board_only}, {oa::italic, board_only}, {oa::textposition, always}}),
+        rows_of({{oa::layer, always},
+                 {oa::point1, always},
+                 {oa::text_height, board_only},
+                 {oa::bold, board_only},
+                 {oa::italic, board_only},
+                 {oa::textposition, always}}),
         // value
         rows_of({{oa::layer, always}, {oa::point1, always}, {oa::textposition, always}}),
         // pin
-        rows_of({{oa::layer, always}, {oa::node1, always}, {oa::number, always},
-                 {oa::name, always}, {oa::textposition, always}, {oa::shape, always}}),
+        rows_of({{oa::layer, always},
+                 {oa::node1, always},
+                 {oa::number, always},
+                 {oa::name, always},
+                 {oa::textposition, always},
+                 {oa::shape, always}}),
         // pad
-        rows_of({{oa::layerfrom, always}, {oa::layerto, always}, {oa::node1, always},
-                 {oa::number, always}, {oa::net, project_only}, {oa::shape, always},
-                 {oa::width, always}, {oa::box_height, always}, {oa::drill, always}}),
+        rows_of({{oa::layerfrom, always},
+                 {oa::layerto, always},
+                 {oa::node1, always},
+                 {oa::number, always},
+                 {oa::net, project_only},
+                 {oa::shape, always},
+                 {oa::width, always},
+                 {oa::box_height, always},
+                 {oa::drill, always}}),
         // via
-        rows_of({{oa::layerfrom, always}, {oa::layerto, always}, {oa::node1, always},
-                 {oa::net, project_only}, {oa::width, always}, {oa::drill, always}}),
+        rows_of({{oa::layerfrom, always},
+                 {oa::layerto, always},
+                 {oa::node1, always},
+                 {oa::net, project_only},
+                 {oa::width, always},
+                 {oa::drill, always}}),
         // port
-        rows_of({{oa::layer, always}, {oa::node1, always}, {oa::name, always},
-                 {oa::textposition, always}, {oa::shape, always}}),
+        rows_of({{oa::layer, always},
+                 {oa::node1, always},
+                 {oa::name, always},
+                 {oa::textposition, always},
+                 {oa::shape, always}}),
         // power
-        rows_of({{oa::layer, always}, {oa::node1, always}, {oa::name, always},
-                 {oa::textposition, always}, {oa::shape, always}, {oa::showname, always}}),
+        rows_of({{oa::layer, always},
+                 {oa::node1, always},
+                 {oa::name, always},
+                 {oa::textposition, always},
+                 {oa::shape, always},
+                 {oa::showname, always}}),
     };
     return rows;
 }
 
 const char* const object_attribute_names[] = {
-    "layer", "layerfrom", "layerto", "node1", "node2", "point1", "points", "penwidth",
-    "width", "height", "height", "drill", "fillpolygon", "showname", "text", "name",
-    "number", "net", "bold", "italic", "textposition", "textmirror", "shape",
+    "layer",  "layerfrom", "layerto", "node1",  "node2",        "point1",     "points", "penwidth",
+    "width",  "height",    "height",  "drill",  "fillpolygon",  "showname",   "text",   "name",
+    "number", "net",       "bold",    "italic", "textposition", "textmirror", "shape",
 };
 
 int node_number(const QList<node_data*>* nodes, const node_data* node)
@@ -313,7 +344,7 @@ int parse_present_size(QStringView text, bool present, const QString& name)
     return parse_size(text, name);
 }
 
-} // namespace
+}  // namespace
 
 const QVector<object_attribute_entry>& object_attributes(int type)
 {
@@ -368,7 +399,7 @@ void append_size_attribute(QByteArray& output, QLatin1String name, qint64 size,
     xml_form::append_attribute(output, name, size);
 }
 
-} // namespace
+}  // namespace
 
 void append_object_attribute(QByteArray& output, const object_data* object,
                              object_attribute attribute, object_context& context)
@@ -406,8 +437,7 @@ void append_object_attribute(QByteArray& output, const object_data* object,
     case oa::width: return append_size_attribute(output, name, object->width, context);
     case oa::box_height: return append_size_attribute(output, name, object->height, context);
     case oa::text_height:
-        if (object->text_height < least_text_height
-            || object->text_height > greatest_text_height)
+        if (object->text_height < least_text_height || object->text_height > greatest_text_height)
             context.out_of_range = true;
         return append_attribute(output, name, object->text_height);
     case oa::drill: return append_size_attribute(output, name, object->drill, context);
@@ -441,15 +471,9 @@ void decode_object_attribute(object_data* object, object_attribute attribute, QS
     case oa::layerto:
         object->layerto = static_cast<quint8>(parse_layer_of_kind(text, context.schematic));
         break;
-    case oa::node1:
-        object->node1 = parse_node(text, name, context.nodes);
-        break;
-    case oa::node2:
-        object->node2 = parse_node(text, name, context.nodes);
-        break;
-    case oa::point1:
-        object->point1 = parse_point(text, name);
-        break;
+    case oa::node1: object->node1 = parse_node(text, name, context.nodes); break;
+    case oa::node2: object->node2 = parse_node(text, name, context.nodes); break;
+    case oa::point1: object->point1 = parse_point(text, name); break;
     case oa::points:
         if (!text.isEmpty())
             parse_polygon(text, object->points.edit(), name);
@@ -458,64 +482,39 @@ void decode_object_attribute(object_data* object, object_attribute attribute, QS
         object->penwidth = context.schematic ? parse_pen_weight(text, true)
                                              : parse_present_size(text, present, name);
         break;
-    case oa::width:
-        object->width = parse_present_size(text, present, name);
-        break;
-    case oa::box_height:
-        object->height = parse_present_size(text, present, name);
-        break;
+    case oa::width: object->width = parse_present_size(text, present, name); break;
+    case oa::box_height: object->height = parse_present_size(text, present, name); break;
     case oa::text_height:
         object->text_height = static_cast<qint8>(parse_text_height(text, name));
         break;
-    case oa::drill:
-        object->drill = parse_present_size(text, present, name);
-        break;
+    case oa::drill: object->drill = parse_present_size(text, present, name); break;
     case oa::fillpolygon:
-    case oa::showname:
-        object->fill = parse_yes_no(text) ? 1 : 0;
-        break;
+    case oa::showname: object->fill = parse_yes_no(text) ? 1 : 0; break;
     case oa::text:
-    case oa::name:
-        object->text = text.toString();
-        break;
-    case oa::number:
-        object->number = parse_int(text);
-        break;
+    case oa::name: object->text = text.toString(); break;
+    case oa::number: object->number = parse_int(text); break;
     case oa::net:
         if (object->node1)
             object->node1->net = parse_int(text);
         break;
-    case oa::bold:
-        object->bold = parse_yes_no(text) ? 1 : 0;
-        break;
-    case oa::italic:
-        object->italic = parse_yes_no(text) ? 1 : 0;
-        break;
-    case oa::textposition:
-        object->textposition = parse_position(text);
-        break;
-    case oa::textmirror:
-        object->textmirror = parse_yes_no(text) ? 1 : 0;
-        break;
-    case oa::shape:
-        object->shape = static_cast<quint8>(parse_shape(object->type, text));
-        break;
+    case oa::bold: object->bold = parse_yes_no(text) ? 1 : 0; break;
+    case oa::italic: object->italic = parse_yes_no(text) ? 1 : 0; break;
+    case oa::textposition: object->textposition = parse_position(text); break;
+    case oa::textmirror: object->textmirror = parse_yes_no(text) ? 1 : 0; break;
+    case oa::shape: object->shape = static_cast<quint8>(parse_shape(object->type, text)); break;
     }
 }
 
 bool object_nodes_complete(const object_data* object)
 {
     switch (object->type) {
-    case object_type::wire:
-        return object->node1 != nullptr && object->node2 != nullptr;
+    case object_type::wire: return object->node1 != nullptr && object->node2 != nullptr;
     case object_type::pin:
     case object_type::pad:
     case object_type::via:
     case object_type::port:
-    case object_type::power:
-        return object->node1 != nullptr;
-    default:
-        return true;
+    case object_type::power: return object->node1 != nullptr;
+    default: return true;
     }
 }
 
@@ -556,8 +555,7 @@ void finish_read_object(object_data* object, const object_context& context)
         if (context.schematic)
             object->penwidth = document_style.SCH_pen_width_wire;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -569,25 +567,29 @@ namespace {
 using pa = part_attribute;
 
 const char* const part_attribute_names[] = {
-    "idstamp", "alias", "name", "value", "pinnumbervisible", "pinnamevisible",
-    "ungatedpins", "footprintlink", "devices", "anchorpoint",
+    "idstamp",        "alias",       "name",          "value",   "pinnumbervisible",
+    "pinnamevisible", "ungatedpins", "footprintlink", "devices", "anchorpoint",
 };
 
-} // namespace
+}  // namespace
 
 const QVector<part_attribute_entry>& part_attributes(bool schematic)
 {
     static const QVector<part_attribute_entry> symbol_row = {
-        {pa::idstamp, always},          {pa::alias, always},
-        {pa::name, always},             {pa::value, always},
-        {pa::pinnumbervisible, always}, {pa::pinnamevisible, always},
-        {pa::ungatedpins, always},      {pa::footprintlink, project_only},
-        {pa::devices, library_only},    {pa::anchorpoint, project_only},
+        {pa::idstamp, always},
+        {pa::alias, always},
+        {pa::name, always},
+        {pa::value, always},
+        {pa::pinnumbervisible, always},
+        {pa::pinnamevisible, always},
+        {pa::ungatedpins, always},
+        {pa::footprintlink, project_only},
+        {pa::devices, library_only},
+        {pa::anchorpoint, project_only},
     };
     static const QVector<part_attribute_entry> footprint_row = {
-        {pa::idstamp, always},       {pa::alias, always},
-        {pa::name, always},          {pa::value, always},
-        {pa::footprintlink, always}, {pa::anchorpoint, project_only},
+        {pa::idstamp, always}, {pa::alias, always},         {pa::name, always},
+        {pa::value, always},   {pa::footprintlink, always}, {pa::anchorpoint, project_only},
     };
     return schematic ? symbol_row : footprint_row;
 }
@@ -622,8 +624,7 @@ bool append_part_attribute(QByteArray& output, const component_data* component,
     return true;
 }
 
-void decode_part_attribute(component_data* component, part_attribute attribute,
-                           QStringView text)
+void decode_part_attribute(component_data* component, part_attribute attribute, QStringView text)
 {
     switch (attribute) {
     case pa::idstamp: component->idstamp = parse_int(text); break;
@@ -671,4 +672,4 @@ bool library_file_path(const QString& directory, const QString& relative_path, Q
     return true;
 }
 
-} // namespace file_format
+}  // namespace file_format

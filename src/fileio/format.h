@@ -77,7 +77,7 @@ extern const char* const origin;
 extern const char* const html;
 extern const char* const index;
 extern const char* const point;
-} // namespace attr_name
+}  // namespace attr_name
 
 // When an attribute is in the file (and so when it is read).
 enum presence : quint8 {
@@ -111,14 +111,14 @@ void settings_from_attribute(int row, const QString& text);
 // Object elements: element name = object_element_name(type) (codecs.h).
 
 enum class object_attribute : quint8 {
-    layer,        // layerfrom (and layerto on reading)
+    layer,  // layerfrom (and layerto on reading)
     layerfrom,
     layerto,
-    node1,        // node number in the document's node list
+    node1,  // node number in the document's node list
     node2,
     point1,
     points,
-    penwidth,     // weight words on sheets, decimal width on boards
+    penwidth,  // weight words on sheets, decimal width on boards
     width,
     box_height,   // "height" of ellipses, rectangles and pads
     text_height,  // "height" of texts and board idents
@@ -126,9 +126,9 @@ enum class object_attribute : quint8 {
     fillpolygon,  // object_data::fill
     showname,     // object_data::fill of power symbols
     text,
-    name,         // object_data::text of pins, ports and powers
+    name,  // object_data::text of pins, ports and powers
     number,
-    net,          // node_data::net of node1
+    net,  // node_data::net of node1
     bold,
     italic,
     textposition,
@@ -148,7 +148,7 @@ const QString& attribute_name(object_attribute attribute);
 
 // What the tables need to know of the document being written or read.
 struct object_context {
-    bool schematic = false;                  // the document is a sheet or symbol
+    bool schematic = false;  // the document is a sheet or symbol
     int file_type = file_types::none;
     const QList<node_data*>* nodes = nullptr;  // the document's node list
     // Writing: the position of each node of the list, when the writer has
@@ -188,8 +188,7 @@ bool object_nodes_complete(const object_data* object);
 // objects with insert_objects_by_layer (which leaves the order one insert
 // each would) before anything looks at the scene's list.  Returns the object.
 object_data* place_object(myGraphicsScene* scene, object_data* object,
-                          component_data* component = nullptr,
-                          QList<object_data*>* held = nullptr);
+                          component_data* component = nullptr, QList<object_data*>* held = nullptr);
 // Fills in what the file does not carry: via height and shape, the fixed
 // text style of pins, ports, powers, values and sheet idents, and the
 // current wire pen width of sheet wires.
@@ -226,8 +225,7 @@ bool append_part_attribute(QByteArray& output, const component_data* component,
                            part_attribute attribute);
 // Stores an attribute text into the component; bad Y/N and point texts are
 // recorded in attribute_error.
-void decode_part_attribute(component_data* component, part_attribute attribute,
-                           QStringView text);
+void decode_part_attribute(component_data* component, part_attribute attribute, QStringView text);
 
 // ---------------------------------------------------------------------------
 // Library paths
@@ -238,4 +236,4 @@ void decode_part_attribute(component_data* component, part_attribute attribute,
 // a path that leads outside the directory.  "\" counts as a separator.
 bool library_file_path(const QString& directory, const QString& relative_path, QString& result);
 
-} // namespace file_format
+}  // namespace file_format

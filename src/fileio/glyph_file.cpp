@@ -23,7 +23,7 @@ void warn_file(QWidget* parent, const QString& text, const QString& path, const 
                         text.arg(QDir::toNativeSeparators(path), error));
 }
 
-} // namespace
+}  // namespace
 
 bool write_char_file(QWidget* parent, const QString& path, const char_glyph& glyph)
 {
@@ -47,8 +47,8 @@ bool read_char_file(QWidget* parent, const QString& path, char_glyph& glyph, boo
     if (program_file::read_whole(file, bytes, reason) != program_file::read_result::ok) {
         if (warn)
             warn_file(parent,
-                      QCoreApplication::translate("vector_font", "Cannot open file %1:\n%2."),
-                      path, reason);
+                      QCoreApplication::translate("vector_font", "Cannot open file %1:\n%2."), path,
+                      reason);
         return false;
     }
     file.close();
@@ -83,8 +83,8 @@ void load_vector_font(const QString& directory)
 {
     // Only glyph files: an editor's backup "0041.chr~" or any other file
     // lying in the folder must not take the place of a glyph.
-    const QFileInfoList files = QDir(directory).entryInfoList(
-        QStringList() << "*.chr", QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files = QDir(directory).entryInfoList(QStringList() << "*.chr", QDir::Files,
+                                                              QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& info : files) {
         char_glyph* glyph = new char_glyph;
         bool is_number = false;

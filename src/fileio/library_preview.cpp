@@ -38,7 +38,7 @@ struct current_document_guard {
     }
 };
 
-} // namespace
+}  // namespace
 
 void create_library_preview()
 {
@@ -130,9 +130,9 @@ library_load_cache::~library_load_cache()
     }
 }
 
-library_load_cache::document library_load_cache::copy_of(
-    const QList<object_data*>& objects, const QList<node_data*>& nodes,
-    const QList<component_data*>& components)
+library_load_cache::document library_load_cache::copy_of(const QList<object_data*>& objects,
+                                                         const QList<node_data*>& nodes,
+                                                         const QList<component_data*>& components)
 {
     document copy;
     QHash<const object_data*, object_data*> object_copies;

@@ -43,12 +43,9 @@ void close_keeping_errno(int fd)
     errno = saved;
 }
 
-} // namespace
+}  // namespace
 
-void set_before_open(std::function<void(const QString&)> hook)
-{
-    before_open() = std::move(hook);
-}
+void set_before_open(std::function<void(const QString&)> hook) { before_open() = std::move(hook); }
 
 read_result read_whole(QFile& file, QByteArray& bytes, QString& reason)
 {
@@ -100,8 +97,8 @@ read_result read_whole(QFile& file, QByteArray& bytes, QString& reason)
     // that grew since the check is refused instead of read on.
     for (;;) {
         const qsizetype at = bytes.size();
-        const qint64 want = qMin<qint64>(max_file_size + 1 - at,
-                                         qMax<qint64>(status.st_size - at + 1, 64 * 1024));
+        const qint64 want =
+            qMin<qint64>(max_file_size + 1 - at, qMax<qint64>(status.st_size - at + 1, 64 * 1024));
         bytes.resize(at + want);
         const ssize_t got = ::read(fd, bytes.data() + at, static_cast<size_t>(want));
         bytes.resize(at + qMax<qint64>(got, 0));
@@ -126,4 +123,4 @@ read_result read_whole(QFile& file, QByteArray& bytes, QString& reason)
     }
 }
 
-} // namespace program_file
+}  // namespace program_file

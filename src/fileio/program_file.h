@@ -43,4 +43,4 @@ read_result read_whole(QFile& file, QByteArray& bytes, QString& reason);
 // removes it.
 void set_before_open(std::function<void(const QString&)> hook);
 
-} // namespace program_file
+}  // namespace program_file

@@ -68,13 +68,9 @@ bool xml_sax_handler_read_devices::pump()
             endElement(parser.namespaceUri().toString(), parser.name().toString(),
                        parser.qualifiedName().toString());
             break;
-        case QXmlStreamReader::Characters:
-            characters(parser.text().toString());
-            break;
-        case QXmlStreamReader::EndDocument:
-            return true;
-        default:
-            break;
+        case QXmlStreamReader::Characters: characters(parser.text().toString()); break;
+        case QXmlStreamReader::EndDocument: return true;
+        default: break;
         }
     }
 }
@@ -98,8 +94,8 @@ bool xml_sax_handler_read_devices::startElement(const QString&, const QString&,
             // library is offered to the browser.
             // Only the shape of the path is judged here; the browser joins it.
             QString joined;
-            const QString library = pff_directory.isEmpty() ? QStringLiteral("Library/PCB")
-                                                            : pff_directory;
+            const QString library =
+                pff_directory.isEmpty() ? QStringLiteral("Library/PCB") : pff_directory;
             if (file_format::library_file_path(library, path, joined)) {
                 file_column = path.mid(path.lastIndexOf('/') + 1);
                 if (file_column.size() >= 4)
@@ -122,15 +118,9 @@ bool xml_sax_handler_read_devices::endElement(const QString&, const QString&, co
     return true;
 }
 
-bool xml_sax_handler_read_devices::characters(const QString&)
-{
-    return true;
-}
+bool xml_sax_handler_read_devices::characters(const QString&) { return true; }
 
-QString xml_sax_handler_read_devices::errorString() const
-{
-    return error_text;
-}
+QString xml_sax_handler_read_devices::errorString() const { return error_text; }
 
 bool xml_sax_handler_read_devices::fatalError(const QString&)
 {

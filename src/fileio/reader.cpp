@@ -23,10 +23,7 @@ read_target_state read_target;
 
 namespace {
 
-QString reader_tr(const char* text)
-{
-    return QCoreApplication::translate("xml_sax_handler", text);
-}
+QString reader_tr(const char* text) { return QCoreApplication::translate("xml_sax_handler", text); }
 
 // object_type code of an element name, -1 for a name that is no object.
 // Only the names of the same length are compared (at most three).
@@ -147,7 +144,7 @@ QString attribute_text(const QXmlStreamAttributes& attributes, const char* name)
     return attributes.value(QLatin1String(name)).toString();
 }
 
-} // namespace
+}  // namespace
 
 namespace xml_feed {
 namespace {
@@ -194,10 +191,8 @@ pumped pump(QXmlStreamReader& parser, sink& receiver, qint64& elements)
             if (!receiver.element(parser))
                 return pumped::refused;
             break;
-        case QXmlStreamReader::EndDocument:
-            return pumped::more;
-        default:
-            break;
+        case QXmlStreamReader::EndDocument: return pumped::more;
+        default: break;
         }
         if (receiver.finished())
             return pumped::finished;
@@ -232,11 +227,8 @@ qint32 line_fed_at(const QByteArray& xml, qint64 element)
                 if (++elements == element)
                     return line;
                 break;
-            case QXmlStreamReader::EndDocument:
-                more = false;
-                break;
-            default:
-                break;
+            case QXmlStreamReader::EndDocument: more = false; break;
+            default: break;
             }
         }
         start = end + 1;
@@ -244,7 +236,7 @@ qint32 line_fed_at(const QByteArray& xml, qint64 element)
     return line;
 }
 
-} // namespace
+}  // namespace
 
 feeder::feeder(QXmlStreamReader& parser, sink& receiver, qsizetype piece_size)
     : parser_(parser), receiver_(receiver), piece_size_(piece_size)
@@ -306,14 +298,9 @@ void feeder::hand_over()
     piece_.clear();
     pending_ = false;
     switch (pump(parser_, receiver_, elements_)) {
-    case pumped::more:
-        return;
-    case pumped::finished:
-        stop_ = {outcome::finished, 0, QString()};
-        break;
-    case pumped::refused:
-        stop_ = {outcome::refused, 0, QString()};
-        break;
+    case pumped::more: return;
+    case pumped::finished: stop_ = {outcome::finished, 0, QString()}; break;
+    case pumped::refused: stop_ = {outcome::refused, 0, QString()}; break;
     case pumped::malformed:
         // Placed on the tag that would have come next.
         ++elements_;
@@ -349,12 +336,9 @@ result read(const QByteArray& xml, QXmlStreamReader& parser, sink& receiver, qsi
     return feed.finish([&] { return xml; });
 }
 
-} // namespace xml_feed
+}  // namespace xml_feed
 
-QString alias_to_name(const QString& alias)
-{
-    return alias + QLatin1String("***");
-}
+QString alias_to_name(const QString& alias) { return alias + QLatin1String("***"); }
 
 xml_sax_handler::xml_sax_handler() = default;
 
@@ -423,9 +407,8 @@ bool xml_sax_handler::parse_file(const QString& file_name, int read_mode)
     // The text is inflated piece by piece as the parser reads it: a large
     // project never holds its whole XML text beside the records it builds.
     xml_feed::feeder feed(parser, receiver);
-    container::inflate_pieces(block, [&](const char* piece, qsizetype size) {
-        return feed.take(piece, size);
-    });
+    container::inflate_pieces(
+        block, [&](const char* piece, qsizetype size) { return feed.take(piece, size); });
     const xml_feed::result fed = feed.finish([&] {
         QByteArray xml;
         container::uncompress_block(block, xml);
@@ -438,14 +421,9 @@ bool xml_sax_handler::parse_file(const QString& file_name, int read_mode)
     file.close();
     line_counter = fed.line;
     switch (fed.how) {
-    case xml_feed::outcome::finished:
-        break;
-    case xml_feed::outcome::refused:
-        fatalError(QString());
-        break;
-    case xml_feed::outcome::malformed:
-        fatalError(fed.parser_message);
-        break;
+    case xml_feed::outcome::finished: break;
+    case xml_feed::outcome::refused: fatalError(QString()); break;
+    case xml_feed::outcome::malformed: fatalError(fed.parser_message); break;
     case xml_feed::outcome::ended:
         // A text that ends before its root element does is a parse error.
         fatalError(fed.parser_message.isEmpty() ? reader_tr("Premature end of document.")
@@ -463,10 +441,7 @@ bool xml_sax_handler::parse_file(const QString& file_name, int read_mode)
     return false;
 }
 
-QString xml_sax_handler::errorString() const
-{
-    return error_text;
-}
+QString xml_sax_handler::errorString() const { return error_text; }
 
 bool xml_sax_handler::fatalError(const QString& parser_message)
 {
@@ -508,8 +483,8 @@ bool xml_sax_handler::startElement(QStringView qualified_name,
     static const QLatin1String node_tag(file_format::node_element);
     for (const QXmlStreamAttribute& attribute : attributes) {
         if (!valid_xml_name(attribute.qualifiedName())) {
-            error_text =
-                reader_tr("Invalid attribute name (%1).").arg(printable_name(attribute.qualifiedName()));
+            error_text = reader_tr("Invalid attribute name (%1).")
+                             .arg(printable_name(attribute.qualifiedName()));
             return false;
         }
     }
@@ -526,8 +501,8 @@ bool xml_sax_handler::startElement(QStringView qualified_name,
         return start_document(attributes);
     }
     if (qualified_name == symbol_tag || qualified_name == footprint_tag) {
-        const bool allowed = parent == place::drawing_document
-                             || (parent == place::library_root && parts_read == 0);
+        const bool allowed =
+            parent == place::drawing_document || (parent == place::library_root && parts_read == 0);
         if (!allowed)
             return error_unexpected(qualified_name.toString());
         return start_part(qualified_name, attributes);
@@ -679,10 +654,8 @@ bool xml_sax_handler::start_part(QStringView name, const QXmlStreamAttributes& a
         switch (entry.attribute) {
         case part_attribute::name:
         case part_attribute::value:
-        case part_attribute::anchorpoint:
-            continue;  // below, by the kind of read
-        default:
-            break;
+        case part_attribute::anchorpoint: continue;  // below, by the kind of read
+        default: break;
         }
         if (presence_holds(entry.when, schematic, file_type)) {
             decode_part_attribute(component, entry.attribute,
@@ -779,11 +752,8 @@ bool xml_sax_handler::endElement(QStringView qualified_name)
         if (current_view != nullptr)
             current_view->zoom_to_all();
         break;
-    case place::text_document:
-        break;
-    case place::project_part:
-        read_target.component = nullptr;
-        break;
+    case place::text_document: break;
+    case place::project_part: read_target.component = nullptr; break;
     case place::library_part:
         read_target.component = nullptr;
         insert_held_objects();
@@ -799,9 +769,7 @@ bool xml_sax_handler::endElement(QStringView qualified_name)
             return error_unexpected(QLatin1Char('/') + qualified_name.toString());
         end_root(qualified_name.toString());
         break;
-    case place::leaf:
-        read_target.object = nullptr;
-        break;
+    case place::leaf: read_target.object = nullptr; break;
     }
     return true;
 }

@@ -108,9 +108,9 @@ private:
     QXmlStreamReader& parser_;
     sink& receiver_;
     const qsizetype piece_size_;
-    QByteArray piece_;   // whole lines not yet handed to the parser
-    QByteArray carry_;   // the start of a line cut by the end of a piece
-    char last_ = 0;      // the last byte put into a piece
+    QByteArray piece_;      // whole lines not yet handed to the parser
+    QByteArray carry_;      // the start of a line cut by the end of a piece
+    char last_ = 0;         // the last byte put into a piece
     bool pending_ = false;  // lines in the piece (maybe empty ones)
     bool stopped_ = false;
     result stop_;
@@ -118,7 +118,7 @@ private:
     qint64 elements_ = 0;
 };
 
-} // namespace xml_feed
+}  // namespace xml_feed
 
 class xml_sax_handler {
 public:

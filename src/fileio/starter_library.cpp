@@ -37,10 +37,7 @@ const QString footprint_folder = QStringLiteral("Library/PCB/");
 const QString example_path = QStringLiteral("examples/blinker.tnx");
 
 // Millimetres in the internal unit (1/100000 inch).
-int mm(double millimetres)
-{
-    return round_half_up(millimetres * 100000.0 / 25.4);
-}
+int mm(double millimetres) { return round_half_up(millimetres * 100000.0 / 25.4); }
 
 QPoint polar(double cx, double cy, double r, double degrees)
 {
@@ -204,7 +201,8 @@ private:
         t->textposition = orientation::right;
         t->text_height = 8;
         if (turns != 0 && current_view_is_schematic()) {
-            t->point1 = at + (type == object_type::ident ? QPoint(15000, -1000) : QPoint(15000, 9000));
+            t->point1 =
+                at + (type == object_type::ident ? QPoint(15000, -1000) : QPoint(15000, 9000));
             return place(t);
         }
         t->point1 = QPoint(x, y);
@@ -221,7 +219,10 @@ private:
         return place(o);
     }
 
-    object_data* place(object_data* o) { return file_format::place_object(current_scene, o, owner); }
+    object_data* place(object_data* o)
+    {
+        return file_format::place_object(current_scene, o, owner);
+    }
 
     void widen(const QRect& r) { extent = extent.isNull() ? r : extent.united(r); }
 
@@ -374,9 +375,11 @@ void mosfet(drawing& d, bool p_channel, int gate, int drain, int source)
     d.line(layer_rows::normal, thin, {{0, 6000}, {10000, 6000}, {10000, 10000}});
     d.line(layer_rows::normal, thin, {{0, 0}, {10000, 0}, {10000, 6000}});
     if (p_channel)
-        d.polygon(layer_rows::normal, thin, arrow_head(QPoint(7000, 0), QPoint(0, 0), 3500, 1500), true);
+        d.polygon(layer_rows::normal, thin, arrow_head(QPoint(7000, 0), QPoint(0, 0), 3500, 1500),
+                  true);
     else
-        d.polygon(layer_rows::normal, thin, arrow_head(QPoint(1000, 0), QPoint(7000, 0), 3500, 1500), true);
+        d.polygon(layer_rows::normal, thin,
+                  arrow_head(QPoint(1000, 0), QPoint(7000, 0), 3500, 1500), true);
     d.ident(layer_rows::normal, 18000, -2000);
     d.value(layer_rows::normal, 18000, 8000);
 }
@@ -478,8 +481,7 @@ const QList<symbol_def>& symbols()
              [](drawing& d) { mosfet(d, false, 1, 3, 2); }},
             {"NMOS_GDS", "Q", "IRLZ44N;TO-220.pff", plain,
              [](drawing& d) { mosfet(d, false, 1, 2, 3); }},
-            {"PMOS", "Q", "BSS84;SOT-23.pff", plain,
-             [](drawing& d) { mosfet(d, true, 1, 3, 2); }},
+            {"PMOS", "Q", "BSS84;SOT-23.pff", plain, [](drawing& d) { mosfet(d, true, 1, 3, 2); }},
             {"PMOS_GDS", "Q", "IRF9540N;TO-220.pff", plain,
              [](drawing& d) { mosfet(d, true, 1, 2, 3); }},
             {"OpAmp", "U", "OPAMP_DIP8;DIP-8.pff;OPAMP_SOIC8;SOIC-8.pff", numbered, draw_opamp},
@@ -831,10 +833,7 @@ node_data* plain_node(int x, int y, int net = 0)
 }
 
 // A free object of the document, linked to its nodes.
-object_data* insert(object_data* o)
-{
-    return file_format::place_object(current_scene, o);
-}
+object_data* insert(object_data* o) { return file_format::place_object(current_scene, o); }
 
 // A chain of wires (sheet) or tracks (board) through the given nodes.
 void connect(const QList<node_data*>& chain, int layer = layer_rows::wire, int pen = thin)
@@ -902,7 +901,13 @@ const QList<example_part>& example_parts()
         {3, "R1", "1k", "Resistor", "0805", {380000, 270000}, 1, {60000, 30000}},
         {4, "R2", "47k", "Resistor", "0805", {380000, 390000}, 1, {60000, 65000}},
         {5, "R3", "470", "Resistor", "0805", {260000, 300000}, 0, {150000, 45000}},
-        {6, "C1", "10u", "Capacitor_Polarised", "CAP_Radial_5mm", {420000, 490000}, 1,
+        {6,
+         "C1",
+         "10u",
+         "Capacitor_Polarised",
+         "CAP_Radial_5mm",
+         {420000, 490000},
+         1,
          {60000, 100000}},
         {7, "C2", "10n", "Capacitor", "0805", {580000, 400000}, 1, {140000, 90000}},
         {8, "D1", "red", "LED", "LED_5mm", {340000, 360000}, 1, {175000, 60000}},
@@ -985,8 +990,9 @@ void fill_board()
     insert(outline);
 
     auto j1 = place_footprint(part("J1"), {{1, vcc}, {2, gnd}});
-    auto u1 = place_footprint(part("U1"), {{1, gnd}, {2, thr}, {3, out}, {4, vcc},
-                                           {5, cv}, {6, thr}, {7, dis}, {8, vcc}});
+    auto u1 = place_footprint(
+        part("U1"),
+        {{1, gnd}, {2, thr}, {3, out}, {4, vcc}, {5, cv}, {6, thr}, {7, dis}, {8, vcc}});
     place_footprint(part("R1"), {{1, vcc}, {2, dis}});
     place_footprint(part("R2"), {{1, dis}, {2, thr}});
     auto r3 = place_footprint(part("R3"), {{1, out}, {2, led_anode}});
@@ -1030,7 +1036,7 @@ void build_example()
     main_window->change_document(0);
 }
 
-} // namespace
+}  // namespace
 
 QList<file_entry> files()
 {
@@ -1085,4 +1091,4 @@ bool write_all(const QString& folder, QString* failed_path)
     return ok;
 }
 
-} // namespace starter_library
+}  // namespace starter_library

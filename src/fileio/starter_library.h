@@ -26,7 +26,7 @@ namespace starter_library {
 
 // One file of the starter set.
 struct file_entry {
-    QString path;      // below the output folder, "/"-separated
+    QString path;  // below the output folder, "/"-separated
     int file_type = file_types::none;
 };
 
@@ -44,4 +44,4 @@ int build(const QString& path);
 // its message); failed_path then names it.
 bool write_all(const QString& folder, QString* failed_path = nullptr);
 
-} // namespace starter_library
+}  // namespace starter_library

@@ -25,10 +25,7 @@ write_target_state write_target;
 
 namespace {
 
-QString writer_tr(const char* text)
-{
-    return QCoreApplication::translate("xml_writer", text);
-}
+QString writer_tr(const char* text) { return QCoreApplication::translate("xml_writer", text); }
 
 // The rich text of a text document as HTML without a character-set
 // declaration (the file's own encoding is the one that counts).
@@ -39,7 +36,7 @@ QString document_html(const QTextEdit* editor)
     return html;
 }
 
-} // namespace
+}  // namespace
 
 int node_index(const QList<node_data*>& list, const node_data* node)
 {
@@ -52,10 +49,7 @@ bool xml_writer::fail(const QString& reason)
     return false;
 }
 
-bool xml_writer::store()
-{
-    return container::save(main_window, file_name, output_buffer);
-}
+bool xml_writer::store() { return container::save(main_window, file_name, output_buffer); }
 
 qsizetype xml_writer::expected_size() const
 {
@@ -99,8 +93,7 @@ bool xml_writer::write_file(const QString& path, int file_type_to_write,
         else
             write_part_file(type);
         break;
-    default:
-        break;
+    default: break;
     }
 
     if (!refusal.isEmpty()) {
@@ -150,15 +143,9 @@ void xml_writer::add_attribute(const char* name, qint64 value)
     xml_form::append_attribute(output_buffer, QLatin1String(name), value);
 }
 
-void xml_writer::end_tag()
-{
-    output_buffer.append(">\n", 2);
-}
+void xml_writer::end_tag() { output_buffer.append(">\n", 2); }
 
-void xml_writer::end_empty_tag()
-{
-    output_buffer.append(" />\n", 4);
-}
+void xml_writer::end_empty_tag() { output_buffer.append(" />\n", 4); }
 
 void xml_writer::closing_tag(QLatin1String element)
 {
@@ -239,8 +226,7 @@ void xml_writer::write_document(int tab_index)
             }
             add_attribute(attr_name::date, title_text(view->title_date));
         } else {
-            if (!xml_form::append_points_attribute(output_buffer,
-                                                   QLatin1String(attr_name::origin),
+            if (!xml_form::append_points_attribute(output_buffer, QLatin1String(attr_name::origin),
                                                    &view->origin, 1))
                 refuse(writer_tr("The origin of the document \"%1\"").arg(view->name));
         }
@@ -306,7 +292,7 @@ QLatin1String object_element(int type)
     return QLatin1String(names[static_cast<size_t>(type)]);
 }
 
-} // namespace
+}  // namespace
 
 void xml_writer::write_object(const object_data* object)
 {
@@ -326,8 +312,10 @@ void xml_writer::write_object(const object_data* object)
 
     // Such a file could not be opened again: refuse the whole save.
     if (context.node_missing && refusal.isEmpty()) {
-        refusal = writer_tr("A %1 of the document \"%2\" has a node that is not in the document's node list")
-                      .arg(object_element_name(object->type), write_target.view->name);
+        refusal =
+            writer_tr(
+                "A %1 of the document \"%2\" has a node that is not in the document's node list")
+                .arg(object_element_name(object->type), write_target.view->name);
     }
     if (context.out_of_range) {
         refuse(writer_tr("A %1 of the document \"%2\"")
@@ -340,7 +328,7 @@ void xml_writer::refuse(const QString& what)
     if (!refusal.isEmpty())
         return;
     refusal = writer_tr("%1 lies outside the drawing area (%2 to %3 in x and y) or has a size "
-                 "out of range, and the file could not be opened again")
+                        "out of range, and the file could not be opened again")
                   .arg(what)
                   .arg(-scene_reach)
                   .arg(scene_reach);

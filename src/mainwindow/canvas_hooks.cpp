@@ -18,7 +18,7 @@ void enable(QAction* action, bool on)
         action->setEnabled(on);
 }
 
-} // namespace
+}  // namespace
 
 // Enables the edit and transform actions for the selection of current_view.
 // The canvas calls it whenever it has recomputed the selection rectangle;

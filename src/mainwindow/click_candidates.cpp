@@ -13,17 +13,14 @@
 
 namespace {
 
-void toggle_object(object_data* object)
-{
-    set_object_selected(object, !object->selected);
-}
+void toggle_object(object_data* object) { set_object_selected(object, !object->selected); }
 
 void toggle_component(component_data* component)
 {
     set_component_selected(component, !component->selected);
 }
 
-} // namespace
+}  // namespace
 
 void win_main::clear_click_candidates()
 {
@@ -55,10 +52,7 @@ void win_main::add_click_candidate(object_data* object)
     click_objects.append(object);
 }
 
-int win_main::click_candidate_count()
-{
-    return click_objects.size() + click_components.size();
-}
+int win_main::click_candidate_count() { return click_objects.size() + click_components.size(); }
 
 void win_main::toggle_first_candidate()
 {

@@ -125,7 +125,7 @@ void step_history(win_main* window, bool back)
     view->setUpdatesEnabled(true);
 }
 
-} // namespace
+}  // namespace
 
 // ---- tools -----------------------------------------------------------------
 
@@ -222,10 +222,7 @@ void win_main::edit_undo() { step_history(this, true); }
 
 void win_main::edit_redo() { step_history(this, false); }
 
-void win_main::edit_undo_redo_history()
-{
-    run_view_dialog<win_undo_redo_history>(this, false);
-}
+void win_main::edit_undo_redo_history() { run_view_dialog<win_undo_redo_history>(this, false); }
 
 // ---- text documents -------------------------------------------------------------
 

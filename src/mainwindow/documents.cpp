@@ -56,12 +56,9 @@ doc_kind win_main::current_document_kind()
         if (document_tabs == nullptr)
             return doc_kinds::none;
         return document_kind(document_tabs->currentWidget());
-    case 2:
-        return doc_kinds::schematic;
-    case 3:
-        return doc_kinds::board;
-    default:
-        return doc_kinds::none;
+    case 2: return doc_kinds::schematic;
+    case 3: return doc_kinds::board;
+    default: return doc_kinds::none;
     }
 }
 
@@ -84,10 +81,9 @@ void win_main::add_document(doc_kind kind, const QString& name)
             current_view = view;
             // The first tab becomes current at once; change_document then
             // finds the view in no list yet and leaves the pointers alone.
-            document_tabs->addTab(view,
-                                  QIcon(schematic ? ":/Resources/schematic.png"
-                                                  : ":/Resources/board.png"),
-                                  name);
+            document_tabs->addTab(
+                view, QIcon(schematic ? ":/Resources/schematic.png" : ":/Resources/board.png"),
+                name);
             document_tabs->show();
             if (schematic)
                 sheet_views.append(view);
@@ -159,7 +155,8 @@ static void set_document_actions(win_main* w, bool sheet)
 
     // Node edit has layer modes on boards only.
     QAction* node_edit = w->tool_action[tool_code::node_edit];
-    QToolButton* button = qobject_cast<QToolButton*>(w->drawing_toolbar->widgetForAction(node_edit));
+    QToolButton* button =
+        qobject_cast<QToolButton*>(w->drawing_toolbar->widgetForAction(node_edit));
     if (button != nullptr)
         button->setMenu(sheet ? nullptr : w->node_edit_mode_menu);
     node_edit->setIcon(QIcon(sheet || edit_node_all_layers ? ":/Resources/chart_line.png"
@@ -294,8 +291,8 @@ void win_main::change_file_type(int new_file_type)
         return;
     // "&Save" waits for a change; "Insert Wire" and the other tools are left
     // to the document switch and the current layer.
-    for (QAction* action : {close_action, save_as_action, print_action, print_to_pdf_action,
-                            zoom_to_all_action})
+    for (QAction* action :
+         {close_action, save_as_action, print_action, print_to_pdf_action, zoom_to_all_action})
         action->setEnabled(true);
     for (quint8 code : {tool_code::zoom, tool_code::select, tool_code::hand, tool_code::node_edit,
                         tool_code::polyline, tool_code::circle, tool_code::rectangle,
@@ -304,9 +301,9 @@ void win_main::change_file_type(int new_file_type)
     const bool project = new_file_type == file_types::project;
     tool_action[tool_code::place_floating]->setEnabled(project);
     find_component_action->setEnabled(project);
-    document_menu->setTitle(new_file_type == file_types::project   ? tr("&Document")
+    document_menu->setTitle(new_file_type == file_types::project  ? tr("&Document")
                             : new_file_type == file_types::symbol ? tr("&Symbol")
-                                                 : tr("&Footprint"));
+                                                                  : tr("&Footprint"));
     grid_button->setEnabled(true);
     style_button->setEnabled(true);
     unit_combo->setEnabled(true);
@@ -351,7 +348,7 @@ void unlist_and_delete_drawing(myGraphicsView* view)
     current_scene = nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void win_main::close_all_documents()
 {

@@ -58,7 +58,7 @@ void start_placing(win_main* window, myGraphicsView* view)
     view->setUpdatesEnabled(false);
 }
 
-} // namespace
+}  // namespace
 
 QPoint win_main::rounded_scene_point(const QPointF& scene)
 {

@@ -43,7 +43,7 @@ bool walk_passes(const node_data* node, bool connected)
     return connected || node->wires.size() <= 2;
 }
 
-} // namespace
+}  // namespace
 
 void win_main::select_track_walk(object_data* wire, bool connected)
 {
@@ -53,9 +53,9 @@ void win_main::select_track_walk(object_data* wire, bool connected)
     // node being passed as they were when the walk reached it.
     struct frame {
         object_data* wire;
-        int end;                      // 0 first end, 1 second, 2 done
-        QList<object_data*> attached; // wires of the node of end - 1
-        int next = 0;                 // next entry of attached
+        int end;                       // 0 first end, 1 second, 2 done
+        QList<object_data*> attached;  // wires of the node of end - 1
+        int next = 0;                  // next entry of attached
     };
     QVector<frame> stack;
     set_object_selected(wire, true);
@@ -105,15 +105,9 @@ void win_main::select_track_command(bool connected)
     view->setUpdatesEnabled(true);
 }
 
-void win_main::edit_select_t()
-{
-    select_track_command(false);
-}
+void win_main::edit_select_t() { select_track_command(false); }
 
-void win_main::edit_select_c()
-{
-    select_track_command(true);
-}
+void win_main::edit_select_c() { select_track_command(true); }
 
 void win_main::edit_select_n()
 {
@@ -154,8 +148,9 @@ void win_main::mainwindow_select_tab()
 
     const QPointF corner1 = view->mapToScene(0, 0);
     const QPointF corner2 = view->mapToScene(view->width(), view->height());
-    const QRect visible = rect_from_points(truncate_to_int(corner1.x()), truncate_to_int(corner1.y()),
-                                           truncate_to_int(corner2.x()), truncate_to_int(corner2.y()));
+    const QRect visible =
+        rect_from_points(truncate_to_int(corner1.x()), truncate_to_int(corner1.y()),
+                         truncate_to_int(corner2.x()), truncate_to_int(corner2.y()));
 
     // Components first, then the free objects on shown layers.
     struct candidate {
@@ -210,7 +205,8 @@ void win_main::actions_mode_move()
     if (move_mode_action != nullptr)
         move_mode_action->setChecked(true);
     if (tool_action[tool_code::select] != nullptr)
-        tool_action[tool_code::select]->setIcon(QIcon(QStringLiteral(":/Resources/cursor_red.png")));
+        tool_action[tool_code::select]->setIcon(
+            QIcon(QStringLiteral(":/Resources/cursor_red.png")));
 }
 
 void win_main::actions_mode_drag()
@@ -221,7 +217,8 @@ void win_main::actions_mode_drag()
     if (drag_mode_action != nullptr)
         drag_mode_action->setChecked(true);
     if (tool_action[tool_code::select] != nullptr)
-        tool_action[tool_code::select]->setIcon(QIcon(QStringLiteral(":/Resources/cursor_blue.png")));
+        tool_action[tool_code::select]->setIcon(
+            QIcon(QStringLiteral(":/Resources/cursor_blue.png")));
 }
 
 void win_main::mainwindow_select_spacebar()

@@ -109,8 +109,7 @@ void transform_selection(win_main* window, const QString& macro, transform_kind 
     // What would turn out of the drawing area is not turned at all.
     const QRect before =
         stored_extent(view->moving_nodes, view->selected_objects, view->selected_components);
-    if (window->refuse_leaving_scene(before,
-                                     transformed_box(before, kind, cx, cy, argument)))
+    if (window->refuse_leaving_scene(before, transformed_box(before, kind, cx, cy, argument)))
         return;
 
     view->setUpdatesEnabled(false);
@@ -166,7 +165,7 @@ void snap_screen_point(myGraphicsView* view, const QPoint& global)
     document_style.grid_snap_mode = saved_mode;
 }
 
-} // namespace
+}  // namespace
 
 // ---- Transform -------------------------------------------------------------
 
@@ -217,8 +216,8 @@ void win_main::edit_change_side()
     for (component_data* footprint : view->selected_components) {
         const QRect before = stored_extent({}, {}, {footprint});
         const QPoint anchor = footprint->anchorpoint;
-        if (refuse_leaving_scene(before, transformed_box(before, transform_kind::mirror,
-                                                         anchor.x(), anchor.y(), 1)))
+        if (refuse_leaving_scene(
+                before, transformed_box(before, transform_kind::mirror, anchor.x(), anchor.y(), 1)))
             return;
     }
     view->setUpdatesEnabled(false);
@@ -424,7 +423,7 @@ void rotate_component_text(const QString& macro, quint8 direction)
     view->setUpdatesEnabled(true);
 }
 
-} // namespace
+}  // namespace
 
 void win_main::edit_component_rotate_r()
 {

@@ -69,10 +69,7 @@ void clear_text_history(QTextEdit* editor)
     editor->document()->setUndoRedoEnabled(true);
 }
 
-void show_file_name(win_main& window)
-{
-    window.setWindowTitle(current_file_name + "[*] - Tarnix");
-}
+void show_file_name(win_main& window) { window.setWindowTitle(current_file_name + "[*] - Tarnix"); }
 
 // Asks to save the open file, then closes it and starts an untitled file of
 // that type (1 project, 2 symbol file, 3 footprint file) and file name, yet
@@ -173,7 +170,7 @@ QString ask_save_path(win_main& window, const QString& project_proposed)
     return save_project_dialog(&window, project_proposed);
 }
 
-} // namespace
+}  // namespace
 
 // ---- new files
 
@@ -297,11 +294,12 @@ bool win_main::maybe_save()
     if (!isWindowModified())
         return true;
     const QString text = file_type == file_types::project
-        ? tr("The project %1 has been modified. Do you want to save it now?")
-        : tr("The symbol %1 has been modified. Do you want to save it now?");
+                             ? tr("The project %1 has been modified. Do you want to save it now?")
+                             : tr("The symbol %1 has been modified. Do you want to save it now?");
     // Esc is "&Cancel": closing the box must never throw the changes away.
-    const int answer = prompt::message_box(this, QMessageBox::Warning, "Tarnix", text.arg(current_file_name),
-                                           {tr("&Yes"), tr("&No"), tr("&Cancel")}, 0, 2);
+    const int answer =
+        prompt::message_box(this, QMessageBox::Warning, "Tarnix", text.arg(current_file_name),
+                            {tr("&Yes"), tr("&No"), tr("&Cancel")}, 0, 2);
     if (answer == 1)
         return true;
     if (answer != 0)
@@ -366,7 +364,8 @@ void win_main::update_recent_files(const QString& path)
             list.append(entry);
     }
     for (int i = 0; i < 4; ++i) {
-        recent_files[i] = i < list.size() ? QDir::toNativeSeparators(QFileInfo(list[i]).filePath()) : QString();
+        recent_files[i] =
+            i < list.size() ? QDir::toNativeSeparators(QFileInfo(list[i]).filePath()) : QString();
         if (settings_store != nullptr)
             settings_store->setValue(QString("recent_file_%1").arg(i + 1), recent_files[i]);
     }

@@ -38,14 +38,15 @@ static QString save_dialog(QWidget* parent, const QString& title, const QString&
     request.start = proposed.isEmpty() ? fallback : proposed;
     request.filter = filter;
     for (;;) {
-        const QString path =
-            with_extension(QDir::toNativeSeparators(prompt::file_dialog(parent, request)), extension);
+        const QString path = with_extension(
+            QDir::toNativeSeparators(prompt::file_dialog(parent, request)), extension);
         if (path.isEmpty() || !QFileInfo::exists(path))
             return path;
-        const int answer = prompt::message_box(
-            parent, QMessageBox::Warning, title,
-            QObject::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
-            {QObject::tr("&Yes"), QObject::tr("&No")}, 1, 1);
+        const int answer =
+            prompt::message_box(parent, QMessageBox::Warning, title,
+                                QObject::tr("%1 already exists.\nDo you want to replace it?")
+                                    .arg(QFileInfo(path).fileName()),
+                                {QObject::tr("&Yes"), QObject::tr("&No")}, 1, 1);
         if (answer == 0)
             return path;
         request.start = path;
@@ -54,7 +55,8 @@ static QString save_dialog(QWidget* parent, const QString& title, const QString&
 
 QString open_project_dialog(QWidget* parent)
 {
-    return open_dialog(parent, QObject::tr("Open Project"), "Tarnix Project (*.tnx)", prj_directory);
+    return open_dialog(parent, QObject::tr("Open Project"), "Tarnix Project (*.tnx)",
+                       prj_directory);
 }
 
 QString open_symbol_dialog(QWidget* parent)
@@ -71,8 +73,8 @@ QString open_footprint_dialog(QWidget* parent)
 
 QString open_char_dialog(QWidget* parent)
 {
-    return open_dialog(parent, QObject::tr("Open Char Symbol File"), "Tarnix Char Symbol File (*.chr)",
-                       ivf_directory);
+    return open_dialog(parent, QObject::tr("Open Char Symbol File"),
+                       "Tarnix Char Symbol File (*.chr)", ivf_directory);
 }
 
 QString save_project_dialog(QWidget* parent, const QString& proposed)
@@ -89,14 +91,14 @@ QString save_symbol_dialog(QWidget* parent, const QString& proposed)
 
 QString save_footprint_dialog(QWidget* parent, const QString& proposed)
 {
-    return save_dialog(parent, QObject::tr("Save PCB Footprint File"), "Tarnix PCB Footprint File (*.pff)",
-                       proposed, pff_directory, "pff");
+    return save_dialog(parent, QObject::tr("Save PCB Footprint File"),
+                       "Tarnix PCB Footprint File (*.pff)", proposed, pff_directory, "pff");
 }
 
 QString save_char_dialog(QWidget* parent, const QString& proposed)
 {
-    return save_dialog(parent, QObject::tr("Save Char Symbol File"), "Tarnix Char Symbol File (*.chr)",
-                       proposed, ivf_directory, "chr");
+    return save_dialog(parent, QObject::tr("Save Char Symbol File"),
+                       "Tarnix Char Symbol File (*.chr)", proposed, ivf_directory, "chr");
 }
 
 QString save_pdf_dialog(QWidget* parent, const QString& proposed)

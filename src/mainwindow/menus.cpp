@@ -43,7 +43,7 @@ void give_delayed_popup(QToolBar* toolbar, QAction* action, QMenu* popup)
     button->setPopupMode(QToolButton::DelayedPopup);
 }
 
-} // namespace
+}  // namespace
 
 void win_main::build_menus()
 {
@@ -129,11 +129,14 @@ void win_main::build_menus()
     // Keys of the window (Esc and Space came with the actions).
     tab_action = add_key_action(this, QKeySequence(tr("Tab")), &win_main::mainwindow_select_tab);
     pan_up_action = add_key_action(this, QKeySequence(Qt::Key_Up), &win_main::mainwindow_panUp);
-    pan_down_action = add_key_action(this, QKeySequence(Qt::Key_Down), &win_main::mainwindow_panDown);
-    pan_left_action = add_key_action(this, QKeySequence(Qt::Key_Left), &win_main::mainwindow_panLeft);
+    pan_down_action =
+        add_key_action(this, QKeySequence(Qt::Key_Down), &win_main::mainwindow_panDown);
+    pan_left_action =
+        add_key_action(this, QKeySequence(Qt::Key_Left), &win_main::mainwindow_panLeft);
     pan_right_action =
         add_key_action(this, QKeySequence(Qt::Key_Right), &win_main::mainwindow_panRight);
-    zoom_in_action = add_key_action(this, QKeySequence(Qt::Key_PageUp), &win_main::mainwindow_zoom_in);
+    zoom_in_action =
+        add_key_action(this, QKeySequence(Qt::Key_PageUp), &win_main::mainwindow_zoom_in);
     zoom_out_action =
         add_key_action(this, QKeySequence(Qt::Key_PageDown), &win_main::mainwindow_zoom_out);
 
@@ -251,10 +254,11 @@ void win_main::build_toolbars()
     drawing_toolbar = addToolBar(tr("Drawing"));
     drawing_toolbar->setObjectName(QStringLiteral("D"));
     const quint8 drawing_tools[] = {
-        tool_code::select,   tool_code::node_edit, tool_code::wire,      tool_code::text,
-        tool_code::polyline, tool_code::circle,    tool_code::rectangle, tool_code::polygon,
-        tool_code::pin,      tool_code::pad_via,   tool_code::place_floating, tool_code::port,
-        tool_code::power,    tool_code::component_edit,
+        tool_code::select,    tool_code::node_edit,      tool_code::wire,
+        tool_code::text,      tool_code::polyline,       tool_code::circle,
+        tool_code::rectangle, tool_code::polygon,        tool_code::pin,
+        tool_code::pad_via,   tool_code::place_floating, tool_code::port,
+        tool_code::power,     tool_code::component_edit,
     };
     for (quint8 code : drawing_tools)
         drawing_toolbar->addAction(tool_action[code]);

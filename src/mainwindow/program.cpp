@@ -38,9 +38,10 @@ static bool font_directory_present()
 {
     if (QDir(ivf_directory).exists())
         return true;
-    prompt::message_box(nullptr, QMessageBox::Critical, "Tarnix",
-                        QCoreApplication::translate("main", "Can't load internal vector font in:\n%1")
-                            .arg(ivf_directory));
+    prompt::message_box(
+        nullptr, QMessageBox::Critical, "Tarnix",
+        QCoreApplication::translate("main", "Can't load internal vector font in:\n%1")
+            .arg(ivf_directory));
     return false;
 }
 

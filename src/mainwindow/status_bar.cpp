@@ -100,8 +100,8 @@ void win_main::sb_refresh()
             for (int layer = 0; layer < layer_count; ++layer) {
                 if (layer_table[layer].schematic != 0)
                     continue;
-                const QIcon icon = current_view != nullptr ? current_view->layer_icon(layer, icon_size)
-                                                           : QIcon();
+                const QIcon icon =
+                    current_view != nullptr ? current_view->layer_icon(layer, icon_size) : QIcon();
                 layer_combo->addItem(icon, layer_table[layer].key);
             }
             connect(layer_combo, &QComboBox::currentIndexChanged, this,
@@ -154,7 +154,8 @@ void win_main::update_layer_tools()
             // sheet must give it back.
             wire->setEnabled(file_type == file_types::project);
             polyline->setEnabled(true);
-        } else if (file_type == file_types::project && layer_table[current_view->current_layer].conductive) {
+        } else if (file_type == file_types::project
+                   && layer_table[current_view->current_layer].conductive) {
             // Copper of a project: tracks, not lines.
             wire->setEnabled(true);
             polyline->setEnabled(false);
@@ -185,23 +186,16 @@ void win_main::sb_grid_tooltip()
     QString text;
     if (current_view->is_schematic) {
         text = QStringLiteral("Artistic Grid\n")
-            + tr("  %1 thou").arg(QString::number(s.SCH_artistic_grid / 100.0, 'g', 6));
+               + tr("  %1 thou").arg(QString::number(s.SCH_artistic_grid / 100.0, 'g', 6));
     } else {
         text = tr("Grid\n  Visible = %1").arg(yes_no_text(s.PCB_grid_visible != 0));
         text += tr("\n  Size = %1").arg(real_text(s.PCB_grid_size));
         text += s.PCB_grid_thou ? QStringLiteral(" thou") : QStringLiteral(" mm");
         switch (s.grid_snap_mode) {
-        case 'I':
-            text += tr("\n  Snap = Nodes and Grid");
-            break;
-        case 'N':
-            text += tr("\n  Snap = None");
-            break;
-        case 'G':
-            text += tr("\n  Snap = Grid");
-            break;
-        default:
-            break;
+        case 'I': text += tr("\n  Snap = Nodes and Grid"); break;
+        case 'N': text += tr("\n  Snap = None"); break;
+        case 'G': text += tr("\n  Snap = Grid"); break;
+        default: break;
         }
     }
     grid_button->setToolTip(text);
@@ -215,7 +209,7 @@ void win_main::sb_style_tooltip()
     QString text;
     if (current_view->is_schematic) {
         text = tr("Pen Style:\n  Width = ") + pen_weight_text(s.SCH_pen_width_wire, true)
-            + QStringLiteral("\n");
+               + QStringLiteral("\n");
         text += tr("\nText Style:\n  Height = %1").arg(s.SCH_font_height);
         if (s.SCH_font_bold)
             text += tr(", bold");
@@ -225,7 +219,8 @@ void win_main::sb_style_tooltip()
         const QString unit = unit_table[current_unit].name;
         auto width = [](qint32 length) { return length_text(length, current_unit); };
         QStringList lines;
-        lines << tr("Lines Style:\n  Copper Pen Width = %1 %2").arg(width(s.PCB_pen_width_copper), unit)
+        lines << tr("Lines Style:\n  Copper Pen Width = %1 %2")
+                     .arg(width(s.PCB_pen_width_copper), unit)
               << tr("  Silk Pen Width = %1 %2").arg(width(s.PCB_pen_width_silk), unit)
               << tr("  Paste Pen Width = %1 %2").arg(width(s.PCB_pen_width_paste), unit)
               << tr("  Mask Pen Width = %1 %2").arg(width(s.PCB_pen_width_mask), unit)

@@ -28,12 +28,9 @@ namespace {
 QIcon kind_icon(doc_kind kind)
 {
     switch (kind) {
-    case doc_kinds::schematic:
-        return QIcon(":/Resources/schematic.png");
-    case doc_kinds::board:
-        return QIcon(":/Resources/board.png");
-    default:
-        return QIcon(":/Resources/script.png");
+    case doc_kinds::schematic: return QIcon(":/Resources/schematic.png");
+    case doc_kinds::board: return QIcon(":/Resources/board.png");
+    default: return QIcon(":/Resources/script.png");
     }
 }
 
@@ -53,7 +50,7 @@ QPushButton* side_button(const QString& text, const char* icon)
     return button;
 }
 
-} // namespace
+}  // namespace
 
 void win_main::project_documents_manager()
 {

@@ -126,10 +126,7 @@ QHBoxLayout* win_find_comp::build_buttons()
     return row;
 }
 
-void win_find_comp::reject()
-{
-    QDialog::reject();
-}
+void win_find_comp::reject() { QDialog::reject(); }
 
 int win_find_comp::ident_prefix_length(const QString& ident)
 {
@@ -168,15 +165,9 @@ void win_find_comp::insert_ident(QComboBox* combo, const QString& ident)
     combo->addItem(ident);
 }
 
-void win_find_comp::find_sch_comp()
-{
-    find_component(schematic_combo, true);
-}
+void win_find_comp::find_sch_comp() { find_component(schematic_combo, true); }
 
-void win_find_comp::find_pcb_comp()
-{
-    find_component(board_combo, false);
-}
+void win_find_comp::find_pcb_comp() { find_component(board_combo, false); }
 
 void win_find_comp::find_component(QComboBox* combo, bool schematic)
 {
@@ -257,10 +248,7 @@ QHBoxLayout* win_find_text::build_buttons()
     return row;
 }
 
-void win_find_text::reject()
-{
-    QDialog::reject();
-}
+void win_find_text::reject() { QDialog::reject(); }
 
 void win_find_text::find()
 {

@@ -36,10 +36,9 @@ QFont arial_bold(int pixel_size)
     return font;
 }
 
-} // namespace
+}  // namespace
 
-win_help_about::win_help_about(QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+win_help_about::win_help_about(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     product_image = QPixmap(":/Resources/tarnix.png");
     logo_image = QPixmap(":/Resources/tarnix_logo.png");
@@ -96,8 +95,8 @@ void win_help_about::tick()
     const int t = ++ticks;
     QPainter painter(&canvas);
     // Qt 6 always antialiases at high quality; the hint of that name is gone.
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                           QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                           | QPainter::SmoothPixmapTransform);
     painter.fillRect(0, 0, canvas_width, canvas_height, QColor(255, 255, 255));
 
     if (main_window) {

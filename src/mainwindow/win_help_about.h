@@ -42,14 +42,14 @@ protected:
 
 private:
     QLabel* picture_label = nullptr;
-    QColor band_colour;          // the two slanted bands, from the maker image
+    QColor band_colour;  // the two slanted bands, from the maker image
     QFont title_font;
     QFont text_font;
-    QString title_text;          // "Tarnix " + program_version
+    QString title_text;  // "Tarnix " + program_version
     QPixmap product_image;
     QPixmap logo_image;
     QPixmap maker_image;
-    QPixmap canvas;              // the 400 x 470 picture painted on each tick
+    QPixmap canvas;  // the 400 x 470 picture painted on each tick
     QBasicTimer timer;
     int ticks = 0;
     // The About box's logo stays in place for its first 19 ticks.

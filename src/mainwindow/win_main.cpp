@@ -40,7 +40,8 @@ win_main::win_main()
     build_toolbars();
     build_status_bar();
 
-    restoreState(settings_store->value("win_state", QByteArray()).toByteArray(), window_state_version);
+    restoreState(settings_store->value("win_state", QByteArray()).toByteArray(),
+                 window_state_version);
 
     prj_directory = QDir::toNativeSeparators(
         settings_store->value("directory_prj", QCoreApplication::applicationDirPath() + "/Projects")
@@ -48,7 +49,8 @@ win_main::win_main()
     interface_language = settings_store->value("environment_language", "English").toString();
     y_axis_up = settings_store->value("y_axis_is_up", true).toBool();
     for (int i = 0; i < 4; ++i)
-        recent_files[i] = settings_store->value(QString("recent_file_%1").arg(i + 1), "").toString();
+        recent_files[i] =
+            settings_store->value(QString("recent_file_%1").arg(i + 1), "").toString();
     update_recent_actions();
 
     fill_table_names();

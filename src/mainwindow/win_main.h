@@ -77,7 +77,6 @@ public slots:
     void change_file_type(int new_file_type);
 
 public:
-
     // ---- connectivity/connectivity.cpp: the connectivity services the
     // canvas and the commands call.  They act on the open project's
     // documents and push their changes on current_view's undo stack.
@@ -215,7 +214,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 public:
-
     // ---- mainwindow/status_bar.cpp
 
     // The status-bar widgets; called once by the constructor.
@@ -380,7 +378,6 @@ public slots:
     void project_documents_manager();
 
 public:
-
     bool move_macro_open = false;
     // A document was added, removed or renamed since the file was opened or
     // last saved.  Not undoable, so no tab shows it; the window's modified

@@ -79,10 +79,7 @@ QHBoxLayout* win_move_to::build_buttons()
     return row;
 }
 
-void win_move_to::accept()
-{
-    QDialog::accept();
-}
+void win_move_to::accept() { QDialog::accept(); }
 
 void win_move_to::change_is_relative(int state)
 {
@@ -99,15 +96,9 @@ void win_move_to::change_is_relative(int state)
     }
 }
 
-qint32 win_move_to::entered_x() const
-{
-    return x_entry->value;
-}
+qint32 win_move_to::entered_x() const { return x_entry->value; }
 
-qint32 win_move_to::entered_y() const
-{
-    return y_entry->value;
-}
+qint32 win_move_to::entered_y() const { return y_entry->value; }
 
 bool win_move_to::is_relative() const
 {

@@ -15,7 +15,7 @@ constexpr int overflow = 255;
 change_journal* numbered[overflow] = {};
 std::vector<change_journal*> overflowed;
 
-} // namespace
+}  // namespace
 
 change_journal::entry change_journal::entry::geometry_update(object_data* object,
                                                              const QRect& before, bool moved)
@@ -58,10 +58,7 @@ change_journal::entry change_journal::entry::terminal_change(node_data* node)
     return e;
 }
 
-change_journal::entry change_journal::entry::island_fields_written()
-{
-    return entry(island_write);
-}
+change_journal::entry change_journal::entry::island_fields_written() { return entry(island_write); }
 
 change_journal::change_journal()
 {
@@ -84,15 +81,9 @@ change_journal::~change_journal()
         overflowed.erase(std::find(overflowed.begin(), overflowed.end(), this));
 }
 
-void change_journal::adopt(object_data* object) const
-{
-    object->journal = number_;
-}
+void change_journal::adopt(object_data* object) const { object->journal = number_; }
 
-void change_journal::adopt(node_data* node) const
-{
-    node->journal = number_;
-}
+void change_journal::adopt(node_data* node) const { node->journal = number_; }
 
 void change_journal::add(const entry& e)
 {

@@ -26,11 +26,11 @@ public:
     // fills the fields it names.
     struct entry {
         enum kind_code : quint8 {
-            geometry,      // object, box (before the update), moved, box_changed
-            object_listed, // object, position, inserted, box, layer, island_then
-            node_listed,   // node, position, inserted
-            terminal,      // node: its terminal became another object or none
-            island_write,  // island fields were written by someone else than the numbering
+            geometry,       // object, box (before the update), moved, box_changed
+            object_listed,  // object, position, inserted, box, layer, island_then
+            node_listed,    // node, position, inserted
+            terminal,       // node: its terminal became another object or none
+            island_write,   // island fields were written by someone else than the numbering
         };
         // An update of the object's geometry; box is its box before.  moved:
         // by a translation follower (its sizes, shape and pen width stay).

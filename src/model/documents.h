@@ -24,7 +24,7 @@ constexpr doc_kind none = -1;
 constexpr doc_kind schematic = 0;  // a sheet of a project, or the sheet of a symbol file
 constexpr doc_kind board = 1;      // the board of a project, or of a footprint file
 constexpr doc_kind text = 2;       // a text document of a project
-} // namespace doc_kinds
+}  // namespace doc_kinds
 
 // The active drawing document and its object store (none when no drawing
 // document is current).  current_scene is always current_view's doc_scene.

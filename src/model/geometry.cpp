@@ -87,16 +87,11 @@ QRect points_box(const QVector<QPoint>& points)
 QRect turned_pin_box(char letter, int x, int y, int l, int t, int r, int b)
 {
     switch (letter) {
-    case orientation::right:
-        return sorted_box(x + l, y + t, x + r, y + b);
-    case orientation::left:
-        return sorted_box(x - r - 1, y + t, x - l - 1, y + b);
-    case orientation::top:
-        return sorted_box(x + t, y - r - 1, x + b, y - l - 1);
-    case orientation::bottom:
-        return sorted_box(x + t, y + l, x + b, y + r);
-    default:
-        return null_box();
+    case orientation::right: return sorted_box(x + l, y + t, x + r, y + b);
+    case orientation::left: return sorted_box(x - r - 1, y + t, x - l - 1, y + b);
+    case orientation::top: return sorted_box(x + t, y - r - 1, x + b, y - l - 1);
+    case orientation::bottom: return sorted_box(x + t, y + l, x + b, y + r);
+    default: return null_box();
     }
 }
 
@@ -104,15 +99,11 @@ QRect pin_figure_box(const object_data* pin, int x, int y)
 {
     const char letter = pin->textposition;
     switch (static_cast<pin_shape::code>(pin->shape)) {
-    case pin_shape::none:
-        return null_box();
-    case pin_shape::line:
-        return turned_pin_box(letter, x, y, 0, 0, 19999, -1);
+    case pin_shape::none: return null_box();
+    case pin_shape::line: return turned_pin_box(letter, x, y, 0, 0, 19999, -1);
     case pin_shape::clock:
-    case pin_shape::dot_clock:
-        return turned_pin_box(letter, x, y, 0, -4000, 23999, 3999);
-    case pin_shape::dot:
-        return turned_pin_box(letter, x, y, 0, -2500, 19999, 2499);
+    case pin_shape::dot_clock: return turned_pin_box(letter, x, y, 0, -4000, 23999, 3999);
+    case pin_shape::dot: return turned_pin_box(letter, x, y, 0, -2500, 19999, 2499);
     }
     return null_box();  // a code the file reader refuses
 }
@@ -154,8 +145,8 @@ QString shown_name_text(const object_data* object)
 // Whether the letter is one of the four orientations.
 bool known_letter(char letter)
 {
-    return letter == orientation::right || letter == orientation::left
-           || letter == orientation::top || letter == orientation::bottom;
+    return letter == orientation::right || letter == orientation::left || letter == orientation::top
+           || letter == orientation::bottom;
 }
 
 // The component whose flags rule the pin's texts: in a symbol file the
@@ -281,11 +272,31 @@ void update_port(object_data* port)
 bool power_reach(quint8 shape, int& u, int& v1, int& v2)
 {
     switch (static_cast<power_shape::code>(shape)) {
-    case power_shape::power_ground: u = 6500; v1 = -6000; v2 = 6000; return true;
-    case power_shape::signal_ground: u = 7000; v1 = -4500; v2 = 4500; return true;
-    case power_shape::earth_ground: u = 6500; v1 = -8000; v2 = 6000; return true;
-    case power_shape::circle_power: u = 7000; v1 = -2000; v2 = 2000; return true;
-    case power_shape::bar_power: u = 5000; v1 = -5000; v2 = 5000; return true;
+    case power_shape::power_ground:
+        u = 6500;
+        v1 = -6000;
+        v2 = 6000;
+        return true;
+    case power_shape::signal_ground:
+        u = 7000;
+        v1 = -4500;
+        v2 = 4500;
+        return true;
+    case power_shape::earth_ground:
+        u = 6500;
+        v1 = -8000;
+        v2 = 6000;
+        return true;
+    case power_shape::circle_power:
+        u = 7000;
+        v1 = -2000;
+        v2 = 2000;
+        return true;
+    case power_shape::bar_power:
+        u = 5000;
+        v1 = -5000;
+        v2 = 5000;
+        return true;
     }
     return false;
 }
@@ -370,9 +381,7 @@ void count_box_change(object_data* object, const QRect& before)
 void update_own_box(object_data* object)
 {
     switch (object->type) {
-    case object_type::wire:
-        update_wire(object);
-        break;
+    case object_type::wire: update_wire(object); break;
     case object_type::polyline: {
         const QRect box = points_box(object->points);
         const int h = half_pen(object);
@@ -396,24 +405,13 @@ void update_own_box(object_data* object)
     }
     case object_type::text:
     case object_type::ident:
-    case object_type::value:
-        update_text(object);
-        break;
-    case object_type::pin:
-        update_pin(object);
-        break;
+    case object_type::value: update_text(object); break;
+    case object_type::pin: update_pin(object); break;
     case object_type::pad:
-    case object_type::via:
-        update_pad_or_via(object);
-        break;
-    case object_type::port:
-        update_port(object);
-        break;
-    case object_type::power:
-        update_power(object);
-        break;
-    default:
-        break;
+    case object_type::via: update_pad_or_via(object); break;
+    case object_type::port: update_port(object); break;
+    case object_type::power: update_power(object); break;
+    default: break;
     }
 }
 
@@ -474,7 +472,7 @@ void update_own_geometry(object_data* object)
     count_box_change(object, old_box);
 }
 
-} // namespace
+}  // namespace
 
 void set_terminal(node_data* node, object_data* object)
 {
@@ -520,15 +518,9 @@ void detach_from_nodes(object_data* object, object_data* displaced)
         set_terminal(object->node1, displaced);
 }
 
-uncounted_box_changes::uncounted_box_changes()
-{
-    ++uncounted_depth;
-}
+uncounted_box_changes::uncounted_box_changes() { ++uncounted_depth; }
 
-uncounted_box_changes::~uncounted_box_changes()
-{
-    --uncounted_depth;
-}
+uncounted_box_changes::~uncounted_box_changes() { --uncounted_depth; }
 
 void update_object_geometry(object_data* object)
 {
@@ -611,7 +603,7 @@ int held_axis(int lo, int hi, int offset)
     return static_cast<int>(qBound<qint64>(least, offset, most));
 }
 
-} // namespace
+}  // namespace
 
 QRect stored_extent(const QList<node_data*>& nodes, const QList<object_data*>& objects,
                     const QList<component_data*>& components)
@@ -665,8 +657,8 @@ bool object_on_layers(const object_data* object, int lo, int hi)
 int node_first_layer(const node_data* node)
 {
     if (const object_data* t = node->terminal) {
-        if (t->type == object_type::pin || t->type == object_type::port ||
-            t->type == object_type::power)
+        if (t->type == object_type::pin || t->type == object_type::port
+            || t->type == object_type::power)
             return layer_rows::wire;
         return qMin(t->layerfrom, t->layerto);
     }
@@ -678,8 +670,8 @@ int node_first_layer(const node_data* node)
 int node_last_layer(const node_data* node)
 {
     if (const object_data* t = node->terminal) {
-        if (t->type == object_type::pin || t->type == object_type::port ||
-            t->type == object_type::power)
+        if (t->type == object_type::pin || t->type == object_type::port
+            || t->type == object_type::power)
             return layer_rows::wire;
         return qMax(t->layerfrom, t->layerto);
     }
@@ -776,9 +768,7 @@ void rotate_object(object_data* object, int cx, int cy, bool clockwise)
     case object_type::power:
         object->textposition = turned_letter(object->textposition, clockwise);
         break;
-    case object_type::pad:
-        std::swap(object->width, object->height);
-        break;
+    case object_type::pad: std::swap(object->width, object->height); break;
     default:
         // Wires and vias follow their nodes.
         break;
@@ -873,15 +863,27 @@ namespace {
 bool port_reach(quint8 shape, int length, int& a, int& b)
 {
     switch (static_cast<port_shape::code>(shape)) {
-    case port_shape::generic: a = 2500; b = length; return true;
-    case port_shape::input: a = 7500; b = length; return true;
-    case port_shape::output: a = 2500; b = length - 5000; return true;
-    case port_shape::bidirectional: a = 7500; b = length - 5000; return true;
+    case port_shape::generic:
+        a = 2500;
+        b = length;
+        return true;
+    case port_shape::input:
+        a = 7500;
+        b = length;
+        return true;
+    case port_shape::output:
+        a = 2500;
+        b = length - 5000;
+        return true;
+    case port_shape::bidirectional:
+        a = 7500;
+        b = length - 5000;
+        return true;
     }
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool port_outline(const object_data* object, int x, int y)
 {
@@ -890,8 +892,8 @@ bool port_outline(const object_data* object, int x, int y)
     if (!port_reach(object->shape, length, a, b))
         return false;
     const char letter = object->textposition;
-    if (letter != orientation::right && letter != orientation::left &&
-        letter != orientation::top && letter != orientation::bottom)
+    if (letter != orientation::right && letter != orientation::left && letter != orientation::top
+        && letter != orientation::bottom)
         return false;
     // (u, v): u away from the node in the letter's direction, v across it.
     auto place = [&](int u, int v) {

@@ -46,7 +46,7 @@ const T& empty()
     static const T nothing;
     return nothing;
 }
-} // namespace held_storage
+}  // namespace held_storage
 
 // A value held by one pointer: null while nothing is held.  Assigning an
 // empty value gives the room back; edit() holds a value from then on, even

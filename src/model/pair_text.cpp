@@ -21,4 +21,4 @@ QString join(const QList<pair>& pairs)
     return parts.join(QLatin1Char(';'));
 }
 
-} // namespace pair_text
+}  // namespace pair_text

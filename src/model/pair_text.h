@@ -15,4 +15,4 @@ using pair = QPair<QString, QString>;
 QList<pair> read(const QString& text);
 QString join(const QList<pair>& pairs);
 
-} // namespace pair_text
+}  // namespace pair_text

@@ -65,9 +65,8 @@ int message_box(QWidget* parent, const message& m)
     return -1;
 }
 
-int message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                const QString& text, const QStringList& buttons, int default_button,
-                int escape_button)
+int message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                const QStringList& buttons, int default_button, int escape_button)
 {
     message m;
     m.icon = icon;
@@ -103,7 +102,8 @@ QString file_dialog(QWidget* parent, const file_request& r)
 {
     if (installed<file_responder>())
         return installed<file_responder>()(r);
-    const QFileDialog::Options options = QFileDialog::DontResolveSymlinks | QFileDialog::DontUseNativeDialog;
+    const QFileDialog::Options options =
+        QFileDialog::DontResolveSymlinks | QFileDialog::DontUseNativeDialog;
     switch (r.kind) {
     case file_request::open_file:
         return QFileDialog::getOpenFileName(parent, r.title, r.start, r.filter, nullptr, options);
@@ -128,4 +128,4 @@ QColor choose_colour(const QColor& initial)
     return QColorDialog::getColor(initial, nullptr);
 }
 
-} // namespace prompt
+}  // namespace prompt

@@ -46,9 +46,8 @@ using responder = std::function<int(const message&)>;
 int message_box(QWidget* parent, const message& m);
 
 // Convenience forms.
-int message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                const QString& text, const QStringList& buttons = {},
-                int default_button = 0, int escape_button = -1);
+int message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                const QStringList& buttons = {}, int default_button = 0, int escape_button = -1);
 
 // Installs a responder for tests (an empty function restores the real boxes).
 // Returns the one that was installed before.
@@ -108,4 +107,4 @@ QColor choose_colour(const QColor& initial);
 // the real chooser).  Returns the one that was installed before.
 colour_responder set_colour_responder(colour_responder r);
 
-} // namespace prompt
+}  // namespace prompt

@@ -42,27 +42,18 @@ record_slots& held_slots(std::size_t size)
     return size == sizeof(text_part) ? texts : points;
 }
 
-} // namespace
+}  // namespace
 
-void* held_storage::take(std::size_t size)
-{
-    return held_slots(size).take(size);
-}
+void* held_storage::take(std::size_t size) { return held_slots(size).take(size); }
 
 void held_storage::give(void* block, std::size_t size) noexcept
 {
     held_slots(size).give(block, size);
 }
 
-QDebug operator<<(QDebug debug, const held_text& text)
-{
-    return debug << text.get();
-}
+QDebug operator<<(QDebug debug, const held_text& text) { return debug << text.get(); }
 
-QDebug operator<<(QDebug debug, const held_points& points)
-{
-    return debug << points.get();
-}
+QDebug operator<<(QDebug debug, const held_points& points) { return debug << points.get(); }
 
 record_slots::record_slots(std::size_t record_size)
     : record_size_(record_size), slot_size_(std::max(record_size, sizeof(free_slot)))
@@ -83,7 +74,7 @@ void* record_slots::take(std::size_t size)
     }
     if (left_ == 0) {
         // Chunks are never given back: the records in them come and go.
-        next_ = static_cast<char*>(::operator new(slot_size_ * slots_per_chunk));
+        next_ = static_cast<char*>(::operator new(slot_size_* slots_per_chunk));
         left_ = slots_per_chunk;
     }
     void* slot = next_;
@@ -110,20 +101,14 @@ void record_slots::give(void* record, std::size_t size) noexcept
 #endif
 }
 
-void* object_data::operator new(std::size_t size)
-{
-    return object_slots().take(size);
-}
+void* object_data::operator new(std::size_t size) { return object_slots().take(size); }
 
 void object_data::operator delete(void* record, std::size_t size) noexcept
 {
     object_slots().give(record, size);
 }
 
-void* node_data::operator new(std::size_t size)
-{
-    return node_slots().take(size);
-}
+void* node_data::operator new(std::size_t size) { return node_slots().take(size); }
 
 void node_data::operator delete(void* record, std::size_t size) noexcept
 {
@@ -141,10 +126,8 @@ const char* const pad_shape_names[pad_shape::count] = {
     QT_TRANSLATE_NOOP("shape_names", "Rounded Rectangle"),
 };
 const char* const pin_shape_names[pin_shape::count] = {
-    QT_TRANSLATE_NOOP("shape_names", "None"),
-    QT_TRANSLATE_NOOP("shape_names", "Line"),
-    QT_TRANSLATE_NOOP("shape_names", "Clock"),
-    QT_TRANSLATE_NOOP("shape_names", "Dot"),
+    QT_TRANSLATE_NOOP("shape_names", "None"),      QT_TRANSLATE_NOOP("shape_names", "Line"),
+    QT_TRANSLATE_NOOP("shape_names", "Clock"),     QT_TRANSLATE_NOOP("shape_names", "Dot"),
     QT_TRANSLATE_NOOP("shape_names", "Dot Clock"),
 };
 const char* const port_shape_names[port_shape::count] = {
@@ -197,12 +180,9 @@ int max_member_number(const component_data* component, quint8 type)
     return highest;
 }
 
-} // namespace
+}  // namespace
 
-QRect component_rect(const component_data* component)
-{
-    return component->bbox;
-}
+QRect component_rect(const component_data* component) { return component->bbox; }
 
 void add_to_component(component_data* component, object_data* object)
 {
@@ -318,10 +298,7 @@ void wire_list::set_used(qint32 size)
         inline_[i] = nullptr;
 }
 
-void wire_list::clear()
-{
-    set_used(0);
-}
+void wire_list::clear() { set_used(0); }
 
 void wire_list::append(object_data* wire)
 {

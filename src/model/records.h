@@ -39,39 +39,39 @@ enum code : quint8 {
     polyline = 1,  // open chain of segments
     ellipse = 2,   // inside an axis-parallel box (circle when square)
     rectangle = 3,
-    polygon = 4,   // closed chain
-    text = 5,      // free text
-    ident = 6,     // reference designator text of a component
-    value = 7,     // value text of a component
-    pin = 8,       // pin of a schematic symbol
-    pad = 9,       // pad of a footprint
+    polygon = 4,  // closed chain
+    text = 5,     // free text
+    ident = 6,    // reference designator text of a component
+    value = 7,    // value text of a component
+    pin = 8,      // pin of a schematic symbol
+    pad = 9,      // pad of a footprint
     via = 10,
-    port = 11,     // module port (hierarchical connector)
-    power = 12,    // power symbol
+    port = 11,   // module port (hierarchical connector)
+    power = 12,  // power symbol
     // Never stored: the painter puts it into a polyline or polygon while it
     // draws or hit-tests one segment of it, and restores the real code.
     segment = 13,
 };
 constexpr int count = 13;
-} // namespace object_type
+}  // namespace object_type
 
 // object_data::shape of pads.
 namespace pad_shape {
 enum code : quint8 { round = 0, rectangle = 1, rounded_rectangle = 2 };
 constexpr int count = 3;
-} // namespace pad_shape
+}  // namespace pad_shape
 
 // object_data::shape of pins.
 namespace pin_shape {
 enum code : quint8 { none = 0, line = 1, clock = 2, dot = 3, dot_clock = 4 };
 constexpr int count = 5;
-} // namespace pin_shape
+}  // namespace pin_shape
 
 // object_data::shape of ports.
 namespace port_shape {
 enum code : quint8 { generic = 0, input = 1, output = 2, bidirectional = 3 };
 constexpr int count = 4;
-} // namespace port_shape
+}  // namespace port_shape
 
 // object_data::shape of power symbols.
 namespace power_shape {
@@ -83,13 +83,13 @@ enum code : quint8 {
     bar_power = 4,
 };
 constexpr int count = 5;
-} // namespace power_shape
+}  // namespace power_shape
 
 // File codes of the shapes, indexed by shape code.
-extern const char* const pad_shape_file_codes[pad_shape::count];     // "E" "R" "RR"
-extern const char* const pin_shape_file_codes[pin_shape::count];     // "N" "L" "C" "D" "DC"
-extern const char* const port_shape_file_codes[port_shape::count];   // "G" "I" "O" "B"
-extern const char* const power_shape_file_codes[power_shape::count]; // "P" "S" "E" "C" "B"
+extern const char* const pad_shape_file_codes[pad_shape::count];      // "E" "R" "RR"
+extern const char* const pin_shape_file_codes[pin_shape::count];      // "N" "L" "C" "D" "DC"
+extern const char* const port_shape_file_codes[port_shape::count];    // "G" "I" "O" "B"
+extern const char* const power_shape_file_codes[power_shape::count];  // "P" "S" "E" "C" "B"
 
 // Names of the shapes as the property dialogs offer them, in code order.
 // Untranslated source texts (marked for translation in the context
@@ -109,7 +109,7 @@ constexpr char right = 'R';
 constexpr char left = 'L';
 constexpr char top = 'T';
 constexpr char bottom = 'B';
-} // namespace orientation
+}  // namespace orientation
 
 // Snapping of the tracked point: to the grid, to objects or else the grid,
 // or not at all.
@@ -117,7 +117,7 @@ namespace grid_snap_mode {
 constexpr char grid = 'G';
 constexpr char objects_or_grid = 'I';
 constexpr char none = 'N';
-} // namespace grid_snap_mode
+}  // namespace grid_snap_mode
 
 // ---------------------------------------------------------------------------
 // Boxes
@@ -171,7 +171,6 @@ private:
     std::size_t left_ = 0;  // slots left in the current chunk after next_
 };
 
-
 // One drawing object.  Fields documented "set by the creator" are left to
 // whoever builds the object (drawing tools, undo commands, the file reader,
 // the clipboard copy); they hold zero until then.
@@ -187,30 +186,30 @@ struct object_data {
     static void* operator new(std::size_t size);
     static void operator delete(void* record, std::size_t size) noexcept;
 
-    component_data* owner = nullptr;    // none for a free object
-    node_data* node1 = nullptr;         // wire start; node of pins, pads, vias, ports, powers
-    node_data* node2 = nullptr;         // wire end
-    held_points points;                 // polyline and polygon vertices
-    held_text text;                     // text; pin/port/power name; ident/value copy;
-                                        // with where it is drawn (text.anchor()) and
-                                        // a pin's number (text.number_anchor())
+    component_data* owner = nullptr;  // none for a free object
+    node_data* node1 = nullptr;       // wire start; node of pins, pads, vias, ports, powers
+    node_data* node2 = nullptr;       // wire end
+    held_points points;               // polyline and polygon vertices
+    held_text text;                   // text; pin/port/power name; ident/value copy;
+                                      // with where it is drawn (text.anchor()) and
+                                      // a pin's number (text.number_anchor())
     double penwidth = 0.0;
-    QRect bbox;                         // null box until update_object_geometry
-    QPoint point1;                      // box corner / text anchor / wire start
-    QPoint point2;                      // wire end
-    qint32 number = 0;                  // pin or pad number
-    qint32 net = 0;                     // net of copper objects (not stored)
-    qint32 island = 0;                  // copper island, -1 when not assigned (not stored)
-    qint32 width = 0;                   // box width, pad width, via diameter
-    qint32 height = 0;                  // box height, pad height; via: = width
+    QRect bbox;         // null box until update_object_geometry
+    QPoint point1;      // box corner / text anchor / wire start
+    QPoint point2;      // wire end
+    qint32 number = 0;  // pin or pad number
+    qint32 net = 0;     // net of copper objects (not stored)
+    qint32 island = 0;  // copper island, -1 when not assigned (not stored)
+    qint32 width = 0;   // box width, pad width, via diameter
+    qint32 height = 0;  // box height, pad height; via: = width
     qint32 drill = 0;
-    quint8 type;                        // object_type code
-    quint8 layerfrom = 0;               // layer, or first layer of a pad/via span
-    quint8 layerto = 0;                 // last layer of the span; = layerfrom otherwise
-    qint8 text_height = 0;              // 8..100
-    quint8 shape = 0;                   // pad_shape, pin_shape, port_shape or power_shape
-    char textposition = 0;              // orientation letter
-    quint8 journal = 0;                 // the change journal of the scene listing it (0 none)
+    quint8 type;            // object_type code
+    quint8 layerfrom = 0;   // layer, or first layer of a pad/via span
+    quint8 layerto = 0;     // last layer of the span; = layerfrom otherwise
+    qint8 text_height = 0;  // 8..100
+    quint8 shape = 0;       // pad_shape, pin_shape, port_shape or power_shape
+    char textposition = 0;  // orientation letter
+    quint8 journal = 0;     // the change journal of the scene listing it (0 none)
     // The flags share one byte.  selected changes only through
     // set_object_selected; moving: drawn displaced by drag_offset; fill:
     // filled, for a power symbol its name shown.
@@ -238,7 +237,10 @@ public:
     using const_iterator = object_data* const*;
 
     wire_list() = default;
-    wire_list(std::initializer_list<object_data*> wires) { append_all(wires.begin(), wires.size()); }
+    wire_list(std::initializer_list<object_data*> wires)
+    {
+        append_all(wires.begin(), wires.size());
+    }
     wire_list(const QList<object_data*>& wires) { append_all(wires.constData(), wires.size()); }
     wire_list(const wire_list& other) { append_all(other.begin(), other.size()); }
     wire_list(wire_list&& other) noexcept { take(other); }
@@ -305,7 +307,10 @@ public:
     const_iterator cbegin() const { return data(); }
     const_iterator cend() const { return data() + used(); }
 
-    friend bool operator==(const wire_list& a, const wire_list& b) { return a.equals(b.begin(), b.size()); }
+    friend bool operator==(const wire_list& a, const wire_list& b)
+    {
+        return a.equals(b.begin(), b.size());
+    }
     friend bool operator!=(const wire_list& a, const wire_list& b) { return !(a == b); }
     friend bool operator==(const wire_list& a, const QList<object_data*>& b)
     {
@@ -353,26 +358,26 @@ struct node_data {
 
     // Laid out by size, as object_data is.
     QPoint point;
-    object_data* terminal = nullptr;    // pin, pad, via, port or power on the node
-    wire_list wires;                    // wires ending here, in attach order
-    node_data* copy = nullptr;          // the node's copy while a selection is cloned
-    qint32 net = 0;                     // 0 none
+    object_data* terminal = nullptr;  // pin, pad, via, port or power on the node
+    wire_list wires;                  // wires ending here, in attach order
+    node_data* copy = nullptr;        // the node's copy while a selection is cloned
+    qint32 net = 0;                   // 0 none
     quint8 highlighted = 0;
     quint8 moving = 0;
-    quint8 listed = 0;                  // scratch mark of one walk over nodes, 0 outside it
-    quint8 journal = 0;                 // the change journal of the view's scene (0 none)
+    quint8 listed = 0;   // scratch mark of one walk over nodes, 0 outside it
+    quint8 journal = 0;  // the change journal of the view's scene (0 none)
 };
 
 // A placed symbol or footprint.  It lists its member objects; the scene owns
 // them.
 struct component_data {
     QList<object_data*> objects;
-    QString ungatedpins;                // "number;net;number;net..."
+    QString ungatedpins;  // "number;net;number;net..."
     QString devices;
-    quint8 selected = 0;                // change only through set_component_selected
-    QRect bbox;                         // union of the members' boxes
-    QString alias;                      // designator prefix, e.g. "U"
-    QString name;                       // reference designator
+    quint8 selected = 0;  // change only through set_component_selected
+    QRect bbox;           // union of the members' boxes
+    QString alias;        // designator prefix, e.g. "U"
+    QString name;         // reference designator
     QString value;
     QString footprintlink;
     quint8 pinnumbervisible = 1;

@@ -23,14 +23,11 @@ inline double saturate(double v)
     return v;
 }
 
-} // namespace rounding
+}  // namespace rounding
 
 // Truncation toward zero: the conversion of every floating-point box, pen
 // width, text position and device pixel of the model.
-inline int truncate_to_int(double v)
-{
-    return static_cast<int>(rounding::saturate(v));
-}
+inline int truncate_to_int(double v) { return static_cast<int>(rounding::saturate(v)); }
 
 // Halves upward: floor(v + 0.5), so 2.5 -> 3 and -2.5 -> -2.
 inline int round_half_up(double v)

@@ -16,10 +16,10 @@ constexpr int type_int = QMetaType::Int;
 constexpr int type_double = QMetaType::Double;
 constexpr int type_colour = QMetaType::QColor;
 
-constexpr int first_layer_colour_row = workspace_colour_count;             // 14
-constexpr int first_style_row = workspace_colour_count + layer_count;      // 27
+constexpr int first_layer_colour_row = workspace_colour_count;         // 14
+constexpr int first_style_row = workspace_colour_count + layer_count;  // 27
 
-} // namespace
+}  // namespace
 
 settings_entry settings_table[settings_count] = {
     {"SCH_colour_background", QColor(100, 100, 100), {}, type_colour},
@@ -162,7 +162,7 @@ QColor* live_colour(int row)
     return &layer_table[row - first_layer_colour_row].colour;
 }
 
-} // namespace
+}  // namespace
 
 void settings_restore_defaults()
 {

@@ -14,7 +14,6 @@
 #include <QVariant>
 #include <QtGlobal>
 
-
 constexpr int settings_count = 60;
 
 struct settings_entry {
@@ -35,7 +34,7 @@ struct document_style_data {
     qint8 SCH_font_height = 0;
     quint8 SCH_font_bold = 0;
     quint8 SCH_font_italic = 0;
-    qint32 SCH_pen_width_wire = 0;    // pen weights 1000, 1600 or 2200
+    qint32 SCH_pen_width_wire = 0;  // pen weights 1000, 1600 or 2200
     qint32 SCH_pen_width_normal = 0;
     qint32 SCH_pen_width_frame = 0;
     quint8 PCB_fill_polygon = 0;
@@ -48,7 +47,7 @@ struct document_style_data {
     qint32 PCB_pen_width_mask = 0;
     qint32 PCB_pen_width_board = 0;
     qint32 PCB_pen_width_help = 0;
-    qint8 PCB_pad_shape = 0;          // pad_shape code
+    qint8 PCB_pad_shape = 0;  // pad_shape code
     qint32 PCB_pad_width = 0;
     qint32 PCB_pad_height = 0;
     quint8 PCB_pad_layer_from = 0;
@@ -58,11 +57,11 @@ struct document_style_data {
     quint8 PCB_via_layer_from = 0;
     quint8 PCB_via_layer_to = 0;
     qint32 PCB_via_drill = 0;
-    double SCH_artistic_grid = 0.0;   // length units
+    double SCH_artistic_grid = 0.0;  // length units
     quint8 PCB_grid_visible = 0;
-    double PCB_grid_size = 0.0;       // thou or mm, by PCB_grid_thou
+    double PCB_grid_size = 0.0;  // thou or mm, by PCB_grid_thou
     quint8 PCB_grid_thou = 0;
-    char grid_snap_mode = 0;          // 'G', 'I' or 'N'
+    char grid_snap_mode = 0;  // 'G', 'I' or 'N'
     quint8 PCB_pad_via_filled = 0;
 };
 

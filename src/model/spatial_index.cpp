@@ -32,10 +32,15 @@ void spatial_index::build_grid(int per_cell)
         if (box.isNull())
             continue;
         if (count++ == 0) {
-            l = box.left(); t = box.top(); r = box.right(); b = box.bottom();
+            l = box.left();
+            t = box.top();
+            r = box.right();
+            b = box.bottom();
         } else {
-            l = std::min<qint64>(l, box.left()); t = std::min<qint64>(t, box.top());
-            r = std::max<qint64>(r, box.right()); b = std::max<qint64>(b, box.bottom());
+            l = std::min<qint64>(l, box.left());
+            t = std::min<qint64>(t, box.top());
+            r = std::max<qint64>(r, box.right());
+            b = std::max<qint64>(b, box.bottom());
         }
     }
     if (count == 0) {
@@ -59,8 +64,9 @@ void spatial_index::build_grid(int per_cell)
     for (const QRect& box : boxes_) {
         if (box.isNull() || seen++ % stride != 0)
             continue;
-        sides.push_back(std::max<qint64>(qint64(box.right()) - box.left(),
-                                         qint64(box.bottom()) - box.top()) + 1);
+        sides.push_back(
+            std::max<qint64>(qint64(box.right()) - box.left(), qint64(box.bottom()) - box.top())
+            + 1);
     }
     std::nth_element(sides.begin(), sides.begin() + sides.size() / 2, sides.end());
     const qint64 typical = std::max<qint64>(1, sides[sides.size() / 2]);
@@ -155,13 +161,13 @@ void spatial_index::query_after(const QRect& area, int after, std::vector<int>& 
             for (; k < end; ++k) {
                 const int i = entries_[k];
                 const QRect& b = boxes_[i];
-                if (b.left() > area.right() || area.left() > b.right() ||
-                    b.top() > area.bottom() || area.top() > b.bottom())
+                if (b.left() > area.right() || area.left() > b.right() || b.top() > area.bottom()
+                    || area.top() > b.bottom())
                     continue;
                 // A box that meets the area lies in every cell of the
                 // overlap: take it in the first one only.
-                if ((x == x0 || column_of(std::max(b.left(), area.left())) == x) &&
-                    (y == y0 || row_of(std::max(b.top(), area.top())) == y))
+                if ((x == x0 || column_of(std::max(b.left(), area.left())) == x)
+                    && (y == y0 || row_of(std::max(b.top(), area.top())) == y))
                     out.push_back(i);
             }
         }

@@ -93,11 +93,11 @@ void spatial_index::each_meeting_pair(F f) const
                 for (int c = a + 1; c < end; ++c) {
                     const int j = entries_[c];
                     const QRect& bj = boxes_[j];
-                    if (bj.left() > bi.right() || bi.left() > bj.right() ||
-                        bj.top() > bi.bottom() || bi.top() > bj.bottom())
+                    if (bj.left() > bi.right() || bi.left() > bj.right() || bj.top() > bi.bottom()
+                        || bi.top() > bj.bottom())
                         continue;
-                    if ((first_column || column_of(bj.left()) == x) &&
-                        (first_row || row_of(bj.top()) == y))
+                    if ((first_column || column_of(bj.left()) == x)
+                        && (first_row || row_of(bj.top()) == y))
                         f(i, j);
                 }
             }

@@ -6,12 +6,9 @@ layer_entry layer_table[layer_count];
 colour_entry workspace_colour_table[workspace_colour_count];
 
 const unit_entry unit_table[unit_count] = {
-    {QStringLiteral("mm"), 3937.0f, 3},
-    {QStringLiteral("inch"), 100000.0f, 5},
-    {QStringLiteral("thou"), 100.0f, 2},
-    {QStringLiteral("metre"), 3937000.0f, 6},
-    {QStringLiteral("cm"), 39370.0f, 4},
-    {QStringLiteral("micron"), 3.937f, 0},
+    {QStringLiteral("mm"), 3937.0f, 3},  {QStringLiteral("inch"), 100000.0f, 5},
+    {QStringLiteral("thou"), 100.0f, 2}, {QStringLiteral("metre"), 3937000.0f, 6},
+    {QStringLiteral("cm"), 39370.0f, 4}, {QStringLiteral("micron"), 3.937f, 0},
 };
 
 int current_unit = 0;
@@ -127,8 +124,7 @@ bool whole_text_matches(const QRegularExpression& pattern, const QString& text)
     return whole.match(text).hasMatch();
 }
 
-QPen paint_pen(QBrush(Qt::black, Qt::SolidPattern), 0, Qt::SolidLine, Qt::RoundCap,
-               Qt::RoundJoin);
+QPen paint_pen(QBrush(Qt::black, Qt::SolidPattern), 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 QBrush paint_brush(Qt::black, Qt::SolidPattern);
 QImage copper_image(1, 1, QImage::Format_ARGB32_Premultiplied);
 QColor selection_colour;

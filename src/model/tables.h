@@ -24,7 +24,7 @@ constexpr int none = 0;
 constexpr int project = 1;
 constexpr int symbol = 2;     // schematic symbol file (.ssf)
 constexpr int footprint = 3;  // PCB footprint file (.pff)
-} // namespace file_types
+}  // namespace file_types
 
 // The rows of layer_table by name.  Rows 0-2 belong to sheets, 3-12 to
 // boards; the conductive rows are copper_top and copper_bottom.
@@ -42,23 +42,23 @@ constexpr int mask_bottom = 9;
 constexpr int silk_bottom = 10;
 constexpr int paste_bottom = 11;
 constexpr int help = 12;
-} // namespace layer_rows
+}  // namespace layer_rows
 
 // The rows of workspace_colour_table the connectivity code draws with.
 namespace workspace_colour_rows {
 constexpr int ratsnest = 11;
 constexpr int dynamic_ratsnest = 12;
-} // namespace workspace_colour_rows
+}  // namespace workspace_colour_rows
 constexpr int workspace_colour_count = 14;
 constexpr int unit_count = 6;
 constexpr int page_size_count = 24;
 
 struct layer_entry {
-    QColor colour;         // from settings rows 14-26
-    QString display_name;  // translated
-    QString key;           // name in files, status bar and output files; never translated
-    quint8 schematic = 0;  // belongs to sheets and symbols
-    quint8 conductive = 0; // carries copper connections
+    QColor colour;          // from settings rows 14-26
+    QString display_name;   // translated
+    QString key;            // name in files, status bar and output files; never translated
+    quint8 schematic = 0;   // belongs to sheets and symbols
+    quint8 conductive = 0;  // carries copper connections
 };
 
 struct colour_entry {
@@ -70,16 +70,16 @@ struct colour_entry {
 
 struct unit_entry {
     QString name;
-    float factor;          // internal units per unit (mm counts exactly 3937)
-    int decimals;          // decimals shown
+    float factor;  // internal units per unit (mm counts exactly 3937)
+    int decimals;  // decimals shown
 };
 
 struct page_size_entry {
-    qint32 long_side;                    // internal units
+    qint32 long_side;  // internal units
     qint32 short_side;
     QPageSize::PageSizeId printer_code;  // paper to print on
     QString name;
-    qint32 inch;                         // 1 when the sizes are given in inches
+    qint32 inch;  // 1 when the sizes are given in inches
 };
 
 // Row = layer number: 0 Normal, 1 Frame, 2 Wire (sheets); 3 Board,

@@ -40,25 +40,17 @@ QPoint orient(char letter, bool mirrored, bool schematic, int a, int b)
             letter = orientation::top;
     }
     switch (letter) {
-    case orientation::right:
-        return mirrored ? QPoint(-a, b) : QPoint(a, b);
-    case orientation::left:
-        return mirrored ? QPoint(a, -b) : QPoint(-a, -b);
-    case orientation::top:
-        return mirrored ? QPoint(b, a) : QPoint(b, -a);
-    case orientation::bottom:
-        return mirrored ? QPoint(-b, -a) : QPoint(-b, a);
-    default:
-        return QPoint(0, 0);
+    case orientation::right: return mirrored ? QPoint(-a, b) : QPoint(a, b);
+    case orientation::left: return mirrored ? QPoint(a, -b) : QPoint(-a, -b);
+    case orientation::top: return mirrored ? QPoint(b, a) : QPoint(b, -a);
+    case orientation::bottom: return mirrored ? QPoint(-b, -a) : QPoint(-b, a);
+    default: return QPoint(0, 0);
     }
 }
 
-} // namespace
+}  // namespace
 
-void vector_font_changed()
-{
-    ++vector_font_generation;
-}
+void vector_font_changed() { ++vector_font_generation; }
 
 void clear_vector_font()
 {

@@ -36,8 +36,8 @@ struct glyph_point {
 
 // One character of the font.
 struct char_glyph {
-    qint32 code = 0;            // UTF-16 code unit, from the glyph file's name
-    qint8 advance = 0;          // cells the pen moves on after the character
+    qint32 code = 0;    // UTF-16 code unit, from the glyph file's name
+    qint8 advance = 0;  // cells the pen moves on after the character
     QList<glyph_line> lines;
     QList<glyph_point> points;
 };

@@ -38,4 +38,4 @@ QString text(const QList<QStringList>& rows)
     return result;
 }
 
-} // namespace bom
+}  // namespace bom

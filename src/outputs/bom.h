@@ -22,4 +22,4 @@ QList<QStringList> rows(const QList<myGraphicsView*>& sheets, bool group_by_valu
 // The rows as tab-separated lines, each ended by CR LF; no header line.
 QString text(const QList<QStringList>& rows);
 
-} // namespace bom
+}  // namespace bom

@@ -12,21 +12,18 @@ namespace {
 bool is_hole(const object_data* object)
 {
     return (object->type == object_type::pad || object->type == object_type::via)
-        && object->layerfrom != object->layerto;
+           && object->layerfrom != object->layerto;
 }
 
-QString key_without_copper(int layer)
-{
-    return layer_key(layer).remove(QStringLiteral("Copper"));
-}
+QString key_without_copper(int layer) { return layer_key(layer).remove(QStringLiteral("Copper")); }
 
-} // namespace
+}  // namespace
 
 QString drill_writer::drill_file_name(const QString& directory, const QString& root, int first,
                                       int last)
 {
     return directory + "/" + root + "_from_" + key_without_copper(first) + "_to_"
-        + key_without_copper(last) + ".drl";
+           + key_without_copper(last) + ".drl";
 }
 
 void drill_writer::collect_layer_pairs(const QList<object_data*>& objects)
@@ -50,8 +47,8 @@ QString drill_writer::format_number(int value)
 QString drill_writer::tool_of(const object_data* object)
 {
     const qint64 q = std::llabs(qint64(object->drill) / 10);
-    const QString inch = QString::number(q / 10000) + "."
-        + QString::number(q % 10000).rightJustified(4, '0');
+    const QString inch =
+        QString::number(q / 10000) + "." + QString::number(q % 10000).rightJustified(4, '0');
     return (object->drill < 0 ? "C-" : "C") + inch;
 }
 

@@ -30,10 +30,10 @@ bool spans(const object_data* object, int layer)
 bool surface_pad_on(const object_data* object, int copper)
 {
     return object->type == object_type::pad && low_layer(object) == copper
-        && high_layer(object) == copper;
+           && high_layer(object) == copper;
 }
 
-} // namespace
+}  // namespace
 
 QString gerber_writer::format_number(int value, bool decimal)
 {
@@ -67,8 +67,7 @@ bool gerber_writer::selected(const object_data* object, int layer) const
     case object_type::rectangle:
     case object_type::polygon:
     case object_type::text:
-    case object_type::ident:
-        return object->layerfrom == layer;
+    case object_type::ident: return object->layerfrom == layer;
     case object_type::pad:
     case object_type::via:
         if (board_and_drills_pad(object) || spans(object, layer))
@@ -82,8 +81,7 @@ bool gerber_writer::selected(const object_data* object, int layer) const
         if (layer == layer_rows::paste_bottom)
             return surface_pad_on(object, layer_rows::copper_bottom);
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -94,11 +92,9 @@ QString gerber_writer::aperture_of(const object_data* object) const
     case object_type::polyline:
     case object_type::ellipse:
     case object_type::rectangle:
-    case object_type::polygon:
-        return "C," + format_number(int(object->penwidth), true);
+    case object_type::polygon: return "C," + format_number(int(object->penwidth), true);
     case object_type::text:
-    case object_type::ident:
-        return "C," + format_number(50 * object->text_height, true);
+    case object_type::ident: return "C," + format_number(50 * object->text_height, true);
     case object_type::pad:
     case object_type::via:
         if (board_and_drills)
@@ -108,20 +104,19 @@ QString gerber_writer::aperture_of(const object_data* object) const
             if (object->width == object->height)
                 return "C," + format_number(object->width, true);
             return "O," + format_number(object->width, true) + "X"
-                + format_number(object->height, true);
+                   + format_number(object->height, true);
         case pad_shape::rectangle:
             if (object->type != object_type::pad)
                 return QString();
             return "R," + format_number(object->width, true) + "X"
-                + format_number(object->height, true);
+                   + format_number(object->height, true);
         case pad_shape::rounded_rectangle:
             if (object->type != object_type::pad)
                 return QString();
             return "C," + format_number(qMin(object->width, object->height), true);
         }
         return QString();  // a code the file reader refuses: no aperture
-    default:
-        return QString();
+    default: return QString();
     }
 }
 
@@ -228,8 +223,8 @@ void gerber_writer::plot_object(QTextStream* stream, const object_data* object)
     case object_type::text:
     case object_type::ident: {
         const QString& text = object->type == object_type::ident && object->owner != nullptr
-            ? object->owner->name
-            : object->text;
+                                  ? object->owner->name
+                                  : object->text;
         select();
         text_strokes(object, text, object->text.anchor().x(), object->text.anchor().y(),
                      stroke_dots, stroke_segments);
@@ -272,13 +267,11 @@ void gerber_writer::plot_object(QTextStream* stream, const object_data* object)
         }
         return;  // a code the file reader refuses: no flash
     }
-    default:
-        return;
+    default: return;
     }
 }
 
-void gerber_writer::write_layer(QTextStream* stream, const QList<object_data*>& objects,
-                                int layer)
+void gerber_writer::write_layer(QTextStream* stream, const QList<object_data*>& objects, int layer)
 {
     *stream << "*G04 Gerber R-274X file produced by Tarnix " << program_version << "*\n";
     *stream << "%FSLAX24Y24*%\n";

@@ -30,7 +30,7 @@ QHBoxLayout* indented_row()
     return row;
 }
 
-} // namespace
+}  // namespace
 
 QString open_file_root_name() { return QFileInfo(current_file_path).completeBaseName(); }
 

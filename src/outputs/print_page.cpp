@@ -37,10 +37,7 @@ constexpr double units_per_inch = 100000.0;
 constexpr int pdf_resolution = 1200;
 constexpr int printer_resolution = 300;
 
-bool valid_row(int row)
-{
-    return row >= 0 && row < page_size_count;
-}
+bool valid_row(int row) { return row >= 0 && row < page_size_count; }
 
 // Every layer colour black and the paper white, for as long as it lives.
 class black_on_white {
@@ -130,7 +127,7 @@ bool render_image(QPrinter* printer, const QTransform& matrix)
     return !printer_failed(printer);
 }
 
-} // namespace
+}  // namespace
 
 QPrinter* printer_for(bool pdf_mode)
 {
@@ -170,10 +167,7 @@ double fit_scale(int page_width, int page_height, int x_dpi, int y_dpi, QSize pa
     return sx < sy ? sx : sy;
 }
 
-QString percent_text(double scale)
-{
-    return QString::number(round_to_int(scale * 100.0)) + "%";
-}
+QString percent_text(double scale) { return QString::number(round_to_int(scale * 100.0)) + "%"; }
 
 int paper_row(QPageSize::PageSizeId paper)
 {
@@ -187,13 +181,11 @@ int paper_row(QPageSize::PageSizeId paper)
 
 QString destination_format_text(QPageSize::PageSizeId paper)
 {
-    return QCoreApplication::translate("win_print", "Destination format: ") + row_name(paper_row(paper));
+    return QCoreApplication::translate("win_print", "Destination format: ")
+           + row_name(paper_row(paper));
 }
 
-QString row_name(int row)
-{
-    return valid_row(row) ? page_size_table[row].name : QString();
-}
+QString row_name(int row) { return valid_row(row) ? page_size_table[row].name : QString(); }
 
 QPoint drawing_centre(const myGraphicsScene* scene)
 {
@@ -275,7 +267,7 @@ qint64 read_number(const QByteArray& pdf, qsizetype& at)
     return at > start ? value : -1;
 }
 
-} // namespace
+}  // namespace
 
 bool pdf_complete(const QByteArray& pdf)
 {
@@ -341,8 +333,7 @@ bool pdf_complete(const QByteArray& pdf)
     return read_number(trailer, size_end) == entries;
 }
 
-bool write_pdf(QPrinter* printer, const QString& path,
-               const std::function<bool(QPrinter*)>& paint)
+bool write_pdf(QPrinter* printer, const QString& path, const std::function<bool(QPrinter*)>& paint)
 {
     const QTemporaryDir scratch;
     if (!scratch.isValid())
@@ -362,8 +353,8 @@ bool write_pdf(QPrinter* printer, const QString& path,
     return checked_save::write_bytes(path, pdf).isEmpty();
 }
 
-bool print_current_document(QPrinter* printer, bool pdf_mode, const QString& pdf_path,
-                            double scale, char colour_mode, QPoint offset)
+bool print_current_document(QPrinter* printer, bool pdf_mode, const QString& pdf_path, double scale,
+                            char colour_mode, QPoint offset)
 {
     if (current_view == nullptr || current_scene == nullptr)
         return false;
@@ -393,8 +384,7 @@ int setup_row(const QPageLayout& layout)
     const int row = paper_row(layout.pageSize().id());
     if (row >= 0)
         return row;
-    return layout.pageSize().definitionUnits() == QPageSize::Inch ? custom_inch_row
-                                                                   : custom_mm_row;
+    return layout.pageSize().definitionUnits() == QPageSize::Inch ? custom_inch_row : custom_mm_row;
 }
 
 QSize setup_size(const QPageLayout& layout, int row)
@@ -419,9 +409,10 @@ QPageSize setup_paper(int row, int width, int height)
     const int shorter = std::min(width, height);
     const int longer = std::max(width, height);
     if (entry.inch != 0)
-        return QPageSize(QSizeF(shorter / units_per_inch, longer / units_per_inch), QPageSize::Inch);
+        return QPageSize(QSizeF(shorter / units_per_inch, longer / units_per_inch),
+                         QPageSize::Inch);
     const double per_mm = unit_table[mm_unit].factor;
     return QPageSize(QSizeF(shorter / per_mm, longer / per_mm), QPageSize::Millimeter);
 }
 
-} // namespace print_page
+}  // namespace print_page

@@ -60,13 +60,13 @@ QPoint drawing_centre(const myGraphicsScene* scene);
 
 // What the transformation of a print depends on.
 struct placement {
-    QRect paper;        // printer pixels
+    QRect paper;  // printer pixels
     int x_dpi = 0;
     int y_dpi = 0;
-    double scale = 1.0; // fit scale of a sheet; 1, 2 or 0.5 on a board
+    double scale = 1.0;     // fit scale of a sheet; 1, 2 or 0.5 on a board
     bool fit_page = false;  // a sheet of a project: its page, centred on the origin
-    QPoint centre;      // drawing_centre of the other documents
-    QPoint offset;      // board offset in internal units
+    QPoint centre;          // drawing_centre of the other documents
+    QPoint offset;          // board offset in internal units
 };
 
 // Scene units to printer pixels: the paper centre plus (fx, fy) times the
@@ -109,14 +109,13 @@ bool pdf_complete(const QByteArray& pdf);
 // checked save.  The printer's output file is path again afterwards.  False,
 // with any old file at path untouched, when paint returned false or any step
 // failed.
-bool write_pdf(QPrinter* printer, const QString& path,
-               const std::function<bool(QPrinter*)>& paint);
+bool write_pdf(QPrinter* printer, const QString& path, const std::function<bool(QPrinter*)>& paint);
 
 // The whole print once the printer is turned and the destination chosen:
 // the destination set, the document placed and rendered (a PDF through
 // write_pdf).  False when it could not be printed or written.
-bool print_current_document(QPrinter* printer, bool pdf_mode, const QString& pdf_path,
-                            double scale, char colour_mode, QPoint offset);
+bool print_current_document(QPrinter* printer, bool pdf_mode, const QString& pdf_path, double scale,
+                            char colour_mode, QPoint offset);
 
 // The PDF page setup: the row its size entry starts with for the printer's
 // paper (the last matching row; without one the custom row of the paper's
@@ -128,4 +127,4 @@ QSize setup_size(const QPageLayout& layout, int row);
 // custom rows the typed width and height in the row's unit.
 QPageSize setup_paper(int row, int width, int height);
 
-} // namespace print_page
+}  // namespace print_page

@@ -66,7 +66,8 @@ QHBoxLayout* win_bill_of_materials::build_buttons()
 QList<myGraphicsView*> win_bill_of_materials::sheets_in_tab_order()
 {
     QList<myGraphicsView*> sheets;
-    if (file_type != file_types::project || main_window == nullptr || main_window->document_tabs == nullptr)
+    if (file_type != file_types::project || main_window == nullptr
+        || main_window->document_tabs == nullptr)
         return sheets;
     QTabWidget* tabs = main_window->document_tabs;
     for (int i = 0; i < tabs->count(); ++i) {
@@ -123,9 +124,8 @@ void win_bill_of_materials::copy_to_clipboard()
 
 void win_bill_of_materials::save_as_csv()
 {
-    const QString directory = current_file_path.isEmpty()
-        ? prj_directory
-        : QFileInfo(current_file_path).path();
+    const QString directory =
+        current_file_path.isEmpty() ? prj_directory : QFileInfo(current_file_path).path();
     prompt::file_request request;
     request.kind = prompt::file_request::save_file;
     request.title = tr("Save As CSV file");

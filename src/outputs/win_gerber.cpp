@@ -35,10 +35,11 @@ win_gerber::win_gerber(QWidget* parent, Qt::WindowFlags flags, quint8 board_and_
 QGroupBox* win_gerber::build_options()
 {
     output_fields fields;
-    QGroupBox* group = board_and_drills
-        ? build_output_options(this, tr("Enter Filename:"),
-                               open_file_root_name() + "_board_and_drills", fields)
-        : build_output_options(this, tr("Enter Root Filename:"), open_file_root_name(), fields);
+    QGroupBox* group =
+        board_and_drills
+            ? build_output_options(this, tr("Enter Filename:"),
+                                   open_file_root_name() + "_board_and_drills", fields)
+            : build_output_options(this, tr("Enter Root Filename:"), open_file_root_name(), fields);
     name_edit = fields.name_edit;
     directory_edit = fields.directory_edit;
     return group;
@@ -77,9 +78,8 @@ void win_gerber::accept()
     }
     if (!output_fields_filled(this, {name_edit, directory_edit}))
         return;
-    const bool any_exists = std::any_of(files.begin(), files.end(), [](const auto& file) {
-        return QFileInfo::exists(file.first);
-    });
+    const bool any_exists = std::any_of(
+        files.begin(), files.end(), [](const auto& file) { return QFileInfo::exists(file.first); });
     if (any_exists && !confirm_output(this, tr("File already exists. Overwrite?")))
         return;
     for (const auto& file : files) {

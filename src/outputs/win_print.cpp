@@ -46,7 +46,7 @@ QLabel* picture_label(const QString& resource)
     return label;
 }
 
-} // namespace
+}  // namespace
 
 // ---- win_print ------------------------------------------------------------
 
@@ -78,10 +78,7 @@ win_print::win_print(QWidget* parent, Qt::WindowFlags flags, bool pdf)
     }
 }
 
-bool win_print::board() const
-{
-    return current_view != nullptr && !current_view->is_schematic;
-}
+bool win_print::board() const { return current_view != nullptr && !current_view->is_schematic; }
 
 QLayout* win_print::build_layout()
 {
@@ -91,8 +88,8 @@ QLayout* win_print::build_layout()
     // Printer
     auto* printer_group = new QGroupBox(tr("Printer"));
     auto* printer_grid = new QGridLayout(printer_group);
-    printer_label = pdf_mode ? picture_label(":/Resources/pdf.png")
-                             : new QLabel(printer->printerName());
+    printer_label =
+        pdf_mode ? picture_label(":/Resources/pdf.png") : new QLabel(printer->printerName());
     printer_grid->addWidget(printer_label, 0, 0);
     destination_label = new QLabel;
     int row = 1;
@@ -272,7 +269,6 @@ void win_pdf_print_dialog::accept()
     const int width = size_entry->width_entry->value;
     const int height = size_entry->height_entry->value;
     printer->setPageSize(print_page::setup_paper(size_entry->page_index, width, height));
-    printer->setPageOrientation(width >= height ? QPageLayout::Landscape
-                                                : QPageLayout::Portrait);
+    printer->setPageOrientation(width >= height ? QPageLayout::Landscape : QPageLayout::Portrait);
     QDialog::accept();
 }

@@ -22,7 +22,7 @@ const QColor width_colour(140, 140, 140);
 // the whole run.
 QImage* hit_test_image = nullptr;
 
-} // namespace
+}  // namespace
 
 char_editor::char_editor(QWidget* parent) : QLabel(parent)
 {
@@ -31,10 +31,7 @@ char_editor::char_editor(QWidget* parent) : QLabel(parent)
     setMouseTracking(true);
 }
 
-char_editor::~char_editor()
-{
-    undo_stack.blockSignals(true);
-}
+char_editor::~char_editor() { undo_stack.blockSignals(true); }
 
 glyph_cell char_editor::pixel_to_cell(int x, int y)
 {
@@ -48,10 +45,7 @@ QPoint char_editor::cell_centre(int column, int row)
     return QPoint(cell_size * column + cell_size / 2, cell_size * row + 435);
 }
 
-void char_editor::request_repaint()
-{
-    update();
-}
+void char_editor::request_repaint() { update(); }
 
 void char_editor::clear_hover()
 {

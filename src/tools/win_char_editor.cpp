@@ -37,7 +37,7 @@ int code_of(const QString& base_name)
     return ok ? code : 0;
 }
 
-} // namespace
+}  // namespace
 
 win_char_editor::win_char_editor(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
@@ -147,8 +147,7 @@ void win_char_editor::build_side_panel(QGridLayout* grid)
     connect(width_list, &QComboBox::currentIndexChanged, this,
             &win_char_editor::char_width_changed);
     width_list->setCurrentIndex(10);
-    connect(background_check, &QCheckBox::stateChanged, this,
-            &win_char_editor::background_on_off);
+    connect(background_check, &QCheckBox::stateChanged, this, &win_char_editor::background_on_off);
     // Filled before it is connected: nothing is read at start.
     fill_background_chars();
     connect(background_list, &QComboBox::currentIndexChanged, this,
@@ -179,15 +178,9 @@ void win_char_editor::apply_mode()
     canvas->request_repaint();
 }
 
-void win_char_editor::set_tool_draw(bool)
-{
-    apply_mode();
-}
+void win_char_editor::set_tool_draw(bool) { apply_mode(); }
 
-void win_char_editor::set_tool_erase(bool)
-{
-    apply_mode();
-}
+void win_char_editor::set_tool_erase(bool) { apply_mode(); }
 
 void win_char_editor::actions_escape()
 {
@@ -210,25 +203,16 @@ void win_char_editor::show_width()
     width_list->setCurrentIndex(advance >= 1 && advance <= width_list->count() ? advance - 1 : -1);
 }
 
-void win_char_editor::edit_undo()
-{
-    canvas->undo_stack.undo();
-}
+void win_char_editor::edit_undo() { canvas->undo_stack.undo(); }
 
-void win_char_editor::edit_redo()
-{
-    canvas->undo_stack.redo();
-}
+void win_char_editor::edit_redo() { canvas->undo_stack.redo(); }
 
 bool win_char_editor::is_modified() const
 {
     return canvas->undo_stack.canUndo() || canvas->glyph.advance != saved_advance;
 }
 
-void win_char_editor::update_modified()
-{
-    setWindowModified(is_modified());
-}
+void win_char_editor::update_modified() { setWindowModified(is_modified()); }
 
 void win_char_editor::update_title()
 {
@@ -246,10 +230,7 @@ void win_char_editor::edit_can_redo_changed(bool)
     redo_action->setEnabled(canvas->undo_stack.canRedo());
 }
 
-void win_char_editor::menu_file_open()
-{
-    save_action->setEnabled(is_modified() && !untitled);
-}
+void win_char_editor::menu_file_open() { save_action->setEnabled(is_modified() && !untitled); }
 
 void win_char_editor::background_changed(int index)
 {
@@ -362,10 +343,7 @@ bool win_char_editor::save_char(const QString& name)
     return true;
 }
 
-bool win_char_editor::save()
-{
-    return !untitled && save_char(file_name);
-}
+bool win_char_editor::save() { return !untitled && save_char(file_name); }
 
 bool win_char_editor::save_as()
 {
@@ -373,24 +351,18 @@ bool win_char_editor::save_as()
     return !name.isEmpty() && save_char(name);
 }
 
-void win_char_editor::file_save()
-{
-    save();
-}
+void win_char_editor::file_save() { save(); }
 
-void win_char_editor::file_save_as()
-{
-    save_as();
-}
+void win_char_editor::file_save_as() { save_as(); }
 
 bool win_char_editor::ask_save_char()
 {
     if (!is_modified())
         return true;
-    const int answer = prompt::message_box(
-        this, QMessageBox::Warning, QStringLiteral("Tarnix"),
-        tr("The char has been modified. Do you want to save it now?"),
-        {tr("&Yes"), tr("&No"), tr("&Cancel")}, 0, 1);
+    const int answer =
+        prompt::message_box(this, QMessageBox::Warning, QStringLiteral("Tarnix"),
+                            tr("The char has been modified. Do you want to save it now?"),
+                            {tr("&Yes"), tr("&No"), tr("&Cancel")}, 0, 1);
     if (answer == 0)
         return untitled ? save_as() : save();
     return answer == 1;

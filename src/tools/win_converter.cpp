@@ -15,14 +15,10 @@
 #include <QRegularExpressionValidator>
 
 const converter_unit_entry converter_units[converter_unit_count] = {
-    {QStringLiteral("cm"), 10000.0f, true},
-    {QStringLiteral("dm"), 100000.0f, true},
-    {QStringLiteral("feet"), 304800.0f, false},
-    {QStringLiteral("inch"), 25400.0f, false},
-    {QStringLiteral("metre"), 1000000.0f, true},
-    {QStringLiteral("micron"), 1.0f, true},
-    {QStringLiteral("mm"), 1000.0f, true},
-    {QStringLiteral("thou"), 25.4f, false},
+    {QStringLiteral("cm"), 10000.0f, true},      {QStringLiteral("dm"), 100000.0f, true},
+    {QStringLiteral("feet"), 304800.0f, false},  {QStringLiteral("inch"), 25400.0f, false},
+    {QStringLiteral("metre"), 1000000.0f, true}, {QStringLiteral("micron"), 1.0f, true},
+    {QStringLiteral("mm"), 1000.0f, true},       {QStringLiteral("thou"), 25.4f, false},
     {QStringLiteral("yards"), 914400.0f, false},
 };
 
@@ -32,7 +28,7 @@ namespace {
 // the imperial group, each in table order.
 constexpr int label_rows[converter_unit_count] = {0, 1, 4, 5, 6, 2, 3, 7, 8};
 
-} // namespace
+}  // namespace
 
 float converter_typed_number(const QString& text)
 {
@@ -60,10 +56,10 @@ win_converter::win_converter(QWidget* parent, Qt::WindowFlags flags) : QDialog(p
     value_field = new QLineEdit(this);
     value_field->setAlignment(Qt::AlignRight);
     value_field->setText(QStringLiteral("1"));
-    value_field->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QRegularExpression::anchoredPattern(
-            QStringLiteral("(\\d{0,10})[.,](\\d{0,10})"))),
-        value_field));
+    value_field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QRegularExpression::anchoredPattern(
+                                            QStringLiteral("(\\d{0,10})[.,](\\d{0,10})"))),
+                                        value_field));
     grid->addWidget(value_field, 0, 0);
 
     unit_combo = new QComboBox(this);
@@ -107,10 +103,7 @@ QGroupBox* win_converter::build_group(const QString& title, bool metric, int fir
     return group;
 }
 
-QGroupBox* win_converter::build_metric_group()
-{
-    return build_group(tr("Metric System"), true, 0);
-}
+QGroupBox* win_converter::build_metric_group() { return build_group(tr("Metric System"), true, 0); }
 
 QGroupBox* win_converter::build_imperial_group()
 {
@@ -125,7 +118,4 @@ void win_converter::T_edited(const QString&)
         value_labels[i]->setText(converter_text(value, from, label_rows[i]));
 }
 
-void win_converter::U_change(int)
-{
-    T_edited(value_field->text());
-}
+void win_converter::U_change(int) { T_edited(value_field->text()); }

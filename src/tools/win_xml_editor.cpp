@@ -31,9 +31,27 @@ Highlighter::Highlighter(QTextDocument* parent) : QSyntaxHighlighter(parent)
     quotation_format.setFontWeight(QFont::Normal);
 
     static const char* const keywords[] = {
-        "tarnixproject", "tarnixschsymbol", "tarnixpcbsymbol", "object", "symbol", "footprint",
-        "node", "pin", "port", "pad", "via", "wire", "polyline", "polygon", "text", "rectangle",
-        "ellipse", "ident", "value", "document", "power",
+        "tarnixproject",
+        "tarnixschsymbol",
+        "tarnixpcbsymbol",
+        "object",
+        "symbol",
+        "footprint",
+        "node",
+        "pin",
+        "port",
+        "pad",
+        "via",
+        "wire",
+        "polyline",
+        "polygon",
+        "text",
+        "rectangle",
+        "ellipse",
+        "ident",
+        "value",
+        "document",
+        "power",
     };
     for (const char* word : keywords) {
         rules.append({QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(word))),
@@ -132,17 +150,14 @@ win_xml_editor::win_xml_editor(QWidget* parent, Qt::WindowFlags flags)
     connect(&editor, &QTextEdit::copyAvailable, copy_action, &QAction::setEnabled);
 }
 
-win_xml_editor::~win_xml_editor()
-{
-    delete find_dialog;
-}
+win_xml_editor::~win_xml_editor() { delete find_dialog; }
 
 void win_xml_editor::build_menus()
 {
     menu_bar = new QMenuBar(this);
     file_menu = menu_bar->addMenu(tr("&File"));
-    open_prj_action = file_menu->addAction(QIcon(QStringLiteral(":/Resources/folder_page_white.png")),
-                                           tr("Open Project"));
+    open_prj_action = file_menu->addAction(
+        QIcon(QStringLiteral(":/Resources/folder_page_white.png")), tr("Open Project"));
     open_ssf_action = file_menu->addAction(tr("Open Schematic Symbol"));
     open_pff_action = file_menu->addAction(tr("Open PCB Footprint"));
     file_menu->addSeparator();
@@ -154,16 +169,20 @@ void win_xml_editor::build_menus()
     exit_action = file_menu->addAction(tr("Exit"));
 
     edit_menu = menu_bar->addMenu(tr("&Edit"));
-    undo_action = edit_menu->addAction(QIcon(QStringLiteral(":/Resources/arrow_undo.png")), tr("Undo"));
+    undo_action =
+        edit_menu->addAction(QIcon(QStringLiteral(":/Resources/arrow_undo.png")), tr("Undo"));
     undo_action->setEnabled(false);
-    redo_action = edit_menu->addAction(QIcon(QStringLiteral(":/Resources/arrow_redo.png")), tr("Redo"));
+    redo_action =
+        edit_menu->addAction(QIcon(QStringLiteral(":/Resources/arrow_redo.png")), tr("Redo"));
     redo_action->setEnabled(false);
     edit_menu->addSeparator();
     cut_action = edit_menu->addAction(QIcon(QStringLiteral(":/Resources/cut.png")), tr("Cut"));
     cut_action->setEnabled(false);
-    copy_action = edit_menu->addAction(QIcon(QStringLiteral(":/Resources/page_copy.png")), tr("Copy"));
+    copy_action =
+        edit_menu->addAction(QIcon(QStringLiteral(":/Resources/page_copy.png")), tr("Copy"));
     copy_action->setEnabled(false);
-    paste_action = edit_menu->addAction(QIcon(QStringLiteral(":/Resources/page_paste.png")), tr("Paste"));
+    paste_action =
+        edit_menu->addAction(QIcon(QStringLiteral(":/Resources/page_paste.png")), tr("Paste"));
     edit_menu->addSeparator();
     find_action = edit_menu->addAction(QIcon(QStringLiteral(":/Resources/find.png")), tr("Find"));
 }
@@ -205,15 +224,9 @@ void win_xml_editor::open_file(quint8 kind, QString (*dialog)(QWidget*))
     changed_cursor_pos();
 }
 
-void win_xml_editor::file_open_prj()
-{
-    open_file(file_format::project_file, open_project_dialog);
-}
+void win_xml_editor::file_open_prj() { open_file(file_format::project_file, open_project_dialog); }
 
-void win_xml_editor::file_open_ssf()
-{
-    open_file(file_format::symbol_file, open_symbol_dialog);
-}
+void win_xml_editor::file_open_ssf() { open_file(file_format::symbol_file, open_symbol_dialog); }
 
 void win_xml_editor::file_open_pff()
 {
@@ -242,26 +255,16 @@ bool win_xml_editor::write_to(const QString& name)
     return true;
 }
 
-bool win_xml_editor::save()
-{
-    return !file_name.isEmpty() && write_to(file_name);
-}
+bool win_xml_editor::save() { return !file_name.isEmpty() && write_to(file_name); }
 
 bool win_xml_editor::save_as()
 {
     QString name;
     switch (file_kind) {
-    case file_format::project_file:
-        name = save_project_dialog(this, file_name);
-        break;
-    case file_format::symbol_file:
-        name = save_symbol_dialog(this, file_name);
-        break;
-    case file_format::footprint_file:
-        name = save_footprint_dialog(this, file_name);
-        break;
-    default:
-        return false;
+    case file_format::project_file: name = save_project_dialog(this, file_name); break;
+    case file_format::symbol_file: name = save_symbol_dialog(this, file_name); break;
+    case file_format::footprint_file: name = save_footprint_dialog(this, file_name); break;
+    default: return false;
     }
     if (name.isEmpty() || !write_to(name))
         return false;
@@ -270,15 +273,9 @@ bool win_xml_editor::save_as()
     return true;
 }
 
-void win_xml_editor::file_save()
-{
-    save();
-}
+void win_xml_editor::file_save() { save(); }
 
-void win_xml_editor::file_save_as()
-{
-    save_as();
-}
+void win_xml_editor::file_save_as() { save_as(); }
 
 void win_xml_editor::edit_find()
 {
@@ -310,11 +307,11 @@ void win_xml_editor::changed_cursor_pos()
 
 bool win_xml_editor::ask_save_xml()
 {
-    const int answer = prompt::message_box(
-        this, QMessageBox::Warning, QStringLiteral("Tarnix"),
-        tr("The file %1 has been modified. Do you want to save it now?")
-            .arg(QFileInfo(file_name).fileName()),
-        {tr("&Yes"), tr("&No"), tr("&Cancel")}, 0, 1);
+    const int answer =
+        prompt::message_box(this, QMessageBox::Warning, QStringLiteral("Tarnix"),
+                            tr("The file %1 has been modified. Do you want to save it now?")
+                                .arg(QFileInfo(file_name).fileName()),
+                            {tr("&Yes"), tr("&No"), tr("&Cancel")}, 0, 1);
     if (answer == 0)
         return save();
     return answer == 1;

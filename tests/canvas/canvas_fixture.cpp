@@ -43,7 +43,7 @@ QImage paint_on(paint_target target, bool through_engine, const QSize& size,
 {
     const bool on_widget = target == paint_target::widget || target == paint_target::widget_region;
     const bool premultiplied = target == paint_target::premultiplied_image;
-    const QImage::Format format = premultiplied                ? QImage::Format_ARGB32_Premultiplied
+    const QImage::Format format = premultiplied ? QImage::Format_ARGB32_Premultiplied
                                   : on_widget && through_engine ? QImage::Format_ARGB32
                                                                 : QImage::Format_RGB32;
     QImage image(size + QSize(20, 10), format);
@@ -55,7 +55,8 @@ QImage paint_on(paint_target target, bool through_engine, const QSize& size,
             widget->render(&image);
         else
             widget->render(&image, QPoint(9, 4),
-                           QRegion(10, 20, w * 3 / 8, h / 3) + QRegion(w / 4, h / 3, w * 5 / 8, h * 2 / 3));
+                           QRegion(10, 20, w * 3 / 8, h / 3)
+                               + QRegion(w / 4, h / 3, w * 5 / 8, h * 2 / 3));
         return image.convertToFormat(QImage::Format_RGB32);
     }
     QPainter painter(&image);
@@ -114,7 +115,7 @@ void send_mouse_event(myGraphicsView* view, QEvent::Type type, const QPoint& sce
     QApplication::sendEvent(view->viewport(), &event);
 }
 
-} // namespace
+}  // namespace
 
 void mouse_driver::move(const QPoint& p, Qt::MouseButton held, Qt::KeyboardModifiers modifiers)
 {
@@ -130,8 +131,7 @@ void mouse_driver::move(const QPoint& p, Qt::MouseButton held, Qt::KeyboardModif
         after_move();
 }
 
-void mouse_driver::press(const QPoint& p, Qt::KeyboardModifiers modifiers,
-                         Qt::MouseButton button)
+void mouse_driver::press(const QPoint& p, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
 {
     move(p, Qt::NoButton, modifiers);
     press_here(p, modifiers, button);
@@ -212,10 +212,7 @@ void source_directories::restore() const
 
 // ---- settings and the font
 
-void load_source_font()
-{
-    load_vector_font(QString(TARNIX_SOURCE_DIR) + "/Internal_Vector_Font");
-}
+void load_source_font() { load_vector_font(QString(TARNIX_SOURCE_DIR) + "/Internal_Vector_Font"); }
 
 void load_factory_state()
 {
@@ -280,4 +277,4 @@ int runs_in_column(const QImage& image, int x, int y_from, int y_to, const QColo
     return runs;
 }
 
-} // namespace canvas_test
+}  // namespace canvas_test

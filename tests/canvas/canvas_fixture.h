@@ -154,16 +154,14 @@ public:
     {
         return board::wire(a, b, layer, pen);
     }
-    object_data* rect(int x, int y, int w, int h, int layer = 0, bool fill = false,
-                      double pen = 0)
+    object_data* rect(int x, int y, int w, int h, int layer = 0, bool fill = false, double pen = 0)
     {
         return board::rect(x, y, w, h, layer, fill, pen);
     }
     // A filled rectangle on the layer with its top left corner at (x, y).
     object_data* block(int layer, int x, int y, int w, int h);
     // A component of these members (already in the scene), listed by the view.
-    component_data* component(const QList<object_data*>& members,
-                              const QPoint& anchor = QPoint());
+    component_data* component(const QList<object_data*>& members, const QPoint& anchor = QPoint());
     bool any_moving_flag() const { return canvas_test::any_moving_flag(view.get()); }
 };
 
@@ -241,4 +239,4 @@ int count_near(const QImage& image, const QPoint& p, int half, const QColor& col
 // not including y_to.
 int runs_in_column(const QImage& image, int x, int y_from, int y_to, const QColor& colour);
 
-} // namespace canvas_test
+}  // namespace canvas_test

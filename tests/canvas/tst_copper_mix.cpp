@@ -87,7 +87,7 @@ enum class mix_target {
     widget_region
 };
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(pixel_of)
 Q_DECLARE_METATYPE(canvas_test::paint_target)
@@ -136,7 +136,8 @@ private slots:
             << premultiplied << pixel_of([](int x, int) { return qRgba(x, x / 2, x / 3, x); })
             << pixel_of([](int, int y) { return qRgba(y / 3, y, y / 2, y); });
         QTest::newRow("transparent over premultiplied")
-            << premultiplied << pixel_of([](int x, int y) { return qRgba(x / 2, y / 2, 0, (x + y) / 2); })
+            << premultiplied
+            << pixel_of([](int x, int y) { return qRgba(x / 2, y / 2, 0, (x + y) / 2); })
             << pixel_of([](int, int) { return 0u; });
     }
     void exclusion_is_the_engines()
@@ -163,7 +164,8 @@ private slots:
         // The image loop, over the whole image and over an area whose rows
         // start and end off the vector blocks: inside it mixed and the
         // source cleared, outside both untouched.
-        for (const QRect& area : {QRect(0, 0, 256, 256), QRect(3, 1, 253, 250), QRect(9, 7, 6, 3)}) {
+        for (const QRect& area :
+             {QRect(0, 0, 256, 256), QRect(3, 1, 253, 250), QRect(9, 7, 6, 3)}) {
             QImage target = d.copy();
             QImage layer = s.copy();
             copper_mix::exclude_and_clear(target, QPoint(0, 0), layer, area);
@@ -171,7 +173,8 @@ private slots:
                 for (int x = 0; x < 256; ++x) {
                     const bool inside = area.contains(x, y);
                     const QRgb want = inside ? raw(expected, x, y) : raw(d, x, y);
-                    if (raw(target, x, y) != want || raw(layer, x, y) != (inside ? 0u : raw(s, x, y)))
+                    if (raw(target, x, y) != want
+                        || raw(layer, x, y) != (inside ? 0u : raw(s, x, y)))
                         QFAIL(qPrintable(QString("pixel %1, %2 of area %3, %4 %5 x %6")
                                              .arg(x)
                                              .arg(y)
@@ -209,9 +212,10 @@ private slots:
         const QImage source = image_of(QImage::Format_ARGB32_Premultiplied, [](int x, int y) {
             return (x / 3 + y / 5) % 3 == 0 ? qRgb(200, 160, 0) : 0u;
         });
-        const QImage::Format format = how == mix_target::premultiplied ? QImage::Format_ARGB32_Premultiplied
-                                      : how == mix_target::argb32     ? QImage::Format_ARGB32
-                                                                      : QImage::Format_RGB32;
+        const QImage::Format format = how == mix_target::premultiplied
+                                          ? QImage::Format_ARGB32_Premultiplied
+                                      : how == mix_target::argb32 ? QImage::Format_ARGB32
+                                                                  : QImage::Format_RGB32;
         const pixel_of background = [](int x, int y) { return qRgb(x, y, 90); };
         auto blank = [&] {
             QImage image(300, 280, format);

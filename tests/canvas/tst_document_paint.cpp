@@ -88,8 +88,7 @@ struct document : canvas_test::document {
 // draw_document (or render_for_print) with the scene origin at the centre.
 struct canvas {
     canvas(int w, int h, double scale, qreal ratio = 1.0)
-        : image(QSize(w, h) * ratio, QImage::Format_RGB32),
-          matrix(scale, 0, 0, scale, w / 2, h / 2)
+        : image(QSize(w, h) * ratio, QImage::Format_RGB32), matrix(scale, 0, 0, scale, w / 2, h / 2)
     {
         image.setDevicePixelRatio(ratio);
         image.fill(black);
@@ -114,19 +113,20 @@ struct canvas {
 
 void set_layer_colours()
 {
-    const QColor colours[layer_count] = {red,  green,  blue,   grey,  orange, purple, magenta,
-                                         yellow, cyan, orange, purple, grey,   QColor(0, 128, 0)};
+    const QColor colours[layer_count] = {
+        red,    green, blue,   grey,   orange, purple,           magenta,
+        yellow, cyan,  orange, purple, grey,   QColor(0, 128, 0)};
     for (int i = 0; i < layer_count; ++i)
         layer_table[i].colour = colours[i];
-    workspace_colour_table[4].colour = QColor(10, 20, 30); // board background
-    workspace_colour_table[6].colour = QColor(0, 200, 0);  // pad through
-    workspace_colour_table[7].colour = QColor(200, 200, 0); // pad top
-    workspace_colour_table[8].colour = QColor(0, 200, 200); // pad bottom
-    workspace_colour_table[9].colour = QColor(200, 0, 200); // via
+    workspace_colour_table[4].colour = QColor(10, 20, 30);   // board background
+    workspace_colour_table[6].colour = QColor(0, 200, 0);    // pad through
+    workspace_colour_table[7].colour = QColor(200, 200, 0);  // pad top
+    workspace_colour_table[8].colour = QColor(0, 200, 200);  // pad bottom
+    workspace_colour_table[9].colour = QColor(200, 0, 200);  // via
     selection_colour = selection;
 }
 
-} // namespace
+}  // namespace
 
 class tst_document_paint : public QObject {
     Q_OBJECT
@@ -223,9 +223,10 @@ private slots:
         // Yellow over cyan by Exclusion (the raster engine's integer
         // arithmetic may be off by a few steps).
         const QColor mixed = c.at(0, 0);
-        QVERIFY2(qAbs(mixed.red() - 255) <= 3 && mixed.green() <= 3 && qAbs(mixed.blue() - 255) <= 3,
+        QVERIFY2(qAbs(mixed.red() - 255) <= 3 && mixed.green() <= 3
+                     && qAbs(mixed.blue() - 255) <= 3,
                  qPrintable(mixed.name()));
-        QCOMPARE(c.at(50000, 0), yellow); // top over top: one shape
+        QCOMPARE(c.at(50000, 0), yellow);  // top over top: one shape
     }
 
     // Pads: outlines in the pad colours and no holes in draft mode; filled
@@ -243,12 +244,12 @@ private slots:
         QTest::addColumn<QColor>("top_track");
         const QColor background(10, 20, 30);
         QTest::newRow("draft") << false << false << QColor(0, 200, 0) << black
-                               << QColor(200, 200, 0) << QColor(0, 200, 200)
-                               << QColor(200, 0, 200) << yellow;
-        QTest::newRow("filled") << true << false << yellow << background << yellow << cyan
-                                << yellow << yellow;
-        QTest::newRow("filled, CopperTop hidden") << true << true << cyan << background << black
-                                                  << cyan << cyan << black;
+                               << QColor(200, 200, 0) << QColor(0, 200, 200) << QColor(200, 0, 200)
+                               << yellow;
+        QTest::newRow("filled") << true << false << yellow << background << yellow << cyan << yellow
+                                << yellow;
+        QTest::newRow("filled, CopperTop hidden")
+            << true << true << cyan << background << black << cyan << cyan << black;
     }
     void pads_and_holes()
     {
@@ -322,8 +323,8 @@ private slots:
             QCOMPARE(c.at(in_hole.x(), in_hole.y()), QColor(10, 20, 30));
         } else {
             const QPoint outline = centre - outward * 3000;
-            QCOMPARE(c.at(outline.x(), outline.y()), type == object_type::pad ? QColor(0, 200, 0)
-                                                                              : QColor(200, 0, 200));
+            QCOMPARE(c.at(outline.x(), outline.y()),
+                     type == object_type::pad ? QColor(0, 200, 0) : QColor(200, 0, 200));
         }
     }
 
@@ -336,7 +337,7 @@ private slots:
         QTest::addColumn<bool>("highlight");
         QTest::addColumn<bool>("selected");
         QTest::addColumn<bool>("hidden");
-        QTest::addColumn<QString>("expected"); // layer, lightened, selection, nothing
+        QTest::addColumn<QString>("expected");  // layer, lightened, selection, nothing
         QTest::newRow("plain") << false << false << false << false << "layer";
         QTest::newRow("highlighted") << false << true << false << false << "lightened";
         QTest::newRow("selected") << false << false << true << false << "selection";
@@ -382,7 +383,8 @@ private slots:
         QTest::addColumn<bool>("print");
         QTest::addColumn<bool>("drawn");
         QTest::newRow("placing") << int(tool_code::place_floating) << true << false << true;
-        QTest::newRow("place tool, no operation") << int(tool_code::place_floating) << false << false << false;
+        QTest::newRow("place tool, no operation")
+            << int(tool_code::place_floating) << false << false << false;
         QTest::newRow("other tool") << int(tool_code::wire) << true << false << false;
         QTest::newRow("paper") << int(tool_code::place_floating) << true << true << false;
     }
@@ -485,14 +487,35 @@ private slots:
         QTest::addColumn<QString>("doc_number");
         QTest::addColumn<QString>("revision");
         QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("title_row"); // rows above the bottom row, -1 none
-        QTest::newRow("all empty") << "" << "" << "" << "" << 1 << -1;
-        QTest::newRow("revision only") << "" << "" << "" << "B" << 2 << -1;
-        QTest::newRow("document number only") << "" << "" << "D-17" << "" << 2 << -1;
-        QTest::newRow("title only") << "" << "Power supply" << "" << "" << 2 << 1;
-        QTest::newRow("title and revision") << "" << "Power supply" << "" << "A" << 3 << 2;
-        QTest::newRow("everything") << "Works" << "Power supply" << "D-17" << "A" << 4 << 2;
-        QTest::newRow("organization only") << "Works" << "" << "" << "" << 2 << -1;
+        QTest::addColumn<int>("title_row");  // rows above the bottom row, -1 none
+        QTest::newRow("all empty") << ""
+                                   << ""
+                                   << ""
+                                   << "" << 1 << -1;
+        QTest::newRow("revision only") << ""
+                                       << ""
+                                       << ""
+                                       << "B" << 2 << -1;
+        QTest::newRow("document number only") << ""
+                                              << ""
+                                              << "D-17"
+                                              << "" << 2 << -1;
+        QTest::newRow("title only") << ""
+                                    << "Power supply"
+                                    << ""
+                                    << "" << 2 << 1;
+        QTest::newRow("title and revision") << ""
+                                            << "Power supply"
+                                            << ""
+                                            << "A" << 3 << 2;
+        QTest::newRow("everything") << "Works"
+                                    << "Power supply"
+                                    << "D-17"
+                                    << "A" << 4 << 2;
+        QTest::newRow("organization only") << "Works"
+                                           << ""
+                                           << ""
+                                           << "" << 2 << -1;
     }
     void title_block_rows()
     {
@@ -573,7 +596,7 @@ private slots:
             // The symbol is no component of the view: the test frees it.
             component_data symbol;
             document sheet(true, project_file);
-            sheet.view->page_width = 582676; // A5
+            sheet.view->page_width = 582676;  // A5
             sheet.view->page_height = 413385;
             sheet.view->title_title->text = "Fixture";
             sheet.view->title_revision->text = "A";
@@ -608,16 +631,15 @@ private slots:
             node_data* gnd = sheet.node(-100000, 60000);
             sheet.wire(junction, gnd, 2, 1600);
             sheet.wire(junction, sheet.node(-140000, -20000), 2, 1600);
-            sheet.add(sheet.terminal(object_type::power, gnd, power_shape::power_ground, 'L',
-                                     "GND"));
+            sheet.add(
+                sheet.terminal(object_type::power, gnd, power_shape::power_ground, 'L', "GND"));
             node_data* port_node = sheet.node(120000, -20000);
             sheet.wire(pin_nodes[2], port_node, 2, 1600);
-            sheet.add(sheet.terminal(object_type::port, port_node, port_shape::output, 'R',
-                                     "OUT"));
+            sheet.add(sheet.terminal(object_type::port, port_node, port_shape::output, 'R', "OUT"));
             node_data* vcc = sheet.node(100000, 20000);
             sheet.wire(pin_nodes[3], vcc, 2, 1600);
-            object_data* power = sheet.terminal(object_type::power, vcc,
-                                                power_shape::bar_power, 'R', "VCC");
+            object_data* power =
+                sheet.terminal(object_type::power, vcc, power_shape::bar_power, 'R', "VCC");
             power->fill = 1;
             sheet.add(power);
             sheet.add(sheet.terminal(object_type::power, sheet.node(0, 120000),
@@ -644,8 +666,8 @@ private slots:
             document_style.PCB_pad_via_filled = 1;
             board.block(3, -150000, -100000, 300000, 200000)->fill = 0;
             for (int i = 0; i < 4; ++i) {
-                object_data* pad = board.pad(object_type::pad, -60000 + i * 10000, 0, 7, 8,
-                                             6000, 3000);
+                object_data* pad =
+                    board.pad(object_type::pad, -60000 + i * 10000, 0, 7, 8, 6000, 3000);
                 pad->shape = static_cast<quint8>(i % 3);
                 pad->height = 9000;
                 update_object_geometry(pad);

@@ -308,7 +308,7 @@ struct board_fixture {
     object_data *via, *track;
 };
 
-} // namespace
+}  // namespace
 
 class tst_floating : public QObject {
     Q_OBJECT
@@ -555,8 +555,7 @@ private slots:
         if (!other_view_current)
             doc.make_current();
 
-        const placement before =
-            snapshot(doc.view->nodes, doc.scene.objects, doc.view->components);
+        const placement before = snapshot(doc.view->nodes, doc.scene.objects, doc.view->components);
         QHash<node_data*, QList<object_data*>> wires_before;
         for (node_data* n : doc.view->nodes)
             wires_before.insert(n, n->wires);
@@ -664,8 +663,7 @@ private slots:
         QTest::newRow("copy, duplicate, place") << "CDL" << true;
         QTest::newRow("copy, duplicate, place, paste, place") << "CDLPL" << false;
         QTest::newRow("copy, library placement, paste, place") << "CALPL" << false;
-        QTest::newRow("copy, paste abandoned, duplicate, place, paste, place")
-            << "CPDLPL" << false;
+        QTest::newRow("copy, paste abandoned, duplicate, place, paste, place") << "CPDLPL" << false;
         QTest::newRow("copy, paste, place, duplicate, place") << "CPLDL" << false;
     }
     void placements_keep_or_empty_the_clipboard()
@@ -702,9 +700,7 @@ private slots:
                 myGraphicsView::load_clipboard();
                 doc.view->move_floating(50000, 0, true);
                 break;
-            case 'L':
-                QVERIFY2(doc.land_floating(), "a record was placed twice");
-                break;
+            case 'L': QVERIFY2(doc.land_floating(), "a record was placed twice"); break;
             }
         }
         QCOMPARE(!clipboard_objects.isEmpty(), clipboard_filled);
@@ -783,8 +779,8 @@ private slots:
         QTest::newRow("odd sums truncate toward zero")
             << QList<QRect>{QRect(-3, -3, 4, 4)} << QList<QRect>{} << QPoint(-1, -1);
         QTest::newRow("objects and components together")
-            << QList<QRect>{QRect(-10000, 0, 1001, 1001)}
-            << QList<QRect>{QRect(20000, -6000, 1, 1)} << QPoint(5000, -2500);
+            << QList<QRect>{QRect(-10000, 0, 1001, 1001)} << QList<QRect>{QRect(20000, -6000, 1, 1)}
+            << QPoint(5000, -2500);
         QTest::newRow("a component alone")
             << QList<QRect>{} << QList<QRect>{QRect(100, 100, 101, 301)} << QPoint(150, 250);
     }
@@ -839,13 +835,11 @@ private slots:
         QTest::newRow("floating pads not asked for")
             << pad << L{1, 2, 4} << L{} << L{3} << L{} << false << 3;
         QTest::newRow("no pads") << pad << L{} << L{} << L{} << L{} << true << 1;
-        QTest::newRow("component pads count")
-            << pad << L{2} << L{1, 3} << L{} << L{} << false << 4;
+        QTest::newRow("component pads count") << pad << L{2} << L{1, 3} << L{} << L{} << false << 4;
         QTest::newRow("floating component pads do not")
             << pad << L{} << L{} << L{} << L{1} << true << 1;
         QTest::newRow("pins 1, 2, 3") << pin << L{1, 2, 3} << L{} << L{} << L{} << false << 4;
-        QTest::newRow("floating pins 1 and 2")
-            << pin << L{} << L{} << L{1, 2} << L{} << true << 3;
+        QTest::newRow("floating pins 1 and 2") << pin << L{} << L{} << L{1, 2} << L{} << true << 3;
         QTest::newRow("pin 0 is never a free number")
             << pin << L{0, 2} << L{} << L{} << L{} << false << 1;
     }
@@ -867,8 +861,7 @@ private slots:
         for (int n : in_document_component)
             doc.terminal(type, doc.node(x += 10000, 0), n, c);
         // The other kind never counts.
-        doc.terminal(pad ? object_type::pin : object_type::pad, doc.node(x += 10000, 0),
-                     expected);
+        doc.terminal(pad ? object_type::pin : object_type::pad, doc.node(x += 10000, 0), expected);
         for (int n : floating) {
             auto* o = new object_data(static_cast<quint8>(type));
             o->number = n;

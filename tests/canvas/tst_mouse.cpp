@@ -37,8 +37,7 @@ namespace {
 // pixels at 100 scene units per pixel, centred on 0, 0), current while it
 // lives, with the mouse on it.
 struct canvas : canvas_test::document, canvas_test::mouse_driver {
-    explicit canvas(bool schematic)
-        : document(schematic), mouse_driver(document::view.get())
+    explicit canvas(bool schematic) : document(schematic), mouse_driver(document::view.get())
     {
         canvas_test::show_mouse_view(document::view.get());
     }
@@ -127,7 +126,7 @@ public:
     void redo() override {}
 };
 
-} // namespace
+}  // namespace
 
 class tst_mouse : public QObject {
     Q_OBJECT
@@ -213,16 +212,16 @@ private slots:
         // The selection is the hollow frame F around (0,0)-(39999,39999);
         // the small box S lies inside it.
         QTest::newRow("plain, on S") << int(Qt::NoModifier) << QPoint(15000, 15000) << true << "F";
-        QTest::newRow("plain, on nothing") << int(Qt::NoModifier) << QPoint(30000, 30000) << true
-                                           << "F";
-        QTest::newRow("Shift, on S") << int(Qt::ShiftModifier) << QPoint(15000, 15000) << false
-                                     << "F S";
-        QTest::newRow("Shift, on nothing") << int(Qt::ShiftModifier) << QPoint(30000, 30000)
-                                           << false << "F";
+        QTest::newRow("plain, on nothing")
+            << int(Qt::NoModifier) << QPoint(30000, 30000) << true << "F";
+        QTest::newRow("Shift, on S")
+            << int(Qt::ShiftModifier) << QPoint(15000, 15000) << false << "F S";
+        QTest::newRow("Shift, on nothing")
+            << int(Qt::ShiftModifier) << QPoint(30000, 30000) << false << "F";
         QTest::newRow("Shift+Control is not Shift")
             << int(Qt::ShiftModifier | Qt::ControlModifier) << QPoint(15000, 15000) << true << "F";
-        QTest::newRow("Alt cycles instead") << int(Qt::AltModifier) << QPoint(15000, 15000)
-                                            << false << "S";
+        QTest::newRow("Alt cycles instead")
+            << int(Qt::AltModifier) << QPoint(15000, 15000) << false << "S";
     }
     void press_in_grab_frame()
     {
@@ -602,8 +601,8 @@ private slots:
         QTest::addColumn<int>("tool");
         QTest::addColumn<int>("cursor");
         QTest::addColumn<int>("drag");
-        QTest::newRow("node edit") << int(tool_code::node_edit) << int(Qt::CrossCursor)
-                                   << int(QGraphicsView::NoDrag);
+        QTest::newRow("node edit")
+            << int(tool_code::node_edit) << int(Qt::CrossCursor) << int(QGraphicsView::NoDrag);
         QTest::newRow("zoom") << int(tool_code::zoom) << int(Qt::BitmapCursor)
                               << int(QGraphicsView::NoDrag);
         QTest::newRow("hand") << int(tool_code::hand) << int(Qt::OpenHandCursor)

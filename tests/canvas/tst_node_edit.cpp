@@ -156,7 +156,7 @@ QString name_of(const T* record, const QHash<const void*, QString>& names)
     return record == nullptr ? QString("-") : names.value(record, "?");
 }
 
-} // namespace
+}  // namespace
 
 class tst_node_edit : public QObject {
     Q_OBJECT
@@ -266,32 +266,39 @@ private slots:
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QPoint>("grab");
         QTest::addColumn<QPoint>("drop");
-        QTest::addColumn<QString>("ends");   // "wire:node1-node2 ...", "+" a new node
+        QTest::addColumn<QString>("ends");  // "wire:node1-node2 ...", "+" a new node
         QTest::addColumn<int>("commands");
         QTest::addColumn<QString>("hovered_end");
         QTest::addColumn<QString>("flagged");  // wires drawn displaced while dragging
 
         // A free end moves alone.
-        QTest::newRow("free end") << "free" << QPoint(500, 0) << QPoint(30000, 20000)
-                                  << "w1:end-b" << 1 << "end" << "w1";
+        QTest::newRow("free end") << "free" << QPoint(500, 0) << QPoint(30000, 20000) << "w1:end-b"
+                                  << 1 << "end"
+                                  << "w1";
         // A corner of two wires moves whole: both wires follow.
         QTest::newRow("corner") << "corner" << QPoint(49500, 0) << QPoint(60000, 10000)
-                                << "w1:a-end w2:end-c" << 1 << "end" << "w1 w2";
+                                << "w1:a-end w2:end-c" << 1 << "end"
+                                << "w1 w2";
         // A junction of three wires is split first: only w1 follows.
         QTest::newRow("junction") << "junction" << QPoint(49500, 0) << QPoint(50000, 20000)
-                                  << "w1:a-end w2:+-c w3:+-d" << 2 << "end" << "w1";
+                                  << "w1:a-end w2:+-c w3:+-d" << 2 << "end"
+                                  << "w1";
         // A pin's node is split too: the pin stays, the wire end leaves it.
         QTest::newRow("pin") << "pin" << QPoint(49500, 0) << QPoint(50000, 20000)
-                             << "w1:a-end pin:+" << 2 << "end" << "w1";
+                             << "w1:a-end pin:+" << 2 << "end"
+                             << "w1";
         // Dropped on another wire's end, the two nodes become one.
-        QTest::newRow("join free node") << "two wires" << QPoint(500, 0) << QPoint(0, 30000)
-                                        << "w1:c-b w2:c-d" << 2 << "c" << "w1";
+        QTest::newRow("join free node")
+            << "two wires" << QPoint(500, 0) << QPoint(0, 30000) << "w1:c-b w2:c-d" << 2 << "c"
+            << "w1";
         // Dropped on a pin, the pin's node takes the wire.
         QTest::newRow("join pin") << "pin apart" << QPoint(500, 0) << QPoint(0, 30000)
-                                  << "w1:p-b pin:p" << 2 << "p" << "w1";
+                                  << "w1:p-b pin:p" << 2 << "p"
+                                  << "w1";
         // Split off a junction and dropped on a free end: split, move, join.
         QTest::newRow("split and join") << "junction" << QPoint(49500, 0) << QPoint(0, 30000)
-                                        << "w1:a-e w2:+-c w3:+-d" << 3 << "e" << "w1";
+                                        << "w1:a-e w2:+-c w3:+-d" << 3 << "e"
+                                        << "w1";
     }
     void drag_wire_end()
     {
@@ -505,8 +512,8 @@ private slots:
     void zero_offset_pushes_nothing_data()
     {
         QTest::addColumn<QString>("what");
-        QTest::addColumn<QPoint>("offset");  // from the grab point
-        QTest::addColumn<bool>("operation"); // the press starts one
+        QTest::addColumn<QPoint>("offset");   // from the grab point
+        QTest::addColumn<bool>("operation");  // the press starts one
 
         QTest::newRow("wire end, back at start") << "wire end" << QPoint(0, 0) << true;
         QTest::newRow("wire end, 0.4 step") << "wire end" << QPoint(4000, -4900) << true;
@@ -595,31 +602,51 @@ private slots:
         QTest::addColumn<int>("index");  // -1: not compared
 
         using P = QList<QPoint>;
-        QTest::newRow("end within 5 px") << P{{500, 0}} << "w" << "a" << "-" << -1 << -1;
-        QTest::newRow("second end") << P{{49800, 0}} << "w" << "b" << "-" << -1 << -1;
-        QTest::newRow("end held close by") << P{{500, 0}, {300, 100}} << "w" << "a" << "-" << -1
-                                           << -1;
-        // Moving away along the wire keeps the wire without an end.
-        QTest::newRow("away along the wire") << P{{500, 0}, {5000, 0}} << "w" << "-" << "-" << -1
-                                             << -1;
-        QTest::newRow("back onto the end") << P{{500, 0}, {5000, 0}, {200, 0}} << "w" << "a"
+        QTest::newRow("end within 5 px") << P{{500, 0}} << "w"
+                                         << "a"
+                                         << "-" << -1 << -1;
+        QTest::newRow("second end") << P{{49800, 0}} << "w"
+                                    << "b"
+                                    << "-" << -1 << -1;
+        QTest::newRow("end held close by") << P{{500, 0}, {300, 100}} << "w"
+                                           << "a"
                                            << "-" << -1 << -1;
-        QTest::newRow("middle of the wire") << P{{25000, 0}} << "w" << "-" << "-" << -1 << -1;
-        QTest::newRow("off everything") << P{{500, 0}, {25000, 20000}} << "-" << "-" << "-" << -1
-                                        << -1;
+        // Moving away along the wire keeps the wire without an end.
+        QTest::newRow("away along the wire") << P{{500, 0}, {5000, 0}} << "w"
+                                             << "-"
+                                             << "-" << -1 << -1;
+        QTest::newRow("back onto the end") << P{{500, 0}, {5000, 0}, {200, 0}} << "w"
+                                           << "a"
+                                           << "-" << -1 << -1;
+        QTest::newRow("middle of the wire") << P{{25000, 0}} << "w"
+                                            << "-"
+                                            << "-" << -1 << -1;
+        QTest::newRow("off everything") << P{{500, 0}, {25000, 20000}} << "-"
+                                        << "-"
+                                        << "-" << -1 << -1;
         // Polygon v0 (0,40000) v1 (20000,40000) v2 (20000,60000) v3 (0,60000).
-        QTest::newRow("polygon vertex") << P{{19800, 59800}} << "-" << "-" << "poly" << 1 << 2;
-        QTest::newRow("polygon segment") << P{{10000, 40000}} << "-" << "-" << "poly" << 0 << 1;
-        QTest::newRow("polygon closing segment") << P{{0, 50000}} << "-" << "-" << "poly" << 0
-                                                 << 0;
-        QTest::newRow("from wire to polygon") << P{{500, 0}, {10000, 60000}} << "-" << "-"
+        QTest::newRow("polygon vertex") << P{{19800, 59800}} << "-"
+                                        << "-"
+                                        << "poly" << 1 << 2;
+        QTest::newRow("polygon segment") << P{{10000, 40000}} << "-"
+                                         << "-"
+                                         << "poly" << 0 << 1;
+        QTest::newRow("polygon closing segment") << P{{0, 50000}} << "-"
+                                                 << "-"
+                                                 << "poly" << 0 << 0;
+        QTest::newRow("from wire to polygon") << P{{500, 0}, {10000, 60000}} << "-"
+                                              << "-"
                                               << "poly" << 0 << 3;
-        QTest::newRow("from segment to vertex") << P{{10000, 40000}, {20100, 40100}} << "-" << "-"
+        QTest::newRow("from segment to vertex") << P{{10000, 40000}, {20100, 40100}} << "-"
+                                                << "-"
                                                 << "poly" << 1 << 1;
-        QTest::newRow("vertex held close by") << P{{19800, 59800}, {20100, 60100}} << "-" << "-"
+        QTest::newRow("vertex held close by") << P{{19800, 59800}, {20100, 60100}} << "-"
+                                              << "-"
                                               << "poly" << 1 << 2;
         // A member of a component is never hovered.
-        QTest::newRow("component member") << P{{10000, -40000}} << "-" << "-" << "-" << -1 << -1;
+        QTest::newRow("component member") << P{{10000, -40000}} << "-"
+                                          << "-"
+                                          << "-" << -1 << -1;
     }
     void hover_follows_mouse()
     {
@@ -637,9 +664,9 @@ private slots:
         names.insert(a, "a");
         names.insert(b, "b");
         names.insert(c.wire(a, b), "w");
-        names.insert(c.chain(object_type::polygon,
-                             {{0, 40000}, {20000, 40000}, {20000, 60000}, {0, 60000}}),
-                     "poly");
+        names.insert(
+            c.chain(object_type::polygon, {{0, 40000}, {20000, 40000}, {20000, 60000}, {0, 60000}}),
+            "poly");
         object_data* member = c.chain(object_type::polyline, {{0, -40000}, {20000, -40000}});
         c.doc.component({member}, QPoint(0, -40000));
         object_data* selected = c.chain(object_type::polyline, {{0, 90000}, {20000, 90000}});
@@ -748,8 +775,7 @@ private slots:
         c.tool(tool_code::component_edit);
         object_data* ident_text = nullptr;
         object_data* value_text = nullptr;
-        object_data* body =
-            c.doc.box(object_type::rectangle, -10000, -30000, 20000, 20000, 0);
+        object_data* body = c.doc.box(object_type::rectangle, -10000, -30000, 20000, 20000, 0);
         component_data* part = c.part(ident_text, value_text, QPoint(0, 0), 0, {body});
         object_data* text = ident ? ident_text : value_text;
         object_data* other = ident ? value_text : ident_text;
@@ -892,8 +918,8 @@ private slots:
 
         QMenu own_menu;
         own_menu.addAction("entry");
-        QMenu*& menu = tool == tool_code::node_edit ? window->node_edit_menu
-                                                    : window->component_edit_menu;
+        QMenu*& menu =
+            tool == tool_code::node_edit ? window->node_edit_menu : window->component_edit_menu;
         menu = null_menu ? nullptr : &own_menu;
         c.view->popup_pos = QPoint(-1, -1);
 

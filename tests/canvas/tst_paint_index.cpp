@@ -45,8 +45,7 @@ constexpr int copper_bottom = layer_rows::copper_bottom;
 // A random board in the shown view of the mouse tests (800 x 600 pixels at
 // 100 units per pixel, -40000..40000 across), four times as wide as the view.
 struct indexed_board : canvas_test::document, canvas_test::mouse_driver {
-    explicit indexed_board(quint32 seed)
-        : document(false), mouse_driver(document::view.get())
+    explicit indexed_board(quint32 seed) : document(false), mouse_driver(document::view.get())
     {
         test_board::fill_random_board(*this, seed, 700, 320000, 12);
         canvas_test::show_mouse_view(document::view.get());
@@ -109,7 +108,7 @@ struct indexed_board : canvas_test::document, canvas_test::mouse_driver {
 
 using edit = std::function<void(indexed_board&, win_main*, const std::function<void()>& check)>;
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(edit)
 
@@ -139,7 +138,7 @@ edit drag_edit(quint8 type)
     };
 }
 
-} // namespace
+}  // namespace
 
 class tst_paint_index : public QObject {
     Q_OBJECT
@@ -381,8 +380,7 @@ private slots:
         QTest::newRow("small moves") << 5u << 2000 << false << false;
         QTest::newRow("moves across the board") << 6u << 150000 << false << false;
         QTest::newRow("small moves, adds and removals") << 7u << 2000 << true << false;
-        QTest::newRow("moves across the board, adds and removals")
-            << 8u << 150000 << true << false;
+        QTest::newRow("moves across the board, adds and removals") << 8u << 150000 << true << false;
         QTest::newRow("small moves, deletes and routes") << 9u << 2000 << true << true;
         QTest::newRow("moves across the board, deletes and routes")
             << 10u << 150000 << true << true;
@@ -430,13 +428,14 @@ private slots:
                     dx, dy, b.view->nodes.at(uniform(0, int(b.view->nodes.size()) - 1))));
                 break;
             case 2: {
-                test_board::push_footprint_move(stack, b.view->components.at(uniform(
-                    0, int(b.view->components.size()) - 1)), dx, dy);
+                test_board::push_footprint_move(
+                    stack, b.view->components.at(uniform(0, int(b.view->components.size()) - 1)),
+                    dx, dy);
                 break;
             }
             case 3:
-                stack.push(new move_obj(
-                    dx, dy, free_objects.at(uniform(0, int(free_objects.size()) - 1))));
+                stack.push(new move_obj(dx, dy,
+                                        free_objects.at(uniform(0, int(free_objects.size()) - 1))));
                 break;
             case 5:
             case 6: {
@@ -563,8 +562,9 @@ private slots:
                         if (object->type == object_type::pad || object->type == object_type::via
                             || ol >= layer_count)
                             continue;
-                        QVERIFY2(b.scene.layer_first[ol] <= i && i <= b.scene.layer_last[ol],
-                                 qPrintable(QString("range of layer %1, edit %2").arg(ol).arg(edit)));
+                        QVERIFY2(
+                            b.scene.layer_first[ol] <= i && i <= b.scene.layer_last[ol],
+                            qPrintable(QString("range of layer %1, edit %2").arg(ol).arg(edit)));
                     }
                 }
                 b.view->update_node_index();
@@ -626,12 +626,12 @@ private slots:
                 box.setCoords(coordinate(50000), coordinate(50000), coordinate(50000),
                               coordinate(50000));
                 break;
-            case 2: {       // one unit narrower than a point
+            case 2: {  // one unit narrower than a point
                 const int x = coordinate(50000), y = coordinate(50000);
                 box.setCoords(x, y, x - 1, y + int(random() % 500));
                 break;
             }
-            case 3:         // large
+            case 3:  // large
                 box = QRect(coordinate(50000), coordinate(50000), int(random() % 60000),
                             int(random() % 60000));
                 break;
@@ -648,14 +648,15 @@ private slots:
         for (int q = 0; q < 200; ++q) {
             const QRect area(coordinate(60000), coordinate(60000), 1 + int(random() % 20000),
                              1 + int(random() % 20000));
-            const QPoint offset = q % 3 == 0 ? QPoint() : QPoint(coordinate(30000), coordinate(30000));
+            const QPoint offset =
+                q % 3 == 0 ? QPoint() : QPoint(coordinate(30000), coordinate(30000));
             index.find(area, offset, found);
             for (std::size_t k = 1; k < found.size(); ++k)
                 QVERIFY2(found[k - 1] < found[k], "ascending, each once");
             for (std::size_t i = 0; i < stored.size(); ++i) {
                 const QRect& box = stored[i];
-                const bool wanted = box.isNull() || box.intersects(area)
-                                    || box.translated(offset).intersects(area);
+                const bool wanted =
+                    box.isNull() || box.intersects(area) || box.translated(offset).intersects(area);
                 if (wanted && !std::binary_search(found.begin(), found.end(), positions[i]))
                     QFAIL(qPrintable(QString("box %1 of query %2 missing").arg(i).arg(q)));
             }

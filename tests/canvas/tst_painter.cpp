@@ -142,16 +142,15 @@ QList<QPoint> pixels(const QString& text)
 void expect_lit(const QImage& image, const QString& on, const QString& off)
 {
     for (const QPoint& p : pixels(on))
-        QVERIFY2(lit(image, p.x(), p.y()), qPrintable(QString("dark at %1,%2")
-                                                          .arg(p.x() - origin_px)
-                                                          .arg(p.y() - origin_px)));
+        QVERIFY2(
+            lit(image, p.x(), p.y()),
+            qPrintable(QString("dark at %1,%2").arg(p.x() - origin_px).arg(p.y() - origin_px)));
     for (const QPoint& p : pixels(off))
-        QVERIFY2(!lit(image, p.x(), p.y()), qPrintable(QString("lit at %1,%2")
-                                                           .arg(p.x() - origin_px)
-                                                           .arg(p.y() - origin_px)));
+        QVERIFY2(!lit(image, p.x(), p.y()),
+                 qPrintable(QString("lit at %1,%2").arg(p.x() - origin_px).arg(p.y() - origin_px)));
 }
 
-} // namespace
+}  // namespace
 
 class tst_painter : public QObject {
     Q_OBJECT
@@ -187,7 +186,8 @@ private slots:
         std::uniform_int_distribution<int> coordinate(-2000000, 2000000);
         for (int i = 0; i < 20000; ++i) {
             // Points on the half-pixel ties of the fit scale too.
-            const QPoint p = i % 4 == 0 ? QPoint(i * 409, -i * 817) : QPoint(coordinate(random), coordinate(random));
+            const QPoint p = i % 4 == 0 ? QPoint(i * 409, -i * 817)
+                                        : QPoint(coordinate(random), coordinate(random));
             const QPointF mapped = matrix.map(QPointF(p));
             const QPoint expected(round_half_up(mapped.x()), round_half_up(mapped.y()));
             if (device_point(matrix, p) != expected)
@@ -227,31 +227,37 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("shape");
         QTest::addColumn<QString>("letter");
-        QTest::addColumn<int>("fill");      // fill flag, or pads filled for pads
-        QTest::addColumn<QString>("on");    // lit pixels
-        QTest::addColumn<QString>("off");   // dark pixels
+        QTest::addColumn<int>("fill");     // fill flag, or pads filled for pads
+        QTest::addColumn<QString>("on");   // lit pixels
+        QTest::addColumn<QString>("off");  // dark pixels
 
         // Pins: a 200 pixel line 10 pixels wide (the 10 thou terminal pen).
         QTest::newRow("pin line R") << 8 << 1 << "R" << 0 << "100,0 100,3 100,-3 199,0"
                                     << "100,8 100,-8 -100,0 210,0";
-        QTest::newRow("pin line L") << 8 << 1 << "L" << 0 << "-100,0 -199,0" << "100,0 -210,0";
-        QTest::newRow("pin line T") << 8 << 1 << "T" << 0 << "0,-100 0,-199" << "0,100 0,-210";
-        QTest::newRow("pin line B") << 8 << 1 << "B" << 0 << "0,100 0,199" << "0,-100 0,210";
+        QTest::newRow("pin line L") << 8 << 1 << "L" << 0 << "-100,0 -199,0"
+                                    << "100,0 -210,0";
+        QTest::newRow("pin line T") << 8 << 1 << "T" << 0 << "0,-100 0,-199"
+                                    << "0,100 0,-210";
+        QTest::newRow("pin line B") << 8 << 1 << "B" << 0 << "0,100 0,199"
+                                    << "0,-100 0,210";
         // Dot: a 150 pixel line and a ring of radius 25 around 175.
         QTest::newRow("pin dot") << 8 << 3 << "R" << 0 << "100,0 200,0 175,25 175,-25"
                                  << "175,0 175,10 165,0 210,0";
         // Clock: the line and the two strokes to 240.
         QTest::newRow("pin clock") << 8 << 2 << "R" << 0 << "239,0 220,20 220,-20"
                                    << "230,-30 250,0";
-        QTest::newRow("pin none") << 8 << 0 << "R" << 0 << "" << "100,0 0,0";
+        QTest::newRow("pin none") << 8 << 0 << "R" << 0 << ""
+                                  << "100,0 0,0";
 
         // Power ground stands above its node for 'R', below for 'L'.
         QTest::newRow("power ground R") << 12 << 0 << "R" << 0 << "0,-10 50,-25 30,-45 10,-65"
                                         << "50,25 0,10 30,-65";
         QTest::newRow("power ground L") << 12 << 0 << "L" << 0 << "0,10 50,25 -50,25"
                                         << "50,-25 0,-10";
-        QTest::newRow("power ground T") << 12 << 0 << "T" << 0 << "-10,0 -25,50" << "25,50";
-        QTest::newRow("power ground B") << 12 << 0 << "B" << 0 << "10,0 25,50" << "-25,50";
+        QTest::newRow("power ground T") << 12 << 0 << "T" << 0 << "-10,0 -25,50"
+                                        << "25,50";
+        QTest::newRow("power ground B") << 12 << 0 << "B" << 0 << "10,0 25,50"
+                                        << "-25,50";
         QTest::newRow("bar power") << 12 << 4 << "R" << 0 << "0,-30 45,-50 -45,-50"
                                    << "0,-60 60,-50";
         QTest::newRow("circle power") << 12 << 3 << "R" << 0 << "0,-30 0,-70 20,-50"
@@ -272,7 +278,8 @@ private slots:
         // above and below, and the stem to 25.
         QTest::newRow("port generic") << 11 << 0 << "R" << 0 << "10,0 75,50 75,-50 125,0"
                                       << "75,0 -10,0";
-        QTest::newRow("port generic filled") << 11 << 0 << "R" << 1 << "75,0 75,50" << "135,0";
+        QTest::newRow("port generic filled") << 11 << 0 << "R" << 1 << "75,0 75,50"
+                                             << "135,0";
         QTest::newRow("port input L") << 11 << 1 << "L" << 0 << "-10,0 -25,0 -75,50 -125,0"
                                       << "10,0 -75,0";
     }
@@ -327,13 +334,19 @@ private slots:
         QTest::addColumn<QString>("on");
         QTest::addColumn<QString>("off");
         // 10000 x 5000 from (0, 0): 100 x 50 pixels.
-        QTest::newRow("rectangle") << 3 << 0 << "0,0 50,0 0,25 100,50" << "50,25 101,25 50,51";
-        QTest::newRow("rectangle filled") << 3 << 1 << "50,25 99,49" << "101,25";
-        QTest::newRow("ellipse") << 2 << 0 << "0,25 50,0 100,25 50,50" << "50,25 2,2";
-        QTest::newRow("ellipse filled") << 2 << 1 << "50,25" << "2,2";
+        QTest::newRow("rectangle") << 3 << 0 << "0,0 50,0 0,25 100,50"
+                                   << "50,25 101,25 50,51";
+        QTest::newRow("rectangle filled") << 3 << 1 << "50,25 99,49"
+                                          << "101,25";
+        QTest::newRow("ellipse") << 2 << 0 << "0,25 50,0 100,25 50,50"
+                                 << "50,25 2,2";
+        QTest::newRow("ellipse filled") << 2 << 1 << "50,25"
+                                        << "2,2";
         // Triangle (0,0) (100,0) (0,50).
-        QTest::newRow("polygon") << 4 << 0 << "50,0 0,25 50,25" << "20,10";
-        QTest::newRow("polygon filled") << 4 << 1 << "20,10 50,0" << "70,30";
+        QTest::newRow("polygon") << 4 << 0 << "50,0 0,25 50,25"
+                                 << "20,10";
+        QTest::newRow("polygon filled") << 4 << 1 << "20,10 50,0"
+                                        << "70,30";
     }
     void boxes_and_polygons()
     {
@@ -374,7 +387,7 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("tool");
-        QTest::addColumn<QRect>("expected"); // lit box relative to the origin pixel
+        QTest::addColumn<QRect>("expected");  // lit box relative to the origin pixel
         // drag_offset is 3000, 2000: 30, 20 pixels.
         QTest::newRow("wire, start node moving") << "wire" << 0 << QRect(30, 20, 71, 1);
         QTest::newRow("rectangle") << "rectangle" << 0 << QRect(30, 20, 101, 51);
@@ -420,8 +433,7 @@ private slots:
     {
         document doc(true);
         object_data* polygon = doc.object(object_type::polygon, 0);
-        polygon->points = {QPoint(0, 0), QPoint(10000, 0), QPoint(10000, 10000),
-                           QPoint(0, 10000)};
+        polygon->points = {QPoint(0, 0), QPoint(10000, 0), QPoint(10000, 10000), QPoint(0, 10000)};
         doc.view->hover_index = 0;
         QImage image(image_size, image_size, QImage::Format_RGB32);
         image.fill(Qt::black);
@@ -447,7 +459,7 @@ private slots:
     void hit_window_data()
     {
         QTest::addColumn<bool>("vertical");
-        QTest::addColumn<int>("distance"); // pixels from the probe to the line
+        QTest::addColumn<int>("distance");  // pixels from the probe to the line
         QTest::addColumn<bool>("hit");
         QTest::newRow("4 left") << true << -4 << true;
         QTest::newRow("5 left") << true << -5 << false;
@@ -466,12 +478,11 @@ private slots:
         QFETCH(bool, hit);
         document doc(true);
         const int probe_x = 123400, probe_y = -56700;
-        const int d = distance * 100; // 0.01: one pixel is 100 units
-        object_data* line =
-            vertical ? doc.wire(doc.node(probe_x + d, probe_y - 5000),
-                                doc.node(probe_x + d, probe_y + 5000), 2, 0)
-                     : doc.wire(doc.node(probe_x - 5000, probe_y + d),
-                                doc.node(probe_x + 5000, probe_y + d), 2, 0);
+        const int d = distance * 100;  // 0.01: one pixel is 100 units
+        object_data* line = vertical ? doc.wire(doc.node(probe_x + d, probe_y - 5000),
+                                                doc.node(probe_x + d, probe_y + 5000), 2, 0)
+                                     : doc.wire(doc.node(probe_x - 5000, probe_y + d),
+                                                doc.node(probe_x + 5000, probe_y + d), 2, 0);
         QCOMPARE(hit_object(line, probe_x, probe_y), hit);
         QCOMPARE(hit_image.size(), QSize(7, 7));
     }

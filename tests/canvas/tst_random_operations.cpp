@@ -306,9 +306,8 @@ struct fixture {
         doc.wire(left, via, 8);
         doc.wire(via, right, 7);
 
-        doc.chain(object_type::polygon, {{-38000, -28000}, {38000, -28000}, {38000, 28000},
-                                         {-38000, 28000}},
-                  3);
+        doc.chain(object_type::polygon,
+                  {{-38000, -28000}, {38000, -28000}, {38000, 28000}, {-38000, 28000}}, 3);
         doc.chain(object_type::polygon, {{25000, 15000}, {35000, 15000}, {35000, 25000}}, 7);
         doc.text(object_type::text, -30000, -22000, 5, "board");
         idstamp_counter = 2;
@@ -454,8 +453,7 @@ QString broken_links(myGraphicsView* view)
         const QString what = QString("node at (%1,%2)").arg(n->point.x()).arg(n->point.y());
         if (n->moving)
             return what + " is left moving";
-        if (n->terminal != nullptr
-            && (!objects.contains(n->terminal) || n->terminal->node1 != n))
+        if (n->terminal != nullptr && (!objects.contains(n->terminal) || n->terminal->node1 != n))
             return what + " names a terminal outside the document or not on it";
         for (const object_data* w : n->wires) {
             if (!objects.contains(const_cast<object_data*>(w)) || (w->node1 != n && w->node2 != n))
@@ -728,9 +726,7 @@ private:
                 escape();
             release(at(1));
             break;
-        case 'x':
-            window->edit_delete();
-            break;
+        case 'x': window->edit_delete(); break;
         case 'u':
             for (int i = 0; i < op.code; ++i)
                 window->edit_undo();
@@ -755,11 +751,8 @@ private:
             if (window->operation_active)
                 escape();
             break;
-        case 'g':
-            view->viewport()->repaint();
-            break;
-        default:
-            break;
+        case 'g': view->viewport()->repaint(); break;
+        default: break;
         }
     }
 
@@ -888,8 +881,9 @@ private:
                 if (rng.bounded(3) == 0)
                     at = node_point(rng);
                 else
-                    at = clamp(at + (rng.bounded(2) == 0 ? QPoint(rng.bounded(-4, 5) * 2500, 0)
-                                                         : QPoint(0, rng.bounded(-4, 5) * 2500)));
+                    at = clamp(at
+                               + (rng.bounded(2) == 0 ? QPoint(rng.bounded(-4, 5) * 2500, 0)
+                                                      : QPoint(0, rng.bounded(-4, 5) * 2500)));
                 op.points << at;
             }
         } else if (r < 49) {
@@ -970,7 +964,7 @@ public:
 
 bool session::accept_dialog = true;
 
-} // namespace
+}  // namespace
 
 class tst_random_operations : public QObject {
     Q_OBJECT
@@ -1267,9 +1261,9 @@ private slots:
     {
         reset_globals();
         session s(true, window);
-        const QString failure = s.run_steps(parse_session(
-            "w 0 1 -15000,10000 -5000,10000 -5000,0; "
-            "w 0 1 -20000,10000 -10000,0 -10000,-10000 -10000,-5000"));
+        const QString failure =
+            s.run_steps(parse_session("w 0 1 -15000,10000 -5000,10000 -5000,0; "
+                                      "w 0 1 -20000,10000 -10000,0 -10000,-10000 -10000,-5000"));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         // The second route doubled the first one's wire from (-20000,10000)
         // to the corner at (-10000,10000).

@@ -27,15 +27,9 @@ object_data* make_object(int type, int layer)
 
 // A text whose data is shared with every object given it, so that the
 // probe sees when the last such object has been deleted.
-QString shared_probe()
-{
-    return QString(40, QChar('p'));
-}
+QString shared_probe() { return QString(40, QChar('p')); }
 
-bool probe_still_shared(const QString& probe)
-{
-    return !probe.isDetached();
-}
+bool probe_still_shared(const QString& probe) { return !probe.isDetached(); }
 
 QList<int> layers_of(const myGraphicsScene& scene)
 {
@@ -75,7 +69,7 @@ void compare_index(const myGraphicsScene& scene, const QString& expected)
     }
 }
 
-} // namespace
+}  // namespace
 
 class tst_scene : public QObject {
     Q_OBJECT
@@ -185,14 +179,16 @@ void tst_scene::insert_many_as_one_by_one_data()
     QTest::newRow("nothing") << ordered << QList<int>{} << true;
     QTest::newRow("equal layers after the listed ones")
         << ordered << QList<int>{5, 9, 0, 5, 2, 7} << true;
-    QTest::newRow("above and below every listed layer") << ordered << QList<int>{20, 0, 1, 30} << true;
+    QTest::newRow("above and below every listed layer")
+        << ordered << QList<int>{20, 0, 1, 30} << true;
     QTest::newRow("layers outside the table") << ordered << QList<int>{255, 200, 5, 255} << true;
     QTest::newRow("list out of layer order")
         << QList<int>{5, 9, 7, 2, 9} << QList<int>{9, 5, 7, 0} << false;
     QTest::newRow("list out of layer order, flag still set")
         << QList<int>{5, 9, 7, 2, 9} << QList<int>{9, 5, 7, 0} << true;
     QTest::newRow("list in order, flag cleared") << ordered << QList<int>{9, 5, 7, 0} << false;
-    QTest::newRow("null entry in the list") << QList<int>{9, -1, 5, 2} << QList<int>{5, 9, 1} << true;
+    QTest::newRow("null entry in the list")
+        << QList<int>{9, -1, 5, 2} << QList<int>{5, 9, 1} << true;
     QList<int> many;
     quint32 state = 7;
     for (int i = 0; i < 500; ++i) {
@@ -242,23 +238,20 @@ void tst_scene::rebuild_layer_index_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("empty scene") << QList<int>{} << QList<int>{} << QString();
-    QTest::newRow("sorted layers")
-        << QList<int>{wire_type, wire_type, text_type, text_type}
-        << QList<int>{7, 7, 5, 3} << QString("7:0-1 5:2-2 3:3-3");
+    QTest::newRow("sorted layers") << QList<int>{wire_type, wire_type, text_type, text_type}
+                                   << QList<int>{7, 7, 5, 3} << QString("7:0-1 5:2-2 3:3-3");
     QTest::newRow("layer with only pads and vias")
-        << QList<int>{pad_type, via_type, pad_type, text_type}
-        << QList<int>{8, 8, 7, 4} << QString("4:3-3");
+        << QList<int>{pad_type, via_type, pad_type, text_type} << QList<int>{8, 8, 7, 4}
+        << QString("4:3-3");
     QTest::newRow("pads and vias amid a layer's objects")
         << QList<int>{pad_type, wire_type, via_type, pad_type, wire_type, via_type}
         << QList<int>{7, 7, 7, 7, 7, 7} << QString("7:1-4");
-    QTest::newRow("layer 0 and layer 12")
-        << QList<int>{text_type, text_type, text_type}
-        << QList<int>{12, 0, 0} << QString("12:0-0 0:1-2");
+    QTest::newRow("layer 0 and layer 12") << QList<int>{text_type, text_type, text_type}
+                                          << QList<int>{12, 0, 0} << QString("12:0-0 0:1-2");
     // A layer number past the table (a damaged record) must not spill into
     // the neighbouring array.
     QTest::newRow("layer past the table")
-        << QList<int>{text_type, text_type}
-        << QList<int>{13, 5} << QString("5:1-1");
+        << QList<int>{text_type, text_type} << QList<int>{13, 5} << QString("5:1-1");
 }
 
 void tst_scene::rebuild_layer_index()
@@ -335,8 +328,8 @@ void tst_scene::rebuild_after_layer_change_in_place()
 
 void tst_scene::remove_object_data()
 {
-    QTest::addColumn<QList<int>>("listed"); // indices into five made objects
-    QTest::addColumn<int>("removed");       // index of the object removed
+    QTest::addColumn<QList<int>>("listed");  // indices into five made objects
+    QTest::addColumn<int>("removed");        // index of the object removed
     QTest::addColumn<QList<int>>("remaining");
 
     QTest::newRow("listed once") << QList<int>{0, 1, 2} << 1 << QList<int>{0, 2};
@@ -397,7 +390,7 @@ void tst_scene::scene_deletes_its_objects()
         object->text = probe;
         scene->insert_object_by_layer(object);
     }
-    scene->objects.insert(1, nullptr); // null entries are skipped
+    scene->objects.insert(1, nullptr);  // null entries are skipped
     QVERIFY(probe_still_shared(probe));
 
     if (by_destructor) {
@@ -444,7 +437,7 @@ void tst_scene::delete_all_objects_leaves_view_alone()
     scene.insert_object_by_layer(ident);
     scene.insert_object_by_layer(pin);
     scene.insert_object_by_layer(free_text);
-    scene.objects.insert(1, nullptr); // null entries are skipped
+    scene.objects.insert(1, nullptr);  // null entries are skipped
 
     scene.delete_all_objects();
 
@@ -481,8 +474,8 @@ void tst_scene::remove_orphan_nodes_data()
         << QString("to") << QList<int>{0, 1, 0} << QList<int>{0, 0} << QList<int>{1};
     QTest::newRow("only orphans, in list order")
         << QString("oo") << QList<int>{1, 0, 1} << QList<int>{} << QList<int>{1, 0};
-    QTest::newRow("no orphans")
-        << QString("wt") << QList<int>{1, 0} << QList<int>{1, 0} << QList<int>{};
+    QTest::newRow("no orphans") << QString("wt") << QList<int>{1, 0} << QList<int>{1, 0}
+                                << QList<int>{};
     QTest::newRow("no nodes") << QString() << QList<int>{} << QList<int>{} << QList<int>{};
 }
 

@@ -90,7 +90,7 @@ QRect box_of(int left, int top, int right, int bottom)
     return box;
 }
 
-} // namespace
+}  // namespace
 
 class tst_selection : public QObject {
     Q_OBJECT
@@ -246,10 +246,10 @@ private slots:
             << QPoint(-1, -1) << QPoint(10001, 10001) << false << false << "F";
         QTest::newRow("drawn in any direction")
             << QPoint(10001, -1) << QPoint(-1, 10001) << false << false << "F";
-        QTest::newRow("edges touching") << QPoint(0, 0) << QPoint(10000, 10000) << false << false
-                                        << "F";
-        QTest::newRow("one unit short") << QPoint(0, 0) << QPoint(9999, 10000) << false << false
-                                        << "";
+        QTest::newRow("edges touching")
+            << QPoint(0, 0) << QPoint(10000, 10000) << false << false << "F";
+        QTest::newRow("one unit short")
+            << QPoint(0, 0) << QPoint(9999, 10000) << false << false << "";
         QTest::newRow("over a selected object unselects it")
             << QPoint(-1, -1) << QPoint(10001, 10001) << true << false << "";
         QTest::newRow("partly inside adds nothing")
@@ -378,7 +378,8 @@ private slots:
     {
         QTest::addColumn<bool>("schematic");
         QTest::addColumn<char>("snap");
-        QTest::addColumn<QString>("selection");  // F free box, G far box, N negative box, C component
+        QTest::addColumn<QString>(
+            "selection");  // F free box, G far box, N negative box, C component
         QTest::addColumn<QPoint>("expected");
 
         // The grid step is 10000 on both kinds.  F spans 12000..22000 x
@@ -397,8 +398,7 @@ private slots:
             << false << 'N' << "FC" << QPoint(26000, 16500);
         QTest::newRow("component and free object on the grid")
             << true << 'G' << "FC" << QPoint(30000, 20000);
-        QTest::newRow("middle truncates toward zero")
-            << false << 'N' << "N" << QPoint(-7500, -2);
+        QTest::newRow("middle truncates toward zero") << false << 'N' << "N" << QPoint(-7500, -2);
     }
     void transform_centre()
     {
@@ -599,12 +599,12 @@ private slots:
         QTest::addColumn<QString>("selected");  // what each click leaves selected
         // Spot T has three candidates (boxes r1, r2 and component C), spot D
         // two (r1, r2) and spot S one (r1).
-        QTest::newRow("each in turn, wrapping after the third")
-            << "T T T T T" << "r1 r2 C r1 r2";
-        QTest::newRow("a spot with fewer candidates starts over")
-            << "T T D T T T" << "r1 r2 r1 r2 C r1";
-        QTest::newRow("a single candidate keeps the position")
-            << "T S T" << "r1 r1 r2";
+        QTest::newRow("each in turn, wrapping after the third") << "T T T T T"
+                                                                << "r1 r2 C r1 r2";
+        QTest::newRow("a spot with fewer candidates starts over") << "T T D T T T"
+                                                                  << "r1 r2 r1 r2 C r1";
+        QTest::newRow("a single candidate keeps the position") << "T S T"
+                                                               << "r1 r1 r2";
     }
     void alt_cycling()
     {
@@ -775,9 +775,13 @@ private slots:
         QVERIFY2(qAbs(doc.view->transform().m11() - scale) <= 1e-6 * scale,
                  qPrintable(QString::number(doc.view->transform().m11(), 'g', 17)));
         const QPointF now = doc.view->mapToScene(doc.view->viewport()->rect().center());
-        QVERIFY2(qAbs(now.x() - centre.x()) <= 2.0 / scale && qAbs(now.y() - centre.y()) <= 2.0 / scale,
+        QVERIFY2(qAbs(now.x() - centre.x()) <= 2.0 / scale
+                     && qAbs(now.y() - centre.y()) <= 2.0 / scale,
                  qPrintable(QString("centre %1, %2 instead of %3, %4")
-                                .arg(now.x()).arg(now.y()).arg(centre.x()).arg(centre.y())));
+                                .arg(now.x())
+                                .arg(now.y())
+                                .arg(centre.x())
+                                .arg(centre.y())));
     }
 };
 

@@ -22,7 +22,6 @@
 #include <QTest>
 #include <limits>
 
-
 namespace {
 
 // One document of the kind file_type names, made current while it lives,
@@ -63,7 +62,7 @@ struct document : canvas_test::document {
 constexpr double quiet_nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-} // namespace
+}  // namespace
 
 class tst_snap : public QObject {
     Q_OBJECT
@@ -325,10 +324,10 @@ private slots:
         doc.view->current_layer = static_cast<quint8>(layer);
         edit_node_all_layers = all_layers;
 
-        node_data* expected = node == "via" ? via
+        node_data* expected = node == "via"     ? via
                               : node == "track" ? track_end
-                              : node == "line" ? line_end
-                                               : nullptr;
+                              : node == "line"  ? line_end
+                                                : nullptr;
         QPoint got(-1, -1);
         node_data* got_node = via;
         doc.view->snap_point(mouse.x(), mouse.y(), &got, &got_node);
@@ -443,36 +442,36 @@ private slots:
         QTest::addColumn<QPoint>("corner");
         QTest::addColumn<char>("new_leg");
 
-        QTest::newRow("undecided, wide") << '?' << QPoint(0, 0) << QPoint(30000, 10000)
-                                         << QPoint(30000, 0) << 'R';
-        QTest::newRow("R turns to T") << 'R' << QPoint(0, 0) << QPoint(-20000, 40000)
-                                      << QPoint(0, 40000) << 'T';
-        QTest::newRow("R sticks although steep") << 'R' << QPoint(0, 0) << QPoint(30000, 50000)
-                                                 << QPoint(30000, 0) << 'R';
-        QTest::newRow("T sticks although wide") << 'T' << QPoint(0, 0) << QPoint(50000, 20000)
-                                                << QPoint(0, 20000) << 'T';
-        QTest::newRow("T turns to R") << 'T' << QPoint(0, 0) << QPoint(50000, -20000)
-                                      << QPoint(50000, 0) << 'R';
+        QTest::newRow("undecided, wide")
+            << '?' << QPoint(0, 0) << QPoint(30000, 10000) << QPoint(30000, 0) << 'R';
+        QTest::newRow("R turns to T")
+            << 'R' << QPoint(0, 0) << QPoint(-20000, 40000) << QPoint(0, 40000) << 'T';
+        QTest::newRow("R sticks although steep")
+            << 'R' << QPoint(0, 0) << QPoint(30000, 50000) << QPoint(30000, 0) << 'R';
+        QTest::newRow("T sticks although wide")
+            << 'T' << QPoint(0, 0) << QPoint(50000, 20000) << QPoint(0, 20000) << 'T';
+        QTest::newRow("T turns to R")
+            << 'T' << QPoint(0, 0) << QPoint(50000, -20000) << QPoint(50000, 0) << 'R';
         QTest::newRow("B sticks") << 'B' << QPoint(0, 0) << QPoint(-30000, -20000)
                                   << QPoint(0, -20000) << 'B';
-        QTest::newRow("B turns to L") << 'B' << QPoint(0, 0) << QPoint(-30000, 20000)
-                                      << QPoint(-30000, 0) << 'L';
-        QTest::newRow("L turns to B") << 'L' << QPoint(0, 0) << QPoint(20000, -30000)
-                                      << QPoint(0, -30000) << 'B';
-        QTest::newRow("undecided, steep upward") << '?' << QPoint(0, 0) << QPoint(-10000, -30000)
-                                                 << QPoint(0, -30000) << 'B';
+        QTest::newRow("B turns to L")
+            << 'B' << QPoint(0, 0) << QPoint(-30000, 20000) << QPoint(-30000, 0) << 'L';
+        QTest::newRow("L turns to B")
+            << 'L' << QPoint(0, 0) << QPoint(20000, -30000) << QPoint(0, -30000) << 'B';
+        QTest::newRow("undecided, steep upward")
+            << '?' << QPoint(0, 0) << QPoint(-10000, -30000) << QPoint(0, -30000) << 'B';
         // Within one grid step the leg is chosen anew; the corner uses the
         // unsnapped mouse, the choice its grid point (3000, 8000 -> 0, 10000).
-        QTest::newRow("near the anchor, R chosen anew") << 'R' << QPoint(0, 0) << QPoint(3000, 8000)
-                                                        << QPoint(0, 8000) << 'T';
+        QTest::newRow("near the anchor, R chosen anew")
+            << 'R' << QPoint(0, 0) << QPoint(3000, 8000) << QPoint(0, 8000) << 'T';
         QTest::newRow("one grid step away, B chosen anew")
             << 'B' << QPoint(0, 0) << QPoint(-10000, -9000) << QPoint(-10000, 0) << 'L';
         QTest::newRow("choice on the grid point")
             << '?' << QPoint(0, 0) << QPoint(25000, 25400) << QPoint(25000, 0) << 'R';
-        QTest::newRow("anchor elsewhere") << '?' << QPoint(50000, 50000) << QPoint(70000, 90000)
-                                          << QPoint(50000, 90000) << 'T';
-        QTest::newRow("unknown letter far away") << 'X' << QPoint(0, 0) << QPoint(30000, 10000)
-                                                 << QPoint(0, 0) << 'X';
+        QTest::newRow("anchor elsewhere")
+            << '?' << QPoint(50000, 50000) << QPoint(70000, 90000) << QPoint(50000, 90000) << 'T';
+        QTest::newRow("unknown letter far away")
+            << 'X' << QPoint(0, 0) << QPoint(30000, 10000) << QPoint(0, 0) << 'X';
         QTest::newRow("unknown letter near the anchor")
             << 'X' << QPoint(0, 0) << QPoint(9000, -2000) << QPoint(9000, 0) << 'R';
     }
@@ -501,7 +500,7 @@ private slots:
 
         doc.view->track_point(31000, 9000);
         QCOMPARE(route_leg, 'R');
-        QCOMPARE(tracked_point, QPoint(30000, 0));   // corner (31000, 0), snapped
+        QCOMPARE(tracked_point, QPoint(30000, 0));  // corner (31000, 0), snapped
         QCOMPARE(tracked_node, corner_node);
         QCOMPARE(wire_leg_end, QPoint(30000, 10000));
 
@@ -524,7 +523,8 @@ private slots:
         QTest::addColumn<QPoint>("mouse");
         QTest::addColumn<QPoint>("end");
 
-        QTest::newRow("flat: horizontal") << QPoint(0, 0) << QPoint(10000, 3000) << QPoint(10000, 0);
+        QTest::newRow("flat: horizontal")
+            << QPoint(0, 0) << QPoint(10000, 3000) << QPoint(10000, 0);
         QTest::newRow("diagonal keeps the distance")
             << QPoint(0, 0) << QPoint(10000, 9000) << QPoint(9513, 9513);
         QTest::newRow("diagonal up-left")
@@ -563,8 +563,10 @@ private slots:
         QTest::newRow("no dy takes +y") << QPoint(0, 0) << QPoint(-2000, 0) << QPoint(-2000, 2000);
         QTest::newRow("tall, both negative")
             << QPoint(0, 0) << QPoint(-1000, -4000) << QPoint(-4000, -4000);
-        QTest::newRow("other anchor") << QPoint(1000, 1000) << QPoint(3000, 0) << QPoint(3000, -1000);
-        QTest::newRow("on the anchor") << QPoint(1000, 1000) << QPoint(1000, 1000) << QPoint(1000, 1000);
+        QTest::newRow("other anchor")
+            << QPoint(1000, 1000) << QPoint(3000, 0) << QPoint(3000, -1000);
+        QTest::newRow("on the anchor")
+            << QPoint(1000, 1000) << QPoint(1000, 1000) << QPoint(1000, 1000);
     }
     void constrain_square()
     {

@@ -34,7 +34,8 @@ void draw_one_by_one(const object_data* text, QPainter* painter, const QTransfor
 {
     text_strokes(text, text->text, text->text.anchor().x(), text->text.anchor().y(), stroke_dots,
                  stroke_segments);
-    const int w = truncate_to_int(60.0 * text->text_height * matrix.m11() * (text->bold ? 2.6 : 1.8));
+    const int w =
+        truncate_to_int(60.0 * text->text_height * matrix.m11() * (text->bold ? 2.6 : 1.8));
     paint_pen.setWidth(w > 2 ? w : 0);
     painter->setPen(paint_pen);
     for (const QPoint& p : stroke_dots)
@@ -66,7 +67,9 @@ constexpr char letters[] = {orientation::right, orientation::left, orientation::
 QList<object_data*> text_field(canvas_test::document& doc, double scale, unsigned seed)
 {
     std::mt19937 random(seed);
-    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
     const int reach_x = static_cast<int>(width / 2 / scale);
     const int reach_y = static_cast<int>(height / 2 / scale);
     QList<object_data*> texts;
@@ -114,7 +117,7 @@ QImage one_by_one_on(canvas_test::paint_target target, const QList<object_data*>
     return canvas_test::paint_on(target, false, QSize(width, height), draw, &widget);
 }
 
-} // namespace
+}  // namespace
 
 class tst_text_batches : public QObject {
     Q_OBJECT
@@ -162,9 +165,9 @@ private slots:
         QList<object_data*> texts;
         const int step = static_cast<int>(height / 5 / scale);
         for (int i = 0; i < 4; ++i) {
-            object_data* text = doc.text(static_cast<int>(-width / 3 / scale) + 37 * i,
-                                         (i - 2) * step + 13 * i, "Aij!?:;.Wx7%", layer_rows::silk_top,
-                                         10 + 3 * i, bold);
+            object_data* text =
+                doc.text(static_cast<int>(-width / 3 / scale) + 37 * i, (i - 2) * step + 13 * i,
+                         "Aij!?:;.Wx7%", layer_rows::silk_top, 10 + 3 * i, bold);
             text->textposition = letters[i];
             text->italic = italic ? 1 : 0;
             text->textmirror = mirrored ? 1 : 0;
@@ -201,7 +204,8 @@ private slots:
         for (const bool schematic : {false, true}) {
             for (const auto& zoom : canvas_test::paint_zooms) {
                 for (const auto& target : canvas_test::paint_targets)
-                    QTest::addRow("%s, %s, %s", schematic ? "sheet" : "board", zoom.name, target.name)
+                    QTest::addRow("%s, %s, %s", schematic ? "sheet" : "board", zoom.name,
+                                  target.name)
                         << schematic << zoom.scale << int(target.kind);
             }
         }

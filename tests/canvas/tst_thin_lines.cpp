@@ -26,8 +26,10 @@ constexpr int height = 180;
 QVector<QLine> random_lines(unsigned seed)
 {
     std::mt19937 random(seed);
-    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    static const int directions[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1},
+    auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    static const int directions[8][2] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1},
                                          {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
     QVector<QLine> lines;
     for (int i = 0; i < 600; ++i) {
@@ -44,7 +46,7 @@ QVector<QLine> random_lines(unsigned seed)
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(canvas_test::paint_target)
 
@@ -70,7 +72,8 @@ private slots:
         }
         const QColor translucent(200, 160, 0, 100);
         QTest::addRow("image, translucent") << canvas_test::paint_target::image << 1 << translucent;
-        QTest::addRow("widget, translucent") << canvas_test::paint_target::widget << 0 << translucent;
+        QTest::addRow("widget, translucent")
+            << canvas_test::paint_target::widget << 0 << translucent;
         QTest::addRow("widget, translucent, pen 2")
             << canvas_test::paint_target::widget << 2 << translucent;
     }
@@ -101,7 +104,8 @@ private slots:
                 canvas_test::painted_widget widget;
                 widget.resize(width, height);
                 widget.paint = lines_on;
-                return canvas_test::paint_on(target, !ours, QSize(width, height), lines_on, &widget);
+                return canvas_test::paint_on(target, !ours, QSize(width, height), lines_on,
+                                             &widget);
             };
             const QImage ours = draw(true);
             const QImage engines = draw(false);

@@ -128,7 +128,7 @@ QStringList steps(const QUndoStack& stack)
     return texts;
 }
 
-} // namespace
+}  // namespace
 
 class tst_tools : public QObject {
     Q_OBJECT
@@ -509,9 +509,8 @@ private slots:
         const QPoint a(0, 0), b(20000, 0), d(20000, 20000);
         QTest::newRow("polyline") << int(tool_code::polyline) << QList<QPoint>{a, b, b, d}
                                   << QList<QPoint>{a, b, d} << "Insert Polyline";
-        QTest::newRow("polyline of one segment")
-            << int(tool_code::polyline) << QList<QPoint>{a, b} << QList<QPoint>{a, b}
-            << "Insert Polyline";
+        QTest::newRow("polyline of one segment") << int(tool_code::polyline) << QList<QPoint>{a, b}
+                                                 << QList<QPoint>{a, b} << "Insert Polyline";
         QTest::newRow("polyline of one point")
             << int(tool_code::polyline) << QList<QPoint>{a, a} << QList<QPoint>{} << "";
         QTest::newRow("polygon") << int(tool_code::polygon) << QList<QPoint>{a, b, d}
@@ -537,8 +536,8 @@ private slots:
         c.view->mouse_press(c.view->input_at(QPoint(30000, 30000), Qt::RightButton));
         QVERIFY(!window->operation_active);
 
-        const quint8 type = tool == tool_code::polygon ? object_type::polygon
-                                                       : object_type::polyline;
+        const quint8 type =
+            tool == tool_code::polygon ? object_type::polygon : object_type::polyline;
         const QList<object_data*> shapes = c.objects_of_type(type);
         if (vertices.isEmpty()) {
             QVERIFY(shapes.isEmpty());
@@ -568,30 +567,30 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("on_free_node");
         QTest::addColumn<bool>("takes_free_node");
-        QTest::newRow("text on a sheet") << int(tool_code::text) << true << project_file << 0
-                                         << int(object_type::text) << "Text Properties" << false
-                                         << false;
-        QTest::newRow("text on a board") << int(tool_code::text) << false << project_file << 7
-                                         << int(object_type::text) << "Text Properties" << false
-                                         << false;
-        QTest::newRow("pin on a wire end") << int(tool_code::pin) << true << symbol_file << 0
-                                           << int(object_type::pin) << "Pin Properties" << true
-                                           << false;
-        QTest::newRow("port on a wire end") << int(tool_code::port) << true << project_file << 0
-                                            << int(object_type::port) << "Module Port Properties"
-                                            << true << true;
-        QTest::newRow("power on a wire end") << int(tool_code::power) << true << project_file
-                                             << 0 << int(object_type::power) << "Power Port Properties"
-                                             << true << true;
-        QTest::newRow("power in free space") << int(tool_code::power) << true << project_file
-                                             << 0 << int(object_type::power) << "Power Port Properties"
-                                             << false << false;
-        QTest::newRow("via on a track end") << int(tool_code::pad_via) << false << project_file
-                                            << 7 << int(object_type::via) << "Via Properties"
-                                            << true << true;
-        QTest::newRow("pad in a footprint") << int(tool_code::pad_via) << false
-                                            << footprint_file << 7 << int(object_type::pad)
-                                            << "Pad Properties" << false << false;
+        QTest::newRow("text on a sheet")
+            << int(tool_code::text) << true << project_file << 0 << int(object_type::text)
+            << "Text Properties" << false << false;
+        QTest::newRow("text on a board")
+            << int(tool_code::text) << false << project_file << 7 << int(object_type::text)
+            << "Text Properties" << false << false;
+        QTest::newRow("pin on a wire end")
+            << int(tool_code::pin) << true << symbol_file << 0 << int(object_type::pin)
+            << "Pin Properties" << true << false;
+        QTest::newRow("port on a wire end")
+            << int(tool_code::port) << true << project_file << 0 << int(object_type::port)
+            << "Module Port Properties" << true << true;
+        QTest::newRow("power on a wire end")
+            << int(tool_code::power) << true << project_file << 0 << int(object_type::power)
+            << "Power Port Properties" << true << true;
+        QTest::newRow("power in free space")
+            << int(tool_code::power) << true << project_file << 0 << int(object_type::power)
+            << "Power Port Properties" << false << false;
+        QTest::newRow("via on a track end")
+            << int(tool_code::pad_via) << false << project_file << 7 << int(object_type::via)
+            << "Via Properties" << true << true;
+        QTest::newRow("pad in a footprint")
+            << int(tool_code::pad_via) << false << footprint_file << 7 << int(object_type::pad)
+            << "Pad Properties" << false << false;
     }
     void dialog_tools()
     {
@@ -953,10 +952,9 @@ private slots:
         QTest::addColumn<int>("dx");
         QTest::addColumn<int>("dy");
         QTest::newRow("y axis up") << true << QPoint(30000, -40000) << 50000 << 30000 << 40000;
-        QTest::newRow("y axis down") << false << QPoint(30000, -40000) << 50000 << 30000
-                                     << -40000;
-        QTest::newRow("truncated length") << false << QPoint(10000, 10000) << 14142 << 10000
-                                          << 10000;
+        QTest::newRow("y axis down") << false << QPoint(30000, -40000) << 50000 << 30000 << -40000;
+        QTest::newRow("truncated length")
+            << false << QPoint(10000, 10000) << 14142 << 10000 << 10000;
     }
     void ruler_text()
     {
@@ -971,10 +969,10 @@ private slots:
         c.click(QPoint(0, 0));
         QVERIFY(window->operation_active);
         c.move(to);
-        const QString expected = QString("Length = %1\n\nX = %2 \nY = %3")
-                                     .arg(length_text(length, current_unit),
-                                          length_text(dx, current_unit),
-                                          length_text(dy, current_unit));
+        const QString expected =
+            QString("Length = %1\n\nX = %2 \nY = %3")
+                .arg(length_text(length, current_unit), length_text(dx, current_unit),
+                     length_text(dy, current_unit));
         QCOMPARE(c.view->measure_label->text(), expected);
         // A new press starts a new measurement.
         c.click(to);

@@ -136,12 +136,9 @@ void build(track_fixture& f, layout kind, int terminal_type)
         f.terminal(nodes.at(l.terminal_node), terminal_type);
 }
 
-QString probe_text()
-{
-    return QString(40, QChar('c'));
-}
+QString probe_text() { return QString(40, QChar('c')); }
 
-} // namespace
+}  // namespace
 
 class tst_view : public QObject {
     Q_OBJECT
@@ -241,7 +238,7 @@ void tst_view::constructor_defaults()
 
     // Title-block texts on every schematic view, none on boards.
     object_data* titles[] = {view.title_organization, view.title_title, view.title_doc_number,
-                             view.title_revision, view.title_date, view.title_page};
+                             view.title_revision,     view.title_date,  view.title_page};
     const QStringList texts = {"Organization", "Title", "Doc. Num.", "Rev.", "", ""};
     for (int i = 0; i < 6; ++i) {
         if (!schematic) {
@@ -427,26 +424,26 @@ void tst_view::walk_track_data()
 
     const int none = -1;
     QTest::newRow("passes two-wire free nodes, from the middle")
-        << int(bent_chain) << none << 1 << QList<int>{0, 1, 2} << QRect(QPoint(0, -20), QPoint(30, 0));
+        << int(bent_chain) << none << 1 << QList<int>{0, 1, 2}
+        << QRect(QPoint(0, -20), QPoint(30, 0));
     QTest::newRow("passes two-wire free nodes, from an end")
-        << int(bent_chain) << none << 2 << QList<int>{0, 1, 2} << QRect(QPoint(0, -20), QPoint(30, 0));
-    QTest::newRow("stops at a via")
-        << int(terminal_between) << int(object_type::via) << 0 << QList<int>{0, 1}
-        << QRect(QPoint(0, 0), QPoint(20, 0));
+        << int(bent_chain) << none << 2 << QList<int>{0, 1, 2}
+        << QRect(QPoint(0, -20), QPoint(30, 0));
+    QTest::newRow("stops at a via") << int(terminal_between) << int(object_type::via) << 0
+                                    << QList<int>{0, 1} << QRect(QPoint(0, 0), QPoint(20, 0));
     QTest::newRow("stops at a pad, other side")
         << int(terminal_between) << int(object_type::pad) << 2 << QList<int>{2}
         << QRect(QPoint(20, 0), QPoint(30, 0));
-    QTest::newRow("stops at a pin")
-        << int(terminal_between) << int(object_type::pin) << 1 << QList<int>{0, 1}
-        << QRect(QPoint(0, 0), QPoint(20, 0));
+    QTest::newRow("stops at a pin") << int(terminal_between) << int(object_type::pin) << 1
+                                    << QList<int>{0, 1} << QRect(QPoint(0, 0), QPoint(20, 0));
     QTest::newRow("stops at a T junction")
         << int(t_junction) << none << 2 << QList<int>{1, 2} << QRect(QPoint(10, 0), QPoint(30, 0));
     QTest::newRow("T junction branch alone")
         << int(t_junction) << none << 3 << QList<int>{3} << QRect(QPoint(10, 0), QPoint(10, 10));
-    QTest::newRow("closed loop ends")
-        << int(closed_loop) << none << 2 << QList<int>{0, 1, 2, 3} << QRect(QPoint(0, 0), QPoint(10, 10));
-    QTest::newRow("lone wire")
-        << int(lone_wire) << none << 0 << QList<int>{0} << QRect(QPoint(5, 5), QPoint(5, 25));
+    QTest::newRow("closed loop ends") << int(closed_loop) << none << 2 << QList<int>{0, 1, 2, 3}
+                                      << QRect(QPoint(0, 0), QPoint(10, 10));
+    QTest::newRow("lone wire") << int(lone_wire) << none << 0 << QList<int>{0}
+                               << QRect(QPoint(5, 5), QPoint(5, 25));
 }
 
 void tst_view::walk_track()
@@ -492,14 +489,13 @@ void tst_view::nearest_ratsnest_target_data()
 
     const QPoint unchanged(-1, -1);
     QTest::newRow("no targets") << QList<QPoint>{} << QPoint(0, 0) << unchanged;
-    QTest::newRow("nearest wins")
-        << QList<QPoint>{{100, 0}, {0, 30}, {-50, -50}} << QPoint(0, 0) << QPoint(0, 30);
+    QTest::newRow("nearest wins") << QList<QPoint>{{100, 0}, {0, 30}, {-50, -50}} << QPoint(0, 0)
+                                  << QPoint(0, 30);
     QTest::newRow("first of equal distances")
         << QList<QPoint>{{0, 40}, {40, 0}, {-40, 0}} << QPoint(0, 0) << QPoint(0, 40);
     // Squares beyond 32 bits: 3e6 squared would overflow.
-    QTest::newRow("far apart")
-        << QList<QPoint>{{2000000, 2000000}, {-1000000, -1900000}} << QPoint(0, 0)
-        << QPoint(-1000000, -1900000);
+    QTest::newRow("far apart") << QList<QPoint>{{2000000, 2000000}, {-1000000, -1900000}}
+                               << QPoint(0, 0) << QPoint(-1000000, -1900000);
 }
 
 void tst_view::nearest_ratsnest_target()
@@ -531,13 +527,20 @@ void tst_view::wire_through_node_data()
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<bool>("found");
 
-    QTest::newRow("inside horizontal") << QPoint(0, 0) << QPoint(100, 0) << 2 << false << QPoint(50, 0) << true;
-    QTest::newRow("inside vertical, drawn upward") << QPoint(0, 100) << QPoint(0, 0) << 2 << false << QPoint(0, 1) << true;
-    QTest::newRow("on an end") << QPoint(0, 0) << QPoint(100, 0) << 2 << false << QPoint(100, 0) << false;
-    QTest::newRow("beside the wire") << QPoint(0, 0) << QPoint(100, 0) << 2 << false << QPoint(50, 1) << false;
-    QTest::newRow("diagonal wire") << QPoint(0, 0) << QPoint(100, 100) << 2 << false << QPoint(50, 50) << false;
-    QTest::newRow("other layer") << QPoint(0, 0) << QPoint(100, 0) << 0 << false << QPoint(50, 0) << false;
-    QTest::newRow("the wire being drawn") << QPoint(0, 0) << QPoint(100, 0) << 2 << true << QPoint(50, 0) << false;
+    QTest::newRow("inside horizontal")
+        << QPoint(0, 0) << QPoint(100, 0) << 2 << false << QPoint(50, 0) << true;
+    QTest::newRow("inside vertical, drawn upward")
+        << QPoint(0, 100) << QPoint(0, 0) << 2 << false << QPoint(0, 1) << true;
+    QTest::newRow("on an end") << QPoint(0, 0) << QPoint(100, 0) << 2 << false << QPoint(100, 0)
+                               << false;
+    QTest::newRow("beside the wire")
+        << QPoint(0, 0) << QPoint(100, 0) << 2 << false << QPoint(50, 1) << false;
+    QTest::newRow("diagonal wire")
+        << QPoint(0, 0) << QPoint(100, 100) << 2 << false << QPoint(50, 50) << false;
+    QTest::newRow("other layer") << QPoint(0, 0) << QPoint(100, 0) << 0 << false << QPoint(50, 0)
+                                 << false;
+    QTest::newRow("the wire being drawn")
+        << QPoint(0, 0) << QPoint(100, 0) << 2 << true << QPoint(50, 0) << false;
 }
 
 void tst_view::wire_through_node()

@@ -61,8 +61,7 @@ void set_workspace_colours()
 // bars) at a fixed scale centred on the scene origin, made current.  As a
 // project board it is also the open project's board.
 struct document : canvas_test::document {
-    document(bool schematic, int type, double scale = 0.01)
-        : canvas_test::document(schematic, type)
+    document(bool schematic, int type, double scale = 0.01) : canvas_test::document(schematic, type)
     {
         canvas_test::hide_frame(view.get());
         view->resize(400, 300);
@@ -109,7 +108,7 @@ kind kind_of(const QString& name)
     return {false, project_file};
 }
 
-} // namespace
+}  // namespace
 
 class tst_view_paint : public QObject {
     Q_OBJECT
@@ -167,17 +166,17 @@ private slots:
         QTest::addColumn<bool>("grid_pen");   // any grid-coloured pixel
 
         QTest::newRow("symbol sheet") << "symbol sheet" << false << page << page << true;
-        QTest::newRow("project sheet") << "project sheet" << false << page << sheet_background
-                                       << false;
+        QTest::newRow("project sheet")
+            << "project sheet" << false << page << sheet_background << false;
         QTest::newRow("preview sheet in a project")
             << "project sheet" << true << page << page << false;
         QTest::newRow("preview symbol") << "symbol sheet" << true << page << page << false;
-        QTest::newRow("project board") << "project board" << false << board_background
-                                       << board_background << false;
-        QTest::newRow("footprint board") << "footprint board" << false << board_background
-                                         << board_background << true;
-        QTest::newRow("preview footprint") << "footprint board" << true << board_background
-                                           << board_background << false;
+        QTest::newRow("project board")
+            << "project board" << false << board_background << board_background << false;
+        QTest::newRow("footprint board")
+            << "footprint board" << false << board_background << board_background << true;
+        QTest::newRow("preview footprint")
+            << "footprint board" << true << board_background << board_background << false;
     }
     void background_fill()
     {
@@ -190,7 +189,7 @@ private slots:
         // 400 x 300 pixels show 800000 x 600000 units.
         document doc(k.schematic, k.type, 0.0005);
         doc.view->preview_only = preview ? 1 : 0;
-        doc.view->page_width = 400001;   // the odd unit makes the halves truncate
+        doc.view->page_width = 400001;  // the odd unit makes the halves truncate
         doc.view->page_height = 200000;
         const QImage image = doc.paint();
         QCOMPARE(image.pixelColor(doc.device(-150000, -50000)), inside);
@@ -304,8 +303,7 @@ private slots:
         QTest::newRow("board, 10.5 px") << "project board" << true << 0.0021 << 5000;
         QTest::newRow("board, 10 px: none") << "project board" << true << 0.002 << 0;
         QTest::newRow("board grid hidden: none") << "project board" << false << 0.01 << 0;
-        QTest::newRow("footprint grid hidden: none")
-            << "footprint board" << false << 0.01 << 0;
+        QTest::newRow("footprint grid hidden: none") << "footprint board" << false << 0.01 << 0;
     }
     void grid_dots()
     {
@@ -407,7 +405,7 @@ private slots:
         QVERIFY(frame.width() >= 15 && frame.height() >= 15);
         const int xl = frame.left(), xr = frame.right(), yt = frame.top(), yb = frame.bottom();
         const int cx = (xl + xr) / 2, cy = (yt + yb) / 2;
-        const QPoint corners[] = {{xr, yb},     {xr, yt - 5},     {xl - 5, yb}, {xl - 5, yt - 5},
+        const QPoint corners[] = {{xr, yb},         {xr, yt - 5}, {xl - 5, yb}, {xl - 5, yt - 5},
                                   {cx - 3, yt - 5}, {cx - 3, yb}, {xr, cy - 3}, {xl - 5, cy - 3}};
         for (const QPoint& c : corners) {
             const QString where = QString("handle at %1, %2").arg(c.x()).arg(c.y());
@@ -442,15 +440,13 @@ private slots:
         QTest::addColumn<bool>("preview");
         QTest::addColumn<bool>("drawn");
         QTest::addColumn<bool>("stale_after");
-        QTest::newRow("project board, current") << "project board" << false << false << true
-                                                << false;
-        QTest::newRow("project board, stale") << "project board" << true << false << false
-                                              << false;
+        QTest::newRow("project board, current")
+            << "project board" << false << false << true << false;
+        QTest::newRow("project board, stale") << "project board" << true << false << false << false;
         QTest::newRow("preview board") << "project board" << true << true << false << true;
-        QTest::newRow("footprint board") << "footprint board" << false << false << false
-                                         << false;
-        QTest::newRow("footprint board, stale") << "footprint board" << true << false << false
-                                                << true;
+        QTest::newRow("footprint board") << "footprint board" << false << false << false << false;
+        QTest::newRow("footprint board, stale")
+            << "footprint board" << true << false << false << true;
     }
     void ratsnest()
     {
@@ -549,7 +545,8 @@ private slots:
         QTest::addColumn<QString>("hover");
         QTest::addColumn<double>("pen");
         QTest::addColumn<bool>("middle_selected");
-        QTest::addColumn<int>("inverse_handles");  // bit 0 first end/vertex, bit 1 second, bit 2 third
+        QTest::addColumn<int>(
+            "inverse_handles");  // bit 0 first end/vertex, bit 1 second, bit 2 third
         QTest::addColumn<int>("selection_handles");
 
         QTest::newRow("thin wire") << "wire" << 500.0 << true << 0 << 0;
@@ -625,16 +622,16 @@ private slots:
             << 8 << true << true << p0 << t0 << false << QPoint(0, 5000) << QSize(10001, 5001);
         QTest::newRow("rectangle without paint")
             << 8 << true << false << p0 << t0 << false << QPoint(0, 5000) << QSize(10001, 5001);
-        QTest::newRow("rectangle of one point") << 8 << true << true << t0 << t0 << false
-                                                << QPoint(0, 5000) << QSize(1, 1);
-        QTest::newRow("circle") << 7 << true << true << QPoint(0, 0) << QPoint(-3000, 4000)
-                                << false << QPoint(-3000, 0) << QSize(3001, 4001);
-        QTest::newRow("no preview shown") << 8 << false << true << p0 << t0 << false
-                                          << QPoint(1, 1) << QSize(2, 2);
-        QTest::newRow("wire to the tracked point") << 4 << true << true << p0 << t0 << false
-                                                   << t0 << QSize();
-        QTest::newRow("wire to the tracked node") << 4 << true << true << p0 << t0 << true
-                                                  << QPoint(7000, -8000) << QSize();
+        QTest::newRow("rectangle of one point")
+            << 8 << true << true << t0 << t0 << false << QPoint(0, 5000) << QSize(1, 1);
+        QTest::newRow("circle") << 7 << true << true << QPoint(0, 0) << QPoint(-3000, 4000) << false
+                                << QPoint(-3000, 0) << QSize(3001, 4001);
+        QTest::newRow("no preview shown")
+            << 8 << false << true << p0 << t0 << false << QPoint(1, 1) << QSize(2, 2);
+        QTest::newRow("wire to the tracked point")
+            << 4 << true << true << p0 << t0 << false << t0 << QSize();
+        QTest::newRow("wire to the tracked node")
+            << 4 << true << true << p0 << t0 << true << QPoint(7000, -8000) << QSize();
         QTest::newRow("polyline") << 5 << true << true << p0 << t0 << false << t0 << QSize();
         QTest::newRow("polygon") << 6 << true << true << p0 << t0 << false << t0 << QSize();
     }
@@ -663,13 +660,13 @@ private slots:
         wire.point1 = press;
         wire.point2 = QPoint(1, 1);
         wire.penwidth = 500;
-        object_data chain(static_cast<quint8>(tool == 6 ? object_type::polygon
-                                                         : object_type::polyline));
+        object_data chain(
+            static_cast<quint8>(tool == 6 ? object_type::polygon : object_type::polyline));
         chain.layerfrom = chain.layerto = 3;
         chain.points = {press, QPoint(1, 1)};
         chain.penwidth = 500;
-        object_data shape(static_cast<quint8>(tool == 7 ? object_type::ellipse
-                                                         : object_type::rectangle));
+        object_data shape(
+            static_cast<quint8>(tool == 7 ? object_type::ellipse : object_type::rectangle));
         shape.layerfrom = shape.layerto = 3;
         shape.point1 = QPoint(1, 1);
         shape.width = shape.height = 2;

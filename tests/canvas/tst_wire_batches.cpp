@@ -66,7 +66,7 @@ QImage layer_picture(canvas_test::document& doc, const QTransform& matrix, const
     return batched;
 }
 
-} // namespace
+}  // namespace
 
 class tst_wire_batches : public QObject {
     Q_OBJECT
@@ -101,7 +101,9 @@ private slots:
         QFETCH(unsigned, seed);
         canvas_test::document doc(false);
         std::mt19937 random(seed);
-        auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+        auto uniform = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
         const int reach_x = static_cast<int>(width / 2 / scale);
         const int reach_y = static_cast<int>(height / 2 / scale);
         auto somewhere = [&] {
@@ -118,8 +120,8 @@ private slots:
                 const int d = b.x() - a.x();
                 b.setY(a.y() + d + static_cast<int>(1 / scale));
             }
-            object_data* wire =
-                doc.wire(doc.node(a.x(), a.y()), doc.node(b.x(), b.y()), copper_top, uniform(500, 5000));
+            object_data* wire = doc.wire(doc.node(a.x(), a.y()), doc.node(b.x(), b.y()), copper_top,
+                                         uniform(500, 5000));
             wire->highlighted = i % 17 == 0;
             if (i % 23 == 0)
                 set_object_selected(wire, true);
@@ -147,7 +149,8 @@ private slots:
                 paint_brush.setColor(c);
                 paint_object(object, &painter, &matrix);
                 const int pixels = device_length(matrix, object->penwidth);
-                if (object->type == object_type::wire && pixels >= 2 && pixels <= thin_wire_pixels) {
+                if (object->type == object_type::wire && pixels >= 2
+                    && pixels <= thin_wire_pixels) {
                     thin_lines.append({wire_device_line(object, matrix), pixels});
                 }
             }
@@ -175,10 +178,11 @@ private slots:
                     ++away;
             }
         }
-        QVERIFY2(away == 0, qPrintable(QString("%1 of %2 differing pixels lie away from the outlines "
-                                               "of thin lines")
-                                           .arg(away)
-                                           .arg(differing)));
+        QVERIFY2(away == 0,
+                 qPrintable(QString("%1 of %2 differing pixels lie away from the outlines "
+                                    "of thin lines")
+                                .arg(away)
+                                .arg(differing)));
         QVERIFY2(differing * 100 <= lit * max_differing_percent,
                  qPrintable(QString("%1 of %2 pixels differ").arg(differing).arg(lit)));
         if (scale > 0.01)

@@ -88,7 +88,7 @@ struct view_fixture {
 
 enum fit_kind { page, page_width, page_height, rect_no_margin };
 
-} // namespace
+}  // namespace
 
 class tst_zoom : public QObject {
     Q_OBJECT
@@ -185,9 +185,9 @@ void tst_zoom::fits_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QRect>("given");   // rectangle for zoom_to_rect
-    QTest::addColumn<QRectF>("fitted"); // what the view must show
-    QTest::addColumn<double>("limit");  // 0 when the fit is not limited
+    QTest::addColumn<QRect>("given");    // rectangle for zoom_to_rect
+    QTest::addColumn<QRectF>("fitted");  // what the view must show
+    QTest::addColumn<double>("limit");   // 0 when the fit is not limited
 
     // A4 landscape: the page centred on the origin (odd width: one unit more
     // on the right), grown by trunc(5 %) on each side.
@@ -200,13 +200,13 @@ void tst_zoom::fits_data()
     QTest::newRow("odd board") << false << 1001 << 601 << int(page) << QRect()
                                << QRectF(-550, -330, 1101, 661) << 0.0;
     QTest::newRow("rect without margin")
-        << false << 1169289 << 826770 << int(rect_no_margin) << QRect(QPoint(-1000, -500), QPoint(999, 499))
-        << QRectF(-1000, -500, 2000, 1000) << 0.0;
+        << false << 1169289 << 826770 << int(rect_no_margin)
+        << QRect(QPoint(-1000, -500), QPoint(999, 499)) << QRectF(-1000, -500, 2000, 1000) << 0.0;
     QTest::newRow("tiny rect on sheet")
         << true << 1169289 << 826770 << int(rect_no_margin) << QRect(QPoint(0, 0), QPoint(9, 9))
         << QRectF(0, 0, 10, 10) << 0.02;
-    QTest::newRow("tiny page on board") << false << 20 << 20 << int(page) << QRect()
-                                        << QRectF(-11, -11, 22, 22) << 1.0;
+    QTest::newRow("tiny page on board")
+        << false << 20 << 20 << int(page) << QRect() << QRectF(-11, -11, 22, 22) << 1.0;
 }
 
 void tst_zoom::fits()
@@ -242,7 +242,7 @@ void tst_zoom::initial_zoom_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("schematic");
-    QTest::addColumn<double>("expected"); // 0: the page fit
+    QTest::addColumn<double>("expected");  // 0: the page fit
     QTest::newRow("project sheet") << 1 << true << 0.0;
     QTest::newRow("project board") << 1 << false << 0.05;
     QTest::newRow("symbol sheet") << 2 << true << 0.02;
@@ -260,7 +260,8 @@ void tst_zoom::initial_zoom()
         QCOMPARE(f.scale(), f.fit_scale(QRectF(-643108, -454723, 1286217, 909446)));
     } else {
         // The factor passes through single precision.
-        QVERIFY2(std::abs(f.scale() - expected) < 1e-7, qPrintable(QString::number(f.scale(), 'g', 17)));
+        QVERIFY2(std::abs(f.scale() - expected) < 1e-7,
+                 qPrintable(QString::number(f.scale(), 'g', 17)));
     }
     QVERIFY(std::abs(f.centre().x()) <= 2 / f.scale());
     QVERIFY(std::abs(f.centre().y()) <= 2 / f.scale());
@@ -398,11 +399,11 @@ void tst_zoom::zoom_cursor_bits()
     QCOMPARE(mask.size(), QSize(16, 16));
     // A set bit paints black in the image; the mask marks what is drawn.
     auto set = [](const QImage& bits, int x, int y) { return qGray(bits.pixel(x, y)) < 128; };
-    QVERIFY(set(image, 5, 0) && set(mask, 5, 0));   // black rim
-    QVERIFY(!set(image, 5, 1) && set(mask, 5, 1));  // white lining
-    QVERIFY(!set(image, 0, 0) && !set(mask, 0, 0)); // transparent corner
-    QVERIFY(!set(image, 8, 8) && !set(mask, 8, 8)); // clear lens
-    QVERIFY(set(image, 14, 15) && set(mask, 14, 15)); // end of the handle
+    QVERIFY(set(image, 5, 0) && set(mask, 5, 0));      // black rim
+    QVERIFY(!set(image, 5, 1) && set(mask, 5, 1));     // white lining
+    QVERIFY(!set(image, 0, 0) && !set(mask, 0, 0));    // transparent corner
+    QVERIFY(!set(image, 8, 8) && !set(mask, 8, 8));    // clear lens
+    QVERIFY(set(image, 14, 15) && set(mask, 14, 15));  // end of the handle
     int black = 0;
     int drawn = 0;
     for (int y = 0; y < 16; ++y)
@@ -417,7 +418,7 @@ void tst_zoom::zoom_cursor_bits()
 void tst_zoom::typed_entry_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("percent"); // 0: refused
+    QTest::addColumn<int>("percent");  // 0: refused
     QTest::newRow("plain") << "150" << 150;
     QTest::newRow("percent sign") << "150%" << 150;
     QTest::newRow("small") << "5" << 5;
@@ -480,7 +481,7 @@ void tst_zoom::rebuilt_entries_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("schematic");
-    QTest::addColumn<QString>("fits"); // names of the fit entries after the first two
+    QTest::addColumn<QString>("fits");  // names of the fit entries after the first two
     QTest::addColumn<int>("first_fit");
     QTest::newRow("project sheet") << 1 << true << "Page|Page Width|Page Height" << 102;
     QTest::newRow("project board") << 1 << false << "Board|Board Width|Board Height" << 105;
@@ -506,7 +507,13 @@ void tst_zoom::rebuilt_entries()
         texts << fit_texts[i];
         data << first_fit + i;
     }
-    texts << "10%" << "25%" << "50%" << "75%" << "100%" << "200%" << "400%";
+    texts << "10%"
+          << "25%"
+          << "50%"
+          << "75%"
+          << "100%"
+          << "200%"
+          << "400%";
     data << 108 << 109 << 110 << 111 << 112 << 113 << 114;
 
     QStringList got_texts;
@@ -523,7 +530,7 @@ void tst_zoom::rebuilt_entries()
 void tst_zoom::fixed_entries_data()
 {
     QTest::addColumn<int>("data");
-    QTest::addColumn<double>("times_base"); // 0: the page fit
+    QTest::addColumn<double>("times_base");  // 0: the page fit
     QTest::newRow("10%") << 108 << 0.1;
     QTest::newRow("25%") << 109 << 0.25;
     QTest::newRow("50%") << 110 << 0.5;

@@ -73,10 +73,7 @@ node_data* board::node(int x, int y)
     return n;
 }
 
-object_data* board::add(object_data* object)
-{
-    return place(scene, object);
-}
+object_data* board::add(object_data* object) { return place(scene, object); }
 
 object_data* board::wire(node_data* a, node_data* b, int layer, double pen)
 {
@@ -108,10 +105,7 @@ object_data* board::via(node_data* at, int diameter, int drill, int from, int to
     return add(v);
 }
 
-object_data* board::via(int x, int y, int diameter)
-{
-    return via(node(x, y), diameter);
-}
+object_data* board::via(int x, int y, int diameter) { return via(node(x, y), diameter); }
 
 component_data* board::footprint(int idstamp)
 {
@@ -208,7 +202,9 @@ void fill_random_board(board& b, quint32 seed, int count, int extent, int nets)
 {
     static component_data symbol;
     std::mt19937 random(seed);
-    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
     const int half = extent / 2;
     auto coordinate = [&] { return uniform(-half, half); };
     const int step = std::max(2000, extent / 40);
@@ -229,14 +225,13 @@ void fill_random_board(board& b, quint32 seed, int count, int extent, int nets)
                 const bool through = uniform(0, 1) == 0;
                 // Through pads stored either way round.
                 const bool upward = through && uniform(0, 1) == 0;
-                const int from = through ? (upward ? layer_rows::copper_bottom
-                                                   : layer_rows::copper_top)
-                                         : uniform(7, 8);
-                const int to = through ? (upward ? layer_rows::copper_top
-                                                 : layer_rows::copper_bottom)
-                                       : from;
-                object_data* p = b.pad(fp, b.node(x + i * step / 2, y), i + 1, shape, w, h,
-                                       from, to, 1500);
+                const int from = through
+                                     ? (upward ? layer_rows::copper_bottom : layer_rows::copper_top)
+                                     : uniform(7, 8);
+                const int to =
+                    through ? (upward ? layer_rows::copper_top : layer_rows::copper_bottom) : from;
+                object_data* p =
+                    b.pad(fp, b.node(x + i * step / 2, y), i + 1, shape, w, h, from, to, 1500);
                 p->node1->net = uniform(0, 4) == 0 ? 0 : uniform(1, nets);
                 pad_nodes.append(p->node1);
                 ++made;
@@ -270,15 +265,9 @@ void fill_random_board(board& b, quint32 seed, int count, int extent, int nets)
             // Pens with fractions, so that both forms add half widths alike.
             const double pen = uniform(0, 2) * 500 + uniform(0, 2) / 3.0;
             switch (uniform(0, 3)) {
-            case 0:
-                b.polyline(points, uniform(7, 8), pen);
-                break;
-            case 1:
-                b.ellipse(x, y, s, uniform(1, 3) * step / 2, uniform(7, 8));
-                break;
-            default:
-                b.polygon(points, uniform(7, 8), uniform(0, 1) == 1, pen);
-                break;
+            case 0: b.polyline(points, uniform(7, 8), pen); break;
+            case 1: b.ellipse(x, y, s, uniform(1, 3) * step / 2, uniform(7, 8)); break;
+            default: b.polygon(points, uniform(7, 8), uniform(0, 1) == 1, pen); break;
             }
             ++made;
         } else if (kind < 92) {
@@ -290,13 +279,13 @@ void fill_random_board(board& b, quint32 seed, int count, int extent, int nets)
                    uniform(7, 8), uniform(8, 20), uniform(0, 1) == 1);
             ++made;
         } else {
-            b.track(coordinate(), coordinate(), coordinate(), coordinate(),
-                    layer_rows::silk_top, 1000);
+            b.track(coordinate(), coordinate(), coordinate(), coordinate(), layer_rows::silk_top,
+                    1000);
         }
     }
 }
 
-} // namespace test_board
+}  // namespace test_board
 
 namespace test_board {
 
@@ -374,8 +363,8 @@ struct layout_filler {
     // A fan-out track from the node in direction (dx, dy) (unit steps),
     // jogging by 45 degrees towards (jx, jy); the lengths are the row's,
     // so that the tracks of one row run parallel.
-    void fan_out(node_data* from, int dx, int dy, int jx, int jy, int first, int jog,
-                 int last, bool via, int layer)
+    void fan_out(node_data* from, int dx, int dy, int jx, int jy, int first, int jog, int last,
+                 bool via, int layer)
     {
         if (uniform(0, 99) < 15)
             return;
@@ -407,11 +396,11 @@ struct layout_filler {
             const int side = i == 0 ? -1 : 1;
             const int x = across ? cx + side * half : cx;
             const int y = across ? cy : cy + side * half;
-            object_data* p = add_pad(fp, x, y, i + 1, shape, across ? 3000 : 4000,
-                                     across ? 4000 : 3000, false);
-            fan_out(p->node1, across ? side : 0, across ? 0 : side, across ? 0 : 1,
-                    across ? 1 : 0, uniform(3, 5) * 1000, uniform(2, 4) * 1000,
-                    uniform(2, 6) * 1000, true, layer_rows::copper_top);
+            object_data* p =
+                add_pad(fp, x, y, i + 1, shape, across ? 3000 : 4000, across ? 4000 : 3000, false);
+            fan_out(p->node1, across ? side : 0, across ? 0 : side, across ? 0 : 1, across ? 1 : 0,
+                    uniform(3, 5) * 1000, uniform(2, 4) * 1000, uniform(2, 6) * 1000, true,
+                    layer_rows::copper_top);
         }
     }
 
@@ -432,14 +421,13 @@ struct layout_filler {
             const int first = uniform(2, 3) * 1000;
             const int jog = uniform(1, 2) * 1000;
             const int last = uniform(2, 5) * 1000;
-            const int layer = through && uniform(0, 1) ? layer_rows::copper_bottom
-                                                      : layer_rows::copper_top;
+            const int layer =
+                through && uniform(0, 1) ? layer_rows::copper_bottom : layer_rows::copper_top;
             for (int i = 0; i < per_row && !full(); ++i) {
                 const int y = cy + (i - per_row / 2) * pitch;
-                object_data* p = through
-                                     ? add_pad(fp, x, y, number++, pad_shape::round, 6000, 6000, true)
-                                     : add_pad(fp, x, y, number++, pad_shape::rectangle, 6000, 2400,
-                                               false);
+                object_data* p =
+                    through ? add_pad(fp, x, y, number++, pad_shape::round, 6000, 6000, true)
+                            : add_pad(fp, x, y, number++, pad_shape::rectangle, 6000, 2400, false);
                 fan_out(p->node1, side, 0, 0, jog_side, first, jog, last + uniform(0, 1) * 500,
                         !through, layer);
             }
@@ -472,7 +460,7 @@ struct layout_filler {
     int pad_total = 0;
 };
 
-} // namespace
+}  // namespace
 
 void fill_layout_board(board& b, quint32 seed, int count, int pads)
 {
@@ -543,11 +531,11 @@ object_data* push_random_route(board& b, std::mt19937& random, int reach)
     node_data* from = out_of != nullptr ? nullptr : nodes.at(uniform(0, int(nodes.size()) - 1));
     const QPoint start = out_of != nullptr ? middle(out_of) : from->point;
     const int step = uniform(-reach, reach);
-    const QPoint end = into != nullptr         ? middle(into)
+    const QPoint end = into != nullptr      ? middle(into)
                        : uniform(0, 1) == 0 ? start + QPoint(step, 0)
                                             : start + QPoint(0, step);
-    const int layer = into != nullptr     ? into->layerfrom
-                      : out_of != nullptr ? out_of->layerfrom
+    const int layer = into != nullptr      ? into->layerfrom
+                      : out_of != nullptr  ? out_of->layerfrom
                       : uniform(0, 1) == 0 ? layer_rows::copper_top
                                            : layer_rows::copper_bottom;
     if (end == start)
@@ -571,7 +559,7 @@ void push_delete(board& b, const QList<object_data*>& objects,
     b.view->undo_stack.endMacro();
 }
 
-} // namespace test_board
+}  // namespace test_board
 
 namespace test_board {
 
@@ -592,7 +580,9 @@ void fill_island_board(board& b, quint32 seed, int count)
     using layer_rows::copper_bottom;
     using layer_rows::copper_top;
     std::mt19937 random(seed);
-    auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
+    auto chance = [&](int percent) {
+        return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+    };
     constexpr int pitch = 20000;
     // About eight objects a site.
     const int sites = std::max(4, count / 8);
@@ -606,10 +596,12 @@ void fill_island_board(board& b, quint32 seed, int count)
         for (int c = 0; c < columns; ++c) {
             component_data* fp = b.footprint();
             const std::size_t s = std::size_t(r) * columns + c;
-            a[s] = b.pad(fp, b.node(x_of(c), y_of(r)), 1, pad_shape::round, 4000, 4000,
-                         copper_top, copper_bottom, 1500)->node1;
+            a[s] = b.pad(fp, b.node(x_of(c), y_of(r)), 1, pad_shape::round, 4000, 4000, copper_top,
+                         copper_bottom, 1500)
+                       ->node1;
             supply[s] = b.pad(fp, b.node(x_of(c), y_of(r) + 8000), 2, pad_shape::round, 4000, 4000,
-                           copper_top, copper_bottom, 1500)->node1;
+                              copper_top, copper_bottom, 1500)
+                            ->node1;
         }
     }
     for (int r = 0; r < rows; ++r) {
@@ -660,4 +652,4 @@ void fill_island_board(board& b, quint32 seed, int count)
     }
 }
 
-} // namespace test_board
+}  // namespace test_board

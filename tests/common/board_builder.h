@@ -100,12 +100,11 @@ public:
     component_data* footprint(int idstamp = 0);
     // A pad of the footprint on the node (or on a new node); its node is the
     // pad's node1 and has it as terminal.
-    object_data* pad(component_data* owner, node_data* at, int number,
-                     int shape = pad_shape::round, int width = 6000, int height = 6000,
-                     int from = layer_rows::copper_top, int to = layer_rows::copper_bottom,
-                     int drill = 3000);
-    object_data* pad(component_data* owner, int x, int y, int number,
-                     int shape = pad_shape::round, int width = 6000, int height = 6000);
+    object_data* pad(component_data* owner, node_data* at, int number, int shape = pad_shape::round,
+                     int width = 6000, int height = 6000, int from = layer_rows::copper_top,
+                     int to = layer_rows::copper_bottom, int drill = 3000);
+    object_data* pad(component_data* owner, int x, int y, int number, int shape = pad_shape::round,
+                     int width = 6000, int height = 6000);
 
     // A text with its reference point at (x, y) (text height 8..100).
     object_data* text(int x, int y, const QString& text, int layer = layer_rows::copper_top,
@@ -204,4 +203,4 @@ object_data* push_random_route(board& b, std::mt19937& random, int reach);
 void push_delete(board& b, const QList<object_data*>& objects,
                  const QList<component_data*>& components);
 
-} // namespace test_board
+}  // namespace test_board

@@ -85,4 +85,4 @@ QList<QList<object_data*>> groups(QList<object_data*> candidates)
     return groups;
 }
 
-} // namespace clean_up_literal
+}  // namespace clean_up_literal

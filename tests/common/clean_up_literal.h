@@ -25,4 +25,4 @@ QList<object_data*> first_group(const QList<object_data*>& candidates);
 // the first group of the candidates left, and so on.
 QList<QList<object_data*>> groups(QList<object_data*> candidates);
 
-} // namespace clean_up_literal
+}  // namespace clean_up_literal

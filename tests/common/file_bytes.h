@@ -34,4 +34,4 @@ inline QByteArray read_xml(const QString& path)
     return xml;
 }
 
-} // namespace test_files
+}  // namespace test_files

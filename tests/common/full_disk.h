@@ -35,7 +35,7 @@ public:
     bool mount()
     {
         path = tarnix_test::scratch_dir() + "/disk-"
-            + QUuid::createUuid().toString(QUuid::WithoutBraces);
+               + QUuid::createUuid().toString(QUuid::WithoutBraces);
         if (!QDir().mkpath(path)) {
             reason = "cannot create " + path;
             return false;
@@ -77,7 +77,8 @@ public:
     // The folder's entries other than the filler, sorted.
     QStringList files() const
     {
-        QStringList names = QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        QStringList names =
+            QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         names.removeAll("filler");
         return names;
     }

@@ -6,17 +6,14 @@ namespace test_records {
 
 namespace {
 
-QString point_text(const QPoint& p)
-{
-    return QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
-}
+QString point_text(const QPoint& p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); }
 
 QString box_text(const QRect& r)
 {
     return QStringLiteral("%1,%2,%3,%4").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
 }
 
-} // namespace
+}  // namespace
 
 record_dump::record_dump(const QList<object_data*>& objects, const QList<node_data*>& nodes,
                          const QList<component_data*>& components)
@@ -99,4 +96,4 @@ record_dump::record_dump(const QList<object_data*>& objects, const QList<node_da
     }
 }
 
-} // namespace test_records
+}  // namespace test_records

@@ -34,4 +34,4 @@ private:
     QHash<const node_data*, int> nodes_;
 };
 
-} // namespace test_records
+}  // namespace test_records

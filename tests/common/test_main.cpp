@@ -21,12 +21,9 @@ std::vector<registered_class>& registry()
 
 static QTemporaryDir* scratch = nullptr;
 
-QString scratch_dir()
-{
-    return scratch->path();
-}
+QString scratch_dir() { return scratch->path(); }
 
-} // namespace tarnix_test
+}  // namespace tarnix_test
 
 int main(int argc, char** argv)
 {

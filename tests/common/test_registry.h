@@ -31,6 +31,6 @@ struct registrar {
 // also the home of the isolated settings store.
 QString scratch_dir();
 
-} // namespace tarnix_test
+}  // namespace tarnix_test
 
 #define TARNIX_TEST(Cls) static tarnix_test::registrar<Cls> tarnix_registrar_##Cls(#Cls);

@@ -20,9 +20,9 @@ namespace window_test {
 
 doc_kind kind_of(QChar letter)
 {
-    return letter == 'S' ? doc_kinds::schematic
-        : letter == 'B'  ? doc_kinds::board
-                         : doc_kinds::text;
+    return letter == 'S'   ? doc_kinds::schematic
+           : letter == 'B' ? doc_kinds::board
+                           : doc_kinds::text;
 }
 
 QString document_name(QChar letter, int n)
@@ -155,10 +155,7 @@ void window_fixture::stop_window()
     reset_connectivity_state();
 }
 
-QTabWidget* window_fixture::tabs() const
-{
-    return window->document_tabs;
-}
+QTabWidget* window_fixture::tabs() const { return window->document_tabs; }
 
 QStringList window_fixture::tab_texts() const
 {
@@ -186,23 +183,12 @@ bool window_fixture::invoke(const QByteArray& slot)
 void window_fixture::open(open_kind kind)
 {
     switch (kind) {
-    case open_kind::no_file:
-        return;
-    case open_kind::sheet:
-        open_project("SBT", 0);
-        return;
-    case open_kind::board:
-        open_project("SBT", 1);
-        return;
-    case open_kind::text:
-        open_project("SBT", 2);
-        return;
-    case open_kind::symbol_file:
-        open_library_file(2, "Symbol");
-        return;
-    case open_kind::footprint_file:
-        open_library_file(3, "Footprint");
-        return;
+    case open_kind::no_file: return;
+    case open_kind::sheet: open_project("SBT", 0); return;
+    case open_kind::board: open_project("SBT", 1); return;
+    case open_kind::text: open_project("SBT", 2); return;
+    case open_kind::symbol_file: open_library_file(2, "Symbol"); return;
+    case open_kind::footprint_file: open_library_file(3, "Footprint"); return;
     }
 }
 
@@ -222,4 +208,4 @@ void window_fixture::open_library_file(int type, const QString& name)
     window->change_document(0);
 }
 
-} // namespace window_test
+}  // namespace window_test

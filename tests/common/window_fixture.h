@@ -123,6 +123,6 @@ protected:
     void open_library_file(int type, const QString& name);
 };
 
-} // namespace window_test
+}  // namespace window_test
 
 Q_DECLARE_METATYPE(window_test::open_kind)

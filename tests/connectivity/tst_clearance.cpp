@@ -52,7 +52,7 @@ QList<int> nets_of(const QList<object_data*>& objects)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(board_builder)
 
@@ -69,9 +69,9 @@ private slots:
     {
         QTest::addColumn<board_builder>("build");
         QTest::addColumn<QList<int>>("islands");
-        QTest::newRow("empty board") << board_builder([](test_board::board&) {
-            return QList<object_data*>();
-        }) << QList<int>();
+        QTest::newRow("empty board")
+            << board_builder([](test_board::board&) { return QList<object_data*>(); })
+            << QList<int>();
         QTest::newRow("crossing tracks on the two copper layers are two islands")
             << board_builder([](test_board::board& b) {
                    return QList<object_data*>{b.track(0, 0, 20000, 0, 7),
@@ -79,19 +79,14 @@ private slots:
                })
             // Scene order puts CopperBottom first.
             << QList<int>{2, 1};
-        QTest::newRow("a via on both joins them")
-            << board_builder([](test_board::board& b) {
-                   return QList<object_data*>{b.track(0, 0, 20000, 0, 7),
-                                              b.track(10000, -10000, 10000, 10000, 8),
-                                              b.via(10000, 0)};
-               })
-            << QList<int>{1, 1, 1};
-        QTest::newRow("silk off copper keeps -1")
-            << board_builder([](test_board::board& b) {
-                   return QList<object_data*>{b.track(0, 0, 20000, 0, layer_rows::silk_top),
-                                              b.track(0, 0, 20000, 0, 7)};
-               })
-            << QList<int>{-1, 1};
+        QTest::newRow("a via on both joins them") << board_builder([](test_board::board& b) {
+            return QList<object_data*>{b.track(0, 0, 20000, 0, 7),
+                                       b.track(10000, -10000, 10000, 10000, 8), b.via(10000, 0)};
+        }) << QList<int>{1, 1, 1};
+        QTest::newRow("silk off copper keeps -1") << board_builder([](test_board::board& b) {
+            return QList<object_data*>{b.track(0, 0, 20000, 0, layer_rows::silk_top),
+                                       b.track(0, 0, 20000, 0, 7)};
+        }) << QList<int>{-1, 1};
         QTest::newRow("numbered by first member in scene order")
             << board_builder([](test_board::board& b) {
                    object_data* far = b.track(100000, 0, 120000, 0, 8);

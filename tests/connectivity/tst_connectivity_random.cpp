@@ -36,7 +36,7 @@ snapshot take(const QList<object_data*>& objects)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 class tst_connectivity_random : public QObject {
     Q_OBJECT
@@ -150,9 +150,10 @@ private slots:
                 ratsnest_net_literal(b.objects(), net, literal);
                 QCOMPARE(fast.size(), literal.size());
                 for (int i = 0; i < fast.size(); ++i) {
-                    QVERIFY2(fast[i].node_to_join == literal[i].node_to_join &&
-                                 fast[i].node_connected == literal[i].node_connected,
-                             qPrintable(QString("seed %1 net %2 line %3").arg(seed).arg(net).arg(i)));
+                    QVERIFY2(
+                        fast[i].node_to_join == literal[i].node_to_join
+                            && fast[i].node_connected == literal[i].node_connected,
+                        qPrintable(QString("seed %1 net %2 line %3").arg(seed).arg(net).arg(i)));
                 }
             }
         }

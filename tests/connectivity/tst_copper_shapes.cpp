@@ -21,7 +21,7 @@ QVector<QPoint> square(int x, int y, int side)
     return {QPoint(x, y), QPoint(x, y + side), QPoint(x + side, y + side), QPoint(x + side, y)};
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(pair_builder)
 
@@ -69,21 +69,18 @@ private slots:
         QTest::newRow("rectangle pad: four corners")
             << pad(pad_shape::rectangle, 4000, 2000) << int('P') << QPoint() << QPoint()
             << qint64(0) << 4;
-        QTest::newRow("wire: half the pen, truncated")
-            << pair_builder([](test_board::board& b) {
-                   return qMakePair(b.track(0, 0, 5000, 0, 7, 1001), (object_data*)nullptr);
-               })
-            << int('L') << QPoint(0, 0) << QPoint(5000, 0) << qint64(500) << 0;
-        QTest::newRow("text of height 11: 462, not 461")
-            << pair_builder([](test_board::board& b) {
-                   return qMakePair(b.text(0, 0, "A", 7, 11), (object_data*)nullptr);
-               })
-            << int('T') << QPoint() << QPoint() << qint64(462) << 0;
-        QTest::newRow("bold text of height 10: 540")
-            << pair_builder([](test_board::board& b) {
-                   return qMakePair(b.text(0, 0, "A", 7, 10, true), (object_data*)nullptr);
-               })
-            << int('T') << QPoint() << QPoint() << qint64(540) << 0;
+        QTest::newRow("wire: half the pen, truncated") << pair_builder([](test_board::board& b) {
+            return qMakePair(b.track(0, 0, 5000, 0, 7, 1001), (object_data*)nullptr);
+        }) << int('L') << QPoint(0, 0) << QPoint(5000, 0)
+                                                       << qint64(500) << 0;
+        QTest::newRow("text of height 11: 462, not 461") << pair_builder([](test_board::board& b) {
+            return qMakePair(b.text(0, 0, "A", 7, 11), (object_data*)nullptr);
+        }) << int('T') << QPoint() << QPoint() << qint64(462)
+                                                         << 0;
+        QTest::newRow("bold text of height 10: 540") << pair_builder([](test_board::board& b) {
+            return qMakePair(b.text(0, 0, "A", 7, 10, true), (object_data*)nullptr);
+        }) << int('T') << QPoint() << QPoint() << qint64(540)
+                                                     << 0;
     }
     void shapes_of_objects()
     {
@@ -140,21 +137,16 @@ private slots:
                                  b.track(0, y2, 10000, y2, 7, pen));
             });
         };
-        QTest::newRow("parallel wires touching with their widths") << wires(1000, 1000) << 0
-                                                                  << false;
+        QTest::newRow("parallel wires touching with their widths")
+            << wires(1000, 1000) << 0 << false;
         QTest::newRow("parallel wires one unit apart") << wires(1001, 1000) << 0 << true;
-        QTest::newRow("collinear overlapping wires")
-            << pair_builder([](test_board::board& b) {
-                   return qMakePair(b.track(0, 0, 10000, 0, 7, 0),
-                                    b.track(5000, 0, 15000, 0, 7, 0));
-               })
-            << 0 << false;
-        QTest::newRow("wire ending on another's centre line")
-            << pair_builder([](test_board::board& b) {
-                   return qMakePair(b.track(0, 0, 10000, 0, 7, 0),
-                                    b.track(5000, 0, 5000, 8000, 7, 0));
-               })
-            << 0 << false;
+        QTest::newRow("collinear overlapping wires") << pair_builder([](test_board::board& b) {
+            return qMakePair(b.track(0, 0, 10000, 0, 7, 0), b.track(5000, 0, 15000, 0, 7, 0));
+        }) << 0 << false;
+        QTest::newRow("wire ending on another's centre line") << pair_builder(
+            [](test_board::board& b) {
+                return qMakePair(b.track(0, 0, 10000, 0, 7, 0), b.track(5000, 0, 5000, 8000, 7, 0));
+            }) << 0 << false;
         QTest::newRow("zero-length wire is a point with its half pen")
             << pair_builder([](test_board::board& b) {
                    return qMakePair(b.track(0, 3000, 0, 3000, 7, 2000),
@@ -173,18 +165,14 @@ private slots:
                                     b.polygon(square(0, 0, 100000), 7, true, 0));
                })
             << 0 << false;
-        QTest::newRow("via inside an unfilled polygon")
-            << pair_builder([](test_board::board& b) {
-                   return qMakePair(b.via(50000, 50000, 2000),
-                                    b.polygon(square(0, 0, 100000), 7, false, 0));
-               })
-            << 0 << true;
-        QTest::newRow("via inside an unfilled rectangle")
-            << pair_builder([](test_board::board& b) {
-                   return qMakePair(b.via(50000, 50000, 2000),
-                                    b.rect(0, 0, 100000, 100000, 7, false, 1000));
-               })
-            << 0 << true;
+        QTest::newRow("via inside an unfilled polygon") << pair_builder([](test_board::board& b) {
+            return qMakePair(b.via(50000, 50000, 2000),
+                             b.polygon(square(0, 0, 100000), 7, false, 0));
+        }) << 0 << true;
+        QTest::newRow("via inside an unfilled rectangle") << pair_builder([](test_board::board& b) {
+            return qMakePair(b.via(50000, 50000, 2000),
+                             b.rect(0, 0, 100000, 100000, 7, false, 1000));
+        }) << 0 << true;
         QTest::newRow("via on an unfilled rectangle's far edge")
             << pair_builder([](test_board::board& b) {
                    return qMakePair(b.via(100000, 50000, 2000),
@@ -194,56 +182,43 @@ private slots:
         QTest::newRow("via beside an open polyline's gap")
             << pair_builder([](test_board::board& b) {
                    // On the line from the last point back to the first.
-                   return qMakePair(b.via(50000, 0, 2000),
-                                    b.polyline(square(0, 0, 100000), 7, 0));
+                   return qMakePair(b.via(50000, 0, 2000), b.polyline(square(0, 0, 100000), 7, 0));
                })
             << 0 << true;
-        QTest::newRow("track inside a filled polygon")
-            << pair_builder([](test_board::board& b) {
-                   return qMakePair(b.track(40000, 50000, 60000, 50000, 7, 100),
-                                    b.polygon(square(0, 0, 100000), 7, true, 0));
-               })
-            << 0 << false;
-        QTest::newRow("filled polygon inside another")
-            << pair_builder([](test_board::board& b) {
-                   return qMakePair(b.polygon(square(40000, 40000, 1000), 7, true, 0),
-                                    b.polygon(square(0, 0, 100000), 7, true, 0));
-               })
-            << 0 << false;
+        QTest::newRow("track inside a filled polygon") << pair_builder([](test_board::board& b) {
+            return qMakePair(b.track(40000, 50000, 60000, 50000, 7, 100),
+                             b.polygon(square(0, 0, 100000), 7, true, 0));
+        }) << 0 << false;
+        QTest::newRow("filled polygon inside another") << pair_builder([](test_board::board& b) {
+            return qMakePair(b.polygon(square(40000, 40000, 1000), 7, true, 0),
+                             b.polygon(square(0, 0, 100000), 7, true, 0));
+        }) << 0 << false;
         QTest::newRow("ellipse is filled whatever its flag")
             << pair_builder([](test_board::board& b) {
-                   return qMakePair(b.via(50000, 50000, 2000),
-                                    b.ellipse(0, 0, 100000, 100000, 7));
+                   return qMakePair(b.via(50000, 50000, 2000), b.ellipse(0, 0, 100000, 100000, 7));
                })
             << 0 << false;
-        QTest::newRow("copper text over a pad")
-            << pair_builder([](test_board::board& b) {
-                   object_data* t = b.text(0, 0, "H", 7, 20);
-                   const QPoint c = t->bbox.center();
-                   return qMakePair(t, b.pad(b.footprint(), c.x(), c.y(), 1));
-               })
-            << 0 << false;
-        QTest::newRow("copper text far from a pad")
-            << pair_builder([](test_board::board& b) {
-                   object_data* t = b.text(0, 0, "H", 7, 20);
-                   return qMakePair(t, b.pad(b.footprint(), t->bbox.right() + 10000, 0, 1));
-               })
-            << 0 << true;
-        QTest::newRow("ident on copper has no shape")
-            << pair_builder([](test_board::board& b) {
-                   auto* ident = new object_data(object_type::ident);
-                   ident->layerfrom = ident->layerto = 7;
-                   ident->text = "U1";
-                   ident->text_height = 20;
-                   b.add(ident);
-                   return qMakePair(ident, b.pad(b.footprint(), 0, 0, 1));
-               })
-            << 0 << true;
+        QTest::newRow("copper text over a pad") << pair_builder([](test_board::board& b) {
+            object_data* t = b.text(0, 0, "H", 7, 20);
+            const QPoint c = t->bbox.center();
+            return qMakePair(t, b.pad(b.footprint(), c.x(), c.y(), 1));
+        }) << 0 << false;
+        QTest::newRow("copper text far from a pad") << pair_builder([](test_board::board& b) {
+            object_data* t = b.text(0, 0, "H", 7, 20);
+            return qMakePair(t, b.pad(b.footprint(), t->bbox.right() + 10000, 0, 1));
+        }) << 0 << true;
+        QTest::newRow("ident on copper has no shape") << pair_builder([](test_board::board& b) {
+            auto* ident = new object_data(object_type::ident);
+            ident->layerfrom = ident->layerto = 7;
+            ident->text = "U1";
+            ident->text_height = 20;
+            b.add(ident);
+            return qMakePair(ident, b.pad(b.footprint(), 0, 0, 1));
+        }) << 0 << true;
         QTest::newRow("pad stored from CopperBottom to CopperTop")
             << pair_builder([](test_board::board& b) {
                    object_data* p = b.pad(b.footprint(), b.node(0, 0), 1, pad_shape::round, 6000,
-                                          6000, layer_rows::copper_bottom,
-                                          layer_rows::copper_top);
+                                          6000, layer_rows::copper_bottom, layer_rows::copper_top);
                    return qMakePair(p, b.track(0, 0, 10000, 0, 7, 1000));
                })
             << 0 << false;
@@ -275,8 +250,8 @@ private slots:
             return qMakePair(b.track(0, 0, 10000, 0, 7, 0), b.via(5000, 5000, 2000));
         }) << false;
         QTest::newRow("via and pad: via to via") << pair_builder([](test_board::board& b) {
-            return qMakePair(b.via(0, 0, 2000), b.pad(b.footprint(), 6000, 0, 1,
-                                                       pad_shape::round, 2000, 2000));
+            return qMakePair(b.via(0, 0, 2000),
+                             b.pad(b.footprint(), 6000, 0, 1, pad_shape::round, 2000, 2000));
         }) << false;
     }
     void clearance_by_kinds()
@@ -301,14 +276,14 @@ private slots:
         QTest::addColumn<bool>("cross");
         QTest::newRow("cross") << QPoint(0, 0) << QPoint(10, 0) << QPoint(5, -5) << QPoint(5, 5)
                                << true;
-        QTest::newRow("touch at an end") << QPoint(0, 0) << QPoint(10, 0) << QPoint(10, 0)
-                                         << QPoint(10, 5) << true;
-        QTest::newRow("miss") << QPoint(0, 0) << QPoint(10, 0) << QPoint(11, -5)
-                              << QPoint(11, 5) << false;
+        QTest::newRow("touch at an end")
+            << QPoint(0, 0) << QPoint(10, 0) << QPoint(10, 0) << QPoint(10, 5) << true;
+        QTest::newRow("miss") << QPoint(0, 0) << QPoint(10, 0) << QPoint(11, -5) << QPoint(11, 5)
+                              << false;
         QTest::newRow("collinear overlap is no crossing")
             << QPoint(0, 0) << QPoint(10, 0) << QPoint(5, 0) << QPoint(15, 0) << false;
-        QTest::newRow("degenerate") << QPoint(0, 0) << QPoint(0, 0) << QPoint(0, 0)
-                                    << QPoint(5, 5) << false;
+        QTest::newRow("degenerate")
+            << QPoint(0, 0) << QPoint(0, 0) << QPoint(0, 0) << QPoint(5, 5) << false;
     }
     void segments_crossing()
     {

@@ -95,7 +95,7 @@ nearby_objects grid_of(test_board::board& b)
     };
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(finder)
 
@@ -192,8 +192,8 @@ private slots:
                 QList<object_data*> doomed;
                 QList<component_data*> footprints;
                 if (uniform(0, 3) == 0 && !b.view->components.isEmpty()) {
-                    footprints.append(b.view->components.at(
-                        uniform(0, int(b.view->components.size()) - 1)));
+                    footprints.append(
+                        b.view->components.at(uniform(0, int(b.view->components.size()) - 1)));
                 } else {
                     for (int k = uniform(1, 3); k > 0; --k) {
                         object_data* o = list.at(uniform(0, int(list.size()) - 1));
@@ -253,8 +253,9 @@ private slots:
             } else if (kind == 4 && !b.view->components.isEmpty()) {
                 // A footprint as the select tool moves it: the component and
                 // the nodes of its pads.
-                test_board::push_footprint_move(stack, b.view->components.at(uniform(
-                    0, int(b.view->components.size()) - 1)), dx, dy);
+                test_board::push_footprint_move(
+                    stack, b.view->components.at(uniform(0, int(b.view->components.size()) - 1)),
+                    dx, dy);
             } else if (kind == 5 && !copper.isEmpty()) {
                 stack.push(new move_obj(dx, dy, copper.at(uniform(0, int(copper.size()) - 1))));
             } else if (kind <= 7 && stack.canUndo()) {
@@ -283,7 +284,8 @@ private slots:
             const quint64 journaled = b.scene.journal.end();
             const QList<int> islands_before = islands_of(list);
             update_islands(b, nearby);
-            kept += b.scene.journal.end() == journaled && islands_of(list) == islands_before ? 1 : 0;
+            kept +=
+                b.scene.journal.end() == journaled && islands_of(list) == islands_before ? 1 : 0;
             const QList<int> expected = fresh_islands(list);
             QVERIFY2(islands_of(list) == expected,
                      qPrintable(QString("edit %1 (kind %2)").arg(edit).arg(kind)));
@@ -405,8 +407,9 @@ private slots:
             QCOMPARE(other.scene.journal.end(), other_journal);
             for (test_board::board* b : boards) {
                 update_islands(*b, grid_of(*b));
-                QVERIFY2(islands_of(b->objects()) == fresh_islands(b->objects()),
-                         qPrintable(QString("edit %1, board %2").arg(edit).arg(b == &first ? 1 : 2)));
+                QVERIFY2(
+                    islands_of(b->objects()) == fresh_islands(b->objects()),
+                    qPrintable(QString("edit %1, board %2").arg(edit).arg(b == &first ? 1 : 2)));
             }
         }
         for (test_board::board* b : boards)

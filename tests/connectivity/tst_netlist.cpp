@@ -120,12 +120,13 @@ QString entries_text(const QVector<netlist_entry>& entries)
 {
     QStringList parts;
     for (const netlist_entry& e : entries)
-        parts << QStringLiteral("%1:%2").arg(e.name.isEmpty() ? QStringLiteral("-") : e.name)
+        parts << QStringLiteral("%1:%2")
+                     .arg(e.name.isEmpty() ? QStringLiteral("-") : e.name)
                      .arg(e.net);
     return parts.join(QLatin1Char(' '));
 }
 
-} // namespace
+}  // namespace
 
 class tst_netlist : public QObject {
     Q_OBJECT
@@ -172,8 +173,8 @@ private slots:
         one.wire(sheet::pin(u1, 1), one.port("CLK"));
         component_data* u2 = two.symbol("U2", 2);
         two.wire(sheet::pin(u2, 2), two.port("CLK"));
-        const QVector<netlist_entry> list = connectivity::build_netlist({one.view.get(),
-                                                                         two.view.get()});
+        const QVector<netlist_entry> list =
+            connectivity::build_netlist({one.view.get(), two.view.get()});
         // Groups: U1.1 with the port (1), then U2.1 (2) alone, U2.2 with the port (3).
         QCOMPARE(entries_text(list), QStringLiteral("-:1 CLK:1 -:2 -:1 CLK:1"));
         // Sheet nodes keep the numbers of their groups.
@@ -196,10 +197,14 @@ private slots:
     {
         QTest::addColumn<QString>("ungated");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("a lone field makes no entry") << "1;VCC;2" << "VCC:2";
-        QTest::newRow("each pair a net of its own") << "1;A;2;B" << "A:2 B:3";
-        QTest::newRow("empty fields dropped") << ";1;;VCC;" << "VCC:2";
-        QTest::newRow("a pair joins the power symbol of its name") << "3;GND" << "GND:1";
+        QTest::newRow("a lone field makes no entry") << "1;VCC;2"
+                                                     << "VCC:2";
+        QTest::newRow("each pair a net of its own") << "1;A;2;B"
+                                                    << "A:2 B:3";
+        QTest::newRow("empty fields dropped") << ";1;;VCC;"
+                                              << "VCC:2";
+        QTest::newRow("a pair joins the power symbol of its name") << "3;GND"
+                                                                   << "GND:1";
     }
     void ungated_pins()
     {
@@ -223,13 +228,13 @@ private slots:
         const QVector<netlist_entry> list = connectivity::build_netlist({s.view.get()});
         QCOMPARE(list.size(), 5);
         QCOMPARE(list[0].pad, f.pads[2].get());
-        QCOMPARE(list[1].pad, nullptr);    // no pad 2
+        QCOMPARE(list[1].pad, nullptr);  // no pad 2
         QCOMPARE(list[2].component, r1);
-        QCOMPARE(list[2].pad, nullptr);    // no footprint
+        QCOMPARE(list[2].pad, nullptr);  // no footprint
         QCOMPARE(list[3].pin, 3);
         QCOMPARE(list[3].pad, f.pads[1].get());
         QCOMPARE(list[4].pin, 4);
-        QCOMPARE(list[4].pad, nullptr);    // "04" is not how pad 4 is written
+        QCOMPARE(list[4].pad, nullptr);  // "04" is not how pad 4 is written
     }
 
     void indexed_merge_matches_the_double_loop()
@@ -261,9 +266,8 @@ private slots:
         QTest::newRow("ports and power symbols connect nothing")
             << "R1.1:1 R2.1:1 R1.2:2 GND:2 R2.2:3 R10.1:4 R10.2:4"
             << "Not connected pins:\nR1 (2)\nR2 (2)\n";
-        QTest::newRow("sorted by character code")
-            << "R1.1:1 R1.2:1 R2.1:2 R2.2:3 R10.1:4 R10.2:5"
-            << "Not connected pins:\nR10 (1,2)\nR2 (1,2)\n";
+        QTest::newRow("sorted by character code") << "R1.1:1 R1.2:1 R2.1:2 R2.2:3 R10.1:4 R10.2:5"
+                                                  << "Not connected pins:\nR10 (1,2)\nR2 (1,2)\n";
         QTest::newRow("the last entry of a pin gives its net")
             << "R1.1:1 R2.1:1 R1.1:2 R1.2:3 R2.2:3 R10.1:4 R10.2:4"
             << "Not connected pins:\nR1 (1)\n";

@@ -65,7 +65,7 @@ quint64 results_of(test_board::board& b)
     return sum.value;
 }
 
-} // namespace
+}  // namespace
 
 class tst_pinned_results : public QObject {
     Q_OBJECT

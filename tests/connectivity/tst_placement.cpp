@@ -75,7 +75,7 @@ struct board_fixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 class tst_placement : public QObject {
     Q_OBJECT
@@ -88,12 +88,11 @@ private slots:
         QTest::addColumn<QRect>("box");
         QTest::addColumn<QPoint>("offset");
         QTest::newRow("10 thou: left edge to the origin's x, bottom to its y")
-            << 10.0 << true << QPoint(100000, 50000) << QRect(QPoint(-3000, -2000),
-                                                              QPoint(2999, 1999))
-            << QPoint(103000, 48000);
-        QTest::newRow("empty board origin, 25 thou") << 25.0 << true << QPoint(0, 0)
-                                                     << QRect(QPoint(1200, 800), QPoint(1999, 1799))
-                                                     << QPoint(0, -2500);
+            << 10.0 << true << QPoint(100000, 50000)
+            << QRect(QPoint(-3000, -2000), QPoint(2999, 1999)) << QPoint(103000, 48000);
+        QTest::newRow("empty board origin, 25 thou")
+            << 25.0 << true << QPoint(0, 0) << QRect(QPoint(1200, 800), QPoint(1999, 1799))
+            << QPoint(0, -2500);
         QTest::newRow("2.5 mm: the second rounding moves one unit")
             << 2.5 << false << QPoint(0, 0) << QRect(QPoint(-9842, 0), QPoint(0, 0))
             << QPoint(9843, 0);
@@ -138,10 +137,8 @@ private slots:
         QTest::addColumn<QPoint>("second_corner");  // left, bottom of the second footprint
         // The first footprint's width plus the 5001 gap puts the running x
         // at 400000 or one beyond.
-        QTest::newRow("running x exactly 400000 stays in the row")
-            << 395000 << QPoint(400000, 0);
-        QTest::newRow("400001 starts a row 5000 beyond the tallest")
-            << 395001 << QPoint(0, -6000);
+        QTest::newRow("running x exactly 400000 stays in the row") << 395000 << QPoint(400000, 0);
+        QTest::newRow("400001 starts a row 5000 beyond the tallest") << 395001 << QPoint(0, -6000);
     }
     void rows()
     {
@@ -173,15 +170,14 @@ private slots:
         QTest::newRow("rows from the scene's bottom fill more than one column")
             << QPoint(-r + 100000, r - 100000) << QRect() << 900 << 0;
         QTest::newRow("a board at the right edge: the columns go on left of it")
-            << QPoint(r - 100000, 0) << QRect(QPoint(r - 100000, 0), QPoint(r, 90000)) << 60
-            << 0;
+            << QPoint(r - 100000, 0) << QRect(QPoint(r - 100000, 0), QPoint(r, 90000)) << 60 << 0;
         QTest::newRow("more than the scene above an empty board holds: left, then below")
             << QPoint(0, 0) << QRect() << 4000 << 0;
         QTest::newRow("more than the whole scene holds: the rest one over another each")
             << QPoint(0, 0) << QRect() << 8000 << 1;
         QTest::newRow("a board as wide as the scene at its top: below it")
-            << QPoint(-r, -r + 1000) << QRect(QPoint(-r, -r + 1000), QPoint(r, -r + 90000))
-            << 300 << 0;
+            << QPoint(-r, -r + 1000) << QRect(QPoint(-r, -r + 1000), QPoint(r, -r + 90000)) << 300
+            << 0;
         QTest::newRow("a board that fills the scene: no room, held inside")
             << QPoint(-r, -r) << QRect(QPoint(-r, -r), QPoint(r, r)) << 60 << -1;
     }

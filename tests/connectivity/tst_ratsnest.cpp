@@ -21,7 +21,7 @@ line_points points_of(const QVector<ratsnest_line>& lines)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 class tst_ratsnest : public QObject {
     Q_OBJECT
@@ -38,17 +38,14 @@ private slots:
         QTest::newRow("one pad") << QList<int>{0} << false << line_points();
         QTest::newRow("three pads in a row")
             << QList<int>{0, 10000, 30000} << false
-            << line_points{{QPoint(10000, 0), QPoint(0, 0)},
-                           {QPoint(30000, 0), QPoint(10000, 0)}};
+            << line_points{{QPoint(10000, 0), QPoint(0, 0)}, {QPoint(30000, 0), QPoint(10000, 0)}};
         QTest::newRow("equal distances: the earlier pad first")
             << QList<int>{0, -20000, 20000} << false
-            << line_points{{QPoint(-20000, 0), QPoint(0, 0)},
-                           {QPoint(20000, 0), QPoint(0, 0)}};
+            << line_points{{QPoint(-20000, 0), QPoint(0, 0)}, {QPoint(20000, 0), QPoint(0, 0)}};
         QTest::newRow("pads joined by copper need no line")
             << QList<int>{0, 50000} << true << line_points();
-        QTest::newRow("an island joins at once")
-            << QList<int>{0, -50000, 20000} << true
-            << line_points{{QPoint(20000, 0), QPoint(0, 0)}};
+        QTest::newRow("an island joins at once") << QList<int>{0, -50000, 20000} << true
+                                                 << line_points{{QPoint(20000, 0), QPoint(0, 0)}};
     }
     void lines_of_a_net()
     {

@@ -59,7 +59,7 @@ QByteArray saved_symbol(const QString& path)
                                                             : QByteArray();
 }
 
-} // namespace
+}  // namespace
 
 class tst_component_prop : public QObject, protected footprint_library_fixture {
     Q_OBJECT
@@ -85,11 +85,21 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("warning");
         QTest::addColumn<bool>("changed");
-        QTest::newRow("chosen entry") << 9 << "" << "U" << "" << true;
-        QTest::newRow("typed with blanks") << -1 << "  R12 x" << "R12" << "" << true;
-        QTest::newRow("unchanged") << -1 << "J" << "J" << "" << false;
-        QTest::newRow("emptied") << -1 << "" << "" << "Alias can't be empty" << false;
-        QTest::newRow("blanks only") << -1 << "   " << "" << "Alias can't be empty" << false;
+        QTest::newRow("chosen entry") << 9 << ""
+                                      << "U"
+                                      << "" << true;
+        QTest::newRow("typed with blanks") << -1 << "  R12 x"
+                                           << "R12"
+                                           << "" << true;
+        QTest::newRow("unchanged") << -1 << "J"
+                                   << "J"
+                                   << "" << false;
+        QTest::newRow("emptied") << -1 << ""
+                                 << ""
+                                 << "Alias can't be empty" << false;
+        QTest::newRow("blanks only") << -1 << "   "
+                                     << ""
+                                     << "Alias can't be empty" << false;
     }
     void alias()
     {
@@ -149,14 +159,22 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("own") << "R1" << "";
-        QTest::newRow("counterpart's") << "R9" << "";
-        QTest::newRow("free") << "R2" << "";
-        QTest::newRow("one blank") << " " << "";
-        QTest::newRow("empty") << "" << "Name can't be empty";
-        QTest::newRow("other symbol's") << "C1" << "Duplicated Ident. Change it.";
-        QTest::newRow("other footprint's") << "Q1" << "Duplicated Ident. Change it.";
-        QTest::newRow("case differs") << "c1" << "";
+        QTest::newRow("own") << "R1"
+                             << "";
+        QTest::newRow("counterpart's") << "R9"
+                                       << "";
+        QTest::newRow("free") << "R2"
+                              << "";
+        QTest::newRow("one blank") << " "
+                                   << "";
+        QTest::newRow("empty") << ""
+                               << "Name can't be empty";
+        QTest::newRow("other symbol's") << "C1"
+                                        << "Duplicated Ident. Change it.";
+        QTest::newRow("other footprint's") << "Q1"
+                                           << "Duplicated Ident. Change it.";
+        QTest::newRow("case differs") << "c1"
+                                      << "";
     }
     void ident()
     {
@@ -193,10 +211,10 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("written");
-        QTest::newRow("sorted as text") << "9;A;10;B;2;C" << QStringList{"10=B", "2=C", "9=A"}
-                                        << "10=B;2=C;9=A";
-        QTest::newRow("empty parts") << "1;VCC;;2;GND;" << QStringList{"1=VCC", "2=GND"}
-                                     << "1;VCC;2;GND";
+        QTest::newRow("sorted as text")
+            << "9;A;10;B;2;C" << QStringList{"10=B", "2=C", "9=A"} << "10=B;2=C;9=A";
+        QTest::newRow("empty parts")
+            << "1;VCC;;2;GND;" << QStringList{"1=VCC", "2=GND"} << "1;VCC;2;GND";
         QTest::newRow("part without partner") << "1;VCC;2" << QStringList{"1=VCC"} << "1;VCC";
         QTest::newRow("nothing") << "" << QStringList{} << "";
     }
@@ -279,8 +297,8 @@ private slots:
         const QString keep = "Please remove footprint devices.\nIf you add new ungated pins then "
                              "the pad numbers will be incompatible.";
         const QString ask = "Do you want to remove pin=3 net=GND ?";
-        QTest::newRow("device with footprint") << "R_0805;0805.pff" << 0
-                                               << QStringList{keep, keep} << QStringList{"3=GND"};
+        QTest::newRow("device with footprint")
+            << "R_0805;0805.pff" << 0 << QStringList{keep, keep} << QStringList{"3=GND"};
         QTest::newRow("yes") << "" << 0 << QStringList{ask} << QStringList{"4=VCC"};
         QTest::newRow("no") << "" << 1 << QStringList{ask} << QStringList{"3=GND", "4=VCC"};
     }
@@ -350,11 +368,18 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("fits") << "0805.pff" << "0805.pff" << "";
-        QTest::newRow("one pad too many")
-            << "SOT-23.pff" << "old.pff" << "Wrong footprint: pad numbers incompatible.";
-        QTest::newRow("unreadable") << "Broken.pff" << "old.pff" << "is not an Tarnix file";
-        QTest::newRow("cancelled") << "" << "old.pff" << "";
+        QTest::newRow("fits") << "0805.pff"
+                              << "0805.pff"
+                              << "";
+        QTest::newRow("one pad too many") << "SOT-23.pff"
+                                          << "old.pff"
+                                          << "Wrong footprint: pad numbers incompatible.";
+        QTest::newRow("unreadable") << "Broken.pff"
+                                    << "old.pff"
+                                    << "is not an Tarnix file";
+        QTest::newRow("cancelled") << ""
+                                   << "old.pff"
+                                   << "";
     }
     void browse()
     {
@@ -429,7 +454,8 @@ private slots:
         QCOMPARE(press_ok(pressed), int(refused ? QDialog::Rejected : QDialog::Accepted));
         if (refused) {
             QCOMPARE(q.texts(),
-                     QStringList{QString("The footprint %1 is not in the footprint library.").arg(typed)});
+                     QStringList{
+                         QString("The footprint %1 is not in the footprint library.").arg(typed)});
             return;
         }
         QCOMPARE(q.texts(), QStringList());

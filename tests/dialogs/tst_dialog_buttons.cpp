@@ -50,7 +50,7 @@ object_data pin_record = numbered(object_type::pin);
 object_data pad_record = numbered(object_type::pad);
 component_data component_record = named_component();
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(dialog_factory)
 
@@ -66,13 +66,19 @@ private slots:
         auto row = [](const char* name, dialog_factory make, bool takes) {
             QTest::newRow(name) << make << takes;
         };
-        row("pin properties", [f] { return new win_object_prop(nullptr, f, &pin_record); }, true);
-        row("pad properties", [f] { return new win_object_prop(nullptr, f, &pad_record); }, true);
-        row("component properties",
+        row(
+            "pin properties", [f] { return new win_object_prop(nullptr, f, &pin_record); }, true);
+        row(
+            "pad properties", [f] { return new win_object_prop(nullptr, f, &pad_record); }, true);
+        row(
+            "component properties",
             [f] { return new win_component_prop(nullptr, f, &component_record, 0); }, true);
-        row("page", [f] { return new win_page(nullptr, f); }, true);
-        row("options", [f] { return new win_options(nullptr, f); }, true);
-        row("settings", [f] { return new win_settings(nullptr, f, 1); }, true);
+        row(
+            "page", [f] { return new win_page(nullptr, f); }, true);
+        row(
+            "options", [f] { return new win_options(nullptr, f); }, true);
+        row(
+            "settings", [f] { return new win_settings(nullptr, f, 1); }, true);
     }
     void answered_by_its_buttons()
     {
@@ -141,8 +147,8 @@ private slots:
         const Qt::WindowFlags f = modal_dialog_flags;
         QTest::newRow("unit converter")
             << dialog_factory([f] { return new win_converter(nullptr, f); }) << QStringList{"Ok"};
-        QTest::newRow("layers")
-            << dialog_factory([f] { return new win_edit_layers(nullptr, f); }) << QStringList{"Ok"};
+        QTest::newRow("layers") << dialog_factory([f] { return new win_edit_layers(nullptr, f); })
+                                << QStringList{"Ok"};
         QTest::newRow("glyph editor")
             << dialog_factory([f] { return new win_char_editor(nullptr, f); }) << QStringList{};
         QTest::newRow("XML editor")
@@ -158,7 +164,8 @@ private slots:
             texts << button->text();
         QCOMPARE(texts, expected);
         if (!texts.isEmpty()) {
-            QTimer::singleShot(0, dialog->findChildren<QPushButton*>().first(), &QPushButton::click);
+            QTimer::singleShot(0, dialog->findChildren<QPushButton*>().first(),
+                               &QPushButton::click);
             QCOMPARE(dialog->exec(), int(QDialog::Accepted));
         }
     }

@@ -20,7 +20,7 @@ bool shown_red(const layout_length& entry)
     return entry.edit->palette().color(QPalette::Active, QPalette::Text) == red;
 }
 
-} // namespace
+}  // namespace
 
 class tst_layout_length : public QObject {
     Q_OBJECT
@@ -131,11 +131,16 @@ private slots:
         QTest::addColumn<int>("minimum");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("minus refused when the minimum is 0") << 0 << "-2" << "2";
-        QTest::newRow("minus taken when negatives are allowed") << -10 << "-2" << "-2";
-        QTest::newRow("letters refused") << 0 << "1x5" << "15";
-        QTest::newRow("comma taken") << 0 << "1,5" << "1,5";
-        QTest::newRow("second separator refused") << 0 << "1.5.2" << "1.52";
+        QTest::newRow("minus refused when the minimum is 0") << 0 << "-2"
+                                                             << "2";
+        QTest::newRow("minus taken when negatives are allowed") << -10 << "-2"
+                                                                << "-2";
+        QTest::newRow("letters refused") << 0 << "1x5"
+                                         << "15";
+        QTest::newRow("comma taken") << 0 << "1,5"
+                                     << "1,5";
+        QTest::newRow("second separator refused") << 0 << "1.5.2"
+                                                  << "1.52";
     }
     void typing_is_filtered()
     {

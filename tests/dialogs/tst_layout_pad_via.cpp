@@ -18,7 +18,7 @@ const int built_width = 6000;
 const int built_height = 4000;
 const int built_drill = 3000;
 
-} // namespace
+}  // namespace
 
 class tst_layout_pad_via : public QObject {
     Q_OBJECT
@@ -34,8 +34,8 @@ private slots:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<int>("unit");
-        QTest::addColumn<int>("chosen_type");   // -1: left alone
-        QTest::addColumn<QString>("drill_text"); // empty: left alone
+        QTest::addColumn<int>("chosen_type");     // -1: left alone
+        QTest::addColumn<QString>("drill_text");  // empty: left alone
         QTest::addColumn<QString>("width_text");
         QTest::addColumn<QString>("type_text");
         QTest::addColumn<bool>("drill_enabled");
@@ -46,35 +46,46 @@ private slots:
         QTest::addColumn<int>("stored_to");
         QTest::addColumn<int>("stored_drill");
         QTest::newRow("top pad keeps its drill")
-            << true << 1 << 7 << 7 << 0 << -1 << "1" << "" << "Top Copper" << false << 1
-            << built_width << built_height << 7 << 7 << built_drill;
-        QTest::newRow("bottom pad") << true << 0 << 8 << 8 << 0 << -1 << "" << "" << "Bottom Copper"
-                                    << false << 0 << built_width << built_height << 8 << 8
-                                    << built_drill;
-        QTest::newRow("pad 8 to 7 goes through") << true << 2 << 8 << 7 << 0 << -1 << "" << ""
-                                                 << "Through" << true << 2 << built_width
-                                                 << built_height << 7 << 8 << built_drill;
+            << true << 1 << 7 << 7 << 0 << -1 << "1"
+            << ""
+            << "Top Copper" << false << 1 << built_width << built_height << 7 << 7 << built_drill;
+        QTest::newRow("bottom pad") << true << 0 << 8 << 8 << 0 << -1 << ""
+                                    << ""
+                                    << "Bottom Copper" << false << 0 << built_width << built_height
+                                    << 8 << 8 << built_drill;
+        QTest::newRow("pad 8 to 7 goes through")
+            << true << 2 << 8 << 7 << 0 << -1 << ""
+            << ""
+            << "Through" << true << 2 << built_width << built_height << 7 << 8 << built_drill;
         QTest::newRow("top pad made through takes the drill")
-            << true << 0 << 7 << 7 << 0 << 0 << "1" << "" << "Through" << true << 0
-            << built_width << built_height << 7 << 8 << 3937;
+            << true << 0 << 7 << 7 << 0 << 0 << "1"
+            << ""
+            << "Through" << true << 0 << built_width << built_height << 7 << 8 << 3937;
         QTest::newRow("through pad made bottom keeps the old drill")
-            << true << 0 << 7 << 8 << 0 << 2 << "1" << "" << "Bottom Copper" << false << 0
-            << built_width << built_height << 8 << 8 << built_drill;
-        QTest::newRow("2 inch wide") << true << 0 << 7 << 8 << 1 << -1 << "" << "2" << "Through"
-                                     << true << 0 << 100000 << built_height << 7 << 8
-                                     << built_drill;
+            << true << 0 << 7 << 8 << 0 << 2 << "1"
+            << ""
+            << "Bottom Copper" << false << 0 << built_width << built_height << 8 << 8
+            << built_drill;
+        QTest::newRow("2 inch wide")
+            << true << 0 << 7 << 8 << 1 << -1 << ""
+            << "2"
+            << "Through" << true << 0 << 100000 << built_height << 7 << 8 << built_drill;
         QTest::newRow("wider than an inch is held at the maximum")
-            << true << 0 << 7 << 8 << 0 << -1 << "" << "30" << "Through" << true << 0 << 100000
-            << built_height << 7 << 8 << built_drill;
+            << true << 0 << 7 << 8 << 0 << -1 << ""
+            << "30"
+            << "Through" << true << 0 << 100000 << built_height << 7 << 8 << built_drill;
         QTest::newRow("via: shape 0, height = diameter")
-            << false << 2 << 7 << 8 << 0 << -1 << "" << "" << "Through" << true << 0
-            << built_width << built_width << 7 << 8 << built_drill;
+            << false << 2 << 7 << 8 << 0 << -1 << ""
+            << ""
+            << "Through" << true << 0 << built_width << built_width << 7 << 8 << built_drill;
         QTest::newRow("via on one layer keeps its pair and takes the drill")
-            << false << 0 << 7 << 7 << 0 << -1 << "1" << "" << "Top Copper" << false << 0
-            << built_width << built_width << 7 << 7 << 3937;
-        QTest::newRow("via with a new diameter") << false << 0 << 7 << 8 << 0 << -1 << "" << "2"
-                                                 << "Through" << true << 0 << 7874 << 7874 << 7
-                                                 << 8 << built_drill;
+            << false << 0 << 7 << 7 << 0 << -1 << "1"
+            << ""
+            << "Top Copper" << false << 0 << built_width << built_width << 7 << 7 << 3937;
+        QTest::newRow("via with a new diameter")
+            << false << 0 << 7 << 8 << 0 << -1 << ""
+            << "2"
+            << "Through" << true << 0 << 7874 << 7874 << 7 << 8 << built_drill;
     }
     void store()
     {

@@ -34,18 +34,26 @@ private slots:
         QTest::addColumn<QString>("width_text");
         QTest::addColumn<QString>("height_text");
         QTest::newRow("A4 landscape") << 3 << 1169289 << 826770 << 3 << true << false << "mm"
-                                      << "297" << "210";
-        QTest::newRow("Letter portrait") << 20 << 850000 << 1100000 << 20 << false << false
-                                         << "inch" << "8.5" << "11";
+                                      << "297"
+                                      << "210";
+        QTest::newRow("Letter portrait")
+            << 20 << 850000 << 1100000 << 20 << false << false << "inch"
+            << "8.5"
+            << "11";
         QTest::newRow("custom mm") << 22 << 393700 << 787400 << 22 << false << true << "mm"
-                                   << "100" << "200";
+                                   << "100"
+                                   << "200";
         QTest::newRow("row past the table, size of its own in inch")
-            << 30 << 1000000 << 500000 << 23 << true << true << "inch" << "10" << "5";
-        QTest::newRow("row past the table, a known size") << 30 << 826770 << 1169289 << 3
-                                                          << false << false << "mm" << "210"
-                                                          << "297";
+            << 30 << 1000000 << 500000 << 23 << true << true << "inch"
+            << "10"
+            << "5";
+        QTest::newRow("row past the table, a known size")
+            << 30 << 826770 << 1169289 << 3 << false << false << "mm"
+            << "210"
+            << "297";
         QTest::newRow("negative row") << -1 << 1234567 << 765432 << 22 << true << true << "mm"
-                                      << "313.581" << "194.42";
+                                      << "313.581"
+                                      << "194.42";
     }
     void built()
     {
@@ -87,14 +95,12 @@ private slots:
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<bool>("editable");
-        QTest::newRow("Letter while landscape") << 20 << false << 1100000 << 850000 << "inch"
-                                                << false;
-        QTest::newRow("Custom (mm) fills A4") << 22 << false << 1169289 << 826770 << "mm"
-                                              << true;
-        QTest::newRow("Custom (inch) fills Letter") << 23 << false << 1100000 << 850000
-                                                    << "inch" << true;
-        QTest::newRow("to portrait swaps once") << -1 << true << 826770 << 1169289 << "mm"
-                                                << false;
+        QTest::newRow("Letter while landscape")
+            << 20 << false << 1100000 << 850000 << "inch" << false;
+        QTest::newRow("Custom (mm) fills A4") << 22 << false << 1169289 << 826770 << "mm" << true;
+        QTest::newRow("Custom (inch) fills Letter")
+            << 23 << false << 1100000 << 850000 << "inch" << true;
+        QTest::newRow("to portrait swaps once") << -1 << true << 826770 << 1169289 << "mm" << false;
         QTest::newRow("A3, then portrait") << 2 << true << 1169289 << 1653540 << "mm" << false;
     }
     void choices()

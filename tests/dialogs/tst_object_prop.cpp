@@ -42,7 +42,7 @@ object_data* add_terminal(test_board::board& b, int type, const QString& name)
     return b.add(o);
 }
 
-} // namespace
+}  // namespace
 
 class tst_object_prop : public QObject {
     Q_OBJECT
@@ -59,12 +59,18 @@ private slots:
         QTest::addColumn<int>("shape");
         QTest::addColumn<bool>("bottom");
         QTest::addColumn<bool>("changed");
-        QTest::newRow("untouched") << "3" << "CLK" << int(pin_shape::line) << false << false;
-        QTest::newRow("new shape") << "3" << "CLK" << int(pin_shape::dot) << false << true;
-        QTest::newRow("new number") << "4" << "CLK" << int(pin_shape::line) << false << true;
-        QTest::newRow("new name") << "3" << "CLK2" << int(pin_shape::line) << false << true;
-        QTest::newRow("name emptied") << "3" << "" << int(pin_shape::line) << false << true;
-        QTest::newRow("new orientation") << "3" << "CLK" << int(pin_shape::line) << true << true;
+        QTest::newRow("untouched") << "3"
+                                   << "CLK" << int(pin_shape::line) << false << false;
+        QTest::newRow("new shape") << "3"
+                                   << "CLK" << int(pin_shape::dot) << false << true;
+        QTest::newRow("new number") << "4"
+                                    << "CLK" << int(pin_shape::line) << false << true;
+        QTest::newRow("new name") << "3"
+                                  << "CLK2" << int(pin_shape::line) << false << true;
+        QTest::newRow("name emptied") << "3"
+                                      << "" << int(pin_shape::line) << false << true;
+        QTest::newRow("new orientation") << "3"
+                                         << "CLK" << int(pin_shape::line) << true << true;
     }
     void pin_change_test()
     {
@@ -110,22 +116,42 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("warning");
         QTest::addColumn<QString>("result");
-        QTest::newRow("port trimmed") << int(object_type::port) << "  A " << "" << "A";
+        QTest::newRow("port trimmed") << int(object_type::port) << "  A "
+                                      << ""
+                                      << "A";
         QTest::newRow("port of blanks") << int(object_type::port) << "   "
-                                        << "Text can't be empty" << "";
-        QTest::newRow("port empty") << int(object_type::port) << "" << "Text can't be empty" << "";
-        QTest::newRow("power trimmed") << int(object_type::power) << " GND" << "" << "GND";
+                                        << "Text can't be empty"
+                                        << "";
+        QTest::newRow("port empty") << int(object_type::port) << ""
+                                    << "Text can't be empty"
+                                    << "";
+        QTest::newRow("power trimmed") << int(object_type::power) << " GND"
+                                       << ""
+                                       << "GND";
         QTest::newRow("power of blanks") << int(object_type::power) << "  "
-                                         << "Text can't be empty" << "";
-        QTest::newRow("text of one blank") << int(object_type::text) << " " << "" << " ";
-        QTest::newRow("text kept as typed") << int(object_type::text) << " 10k " << "" << " 10k ";
-        QTest::newRow("text empty") << int(object_type::text) << "" << "Text can't be empty" << "";
-        QTest::newRow("pin number empty") << int(object_type::pin) << "" << "Number can't be empty"
+                                         << "Text can't be empty"
+                                         << "";
+        QTest::newRow("text of one blank") << int(object_type::text) << " "
+                                           << ""
+                                           << " ";
+        QTest::newRow("text kept as typed") << int(object_type::text) << " 10k "
+                                            << ""
+                                            << " 10k ";
+        QTest::newRow("text empty") << int(object_type::text) << ""
+                                    << "Text can't be empty"
+                                    << "";
+        QTest::newRow("pin number empty") << int(object_type::pin) << ""
+                                          << "Number can't be empty"
                                           << "";
-        QTest::newRow("pin number of another pin")
-            << int(object_type::pin) << "1" << "Duplicated Number. Change it." << "";
-        QTest::newRow("pin keeps its own number") << int(object_type::pin) << "2" << "" << "2";
-        QTest::newRow("pin number free") << int(object_type::pin) << "9999" << "" << "9999";
+        QTest::newRow("pin number of another pin") << int(object_type::pin) << "1"
+                                                   << "Duplicated Number. Change it."
+                                                   << "";
+        QTest::newRow("pin keeps its own number") << int(object_type::pin) << "2"
+                                                  << ""
+                                                  << "2";
+        QTest::newRow("pin number free") << int(object_type::pin) << "9999"
+                                         << ""
+                                         << "9999";
     }
     void accept_checks()
     {
@@ -136,13 +162,13 @@ private slots:
         test_board::board b(true, file_types::symbol);
         question_recorder q;
         named_pin(b, 0, 1, "A");
-        object_data* edited = type == object_type::pin ? named_pin(b, 30000, 2, "B")
-            : type == object_type::text                 ? b.text(0, 40000, "old", 0)
-                                                        : add_terminal(b, type, "old");
+        object_data* edited = type == object_type::pin    ? named_pin(b, 30000, 2, "B")
+                              : type == object_type::text ? b.text(0, 40000, "old", 0)
+                                                          : add_terminal(b, type, "old");
         const QString before = edited->text;
         win_object_prop d(nullptr, Qt::Dialog, edited);
         QLineEdit* field = type == object_type::text  ? d.text_edit
-            : type == object_type::pin                ? d.number_edit
+                           : type == object_type::pin ? d.number_edit
                                                       : d.name_edit;
         field->setText(typed);
         const int code = press_ok(&d);
@@ -164,11 +190,16 @@ private slots:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("zero") << "0" << "";
-        QTest::newRow("leading zero") << "07" << "7";
-        QTest::newRow("five digits") << "10000" << "1000";
-        QTest::newRow("highest") << "9999" << "9999";
-        QTest::newRow("letters and signs") << "-1a2" << "12";
+        QTest::newRow("zero") << "0"
+                              << "";
+        QTest::newRow("leading zero") << "07"
+                                      << "7";
+        QTest::newRow("five digits") << "10000"
+                                     << "1000";
+        QTest::newRow("highest") << "9999"
+                                 << "9999";
+        QTest::newRow("letters and signs") << "-1a2"
+                                           << "12";
     }
     void number_field()
     {
@@ -217,9 +248,11 @@ private slots:
         QTest::addColumn<bool>("schematic");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("buttons");
-        QTest::newRow("ellipse") << int(object_type::ellipse) << false << "Circle Properties" << true;
+        QTest::newRow("ellipse") << int(object_type::ellipse) << false << "Circle Properties"
+                                 << true;
         QTest::newRow("port") << int(object_type::port) << true << "Module Port Properties" << true;
-        QTest::newRow("power") << int(object_type::power) << true << "Power Port Properties" << true;
+        QTest::newRow("power") << int(object_type::power) << true << "Power Port Properties"
+                               << true;
         QTest::newRow("via") << int(object_type::via) << false << "Via Properties" << true;
         QTest::newRow("ident") << int(object_type::ident) << true << "" << false;
         QTest::newRow("value") << int(object_type::value) << false << "" << false;
@@ -266,8 +299,9 @@ private slots:
         QFETCH(bool, schematic);
         QFETCH(bool, weights);
         test_board::board b(schematic);
-        object_data* o = type == object_type::wire
-            ? b.track(0, 0, 10000, 0, schematic ? layer_rows::wire : layer_rows::copper_top)
+        object_data* o =
+            type == object_type::wire
+                ? b.track(0, 0, 10000, 0, schematic ? layer_rows::wire : layer_rows::copper_top)
             : type == object_type::polyline ? b.polyline({{0, 0}, {10000, 0}}, 0)
                                             : b.polygon({{0, 0}, {10000, 0}, {0, 10000}}, 0, false);
         win_object_prop d(nullptr, Qt::Dialog, o);

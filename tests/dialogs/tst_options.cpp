@@ -66,8 +66,8 @@ private slots:
             << "" << true << QString() << -1 << "" << QDir::toNativeSeparators("/old");
         QTest::newRow("language matched case-sensitively")
             << "english" << true << QString() << -1 << "" << QDir::toNativeSeparators("/old");
-        QTest::newRow("empty projects folder is kept")
-            << "English" << true << "" << 0 << "English" << "";
+        QTest::newRow("empty projects folder is kept") << "English" << true << "" << 0 << "English"
+                                                       << "";
     }
     void ok_stores_the_options()
     {

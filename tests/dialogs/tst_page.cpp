@@ -98,12 +98,13 @@ private slots:
                                dialog.revision_edit};
         if (field == 4) {
             (dialog.size->landscape_button->isChecked() ? dialog.size->portrait_button
-                                                         : dialog.size->landscape_button)
+                                                        : dialog.size->landscape_button)
                 ->setChecked(true);
         } else if (!typed.isNull()) {
             QString text = typed;
             if (text.startsWith('@'))  // the existing text with the rest appended / lower-cased
-                text = text.mid(1) == "lower" ? before[field].toLower() : before[field] + text.mid(1);
+                text =
+                    text.mid(1) == "lower" ? before[field].toLower() : before[field] + text.mid(1);
             edits[field]->setText(text);
         }
         QCOMPARE(dialog.is_changed(), changed);

@@ -36,15 +36,24 @@ private slots:
         QTest::addColumn<int>("field");  // 0 pin, 1 net, 2 device, 3 footprint
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("pin 0") << 0 << "0" << "";
-        QTest::newRow("pin 012") << 0 << "012" << "12";
-        QTest::newRow("pin 10000") << 0 << "10000" << "1000";
-        QTest::newRow("pin 9999") << 0 << "9999" << "9999";
-        QTest::newRow("pin letters") << 0 << "x1" << "1";
-        QTest::newRow("net blanks kept") << 1 << " VCC " << " VCC ";
-        QTest::newRow("net semicolon") << 1 << "V;CC" << "VCC";
-        QTest::newRow("device semicolon") << 2 << ";R;0805" << "R0805";
-        QTest::newRow("footprint semicolon") << 3 << "a;b.pff" << "ab.pff";
+        QTest::newRow("pin 0") << 0 << "0"
+                               << "";
+        QTest::newRow("pin 012") << 0 << "012"
+                                 << "12";
+        QTest::newRow("pin 10000") << 0 << "10000"
+                                   << "1000";
+        QTest::newRow("pin 9999") << 0 << "9999"
+                                  << "9999";
+        QTest::newRow("pin letters") << 0 << "x1"
+                                     << "1";
+        QTest::newRow("net blanks kept") << 1 << " VCC "
+                                         << " VCC ";
+        QTest::newRow("net semicolon") << 1 << "V;CC"
+                                       << "VCC";
+        QTest::newRow("device semicolon") << 2 << ";R;0805"
+                                          << "R0805";
+        QTest::newRow("footprint semicolon") << 3 << "a;b.pff"
+                                             << "ab.pff";
     }
     void typing()
     {
@@ -67,13 +76,27 @@ private slots:
         QTest::addColumn<QString>("pin");
         QTest::addColumn<QString>("net");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("new pin") << "5" << " VCC " << "";
-        QTest::newRow("own row kept") << "3" << "GND" << "";
-        QTest::newRow("empty pin") << "" << "VCC" << "Invalid Pin. Change it.";
-        QTest::newRow("net of blanks") << "5" << "   " << "Invalid Net. Change it.";
-        QTest::newRow("empty net") << "5" << "" << "Invalid Net. Change it.";
-        QTest::newRow("symbol's pin") << "2" << "VCC" << "Duplicated Pin. Change it.";
-        QTest::newRow("other ungated row") << "4" << "VCC" << "Duplicated Pin. Change it.";
+        QTest::newRow("new pin") << "5"
+                                 << " VCC "
+                                 << "";
+        QTest::newRow("own row kept") << "3"
+                                      << "GND"
+                                      << "";
+        QTest::newRow("empty pin") << ""
+                                   << "VCC"
+                                   << "Invalid Pin. Change it.";
+        QTest::newRow("net of blanks") << "5"
+                                       << "   "
+                                       << "Invalid Net. Change it.";
+        QTest::newRow("empty net") << "5"
+                                   << ""
+                                   << "Invalid Net. Change it.";
+        QTest::newRow("symbol's pin") << "2"
+                                      << "VCC"
+                                      << "Duplicated Pin. Change it.";
+        QTest::newRow("other ungated row") << "4"
+                                           << "VCC"
+                                           << "Duplicated Pin. Change it.";
     }
     void ungated_pin_accept()
     {
@@ -132,12 +155,22 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("fits") << "" << "0805.pff" << "0805.pff" << "";
-        QTest::newRow("one pad too many")
-            << "" << "SOT-23.pff" << "" << "Wrong footprint: pad numbers incompatible.";
-        QTest::newRow("new ungated pin counts") << "3" << "SOT-23.pff" << "SOT-23.pff" << "";
-        QTest::newRow("new ungated pin too many")
-            << "3" << "0805.pff" << "" << "Wrong footprint: pad numbers incompatible.";
+        QTest::newRow("fits") << ""
+                              << "0805.pff"
+                              << "0805.pff"
+                              << "";
+        QTest::newRow("one pad too many") << ""
+                                          << "SOT-23.pff"
+                                          << ""
+                                          << "Wrong footprint: pad numbers incompatible.";
+        QTest::newRow("new ungated pin counts") << "3"
+                                                << "SOT-23.pff"
+                                                << "SOT-23.pff"
+                                                << "";
+        QTest::newRow("new ungated pin too many") << "3"
+                                                  << "0805.pff"
+                                                  << ""
+                                                  << "Wrong footprint: pad numbers incompatible.";
     }
     void device_footprint()
     {

@@ -50,7 +50,7 @@ QStringList push_button_texts(QDialog* d)
     return texts;
 }
 
-} // namespace
+}  // namespace
 
 class tst_settings : public QObject {
     Q_OBJECT
@@ -144,7 +144,8 @@ private slots:
         QTest::addColumn<int>("unit");
         for (int mode = 0; mode <= 8; ++mode)
             for (int unit : {0, 1, 2})
-                QTest::addRow("mode %d, %s", mode, qPrintable(unit_table[unit].name)) << mode << unit;
+                QTest::addRow("mode %d, %s", mode, qPrintable(unit_table[unit].name))
+                    << mode << unit;
     }
     void ok_without_edit_changes_nothing()
     {
@@ -186,7 +187,8 @@ private slots:
         QTest::addColumn<QString>("shown_after");
         QTest::newRow("12.5 thou to mm") << 12.5 << true << QString() << "1";
         QTest::newRow("100 thou to mm") << 100.0 << true << QString() << "5";
-        QTest::newRow("typed 7 after 50 thou") << 50.0 << true << "7" << "2.5";
+        QTest::newRow("typed 7 after 50 thou") << 50.0 << true << "7"
+                                               << "2.5";
         QTest::newRow("0.05 mm to thou") << 0.05 << false << QString() << "1.25";
         QTest::newRow("no preset: first") << 33.0 << true << QString() << "5";
     }
@@ -261,7 +263,8 @@ private slots:
         d->load_factory_settings();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].title, QString("Tarnix"));
-        QCOMPARE(asked[0].text, QString("Attention: this operation will affect all tabs. Proceed?"));
+        QCOMPARE(asked[0].text,
+                 QString("Attention: this operation will affect all tabs. Proceed?"));
         QCOMPARE(asked[0].buttons, (QStringList{"&Ok", "&Cancel."}));
         QCOMPARE(asked[0].escape_button, 1);
         if (button == 0) {
@@ -285,7 +288,8 @@ private slots:
         QTest::addColumn<QStringList>("invalid");  // entries given a bad text
         QTest::addColumn<QString>("reported");
         QTest::newRow("silk above an inch") << 5 << QStringList{"silk"} << "Silk Pen width";
-        QTest::newRow("copper before help") << 0 << QStringList{"help", "copper"} << "Copper Pen width";
+        QTest::newRow("copper before help")
+            << 0 << QStringList{"help", "copper"} << "Copper Pen width";
         QTest::newRow("pad of two inches") << 5 << QStringList{"pad"} << "Pad width";
         QTest::newRow("grid size zero") << 6 << QStringList{"grid0"} << "Grid size";
         QTest::newRow("grid size negative") << 6 << QStringList{"grid-"} << "Grid size";

@@ -63,12 +63,12 @@ private slots:
         QVERIFY(row >= 0);
         window->size_combo->setCurrentIndex(row);
         emit window->size_combo->textActivated("14");
-        QCOMPARE(format_at(7).fontPointSize(), 14.0);   // "b" (format of the char before 7)
-        QCOMPARE(format_at(10).fontPointSize(), 14.0);  // "a" at the end of "beta"
-        QVERIFY(format_at(3).fontPointSize() != 14.0);  // inside "alpha"
-        QVERIFY(format_at(13).fontPointSize() != 14.0); // inside "gamma"
+        QCOMPARE(format_at(7).fontPointSize(), 14.0);    // "b" (format of the char before 7)
+        QCOMPARE(format_at(10).fontPointSize(), 14.0);   // "a" at the end of "beta"
+        QVERIFY(format_at(3).fontPointSize() != 14.0);   // inside "alpha"
+        QVERIFY(format_at(13).fontPointSize() != 14.0);  // inside "gamma"
         QTest::keyClicks(edit.get(), "X");
-        QCOMPARE(format_at(9).fontPointSize(), 14.0);   // the typed "X"
+        QCOMPARE(format_at(9).fontPointSize(), 14.0);  // the typed "X"
         QVERIFY(!edit->textCursor().hasSelection());
     }
 
@@ -141,7 +141,8 @@ private slots:
         window->justify_button->click();
         QVERIFY(window->justify_button->isChecked());
         QVERIFY(!window->center_button->isChecked());
-        QCOMPARE(edit->document()->findBlockByNumber(2).blockFormat().alignment(), Qt::AlignJustify);
+        QCOMPARE(edit->document()->findBlockByNumber(2).blockFormat().alignment(),
+                 Qt::AlignJustify);
     }
 
     // Every change goes into the editor's own undo history.

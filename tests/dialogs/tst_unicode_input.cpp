@@ -28,10 +28,11 @@ QColor base_of(const QLineEdit& edit)
 QPoint centre_of_cell(const CharacterWidget* grid, int cell)
 {
     const int size = grid->cell_size;
-    return QPoint((cell % grid->columns) * size + size / 2, (cell / grid->columns) * size + size / 2);
+    return QPoint((cell % grid->columns) * size + size / 2,
+                  (cell / grid->columns) * size + size / 2);
 }
 
-} // namespace
+}  // namespace
 
 class tst_unicode_input : public QObject {
     Q_OBJECT
@@ -54,8 +55,8 @@ private slots:
         QTest::newRow("right button") << false << 0 << int(Qt::RightButton) << false << "ab";
         QTest::newRow("empty cell of Electronic") << false << 2 << left << false << "ab";
         QTest::newRow("registered") << true << 1 << left << false << QString("a\u00AEb");
-        QTest::newRow("cubed replaces the selection") << true << 3 << left << true
-                                                      << QString("a\u00B3");
+        QTest::newRow("cubed replaces the selection")
+            << true << 3 << left << true << QString("a\u00B3");
         QTest::newRow("fifth cell of Others") << true << 4 << left << false << "ab";
         QTest::newRow("last cell of the row") << true << 9 << left << false << "ab";
     }

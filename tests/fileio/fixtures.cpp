@@ -59,8 +59,8 @@ object_data* pin(node_data* node, int number, const QString& name, char position
     return place(p, owner);
 }
 
-object_data* pad(node_data* node, int number, int shape, int width, int height, int drill,
-                 int from, int to, component_data* owner)
+object_data* pad(node_data* node, int number, int shape, int width, int height, int drill, int from,
+                 int to, component_data* owner)
 {
     object_data* p = make(object_type::pad, from);
     p->layerto = static_cast<quint8>(to);
@@ -256,7 +256,7 @@ void fill_board()
     shape(object_type::polyline, help, {{0, 300000}, {1000, 300000}}, 250, false);
 }
 
-} // namespace
+}  // namespace
 
 win_main* window()
 {
@@ -340,7 +340,7 @@ component_data* start_part_file(int type, const QString& document, const QString
     return part;
 }
 
-} // namespace
+}  // namespace
 
 void build_project()
 {
@@ -417,15 +417,9 @@ int build(const QString& name)
     return 3;
 }
 
-QStringList names()
-{
-    return {"project", "symbol", "footprint"};
-}
+QStringList names() { return {"project", "symbol", "footprint"}; }
 
-QString data_dir()
-{
-    return QStringLiteral(TARNIX_SOURCE_DIR) + "/tests/fileio/data";
-}
+QString data_dir() { return QStringLiteral(TARNIX_SOURCE_DIR) + "/tests/fileio/data"; }
 
 bool write_open_file(const QString& path, int type)
 {
@@ -433,10 +427,7 @@ bool write_open_file(const QString& path, int type)
     return writer.write_file(path, type, program_version);
 }
 
-QByteArray xml_of(const QString& path)
-{
-    return test_files::read_xml(path);
-}
+QByteArray xml_of(const QString& path) { return test_files::read_xml(path); }
 
 void store_xml(const QString& path, const QByteArray& xml)
 {
@@ -456,10 +447,7 @@ void record_messages(QList<prompt::message>& shown)
     });
 }
 
-void stop_recording_messages()
-{
-    prompt::set_responder({});
-}
+void stop_recording_messages() { prompt::set_responder({}); }
 
 bool open(const QString& path)
 {
@@ -468,4 +456,4 @@ bool open(const QString& path)
     return handler.parse_file(path, 0);
 }
 
-} // namespace fixtures
+}  // namespace fixtures

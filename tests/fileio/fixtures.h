@@ -73,4 +73,4 @@ object_data* make(int type, int layer);
 object_data* place(object_data* object, component_data* component = nullptr);
 component_data* add_component(const QString& alias, const QString& name, const QString& value);
 
-} // namespace fixtures
+}  // namespace fixtures

@@ -99,7 +99,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 class tst_codecs : public QObject {
     Q_OBJECT
@@ -137,16 +137,18 @@ private slots:
         QTest::addColumn<bool>("error");
         QTest::addColumn<QString>("error_text");
 
-        const QStringList layers = {"Normal", "Frame", "Wire", "Board", "PasteTop",
-                                    "SilkTop", "MaskTop", "CopperTop", "CopperBottom",
-                                    "MaskBottom", "SilkBottom", "PasteBottom", "Help"};
+        const QStringList layers = {"Normal",       "Frame",      "Wire",       "Board",
+                                    "PasteTop",     "SilkTop",    "MaskTop",    "CopperTop",
+                                    "CopperBottom", "MaskBottom", "SilkBottom", "PasteBottom",
+                                    "Help"};
         add_code_rows("layer", layers);
         add_bad_row("layer", "coppertop", 0, "layer=coppertop");
         add_bad_row("layer", "CopperTop ", 0, "layer=CopperTop ");
         add_bad_row("layer", "", 0, "layer=");
         add_bad_row("layer", "7", 0, "layer=7");
         add_bad_row("layer", " Wire", 0, "layer= Wire");
-        add_bad_row("layer", QString::fromUtf8("W\u00efre"), 0, QString::fromUtf8("layer=W\u00efre"));
+        add_bad_row("layer", QString::fromUtf8("W\u00efre"), 0,
+                    QString::fromUtf8("layer=W\u00efre"));
 
         add_good_row("yes_no", "Y", 1);
         add_good_row("yes_no", "N", 0);
@@ -178,9 +180,8 @@ private slots:
         add_bad_row("position", "", 0, "position=");
         add_bad_row("position", " T", 0, "position= T");
 
-        add_code_rows("object_type", {"wire", "polyline", "ellipse", "rectangle", "polygon",
-                                      "text", "ident", "value", "pin", "pad", "via", "port",
-                                      "power"});
+        add_code_rows("object_type", {"wire", "polyline", "ellipse", "rectangle", "polygon", "text",
+                                      "ident", "value", "pin", "pad", "via", "port", "power"});
         add_bad_row("object_type", "Wire", 0, "type=Wire");
         add_bad_row("object_type", "segment", 0, "type=segment");
         add_bad_row("object_type", "pi", 0, "type=pi");
@@ -489,8 +490,8 @@ private slots:
         QTest::newRow("semicolon") << "5;6" << QPoint(0, 0) << true;
         QTest::newRow("space only") << " " << QPoint(0, 0) << true;
         QTest::newRow("bad third part ignored") << "5,6,1e999" << QPoint(5, 6) << false;
-        QTest::newRow("huge third part ignored") << "5,6,99999999999999999999" << QPoint(5, 6)
-                                                 << false;
+        QTest::newRow("huge third part ignored")
+            << "5,6,99999999999999999999" << QPoint(5, 6) << false;
         QTest::newRow("bad x, good y") << "inf,6" << QPoint(0, 0) << true;
         QTest::newRow("minus infinity") << "-inf,0" << QPoint(0, 0) << true;
         QTest::newRow("capital infinity") << "0,INF" << QPoint(0, 0) << true;
@@ -522,8 +523,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QVector<QPoint>>("points");
-        QTest::newRow("three points") << "0,0,10000,0,10000,5000"
-                                      << QVector<QPoint>{{0, 0}, {10000, 0}, {10000, 5000}};
+        QTest::newRow("three points")
+            << "0,0,10000,0,10000,5000" << QVector<QPoint>{{0, 0}, {10000, 0}, {10000, 5000}};
         QTest::newRow("odd part ignored") << "1,2,3,4,5" << QVector<QPoint>{{1, 2}, {3, 4}};
         QTest::newRow("single odd part") << "1,2,3" << QVector<QPoint>{{1, 2}};
         QTest::newRow("empty") << "" << QVector<QPoint>{};

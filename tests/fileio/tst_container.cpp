@@ -42,7 +42,7 @@ QByteArray zlib_stream(const QByteArray& text, int level = -1)
 
 const QByteArray small_xml = "<a/>\n";
 
-} // namespace
+}  // namespace
 
 class tst_container : public QObject {
     Q_OBJECT
@@ -136,7 +136,8 @@ private slots:
             << bytes_of({0x41, 0xE2, 0x82, 0xAC}) << QByteArray("A?");
         QTest::newRow("four-byte character")
             << bytes_of({0xF0, 0x9F, 0x98, 0x80, 0x41}) << QByteArray("??A");
-        QTest::newRow("lone continuation byte") << bytes_of({0x41, 0x80, 0x42}) << QByteArray("A?B");
+        QTest::newRow("lone continuation byte")
+            << bytes_of({0x41, 0x80, 0x42}) << QByteArray("A?B");
         // A sequence cut off at the end is dropped.
         QTest::newRow("cut off at the end") << bytes_of({0x41, 0xC3}) << QByteArray("A");
         QTest::newRow("lead byte before ASCII") << bytes_of({0xC2, 0x41}) << QByteArray("?A");
@@ -228,9 +229,8 @@ private slots:
         QTest::newRow("block without the UTF-8 layer") << good_block;
         QTest::newRow("block compressed at level 9")
             << container::stored_from_block(big_endian_count(5) + zlib_stream(small_xml, 9));
-        QTest::newRow("garbage after a valid header")
-            << container::stored_from_block(bytes_of({0, 0, 0, 5, 0x78, 0x9C})
-                                            + QByteArray("garbage garbage"));
+        QTest::newRow("garbage after a valid header") << container::stored_from_block(
+            bytes_of({0, 0, 0, 5, 0x78, 0x9C}) + QByteArray("garbage garbage"));
         QTest::newRow("huge claimed length")
             << container::stored_from_block(big_endian_count(0xFFFFFFFFu) + stream);
         QTest::newRow("length just above the limit")
@@ -333,11 +333,14 @@ private slots:
         QByteArray out;
         xml_form::append_line(out, 0, xml_form::declaration_body());
         xml_form::append_line(out, 0, xml_form::doctype_body("tarnixproject"));
-        xml_form::append_line(out, 0, "tarnixproject version=" + xml_form::quote_attribute("1.2.0"));
+        xml_form::append_line(out, 0,
+                              "tarnixproject version=" + xml_form::quote_attribute("1.2.0"));
         xml_form::append_line(out, 1, "document name=" + xml_form::quote_attribute("Sheet 1"));
-        xml_form::append_line(out, 2, "node index=" + xml_form::quote_int(0)
-                                          + " point=" + xml_form::quote_attribute("-5,7") + " /");
-        xml_form::append_line(out, 2, "wire layer=\"Wire\" node1=" + xml_form::quote_int(-1) + " /");
+        xml_form::append_line(out, 2,
+                              "node index=" + xml_form::quote_int(0)
+                                  + " point=" + xml_form::quote_attribute("-5,7") + " /");
+        xml_form::append_line(out, 2,
+                              "wire layer=\"Wire\" node1=" + xml_form::quote_int(-1) + " /");
         xml_form::append_line(out, 1, "/document");
         xml_form::append_line(out, 0, "/tarnixproject");
         QCOMPARE(out, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -363,10 +366,15 @@ private slots:
         QTest::newRow("tab") << QString("a\tb") << QString("a\tb");
         QTest::newRow("line feeds of HTML") << QString("<p>\n</p>\n") << QString("<p>\n</p>\n");
         QTest::newRow("carriage return") << QString("a\r\nb\rc") << QString("a\r\nb\rc");
-        QTest::newRow("non-ASCII") << QString::fromUtf8("Ölçü µ€ 😀") << QString::fromUtf8("Ölçü µ€ 😀");
-        QTest::newRow("forbidden controls dropped")
-            << QString::fromUtf8("a\x01" "b\x0B" "c\x0C" "d\x1F" "e") + QChar(0) + "f"
-            << QString("abcdef");
+        QTest::newRow("non-ASCII")
+            << QString::fromUtf8("Ölçü µ€ 😀") << QString::fromUtf8("Ölçü µ€ 😀");
+        QTest::newRow("forbidden controls dropped") << QString::fromUtf8("a\x01"
+                                                                         "b\x0B"
+                                                                         "c\x0C"
+                                                                         "d\x1F"
+                                                                         "e")
+                                                           + QChar(0) + "f"
+                                                    << QString("abcdef");
         QTest::newRow("non-characters and lone surrogates dropped")
             << QString("x") + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xD800) + "y" + QChar(0xDC00)
             << QString("xy");
@@ -407,7 +415,8 @@ private slots:
 
     void quoting_text()
     {
-        QCOMPARE(xml_form::quote_attribute("a&b<c>\"d'e"), QString("\"a&amp;b&lt;c&gt;&quot;d'e\""));
+        QCOMPARE(xml_form::quote_attribute("a&b<c>\"d'e"),
+                 QString("\"a&amp;b&lt;c&gt;&quot;d'e\""));
         QCOMPARE(xml_form::quote_attribute("1\t2\n3\r"), QString("\"1&#9;2&#10;3&#13;\""));
         QCOMPARE(xml_form::quote_int(-2147483647 - 1), QString("\"-2147483648\""));
     }

@@ -84,7 +84,7 @@ QString extreme_value(const char* extreme, int parts)
     return all.join(',');
 }
 
-} // namespace
+}  // namespace
 
 class tst_damaged_input : public QObject {
     Q_OBJECT

@@ -21,22 +21,51 @@ private slots:
         QTest::addColumn<QString>("directory");
         QTest::addColumn<QString>("relative");
         QTest::addColumn<QString>("result");  // empty: refused
-        QTest::newRow("plain") << "/lib/PCB" << "SMD/0805.pff" << "/lib/PCB/SMD/0805.pff";
-        QTest::newRow("no folder") << "/lib/PCB" << "TO-92.pff" << "/lib/PCB/TO-92.pff";
-        QTest::newRow("directory with slash") << "/lib/PCB/" << "a.pff" << "/lib/PCB/a.pff";
-        QTest::newRow("dots that stay inside")
-            << "/lib/PCB" << "SMD/../TH/./x.pff" << "/lib/PCB/TH/x.pff";
-        QTest::newRow("empty") << "/lib/PCB" << "" << "";
-        QTest::newRow("absolute") << "/lib/PCB" << "/etc/passwd" << "";
-        QTest::newRow("leaves the folder") << "/lib/PCB" << "../ZKL/x.ssf" << "";
-        QTest::newRow("leaves it further in") << "/lib/PCB" << "SMD/../../x.pff" << "";
-        QTest::newRow("sibling with same prefix") << "/lib/PCB" << "../PCB2/x.pff" << "";
-        QTest::newRow("the folder itself") << "/lib/PCB" << "SMD/.." << "";
-        QTest::newRow("backslashes leaving") << "/lib/PCB" << "..\\..\\x.pff" << "";
-        QTest::newRow("backslash root") << "/lib/PCB" << "\\x.pff" << "";
-        QTest::newRow("drive letter") << "/lib/PCB" << "C:/x.pff" << "";
-        QTest::newRow("drive-relative") << "/lib/PCB" << "C:x.pff" << "";
-        QTest::newRow("unc") << "/lib/PCB" << "\\\\server\\share\\x.pff" << "";
+        QTest::newRow("plain") << "/lib/PCB"
+                               << "SMD/0805.pff"
+                               << "/lib/PCB/SMD/0805.pff";
+        QTest::newRow("no folder") << "/lib/PCB"
+                                   << "TO-92.pff"
+                                   << "/lib/PCB/TO-92.pff";
+        QTest::newRow("directory with slash") << "/lib/PCB/"
+                                              << "a.pff"
+                                              << "/lib/PCB/a.pff";
+        QTest::newRow("dots that stay inside") << "/lib/PCB"
+                                               << "SMD/../TH/./x.pff"
+                                               << "/lib/PCB/TH/x.pff";
+        QTest::newRow("empty") << "/lib/PCB"
+                               << ""
+                               << "";
+        QTest::newRow("absolute") << "/lib/PCB"
+                                  << "/etc/passwd"
+                                  << "";
+        QTest::newRow("leaves the folder") << "/lib/PCB"
+                                           << "../ZKL/x.ssf"
+                                           << "";
+        QTest::newRow("leaves it further in") << "/lib/PCB"
+                                              << "SMD/../../x.pff"
+                                              << "";
+        QTest::newRow("sibling with same prefix") << "/lib/PCB"
+                                                  << "../PCB2/x.pff"
+                                                  << "";
+        QTest::newRow("the folder itself") << "/lib/PCB"
+                                           << "SMD/.."
+                                           << "";
+        QTest::newRow("backslashes leaving") << "/lib/PCB"
+                                             << "..\\..\\x.pff"
+                                             << "";
+        QTest::newRow("backslash root") << "/lib/PCB"
+                                        << "\\x.pff"
+                                        << "";
+        QTest::newRow("drive letter") << "/lib/PCB"
+                                      << "C:/x.pff"
+                                      << "";
+        QTest::newRow("drive-relative") << "/lib/PCB"
+                                        << "C:x.pff"
+                                        << "";
+        QTest::newRow("unc") << "/lib/PCB"
+                             << "\\\\server\\share\\x.pff"
+                             << "";
     }
 
     void library_file_path()
@@ -62,7 +91,8 @@ private slots:
         QTest::newRow("empty gives factory") << 56 << "" << QVariant(50.0) << "";
         QTest::newRow("grid step") << 56 << "0,5" << QVariant(0.5) << "";
         QTest::newRow("grid step 0") << 56 << "0" << QVariant(50.0) << "PCB_grid_size=0";
-        QTest::newRow("grid step nan") << 54 << "nan" << QVariant(2500.0) << "SCH_artistic_grid=nan";
+        QTest::newRow("grid step nan")
+            << 54 << "nan" << QVariant(2500.0) << "SCH_artistic_grid=nan";
         QTest::newRow("integer kept as text") << 34 << "1200" << QVariant(QString("1200")) << "";
         QTest::newRow("font height 8") << 31 << "8" << QVariant(QString("8")) << "";
         QTest::newRow("font height 300") << 31 << "300" << QVariant(10) << "SCH_font_height=300";

@@ -24,10 +24,7 @@
 
 namespace {
 
-QString scratch(const QString& name)
-{
-    return tarnix_test::scratch_dir() + "/" + name;
-}
+QString scratch(const QString& name) { return tarnix_test::scratch_dir() + "/" + name; }
 
 QStringList tab_names()
 {
@@ -50,7 +47,7 @@ struct window_state {
     qsizetype objects = current_scene ? current_scene->objects.size() : -1;
 };
 
-} // namespace
+}  // namespace
 
 class tst_library_preview : public QObject {
     Q_OBJECT
@@ -178,8 +175,8 @@ private slots:
         QTest::addColumn<bool>("message");
         QTest::newRow("empty name") << QString("<none>") << false;
         QTest::newRow("missing file") << QString() << true;
-        QTest::newRow("no container") << QString("<?xml version=\"1.0\"?><tarnixschsymbol/>")
-                                      << true;
+        QTest::newRow("no container")
+            << QString("<?xml version=\"1.0\"?><tarnixschsymbol/>") << true;
         QTest::newRow("bad attribute") << QString("bad attribute") << true;
         QTest::newRow("document inside library file") << QString("document") << true;
     }
@@ -250,8 +247,9 @@ private slots:
     {
         QFETCH(QString, which);
         QFETCH(bool, result);
-        const QString file =
-            which == "symbol" ? symbol_path : which == "footprint" ? footprint_path : QString();
+        const QString file = which == "symbol"      ? symbol_path
+                             : which == "footprint" ? footprint_path
+                                                    : QString();
         fixtures::build_project();
         const window_state before;
         QLabel label;

@@ -16,10 +16,7 @@
 
 namespace {
 
-QString scratch(const QString& name)
-{
-    return tarnix_test::scratch_dir() + "/" + name;
-}
+QString scratch(const QString& name) { return tarnix_test::scratch_dir() + "/" + name; }
 
 QByteArray symbol_text(const QByteArray& devices, bool close = true)
 {
@@ -27,14 +24,15 @@ QByteArray symbol_text(const QByteArray& devices, bool close = true)
                      "<tarnixschsymbol version=\"1.2.0\">\n"
                      "  <symbol  idstamp=\"0\" alias=\"U\" name=\"U***\" value=\"Value\" "
                      "pinnumbervisible=\"Y\" pinnamevisible=\"Y\" ungatedpins=\"\" devices=\""
-                     + devices + "\">\n"
-                     "    <node index=\"0\" point=\"0,0\" />\n";
+                     + devices
+                     + "\">\n"
+                       "    <node index=\"0\" point=\"0,0\" />\n";
     if (close)
         xml += "  </symbol>\n</tarnixschsymbol>\n";
     return xml;
 }
 
-} // namespace
+}  // namespace
 
 class tst_read_devices : public QObject {
     Q_OBJECT
@@ -60,10 +58,7 @@ private slots:
 
     void cleanupTestCase() { pff_directory = kept_pff_directory; }
 
-    void init()
-    {
-        fixtures::record_messages(shown);
-    }
+    void init() { fixtures::record_messages(shown); }
 
     void cleanup() { fixtures::stop_recording_messages(); }
 
@@ -76,7 +71,8 @@ private slots:
         QTest::newRow("empty parts dropped")
             << QByteArray(";D1;;Lib/F1.pff;") << QStringList{"D1|F1|Lib/F1.pff"};
         QTest::newRow("path without folder") << QByteArray("D;F.pff") << QStringList{"D|F|F.pff"};
-        QTest::newRow("short name stays whole") << QByteArray("D;a/pff") << QStringList{"D|pff|a/pff"};
+        QTest::newRow("short name stays whole")
+            << QByteArray("D;a/pff") << QStringList{"D|pff|a/pff"};
         QTest::newRow("name without path")
             << QByteArray("D1;Lib/F1.pff;D2") << QStringList{"D1|F1|Lib/F1.pff", "D2||"};
         QTest::newRow("no devices") << QByteArray() << QStringList();
@@ -160,8 +156,8 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         const QByteArray second =
             "  <symbol  alias=\"V\" devices=\"D2;Lib/F2.pff\">\n  </symbol>\n";
-        QByteArray broken = symbol_text("D1;Lib/F1.pff", false) + "  </symbol>\n  <bad<\n"
-                            + second + "</tarnixschsymbol>\n";
+        QByteArray broken = symbol_text("D1;Lib/F1.pff", false) + "  </symbol>\n  <bad<\n" + second
+                            + "</tarnixschsymbol>\n";
         QTest::newRow("malformed tag") << broken << QStringList{"D1|F1|Lib/F1.pff"};
         QTest::newRow("cut off") << symbol_text("D1;Lib/F1.pff", false)
                                  << QStringList{"D1|F1|Lib/F1.pff"};

@@ -61,8 +61,9 @@ QByteArray footprint_file(const QList<QByteArray>& body)
     return file_text("tarnixpcbsymbol", "", body);
 }
 
-const QByteArray sheet = "  <document name=\"S\" type=\"sch\" pagewidth=\"1000\" pageheight=\"1000\" "
-                         "organization=\"\" title=\"\" docnum=\"\" rev=\"\" date=\"\">";
+const QByteArray sheet =
+    "  <document name=\"S\" type=\"sch\" pagewidth=\"1000\" pageheight=\"1000\" "
+    "organization=\"\" title=\"\" docnum=\"\" rev=\"\" date=\"\">";
 const QByteArray board = "  <document name=\"B\" type=\"pcb\" origin=\"0,0\">";
 const QByteArray end_document = "  </document>";
 const QByteArray a_node = "    <node index=\"0\" point=\"0,0\" />";
@@ -101,7 +102,7 @@ bool project_read_back(const QString& file)
     return fixtures::open(file);
 }
 
-} // namespace
+}  // namespace
 
 class tst_reader : public QObject {
     Q_OBJECT
@@ -229,7 +230,8 @@ private slots:
         const QByteArray bytes_a = a.readAll();
         const QByteArray bytes_b = b.readAll();
         if (bytes_a != bytes_b)
-            QCOMPARE(QString::fromUtf8(fixtures::xml_of(second)), QString::fromUtf8(fixtures::xml_of(first)));
+            QCOMPARE(QString::fromUtf8(fixtures::xml_of(second)),
+                     QString::fromUtf8(fixtures::xml_of(first)));
         QCOMPARE(bytes_b, bytes_a);
     }
 
@@ -309,13 +311,13 @@ private slots:
         QList<const QString*> texts;
         for (const myGraphicsView* view : std::as_const(graphic_views)) {
             for (const component_data* c : view->components) {
-                for (const QString* text : {&c->alias, &c->value, &c->footprintlink,
-                                            &c->devices, &c->ungatedpins})
+                for (const QString* text :
+                     {&c->alias, &c->value, &c->footprintlink, &c->devices, &c->ungatedpins})
                     texts.append(text);
             }
             for (const object_data* object : view->doc_scene->objects) {
-                if (object->type == object_type::pin || object->type == object_type::port ||
-                    object->type == object_type::power || object->type == object_type::text)
+                if (object->type == object_type::pin || object->type == object_type::port
+                    || object->type == object_type::power || object->type == object_type::text)
                     texts.append(&object->text.get());
             }
         }
@@ -415,14 +417,15 @@ private slots:
     void library_load_keeps_what_came_before_an_error()
     {
         const QString file = path("bad_layer.ssf");
-        fixtures::store_xml(file, symbol_file({a_symbol, "    <node index=\"0\" point=\"0,0\" />",
-                                               "    <text layer=\"Normal\" point1=\"0,0\" text=\"one\" "
-                                               "height=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" />",
-                                               "    <text layer=\"Normale\" point1=\"0,0\" text=\"two\" "
-                                               "height=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" />",
-                                               "    <text layer=\"Normal\" point1=\"0,0\" text=\"three\" "
-                                               "height=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" />",
-                                               "  </symbol>"}));
+        fixtures::store_xml(
+            file, symbol_file({a_symbol, "    <node index=\"0\" point=\"0,0\" />",
+                               "    <text layer=\"Normal\" point1=\"0,0\" text=\"one\" "
+                               "height=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" />",
+                               "    <text layer=\"Normale\" point1=\"0,0\" text=\"two\" "
+                               "height=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" />",
+                               "    <text layer=\"Normal\" point1=\"0,0\" text=\"three\" "
+                               "height=\"10\" bold=\"N\" italic=\"N\" textposition=\"R\" />",
+                               "  </symbol>"}));
         fixtures::build_project();
         const QStringList tabs = tab_names();
         QVERIFY(!load_library(file, 2, true));
@@ -489,7 +492,8 @@ private slots:
         QTest::newRow("attribute names XML allows")
             << project({sheet,
                         "    <node index=\"0\" _x.y-z:w=\"1\" Ab9=\"2\" x\xc2\xb7y=\"3\" "
-                        "\xc3\xbc" "ber=\"4\" \xe6\x97\xa5\xe6\x9c\xac=\"5\" a\xcc\x80=\"6\" "
+                        "\xc3\xbc"
+                        "ber=\"4\" \xe6\x97\xa5\xe6\x9c\xac=\"5\" a\xcc\x80=\"6\" "
                         "\xf0\x90\x80\x80x=\"7\" point=\"1,2\" />",
                         end_document});
     }
@@ -520,7 +524,8 @@ private slots:
     void non_ascii_on_a_last_line_without_line_feed()
     {
         QByteArray xml = file_text("tarnixproject", "", {}, false);
-        xml += "<document name=\"Schaltplan \xc3\xa4\xe2\x82\xac\" type=\"sch\"></document></tarnixproject>";
+        xml += "<document name=\"Schaltplan \xc3\xa4\xe2\x82\xac\" "
+               "type=\"sch\"></document></tarnixproject>";
         const QString file = path("last_line.tnx");
         fixtures::store_xml(file, xml);
         QVERIFY(fixtures::open(file));
@@ -533,15 +538,17 @@ private slots:
     // objects of every layer with footprint members between them.
     void objects_keep_the_order_of_one_insert_each()
     {
-        const QByteArray layers[] = {"CopperBottom", "SilkTop", "CopperTop", "Board", "SilkBottom",
-                                     "Help"};
+        const QByteArray layers[] = {"CopperBottom", "SilkTop",    "CopperTop",
+                                     "Board",        "SilkBottom", "Help"};
         int count = 0;
         const auto polyline = [&](int layer) {
-            return "    <polyline layer=\"" + layers[layer % 6] + "\" points=\"0,0,1,1\" penwidth=\""
-                   + QByteArray::number(100 + count++) + "\" />";
+            return "    <polyline layer=\"" + layers[layer % 6]
+                   + "\" points=\"0,0,1,1\" penwidth=\"" + QByteArray::number(100 + count++)
+                   + "\" />";
         };
-        QList<QByteArray> body{sheet, "    <polyline layer=\"Normal\" points=\"0,0,1,1\" penwidth=\"Bold\" />",
-                               end_document, board};
+        QList<QByteArray> body{
+            sheet, "    <polyline layer=\"Normal\" points=\"0,0,1,1\" penwidth=\"Bold\" />",
+            end_document, board};
         for (int part = 0; part < 4; ++part) {
             for (int i = 0; i < 5; ++i)
                 body << polyline(part + 2 * i);
@@ -564,8 +571,9 @@ private slots:
         QList<object_data*> read = board_view->doc_scene->objects;
         QCOMPARE(read.size(), count);
         QList<object_data*> in_file_order = read;
-        std::sort(in_file_order.begin(), in_file_order.end(),
-                  [](const object_data* a, const object_data* b) { return a->penwidth < b->penwidth; });
+        std::sort(
+            in_file_order.begin(), in_file_order.end(),
+            [](const object_data* a, const object_data* b) { return a->penwidth < b->penwidth; });
         myGraphicsScene one_by_one;
         const auto drop = qScopeGuard([&] { one_by_one.objects.clear(); });
         for (object_data* object : in_file_order)
@@ -590,10 +598,19 @@ private slots:
                               + "\"?>\n<tarnixproject version=\"1\">\n<document name=\"" + name
                               + "\" type=\"sch\"></document>\n</tarnixproject>\n");
         };
-        QTest::newRow("two-byte form") << with_name("a\xC3\xA4" "b") << QString::fromUtf8("a\xC3\xA4" "b");
-        QTest::newRow("malformed byte") << with_name("a\xFF" "b") << QString::fromUtf8("a\xEF\xBF\xBD" "b");
+        QTest::newRow("two-byte form") << with_name("a\xC3\xA4"
+                                                    "b")
+                                       << QString::fromUtf8("a\xC3\xA4"
+                                                            "b");
+        QTest::newRow("malformed byte") << with_name("a\xFF"
+                                                     "b")
+                                        << QString::fromUtf8("a\xEF\xBF\xBD"
+                                                             "b");
         QTest::newRow("two-byte form cut by a line end")
-            << with_name("a\xC3\n\xA4" "b") << QString::fromUtf8("a\xEF\xBF\xBD\xEF\xBF\xBD" "b");
+            << with_name("a\xC3\n\xA4"
+                         "b")
+            << QString::fromUtf8("a\xEF\xBF\xBD\xEF\xBF\xBD"
+                                 "b");
         QTest::newRow("byte-order mark inside a line")
             << with_name("a\xEF\xBB\xBF") << QString::fromUtf8("a\xEF\xBB\xBF");
         QTest::newRow("byte-order mark starting a line")
@@ -643,8 +660,8 @@ private slots:
         for (int i = 0; i < 12; ++i)
             nodes_then_wire << "    <node index=\"" + QByteArray::number(i) + "\" point=\"0,0\" />";
         nodes_then_wire << "    <wire layer=\"Wire\" node1=\"0\" node2=\"12\" />" << end_document;
-        QTest::newRow("error on line 17") << project(nodes_then_wire) << 0 << 17
-                                          << "Wrong attribute value (node2=12).";
+        QTest::newRow("error on line 17")
+            << project(nodes_then_wire) << 0 << 17 << "Wrong attribute value (node2=12).";
         QByteArray last = file_text("tarnixproject", "", {}, false);
         last += "<document name=\"S\" type=\"xyz\"></document></tarnixproject>";
         QTest::newRow("last line without line feed")
@@ -660,10 +677,9 @@ private slots:
             << project({sheet, "    <foo />", end_document}) << 0 << 5 << "Unexpected foo";
         QTest::newRow("node of no document")
             << project({"  <node index=\"0\" point=\"0,0\" />"}) << 0 << 4 << "Unexpected node";
-        QTest::newRow("wire node out of range")
-            << project({sheet, a_node, "    <wire layer=\"Wire\" node1=\"0\" node2=\"1\" />",
-                        end_document})
-            << 0 << 6 << "Wrong attribute value (node2=1).";
+        QTest::newRow("wire node out of range") << project(
+            {sheet, a_node, "    <wire layer=\"Wire\" node1=\"0\" node2=\"1\" />", end_document})
+                                                << 0 << 6 << "Wrong attribute value (node2=1).";
         QTest::newRow("pin node not a number")
             << project({sheet, a_node,
                         "    <pin layer=\"Wire\" node1=\"zero\" number=\"1\" name=\"A\" "
@@ -679,17 +695,19 @@ private slots:
         const QByteArray first_line_mismatch = "<tarnixproject version=\"1\"></x>\n";
         QTest::newRow("parser error on the first line")
             << first_line_mismatch << 0 << 1 << parser_message(first_line_mismatch);
-        const QByteArray bad_value = project({sheet, "    <node index=\"0\" point=\"0<0\" />", end_document});
+        const QByteArray bad_value =
+            project({sheet, "    <node index=\"0\" point=\"0<0\" />", end_document});
         QTest::newRow("< in an attribute value")
             << bad_value << 0 << 5 << parser_message(bad_value);
         QTest::newRow("refused tag over several lines")
-            << project({sheet, "    <node index=\"0\"", "", " point=\"x\"", "/", ">", end_document}) << 0
-            << 9 << "Wrong attribute value (point=x).";
+            << project({sheet, "    <node index=\"0\"", "", " point=\"x\"", "/", ">", end_document})
+            << 0 << 9 << "Wrong attribute value (point=x).";
         QTest::newRow("error after empty lines")
             << project({"", sheet, "", "", "    <foo />", "", end_document}) << 0 << 8
             << "Unexpected foo";
         QTest::newRow("error in a file of CR LF lines")
-            << QByteArray(project({sheet, a_node, "    <foo />", end_document})).replace("\n", "\r\n")
+            << QByteArray(project({sheet, a_node, "    <foo />", end_document}))
+                   .replace("\n", "\r\n")
             << 0 << 6 << "Unexpected foo";
         QTest::newRow("error in a file with a byte-order mark")
             << "\xEF\xBB\xBF" + project({sheet, "    <foo />", end_document}) << 0 << 5
@@ -698,15 +716,20 @@ private slots:
         QTest::newRow("]]> in character data")
             << split_cdata_end << 0 << 4 << parser_message(split_cdata_end);
         // Malformed UTF-8 becomes U+FFFD, which no name may hold.
-        const QByteArray malformed_name = project({sheet, "    <no\xFF" "de index=\"0\" />", end_document});
+        const QByteArray malformed_name = project({sheet,
+                                                   "    <no\xFF"
+                                                   "de index=\"0\" />",
+                                                   end_document});
         QTest::newRow("malformed UTF-8 in an element name")
             << malformed_name << 0 << 5
             << parser_message(QString::fromUtf8(malformed_name).toUtf8());
         const QByteArray cut_name = project({sheet, "    <t\xC3", "\xA4 />", end_document});
         QTest::newRow("UTF-8 of an element name cut by a line end")
             << cut_name << 0 << 6
-            << parser_message(QByteArray(cut_name).replace("\xC3\n\xA4", "\xEF\xBF\xBD\xEF\xBF\xBD"));
-        const QByteArray glued = project({sheet, "    <node index=\"0\"", "point=\"0,0\" />", end_document});
+            << parser_message(
+                   QByteArray(cut_name).replace("\xC3\n\xA4", "\xEF\xBF\xBD\xEF\xBF\xBD"));
+        const QByteArray glued =
+            project({sheet, "    <node index=\"0\"", "point=\"0,0\" />", end_document});
         QTest::newRow("attributes glued by a dropped line feed")
             << glued << 0 << 6 << parser_message(QByteArray(glued).replace("\"\npoint", "\"point"));
         QTest::newRow("missing Y/N")
@@ -726,8 +749,8 @@ private slots:
         QTest::newRow("truncated between lines") << cut << 0 << 20 << "Premature end of document.";
         QTest::newRow("truncated inside a tag")
             << cut + all.at(20).left(30) << 0 << 21 << "Premature end of document.";
-        QTest::newRow("declaration only") << QByteArray(declaration + "\n") << 0 << 1
-                                          << "Premature end of document.";
+        QTest::newRow("declaration only")
+            << QByteArray(declaration + "\n") << 0 << 1 << "Premature end of document.";
 
         // Nesting.
         QTest::newRow("document in a symbol file")
@@ -752,19 +775,17 @@ private slots:
         QTest::newRow("document in a document")
             << project({sheet, sheet, end_document, end_document}) << 0 << 5
             << "Unexpected document";
-        QTest::newRow("part of no document") << project({a_symbol, "  </symbol>"}) << 0 << 4
-                                             << "Unexpected symbol";
-        QTest::newRow("part in a part")
-            << project({sheet, a_project_symbol, a_project_symbol, "  </symbol>", "  </symbol>",
-                        end_document})
-            << 0
-            << 6 << "Unexpected symbol";
+        QTest::newRow("part of no document")
+            << project({a_symbol, "  </symbol>"}) << 0 << 4 << "Unexpected symbol";
+        QTest::newRow("part in a part") << project(
+            {sheet, a_project_symbol, a_project_symbol, "  </symbol>", "  </symbol>", end_document})
+                                        << 0 << 6 << "Unexpected symbol";
         QTest::newRow("node in a project part")
             << project({sheet, a_project_symbol, a_node, "  </symbol>", end_document}) << 0 << 6
             << "Unexpected node";
         QTest::newRow("object in a text document")
-            << project({"  <document name=\"I\" type=\"txt\" html=\"\">", sheet_text(" height=\"10\""),
-                        end_document})
+            << project({"  <document name=\"I\" type=\"txt\" html=\"\">",
+                        sheet_text(" height=\"10\""), end_document})
             << 0 << 5 << "Unexpected text";
         QTest::newRow("object in an object")
             << project({sheet, sheet_text(" height=\"10\"").replace(" />", ">"),
@@ -799,8 +820,9 @@ private slots:
         }
 
         // Ranges of object values.
-        QTest::newRow("text height 7") << project({sheet, sheet_text(" height=\"7\""), end_document})
-                                       << 0 << 5 << "Wrong attribute value (height=7).";
+        QTest::newRow("text height 7")
+            << project({sheet, sheet_text(" height=\"7\""), end_document}) << 0 << 5
+            << "Wrong attribute value (height=7).";
         QTest::newRow("text height 101")
             << project({sheet, sheet_text(" height=\"101\""), end_document}) << 0 << 5
             << "Wrong attribute value (height=101).";
@@ -812,11 +834,9 @@ private slots:
                         "fillpolygon=\"N\" penwidth=\"Normal\" />",
                         end_document})
             << 0 << 5 << "Wrong attribute value (width=-1).";
-        QTest::newRow("negative board pen width")
-            << project({board,
-                        "    <polyline layer=\"SilkTop\" points=\"0,0,1,1\" penwidth=\"-5\" />",
-                        end_document})
-            << 0 << 5 << "Wrong attribute value (penwidth=-5).";
+        QTest::newRow("negative board pen width") << project(
+            {board, "    <polyline layer=\"SilkTop\" points=\"0,0,1,1\" penwidth=\"-5\" />",
+             end_document}) << 0 << 5 << "Wrong attribute value (penwidth=-5).";
         QTest::newRow("drill abc")
             << project({board, a_node,
                         "    <via layerfrom=\"CopperTop\" layerto=\"CopperBottom\" node1=\"0\" "
@@ -827,29 +847,25 @@ private slots:
             << project({sheet, a_node, "    <node index=\"1\" point=\"1,1\" />",
                         "    <wire layer=\"CopperTop\" node1=\"0\" node2=\"1\" />", end_document})
             << 0 << 7 << "Wrong attribute value (layer=CopperTop).";
-        QTest::newRow("sheet layer on a board")
-            << project({board, a_node,
-                        "    <pad layerfrom=\"Normal\" layerto=\"CopperTop\" node1=\"0\" "
-                        "number=\"1\" net=\"0\" shape=\"E\" width=\"10\" height=\"10\" drill=\"0\" />",
-                        end_document})
-            << 0 << 6 << "Wrong attribute value (layer=Normal).";
+        QTest::newRow("sheet layer on a board") << project(
+            {board, a_node,
+             "    <pad layerfrom=\"Normal\" layerto=\"CopperTop\" node1=\"0\" "
+             "number=\"1\" net=\"0\" shape=\"E\" width=\"10\" height=\"10\" drill=\"0\" />",
+             end_document}) << 0 << 6 << "Wrong attribute value (layer=Normal).";
         QTest::newRow("sheet layer as a via's last layer")
             << project({board, a_node,
                         "    <via layerfrom=\"CopperTop\" layerto=\"Wire\" node1=\"0\" "
                         "net=\"0\" width=\"10\" drill=\"5\" />",
                         end_document})
             << 0 << 6 << "Wrong attribute value (layer=Wire).";
-        QTest::newRow("layer key in lower case")
-            << project({board, "    <polyline layer=\"silktop\" points=\"0,0,1,1\" penwidth=\"5\" />",
-                        end_document})
-            << 0 << 5 << "Wrong attribute value (layer=silktop).";
+        QTest::newRow("layer key in lower case") << project(
+            {board, "    <polyline layer=\"silktop\" points=\"0,0,1,1\" penwidth=\"5\" />",
+             end_document}) << 0 << 5 << "Wrong attribute value (layer=silktop).";
         // Malformed XML: names with characters no XML name may hold, and NUL
         // bytes, which no XML text may hold.
-        QTest::newRow("at sign in an attribute name")
-            << project({sheet,
-                        QByteArray(a_project_symbol).replace("footprintlink=", "footprintl@nk="),
-                        "    </symbol>", end_document})
-            << 0 << 5 << "Invalid attribute name (footprintl@nk).";
+        QTest::newRow("at sign in an attribute name") << project(
+            {sheet, QByteArray(a_project_symbol).replace("footprintlink=", "footprintl@nk="),
+             "    </symbol>", end_document}) << 0 << 5 << "Invalid attribute name (footprintl@nk).";
         QTest::newRow("dollar at the start of an attribute name")
             << project({sheet, "    <node index=\"0\" $point=\"0,0\" />", end_document}) << 0 << 5
             << "Invalid attribute name ($point).";
@@ -863,58 +879,54 @@ private slots:
                         "    </symbol>", end_document})
             << 0 << 5 << "Invalid attribute name (footprint\\x00link).";
         QTest::newRow("multiplication sign in an attribute name")
-            << project({sheet, "    <node index=\"0\" x\xc3\x97y=\"1\" point=\"0,0\" />", end_document})
+            << project(
+                   {sheet, "    <node index=\"0\" x\xc3\x97y=\"1\" point=\"0,0\" />", end_document})
             << 0 << 5 << QString::fromUtf8("Invalid attribute name (x\xc3\x97y).");
         QTest::newRow("attribute name starting with a middle dot")
-            << project({sheet, "    <node index=\"0\" \xc2\xb7x=\"1\" point=\"0,0\" />", end_document})
+            << project(
+                   {sheet, "    <node index=\"0\" \xc2\xb7x=\"1\" point=\"0,0\" />", end_document})
             << 0 << 5 << QString::fromUtf8("Invalid attribute name (\xc2\xb7x).");
         QTest::newRow("space character in an attribute name")
-            << project({sheet, "    <node index=\"0\" x\xe2\x80\x80=\"1\" point=\"0,0\" />", end_document})
+            << project({sheet, "    <node index=\"0\" x\xe2\x80\x80=\"1\" point=\"0,0\" />",
+                        end_document})
             << 0 << 5 << QString::fromUtf8("Invalid attribute name (x\xe2\x80\x80).");
         const QByteArray bad_element = project({sheet, "    <no@de index=\"0\" />", end_document});
-        QTest::newRow("at sign in an element name") << bad_element << 0 << 5 << parser_message(bad_element);
-        const QByteArray nul_value =
-            project({sheet,
-                     QByteArray(a_project_symbol)
-                         .replace("footprintlink=\"\"", QByteArray("footprintlink=\"R\0.pff\"", 22)),
-                     "    </symbol>", end_document});
-        QTest::newRow("NUL byte in an attribute value") << nul_value << 0 << 5 << parser_message(nul_value);
+        QTest::newRow("at sign in an element name")
+            << bad_element << 0 << 5 << parser_message(bad_element);
+        const QByteArray nul_value = project(
+            {sheet,
+             QByteArray(a_project_symbol)
+                 .replace("footprintlink=\"\"", QByteArray("footprintlink=\"R\0.pff\"", 22)),
+             "    </symbol>", end_document});
+        QTest::newRow("NUL byte in an attribute value")
+            << nul_value << 0 << 5 << parser_message(nul_value);
         // Coordinates outside the scene rectangle (2,000,000 on every side)
         // and sizes wider than it.
-        const QByteArray a_pad_of_width = "    <pad layerfrom=\"CopperTop\" layerto=\"CopperBottom\" "
-                                          "node1=\"0\" number=\"1\" shape=\"R\" width=\"";
-        QTest::newRow("pad width int max")
-            << footprint_file({a_footprint, a_node,
-                               a_pad_of_width + "2147483647\" height=\"10\" drill=\"0\" />",
-                               "  </footprint>"})
-            << 0 << 6 << "Wrong attribute value (width=2147483647).";
-        QTest::newRow("pad wider than the scene")
-            << footprint_file({a_footprint, a_node,
-                               a_pad_of_width + "4000001\" height=\"10\" drill=\"0\" />",
-                               "  </footprint>"})
-            << 0 << 6 << "Wrong attribute value (width=4000001).";
-        QTest::newRow("drill wider than the scene")
-            << footprint_file({a_footprint, a_node,
-                               a_pad_of_width + "10\" height=\"10\" drill=\"2147483647\" />",
-                               "  </footprint>"})
-            << 0 << 6 << "Wrong attribute value (drill=2147483647).";
-        QTest::newRow("huge board pen width")
-            << project({board,
-                        "    <polyline layer=\"SilkTop\" points=\"0,0,1,1\" penwidth=\"2147483647\" />",
-                        end_document})
-            << 0 << 5 << "Wrong attribute value (penwidth=2147483647).";
+        const QByteArray a_pad_of_width =
+            "    <pad layerfrom=\"CopperTop\" layerto=\"CopperBottom\" "
+            "node1=\"0\" number=\"1\" shape=\"R\" width=\"";
+        QTest::newRow("pad width int max") << footprint_file(
+            {a_footprint, a_node, a_pad_of_width + "2147483647\" height=\"10\" drill=\"0\" />",
+             "  </footprint>"}) << 0 << 6 << "Wrong attribute value (width=2147483647).";
+        QTest::newRow("pad wider than the scene") << footprint_file(
+            {a_footprint, a_node, a_pad_of_width + "4000001\" height=\"10\" drill=\"0\" />",
+             "  </footprint>"}) << 0 << 6 << "Wrong attribute value (width=4000001).";
+        QTest::newRow("drill wider than the scene") << footprint_file(
+            {a_footprint, a_node, a_pad_of_width + "10\" height=\"10\" drill=\"2147483647\" />",
+             "  </footprint>"}) << 0 << 6 << "Wrong attribute value (drill=2147483647).";
+        QTest::newRow("huge board pen width") << project(
+            {board, "    <polyline layer=\"SilkTop\" points=\"0,0,1,1\" penwidth=\"2147483647\" />",
+             end_document}) << 0 << 5 << "Wrong attribute value (penwidth=2147483647).";
         QTest::newRow("node point near int max")
-            << project({sheet, "    <node index=\"0\" point=\"2147483600,0\" />", end_document}) << 0
-            << 5 << "Wrong attribute value (point=2147483600,0).";
+            << project({sheet, "    <node index=\"0\" point=\"2147483600,0\" />", end_document})
+            << 0 << 5 << "Wrong attribute value (point=2147483600,0).";
         QTest::newRow("node point just outside")
             << project({sheet, "    <node index=\"0\" point=\"0,-2000001\" />", end_document}) << 0
             << 5 << "Wrong attribute value (point=0,-2000001).";
-        QTest::newRow("text point int min")
-            << project({sheet,
-                        sheet_text(" height=\"10\"").replace("point1=\"0,0\"",
-                                                             "point1=\"-2147483648,5\""),
-                        end_document})
-            << 0 << 5 << "Wrong attribute value (point1=-2147483648,5).";
+        QTest::newRow("text point int min") << project(
+            {sheet,
+             sheet_text(" height=\"10\"").replace("point1=\"0,0\"", "point1=\"-2147483648,5\""),
+             end_document}) << 0 << 5 << "Wrong attribute value (point1=-2147483648,5).";
         // Of two bad values of one element the one read last is reported: the
         // attributes are read in the format's order, not in the order of the text.
         QTest::newRow("later attribute's error wins")
@@ -929,22 +941,19 @@ private slots:
                         "name=\"A\" textposition=\"R\" />",
                         end_document})
             << 0 << 6 << "Wrong attribute value (shape=X).";
-        QTest::newRow("missing node of a port")
-            << project({sheet, "    <port layer=\"Wire\" name=\"A\" textposition=\"R\" shape=\"G\" />",
-                        end_document})
-            << 0 << 5 << "Wrong attribute value (node1=).";
+        QTest::newRow("missing node of a port") << project(
+            {sheet, "    <port layer=\"Wire\" name=\"A\" textposition=\"R\" shape=\"G\" />",
+             end_document}) << 0 << 5 << "Wrong attribute value (node1=).";
         QTest::newRow("point from a character reference")
             << project({sheet, "    <node index=\"0\" point=\"1&#x2C;\t3e9\" />", end_document})
             << 0 << 5 << "Wrong attribute value (point=1, 3e9).";
-        QTest::newRow("polygon vertex outside")
-            << project({board,
-                        "    <polyline layer=\"SilkTop\" points=\"0,0,1e10,1\" penwidth=\"5\" />",
-                        end_document})
-            << 0 << 5 << "Wrong attribute value (points=0,0,1e10,1).";
+        QTest::newRow("polygon vertex outside") << project(
+            {board, "    <polyline layer=\"SilkTop\" points=\"0,0,1e10,1\" penwidth=\"5\" />",
+             end_document}) << 0 << 5 << "Wrong attribute value (points=0,0,1e10,1).";
         QTest::newRow("anchor near int max")
             << project({sheet,
-                        QByteArray(a_project_symbol).replace("anchorpoint=\"0,0\"",
-                                                             "anchorpoint=\"2147483647,0\""),
+                        QByteArray(a_project_symbol)
+                            .replace("anchorpoint=\"0,0\"", "anchorpoint=\"2147483647,0\""),
                         "    </symbol>", end_document})
             << 0 << 5 << "Wrong attribute value (anchorpoint=2147483647,0).";
         QTest::newRow("board origin infinite")
@@ -987,8 +996,10 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].icon, QMessageBox::Warning);
         QCOMPARE(shown[0].title, QString("Error"));
-        QCOMPARE(shown[0].text,
-                 QString("File %1\nParse error at line %2 in XML data:\n%3").arg(file).arg(line).arg(error));
+        QCOMPARE(shown[0].text, QString("File %1\nParse error at line %2 in XML data:\n%3")
+                                    .arg(file)
+                                    .arg(line)
+                                    .arg(error));
         if (mode == 0) {
             QVERIFY(no_document_open());
         } else {

@@ -35,15 +35,9 @@ namespace {
 
 using test_files::read_bytes;
 
-QString source(const QString& path)
-{
-    return QStringLiteral(TARNIX_SOURCE_DIR) + "/" + path;
-}
+QString source(const QString& path) { return QStringLiteral(TARNIX_SOURCE_DIR) + "/" + path; }
 
-QString scratch(const QString& name)
-{
-    return tarnix_test::scratch_dir() + "/starter_" + name;
-}
+QString scratch(const QString& name) { return tarnix_test::scratch_dir() + "/starter_" + name; }
 
 QStringList paths_of_type(int type)
 {
@@ -67,7 +61,7 @@ QList<int> terminal_numbers(int type)
     return numbers;
 }
 
-} // namespace
+}  // namespace
 
 class tst_starter_library : public QObject {
     Q_OBJECT
@@ -139,8 +133,8 @@ private slots:
         QVERIFY(paths_of_type(2).size() >= 20);
         QVERIFY(paths_of_type(3).size() >= 20);
         QCOMPARE(paths_of_type(1), QStringList{"examples/blinker.tnx"});
-        QStringList required = {"0603", "0805", "1206", "SOT-23", "SOIC-8", "DIP-8", "DIP-14",
-                                "TO-92", "TO-220"};
+        QStringList required = {"0603",  "0805",   "1206",  "SOT-23", "SOIC-8",
+                                "DIP-8", "DIP-14", "TO-92", "TO-220"};
         for (int pins = 2; pins <= 10; ++pins)
             required << QStringLiteral("PinHeader_1x%1").arg(pins, 2, 10, QLatin1Char('0'));
         for (const QString& name : required)
@@ -252,8 +246,8 @@ private slots:
                     QCOMPARE(int(o->layerto), copper_top);
                 }
                 const QPoint c = o->node1->point;
-                pads = box_union(pads, QRect(c.x() - o->width / 2, c.y() - o->height / 2,
-                                             o->width, o->height));
+                pads = box_union(
+                    pads, QRect(c.x() - o->width / 2, c.y() - o->height / 2, o->width, o->height));
                 break;
             }
             case object_type::ident:
@@ -266,11 +260,8 @@ private slots:
                 break;
             case object_type::polyline:
             case object_type::rectangle:
-            case object_type::ellipse:
-                outlines += o->layerfrom == silk_top ? 1 : 0;
-                break;
-            default:
-                break;
+            case object_type::ellipse: outlines += o->layerfrom == silk_top ? 1 : 0; break;
+            default: break;
             }
         }
         QCOMPARE(idents, 1);

@@ -91,7 +91,7 @@ public:
     void redo() override {}
 };
 
-} // namespace
+}  // namespace
 
 class tst_writer : public QObject {
     Q_OBJECT
@@ -135,7 +135,8 @@ class tst_writer : public QObject {
         case 6: board_view->components.at(0)->footprintlink = text; return true;
         case 7:
             for (int i = 0; i < main_window->document_tabs->count(); ++i) {
-                if (auto* editor = qobject_cast<QTextEdit*>(main_window->document_tabs->widget(i))) {
+                if (auto* editor =
+                        qobject_cast<QTextEdit*>(main_window->document_tabs->widget(i))) {
                     editor->setObjectName(text);
                     return true;
                 }
@@ -166,10 +167,7 @@ private slots:
         fixtures::drop_window();
     }
 
-    void init()
-    {
-        fixtures::record_messages(shown);
-    }
+    void init() { fixtures::record_messages(shown); }
 
     void cleanup()
     {
@@ -260,7 +258,8 @@ private slots:
         QTest::newRow("project footprint")
             << "project"
             << QByteArray("    <footprint  idstamp=\"2\" alias=\"R\" name=\"R2\" "
-                          "value=\"4k7 \xc2\xb1" "1%\" footprintlink=\"SMD/0805.pff\" "
+                          "value=\"4k7 \xc2\xb1"
+                          "1%\" footprintlink=\"SMD/0805.pff\" "
                           "anchorpoint=\"100000,150000\">")
             << true;
         QTest::newRow("symbol file part")
@@ -312,7 +311,8 @@ private slots:
             << true;
         QTest::newRow("board track truncated")
             << "project"
-            << QByteArray("    <wire layer=\"CopperTop\" node1=\"1\" node2=\"4\" penwidth=\"1500\" />")
+            << QByteArray(
+                   "    <wire layer=\"CopperTop\" node1=\"1\" node2=\"4\" penwidth=\"1500\" />")
             << true;
         // Vias have neither height nor shape; pads carry their nets.
         QTest::newRow("via")
@@ -339,7 +339,8 @@ private slots:
             << true;
         QTest::newRow("sheet ident")
             << "project"
-            << QByteArray("      <ident layer=\"Normal\" point1=\"95000,95000\" textposition=\"R\" />")
+            << QByteArray(
+                   "      <ident layer=\"Normal\" point1=\"95000,95000\" textposition=\"R\" />")
             << true;
         QTest::newRow("value")
             << "symbol"
@@ -356,10 +357,10 @@ private slots:
             << QByteArray("    <power layer=\"Wire\" node1=\"6\" name=\"GND\" textposition=\"B\" "
                           "shape=\"S\" showname=\"Y\" />")
             << true;
-        QTest::newRow("node")
-            << "project" << QByteArray("    <node index=\"0\" point=\"80000,100000\" />") << true;
-        QTest::newRow("no meta charset")
-            << "project" << QByteArray("meta charset") << false;
+        QTest::newRow("node") << "project"
+                              << QByteArray("    <node index=\"0\" point=\"80000,100000\" />")
+                              << true;
+        QTest::newRow("no meta charset") << "project" << QByteArray("meta charset") << false;
         QTest::newRow("no devices in a project") << "project" << QByteArray("devices=") << false;
         QTest::newRow("no footprintlink in a symbol file")
             << "symbol" << QByteArray("footprintlink=") << false;
@@ -390,19 +391,23 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("expected");
         const QString hard = QString("a&b<c>\"d'e\tf\ng\rh") + QChar(0x01) + "i" + QChar(0x1F) + "j"
-            + QChar(0xFFFE) + QChar(0xFFFF) + "k" + QChar(0xDC00) + "l" + QChar(0xD83D)
-            + QChar(0xDE00) + "m" + QChar(0xD800) + "n" + QChar(0xFC) + QChar(0x20AC)
-            + QChar(0x7F) + QChar(0x80);
+                             + QChar(0xFFFE) + QChar(0xFFFF) + "k" + QChar(0xDC00) + "l"
+                             + QChar(0xD83D) + QChar(0xDE00) + "m" + QChar(0xD800) + "n"
+                             + QChar(0xFC) + QChar(0x20AC) + QChar(0x7F) + QChar(0x80);
         const QByteArray escaped("a&amp;b&lt;c&gt;&quot;d'e&#9;f&#10;g&#13;hijkl\xf0\x9f\x98\x80mn"
                                  "\xc3\xbc\xe2\x82\xac\x7f\xc2\x80");
         const struct {
             const char* row;
             const char* attribute;
         } places[escaped_places] = {
-            {"text object", "text"},      {"pin", "name"},
-            {"symbol value", "value"},    {"ungated pins", "ungatedpins"},
-            {"sheet name", "name"},       {"title block", "organization"},
-            {"footprint link", "footprintlink"}, {"text document name", "name"},
+            {"text object", "text"},
+            {"pin", "name"},
+            {"symbol value", "value"},
+            {"ungated pins", "ungatedpins"},
+            {"sheet name", "name"},
+            {"title block", "organization"},
+            {"footprint link", "footprintlink"},
+            {"text document name", "name"},
         };
         for (int place = 0; place < escaped_places; ++place) {
             QTest::newRow(places[place].row)
@@ -451,7 +456,8 @@ private slots:
             if (m.hasMatch())
                 order << m.captured(1) + ":" + m.captured(2);
         }
-        QCOMPARE(order, QStringList({"Schematic 1:sch", "Schematic 2:sch", "Board 1:pcb", "Info 1:txt"}));
+        QCOMPARE(order,
+                 QStringList({"Schematic 1:sch", "Schematic 2:sch", "Board 1:pcb", "Info 1:txt"}));
     }
 
     void date_follows_unsaved_changes()
@@ -507,8 +513,10 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("folder missing") << "no/such/folder/x.tnx" << "";
-        QTest::newRow("target is a folder") << "a_folder" << "";
+        QTest::newRow("folder missing") << "no/such/folder/x.tnx"
+                                        << "";
+        QTest::newRow("target is a folder") << "a_folder"
+                                            << "";
     }
 
     void reports_a_file_that_cannot_be_written()

@@ -37,7 +37,8 @@ struct recorder final : xml_feed::sink {
         const bool start = parser.tokenType() == QXmlStreamReader::StartElement;
         QString tag = (start ? "<" : "</") + parser.qualifiedName().toString();
         for (const QXmlStreamAttribute& attribute : parser.attributes())
-            tag += " " + attribute.qualifiedName().toString() + "=[" + attribute.value().toString() + "]";
+            tag += " " + attribute.qualifiedName().toString() + "=[" + attribute.value().toString()
+                   + "]";
         tags << tag;
         if (tags.size() == refuse_at || parser.qualifiedName() == refuse_name)
             return false;
@@ -75,10 +76,8 @@ xml_feed::result line_by_line(const QByteArray& xml, xml_feed::sink& receiver)
                     return;
                 }
                 break;
-            case QXmlStreamReader::EndDocument:
-                return;
-            default:
-                break;
+            case QXmlStreamReader::EndDocument: return;
+            default: break;
             }
             if (receiver.finished()) {
                 stop = {xml_feed::outcome::finished, 0, QString()};
@@ -120,8 +119,8 @@ QString describe(const xml_feed::result& result, const QStringList& tags)
 
 // The feeder given the text in cuts of cut bytes, as an inflate hands it
 // over (0: the whole text at once through read).
-xml_feed::result read_in_cuts(const QByteArray& xml, xml_feed::sink& receiver,
-                              qsizetype piece_size, qsizetype cut)
+xml_feed::result read_in_cuts(const QByteArray& xml, xml_feed::sink& receiver, qsizetype piece_size,
+                              qsizetype cut)
 {
     QXmlStreamReader parser;
     if (cut == 0)
@@ -165,38 +164,50 @@ const qsizetype cut_sizes[] = {0, 1, 3, 7, 4096};
 QByteArray damaged(QByteArray xml, QRandomGenerator& random)
 {
     static const char* const pieces[] = {
-        "]]", "]]\n>", "]\n", "<![CDATA[", "]]>", "<!--", "-->", "<?", "?>", "<!DOCTYPE x [",
-        "<!ENTITY e \"v\">", "&e;", "&#x41;", "&#", "&amp;", "&lt", "\xEF\xBB\xBF", "\xC3", "\xE2\x82",
-        "\r", "\r\n", "\n\n", "<a>", "</a>", "/>", "\"", "=", "]>", "\xFF\xFE",
+        "]]",
+        "]]\n>",
+        "]\n",
+        "<![CDATA[",
+        "]]>",
+        "<!--",
+        "-->",
+        "<?",
+        "?>",
+        "<!DOCTYPE x [",
+        "<!ENTITY e \"v\">",
+        "&e;",
+        "&#x41;",
+        "&#",
+        "&amp;",
+        "&lt",
+        "\xEF\xBB\xBF",
+        "\xC3",
+        "\xE2\x82",
+        "\r",
+        "\r\n",
+        "\n\n",
+        "<a>",
+        "</a>",
+        "/>",
+        "\"",
+        "=",
+        "]>",
+        "\xFF\xFE",
     };
     static const char specials[] = "]>&;\"'\r\n-?!/=< \t#x[";
     const int changes = 1 + random.bounded(4);
     for (int i = 0; i < changes; ++i) {
         const int at = random.bounded(int(xml.size()));
         const char c = random.bounded(3) == 0 ? char(random.bounded(256))
-                                                : specials[random.bounded(int(sizeof specials - 1))];
+                                              : specials[random.bounded(int(sizeof specials - 1))];
         switch (random.bounded(7)) {
-        case 0:
-            xml[at] = c;
-            break;
-        case 1:
-            xml.insert(at, c);
-            break;
-        case 2:
-            xml.remove(at, 1 + random.bounded(3));
-            break;
-        case 3:
-            xml.insert(at, '\n');
-            break;
-        case 4:
-            xml.insert(at, QByteArray(1, '\0'));
-            break;
-        case 5:
-            xml.insert(at, xml.mid(random.bounded(int(xml.size())), random.bounded(20)));
-            break;
-        default:
-            xml.insert(at, pieces[random.bounded(int(sizeof pieces / sizeof *pieces))]);
-            break;
+        case 0: xml[at] = c; break;
+        case 1: xml.insert(at, c); break;
+        case 2: xml.remove(at, 1 + random.bounded(3)); break;
+        case 3: xml.insert(at, '\n'); break;
+        case 4: xml.insert(at, QByteArray(1, '\0')); break;
+        case 5: xml.insert(at, xml.mid(random.bounded(int(xml.size())), random.bounded(20))); break;
+        default: xml.insert(at, pieces[random.bounded(int(sizeof pieces / sizeof *pieces))]); break;
         }
     }
     return xml;
@@ -209,8 +220,9 @@ struct handler_calls final : xml_feed::sink {
     bool element(QXmlStreamReader& parser) override
     {
         const bool start = parser.tokenType() == QXmlStreamReader::StartElement;
-        const bool accepted = start ? handler.startElement(parser.qualifiedName(), parser.attributes())
-                                    : handler.endElement(parser.qualifiedName());
+        const bool accepted =
+            start ? handler.startElement(parser.qualifiedName(), parser.attributes())
+                  : handler.endElement(parser.qualifiedName());
         if (accepted) {
             started = true;
             depth += start ? 1 : -1;
@@ -246,19 +258,20 @@ QString open_line_by_line(const QString& file, const QByteArray& xml, const QStr
     case xml_feed::outcome::refused:
         message = error.isEmpty() ? QString("Unknown error") : error;
         break;
-    case xml_feed::outcome::malformed:
-        message = stop.parser_message;
-        break;
+    case xml_feed::outcome::malformed: message = stop.parser_message; break;
     case xml_feed::outcome::ended:
         message = stop.parser_message.isEmpty() ? QString("Premature end of document.")
                                                 : stop.parser_message;
         break;
     }
     main_window->close_all_documents();
-    return QString("File %1\nParse error at line %2 in XML data:\n%3").arg(file).arg(stop.line).arg(message);
+    return QString("File %1\nParse error at line %2 in XML data:\n%3")
+        .arg(file)
+        .arg(stop.line)
+        .arg(message);
 }
 
-} // namespace
+}  // namespace
 
 class tst_xml_feed : public QObject {
     Q_OBJECT
@@ -296,9 +309,10 @@ private slots:
             fixtures::stop_recording_messages();
             const QString actual = shown.isEmpty() ? QString() : shown.first().text;
             QVERIFY2(shown.size() == (ok ? 0 : 1), qPrintable(QString("damage %1").arg(i)));
-            QVERIFY2(actual == expected, qPrintable(QString("damage %1:\n  line by line: %2\n  reader: %3")
-                                                         .arg(i)
-                                                         .arg(expected, actual)));
+            QVERIFY2(actual == expected,
+                     qPrintable(QString("damage %1:\n  line by line: %2\n  reader: %3")
+                                    .arg(i)
+                                    .arg(expected, actual)));
             if (ok) {
                 ++read;
                 QVERIFY(fixtures::write_open_file(actual_save, file_type));
@@ -414,11 +428,14 @@ private slots:
         for (int i = 0; i < 1500; ++i) {
             const QByteArray xml = damaged(project, random);
             const qint64 refuse_at = random.bounded(2) == 0 ? -1 : 1 + random.bounded(150);
-            const qsizetype piece_size = random.bounded(2) == 0 ? 64 * 1024 : 1 + random.bounded(200);
+            const qsizetype piece_size =
+                random.bounded(2) == 0 ? 64 * 1024 : 1 + random.bounded(200);
             const qsizetype cut = random.bounded(2) == 0 ? 0 : 1 + random.bounded(300);
             const QString problem = compare(xml, piece_size, refuse_at, QString(), cut);
-            QVERIFY2(problem.isEmpty(),
-                     qPrintable(QString("damage %1 (refused tag %2): %3").arg(i).arg(refuse_at).arg(problem)));
+            QVERIFY2(
+                problem.isEmpty(),
+                qPrintable(
+                    QString("damage %1 (refused tag %2): %3").arg(i).arg(refuse_at).arg(problem)));
         }
     }
 };

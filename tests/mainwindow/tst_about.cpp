@@ -41,21 +41,22 @@ const QRect logo_sample(100, 40, 100, 90);
 // top-left corner is at (50, top).
 int logo_mismatches(const QImage& picture, int top)
 {
-    const QImage logo = QImage(":/Resources/tarnix_logo.png").convertToFormat(QImage::Format_ARGB32);
+    const QImage logo =
+        QImage(":/Resources/tarnix_logo.png").convertToFormat(QImage::Format_ARGB32);
     int wrong = 0;
     for (int y = logo_sample.top(); y <= logo_sample.bottom(); ++y) {
         for (int x = logo_sample.left(); x <= logo_sample.right(); ++x) {
             const QRgb expected = logo.pixel(x, y);
             const QRgb seen = picture.pixel(50 + x, top + y);
-            if (qAbs(qRed(expected) - qRed(seen)) > 2 || qAbs(qGreen(expected) - qGreen(seen)) > 2 ||
-                qAbs(qBlue(expected) - qBlue(seen)) > 2)
+            if (qAbs(qRed(expected) - qRed(seen)) > 2 || qAbs(qGreen(expected) - qGreen(seen)) > 2
+                || qAbs(qBlue(expected) - qBlue(seen)) > 2)
                 ++wrong;
         }
     }
     return wrong;
 }
 
-} // namespace
+}  // namespace
 
 class tst_about : public QObject {
     Q_OBJECT
@@ -97,7 +98,8 @@ private slots:
         // The last tick is still painted: the full-size logo fills the middle.
         const QImage picture = picture_of(splash);
         QCOMPARE(picture.size(), QSize(400, 470));
-        QVERIFY(picture.pixelColor(win_help_about::splash_logo_rect(30).center()) != QColor(Qt::white));
+        QVERIFY(picture.pixelColor(win_help_about::splash_logo_rect(30).center())
+                != QColor(Qt::white));
     }
 
     void splash_timer_ends_its_modal_loop()
@@ -154,7 +156,7 @@ private slots:
         // At rest through tick 20, then one pixel up per tick; the second logo
         // rises from below from tick 1101; after tick 1285 the count starts
         // again without a jump (165, 164, 163).
-        const step steps[] = {{1, 144}, {19, 144}, {20, 144}, {21, 143}, {25, 139},
+        const step steps[] = {{1, 144},    {19, 144},   {20, 144},   {21, 143},  {25, 139},
                               {1250, 200}, {1285, 165}, {1286, 164}, {1287, 163}};
         int t = 0;
         for (const step& s : steps) {
@@ -196,7 +198,8 @@ private slots:
         // Between the bands the picture is white.
         QCOMPARE(picture.pixelColor(5, 300), QColor(Qt::white));
         // The frame around the picture: the band colour darkened.
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             QCOMPARE(dialog.palette().color(group, QPalette::Window), band.darker(150));
     }
 

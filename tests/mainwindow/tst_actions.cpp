@@ -124,15 +124,17 @@ class tst_actions : public QObject, protected window_test::window_fixture {
         for (QAction* tool : window->tool_action)
             list << tool;
         list << window->zoom_to_all_action << window->close_action << window->save_as_action
-             << window->print_action << window->print_to_pdf_action
-             << window->find_component_action << window->clean_up_action
-             << window->update_netlist_action << window->realtime_drc_action
-             << window->insulation_check_action << window->bom_action << window->gerber_action
-             << window->drill_action << window->board_and_drills_action;
+             << window->print_action << window->print_to_pdf_action << window->find_component_action
+             << window->clean_up_action << window->update_netlist_action
+             << window->realtime_drc_action << window->insulation_check_action << window->bom_action
+             << window->gerber_action << window->drill_action << window->board_and_drills_action;
         return list;
     }
 
-    static QStringList split(const char* text) { return QString(text).split('|', Qt::SkipEmptyParts); }
+    static QStringList split(const char* text)
+    {
+        return QString(text).split('|', Qt::SkipEmptyParts);
+    }
 
 private slots:
     void initTestCase() { set_program_directories(TARNIX_SOURCE_DIR); }
@@ -159,9 +161,10 @@ private slots:
         QTest::newRow("board") << open_kind::board
                                << "&File|&Edit|&Project|&Document|&Output|&Tools|&Help";
         QTest::newRow("text") << open_kind::text << "&File|&Edit|&Project|&Tools|&Help";
-        QTest::newRow("symbol file") << open_kind::symbol_file << "&File|&Edit|&Symbol|&Tools|&Help";
-        QTest::newRow("footprint file") << open_kind::footprint_file
-                                        << "&File|&Edit|&Footprint|&Tools|&Help";
+        QTest::newRow("symbol file")
+            << open_kind::symbol_file << "&File|&Edit|&Symbol|&Tools|&Help";
+        QTest::newRow("footprint file")
+            << open_kind::footprint_file << "&File|&Edit|&Footprint|&Tools|&Help";
     }
 
     void menu_bar()
@@ -189,32 +192,69 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("expected");
 
-        const QStringList file = {
-            "New{Project,Schematic Symbol,PCB Footprint}",
-            "Open{Project,Schematic Symbol,PCB Footprint}",
-            "-", "&Close", "-", "&Save", "Save &As...", "-", "&Print...", "Print to PDF", "-",
-            "-", "E&xit"};
-        const QStringList tools = {"Options", "-", "Default settings", "-", "XML editor",
-                                   "Char editor", "Length unit converter"};
-        const QStringList help = {"User Manual", "-", "Tarnix on the web", "E-Mail to us", "-",
-                                  "&About"};
+        const QStringList file = {"New{Project,Schematic Symbol,PCB Footprint}",
+                                  "Open{Project,Schematic Symbol,PCB Footprint}",
+                                  "-",
+                                  "&Close",
+                                  "-",
+                                  "&Save",
+                                  "Save &As...",
+                                  "-",
+                                  "&Print...",
+                                  "Print to PDF",
+                                  "-",
+                                  "-",
+                                  "E&xit"};
+        const QStringList tools = {"Options",    "-",           "Default settings",     "-",
+                                   "XML editor", "Char editor", "Length unit converter"};
+        const QStringList help = {"User Manual",  "-", "Tarnix on the web",
+                                  "E-Mail to us", "-", "&About"};
         const QStringList edit = {
-            "&Undo", "&Redo", "&Undo/Redo history", "-", "Cu&t", "&Copy", "&Paste", "-",
-            "Select Track", "Select Connected Tracks", "Select Net", "Select All", "-", "&Delete",
-            "Duplicate", "-", "&Find Component", "-",
+            "&Undo",
+            "&Redo",
+            "&Undo/Redo history",
+            "-",
+            "Cu&t",
+            "&Copy",
+            "&Paste",
+            "-",
+            "Select Track",
+            "Select Connected Tracks",
+            "Select Net",
+            "Select All",
+            "-",
+            "&Delete",
+            "Duplicate",
+            "-",
+            "&Find Component",
+            "-",
             "Transform{Move To,-,Rotate Right,Rotate Left,-,Mirror Horizontal,Mirror Vertical}",
-            "-", "Change Footprint Side", "-", "Properties"};
-        const QStringList text_edit = {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "-",
-                                       "&Find", "-", "Style"};
+            "-",
+            "Change Footprint Side",
+            "-",
+            "Properties"};
+        const QStringList text_edit = {"&Undo",  "&Redo", "-",     "Cu&t", "&Copy",
+                                       "&Paste", "-",     "&Find", "-",    "Style"};
         const QStringList output = {"Bill of Materials", "-", "Gerber", "Drill",
                                     "Board and Drills"};
         const QStringList tabs_sheet = {"Schematic 1", "Board 1", "Info 1", "-",
                                         "Documents Manager"};
-        const QStringList sheet_document = {"Artistic Grid", "Style", "-", "Colours", "Workspace",
-                                            "Page Format and Labelling", "-", "Report NC"};
-        const QStringList board_document = {"Layers", "-", "Grid", "Style", "-", "Colours",
-                                            "Workspace", "-", "Realtime DRC", "Insulation Check",
-                                            "-", "Clean Up", "Update Netlist"};
+        const QStringList sheet_document = {
+            "Artistic Grid", "Style", "-", "Colours", "Workspace", "Page Format and Labelling", "-",
+            "Report NC"};
+        const QStringList board_document = {"Layers",
+                                            "-",
+                                            "Grid",
+                                            "Style",
+                                            "-",
+                                            "Colours",
+                                            "Workspace",
+                                            "-",
+                                            "Realtime DRC",
+                                            "Insulation Check",
+                                            "-",
+                                            "Clean Up",
+                                            "Update Netlist"};
 
         QTest::newRow("no file: File") << open_kind::no_file << "&File" << file;
         QTest::newRow("no file: Tools") << open_kind::no_file << "&Tools" << tools;
@@ -242,8 +282,8 @@ private slots:
         QTest::newRow("symbol file: Edit") << open_kind::symbol_file << "&Edit" << edit;
         QTest::newRow("symbol file: Symbol")
             << open_kind::symbol_file << "&Symbol"
-            << QStringList({"Artistic Grid", "Style", "-", "Colours", "Workspace", "-",
-                            "Properties"});
+            << QStringList(
+                   {"Artistic Grid", "Style", "-", "Colours", "Workspace", "-", "Properties"});
         QTest::newRow("symbol file: Tools") << open_kind::symbol_file << "&Tools" << tools;
 
         QTest::newRow("footprint file: Edit") << open_kind::footprint_file << "&Edit" << edit;
@@ -307,9 +347,12 @@ private slots:
         QFETCH(QStringList, expected);
         open(open_kind::board);
         const QHash<QString, QMenu*> menus = {
-            {"schematic", window->schematic_edit_menu},   {"board", window->board_edit_menu},
-            {"wire", window->wire_menu},                  {"track", window->track_menu},
-            {"select mode", window->select_mode_menu},   {"node edit mode", window->node_edit_mode_menu},
+            {"schematic", window->schematic_edit_menu},
+            {"board", window->board_edit_menu},
+            {"wire", window->wire_menu},
+            {"track", window->track_menu},
+            {"select mode", window->select_mode_menu},
+            {"node edit mode", window->node_edit_mode_menu},
         };
         QCOMPARE(entries(menus.value(menu)), expected);
     }
@@ -328,13 +371,18 @@ private slots:
         QTest::newRow("nothing") << 0 << -1 << 0 << false << QStringList();
         QTest::newRow("wire") << 1 << -1 << 0 << false << QStringList({"Insert Node"});
         QTest::newRow("wire end") << 2 << -1 << 0 << false << QStringList({"Delete Node"});
-        QTest::newRow("polyline segment") << 0 << polyline << 2 << false << QStringList({"Insert Node"});
+        QTest::newRow("polyline segment")
+            << 0 << polyline << 2 << false << QStringList({"Insert Node"});
         QTest::newRow("polyline of 2, vertex") << 0 << polyline << 2 << true << QStringList();
-        QTest::newRow("polyline of 3, vertex") << 0 << polyline << 3 << true << QStringList({"Delete Node"});
+        QTest::newRow("polyline of 3, vertex")
+            << 0 << polyline << 3 << true << QStringList({"Delete Node"});
         QTest::newRow("polygon of 3, vertex") << 0 << polygon << 3 << true << QStringList();
-        QTest::newRow("polygon of 4, vertex") << 0 << polygon << 4 << true << QStringList({"Delete Node"});
-        QTest::newRow("polygon segment") << 0 << polygon << 3 << false << QStringList({"Insert Node"});
-        QTest::newRow("rectangle, vertex") << 0 << int(object_type::rectangle) << 4 << true << QStringList();
+        QTest::newRow("polygon of 4, vertex")
+            << 0 << polygon << 4 << true << QStringList({"Delete Node"});
+        QTest::newRow("polygon segment")
+            << 0 << polygon << 3 << false << QStringList({"Insert Node"});
+        QTest::newRow("rectangle, vertex")
+            << 0 << int(object_type::rectangle) << 4 << true << QStringList();
         QTest::newRow("wire and polygon vertex")
             << 1 << polygon << 4 << true << QStringList({"Insert Node", "Delete Node"});
     }
@@ -424,12 +472,14 @@ private slots:
                                      + "Insert Wire|Insert Pad/Via|Insert Component|Set Origin|"
                                        "Component Edit|&Find Component|Clean Up|Update Netlist|"
                                        "Gerber|Drill|Board and Drills";
-        QTest::newRow("symbol file") << open_kind::symbol_file
-                                     << QString(common) + "Insert Polyline|Insert Pin|Bill of Materials";
+        QTest::newRow("symbol file")
+            << open_kind::symbol_file
+            << QString(common) + "Insert Polyline|Insert Pin|Bill of Materials";
         QTest::newRow("footprint file")
             << open_kind::footprint_file
-            << QString(common) + "Insert Polyline|Insert Pad/Via|Set Origin|Gerber|Drill|"
-                                 "Board and Drills";
+            << QString(common)
+                   + "Insert Polyline|Insert Pad/Via|Set Origin|Gerber|Drill|"
+                     "Board and Drills";
     }
 
     void document_actions()
@@ -490,7 +540,8 @@ private slots:
             QVERIFY(window->tool_action[code]->isCheckable());
         }
         QCOMPARE(window->tool_action[tool_code::wire]->text(), QString("Insert Wire"));
-        QCOMPARE(window->tool_action[tool_code::place_floating]->text(), QString("Insert Component"));
+        QCOMPARE(window->tool_action[tool_code::place_floating]->text(),
+                 QString("Insert Component"));
         // Drag mode and all-layer node edit are on at start.
         QVERIFY(window->drag_mode_action->isChecked());
         QVERIFY(!window->move_mode_action->isChecked());
@@ -516,12 +567,12 @@ private slots:
                  QStringList({"New Project", "Open Project", "&Save", "&Print..."}));
         QCOMPARE(toolbar_texts(window->zoom_toolbar),
                  QStringList({"Zoom", "Zoom to All", "Hand", "Set Origin", "Ruler"}));
-        QCOMPARE(toolbar_texts(window->drawing_toolbar),
-                 QStringList({"Select", "Node Edit", "Insert Wire", "Insert Text",
-                              "Insert Polyline", "Insert Circle", "Insert Rectangle",
-                              "Insert Polygon", "Insert Pin", "Insert Pad/Via", "Insert Component",
-                              "Insert Module Port", "Insert Power", "Component Edit",
-                              "Update Netlist"}));
+        QCOMPARE(
+            toolbar_texts(window->drawing_toolbar),
+            QStringList({"Select", "Node Edit", "Insert Wire", "Insert Text", "Insert Polyline",
+                         "Insert Circle", "Insert Rectangle", "Insert Polygon", "Insert Pin",
+                         "Insert Pad/Via", "Insert Component", "Insert Module Port", "Insert Power",
+                         "Component Edit", "Update Netlist"}));
         // The toolbar's New and Open are not the submenus' entries.
         QVERIFY(window->new_project_action != window->new_project_menu_action);
         QCOMPARE(window->new_project_action->shortcut(), QKeySequence());
@@ -633,8 +684,8 @@ private slots:
             const QKeySequence key = action->shortcut();
             if (key.isEmpty())
                 continue;
-            QVERIFY2(!owner.contains(key),
-                     qPrintable(key.toString() + ": " + owner.value(key) + " and " + action->text()));
+            QVERIFY2(!owner.contains(key), qPrintable(key.toString() + ": " + owner.value(key)
+                                                      + " and " + action->text()));
             owner.insert(key, action->text());
         }
         QCOMPARE(owner.value(QKeySequence("Ctrl+A")), QString("Save &As..."));
@@ -671,11 +722,16 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("absolute path") << "/home/user/Projects/amplifier.tpf" << "amplifier.tpf" << true;
-        QTest::newRow("relative path") << "Projects/sub/filter.ssf" << "filter.ssf" << true;
-        QTest::newRow("bare name") << "board.pff" << "board.pff" << true;
-        QTest::newRow("name with blanks") << "/tmp/my project 2.tpf" << "my project 2.tpf" << true;
-        QTest::newRow("empty") << "" << "" << false;
+        QTest::newRow("absolute path") << "/home/user/Projects/amplifier.tpf"
+                                       << "amplifier.tpf" << true;
+        QTest::newRow("relative path") << "Projects/sub/filter.ssf"
+                                       << "filter.ssf" << true;
+        QTest::newRow("bare name") << "board.pff"
+                                   << "board.pff" << true;
+        QTest::newRow("name with blanks") << "/tmp/my project 2.tpf"
+                                          << "my project 2.tpf" << true;
+        QTest::newRow("empty") << ""
+                               << "" << false;
     }
 
     void recent_entries()

@@ -69,18 +69,47 @@ int dialog_mode(QDialog* dialog)
 // The slots that act on the current document or open a dialog, for the
 // no-file table.
 const char* const all_slots[] = {
-    "actions_escape", "connection_exit", "connection_add_via", "edit_undo", "edit_redo",
-    "edit_undo_redo_history", "actions_add", "actions_zoom_to_all", "mainwindow_zoom_in",
-    "mainwindow_zoom_out", "mainwindow_panUp", "mainwindow_panDown", "mainwindow_panLeft",
-    "mainwindow_panRight", "documents_style", "documents_artistic_grid", "documents_colours",
-    "documents_workspace", "documents_grid", "documents_page", "documents_layers",
-    "documents_realtime_drc", "documents_insulation_check", "output_bom", "output_gerber",
-    "output_board_and_drills", "output_drill", "tools_options", "tools_general_default_settings",
-    "tools_xml_editor", "tools_char_editor", "tools_length_unit_converter", "help_user_manual",
-    "help_web", "help_email", "help_about", "actions_select", "actions_connection",
+    "actions_escape",
+    "connection_exit",
+    "connection_add_via",
+    "edit_undo",
+    "edit_redo",
+    "edit_undo_redo_history",
+    "actions_add",
+    "actions_zoom_to_all",
+    "mainwindow_zoom_in",
+    "mainwindow_zoom_out",
+    "mainwindow_panUp",
+    "mainwindow_panDown",
+    "mainwindow_panLeft",
+    "mainwindow_panRight",
+    "documents_style",
+    "documents_artistic_grid",
+    "documents_colours",
+    "documents_workspace",
+    "documents_grid",
+    "documents_page",
+    "documents_layers",
+    "documents_realtime_drc",
+    "documents_insulation_check",
+    "output_bom",
+    "output_gerber",
+    "output_board_and_drills",
+    "output_drill",
+    "tools_options",
+    "tools_general_default_settings",
+    "tools_xml_editor",
+    "tools_char_editor",
+    "tools_length_unit_converter",
+    "help_user_manual",
+    "help_web",
+    "help_email",
+    "help_about",
+    "actions_select",
+    "actions_connection",
 };
 
-} // namespace
+}  // namespace
 
 class tst_command_slots : public QObject, protected window_fixture {
     Q_OBJECT
@@ -158,55 +187,87 @@ private slots:
         const auto board = open_kind::board;
         const QString none;
         // Slots that end the operation before they act.
-        QTest::newRow("Esc") << QByteArray("actions_escape") << sheet << true << none << none << -1 << none;
-        QTest::newRow("Exit of the track menu") << QByteArray("connection_exit") << board << true << none << none << -1 << none;
-        QTest::newRow("select tool") << QByteArray("actions_select") << sheet << true << none << none << -1 << none;
-        QTest::newRow("undo") << QByteArray("edit_undo") << sheet << true << none << none << -1 << none;
-        QTest::newRow("redo") << QByteArray("edit_redo") << board << true << none << none << -1 << none;
-        QTest::newRow("undo history") << QByteArray("edit_undo_redo_history") << sheet << true
-                                      << "win_undo_redo_history" << "Undo/Redo History" << -1 << none;
-        QTest::newRow("insert component") << QByteArray("actions_add") << sheet << true
-                                          << "win_add_component" << "Insert Component" << 0 << none;
+        QTest::newRow("Esc") << QByteArray("actions_escape") << sheet << true << none << none << -1
+                             << none;
+        QTest::newRow("Exit of the track menu")
+            << QByteArray("connection_exit") << board << true << none << none << -1 << none;
+        QTest::newRow("select tool")
+            << QByteArray("actions_select") << sheet << true << none << none << -1 << none;
+        QTest::newRow("undo") << QByteArray("edit_undo") << sheet << true << none << none << -1
+                              << none;
+        QTest::newRow("redo") << QByteArray("edit_redo") << board << true << none << none << -1
+                              << none;
+        QTest::newRow("undo history")
+            << QByteArray("edit_undo_redo_history") << sheet << true << "win_undo_redo_history"
+            << "Undo/Redo History" << -1 << none;
+        QTest::newRow("insert component")
+            << QByteArray("actions_add") << sheet << true << "win_add_component"
+            << "Insert Component" << 0 << none;
         QTest::newRow("default settings") << QByteArray("tools_general_default_settings") << board
                                           << true << "win_settings" << none << 0 << none;
-        QTest::newRow("style, sheet") << QByteArray("documents_style") << sheet << true << "win_settings" << none << 1 << none;
-        QTest::newRow("style, board") << QByteArray("documents_style") << board << true << "win_settings" << none << 5 << none;
-        QTest::newRow("artistic grid") << QByteArray("documents_artistic_grid") << sheet << true << "win_settings" << none << 2 << none;
-        QTest::newRow("colours, sheet") << QByteArray("documents_colours") << sheet << true << "win_settings" << none << 3 << none;
-        QTest::newRow("colours, board") << QByteArray("documents_colours") << board << true << "win_settings" << none << 7 << none;
-        QTest::newRow("workspace, sheet") << QByteArray("documents_workspace") << sheet << true << "win_settings" << none << 4 << none;
-        QTest::newRow("workspace, board") << QByteArray("documents_workspace") << board << true << "win_settings" << none << 8 << none;
-        QTest::newRow("grid") << QByteArray("documents_grid") << board << true << "win_settings" << none << 6 << none;
+        QTest::newRow("style, sheet") << QByteArray("documents_style") << sheet << true
+                                      << "win_settings" << none << 1 << none;
+        QTest::newRow("style, board") << QByteArray("documents_style") << board << true
+                                      << "win_settings" << none << 5 << none;
+        QTest::newRow("artistic grid") << QByteArray("documents_artistic_grid") << sheet << true
+                                       << "win_settings" << none << 2 << none;
+        QTest::newRow("colours, sheet") << QByteArray("documents_colours") << sheet << true
+                                        << "win_settings" << none << 3 << none;
+        QTest::newRow("colours, board") << QByteArray("documents_colours") << board << true
+                                        << "win_settings" << none << 7 << none;
+        QTest::newRow("workspace, sheet") << QByteArray("documents_workspace") << sheet << true
+                                          << "win_settings" << none << 4 << none;
+        QTest::newRow("workspace, board") << QByteArray("documents_workspace") << board << true
+                                          << "win_settings" << none << 8 << none;
+        QTest::newRow("grid") << QByteArray("documents_grid") << board << true << "win_settings"
+                              << none << 6 << none;
         QTest::newRow("page") << QByteArray("documents_page") << sheet << true << "win_page"
                               << "Page Format and Labelling" << -1 << none;
-        QTest::newRow("layers") << QByteArray("documents_layers") << board << true << "win_edit_layers" << "Layers" << -1 << none;
-        QTest::newRow("bill of materials") << QByteArray("output_bom") << sheet << true
-                                           << "win_bill_of_materials" << "Bill of Materials" << -1 << none;
-        QTest::newRow("gerber") << QByteArray("output_gerber") << board << true << "win_gerber" << "Gerber" << 0 << none;
-        QTest::newRow("board and drills") << QByteArray("output_board_and_drills") << board << true
-                                          << "win_gerber" << "Board and Drills" << 1 << none;
-        QTest::newRow("drill") << QByteArray("output_drill") << board << true << "win_drill" << "Drill" << -1 << none;
-        QTest::newRow("about") << QByteArray("help_about") << sheet << true << "win_help_about" << none << -1 << none;
+        QTest::newRow("layers") << QByteArray("documents_layers") << board << true
+                                << "win_edit_layers"
+                                << "Layers" << -1 << none;
+        QTest::newRow("bill of materials")
+            << QByteArray("output_bom") << sheet << true << "win_bill_of_materials"
+            << "Bill of Materials" << -1 << none;
+        QTest::newRow("gerber") << QByteArray("output_gerber") << board << true << "win_gerber"
+                                << "Gerber" << 0 << none;
+        QTest::newRow("board and drills")
+            << QByteArray("output_board_and_drills") << board << true << "win_gerber"
+            << "Board and Drills" << 1 << none;
+        QTest::newRow("drill") << QByteArray("output_drill") << board << true << "win_drill"
+                               << "Drill" << -1 << none;
+        QTest::newRow("about") << QByteArray("help_about") << sheet << true << "win_help_about"
+                               << none << -1 << none;
         QTest::newRow("web") << QByteArray("help_web") << sheet << true << none << none << -1
                              << "https://tarnix.invalid/";
         QTest::newRow("mail") << QByteArray("help_email") << board << true << none << none << -1
                               << "mailto:support@tarnix.invalid";
         // Slots that leave it running.
-        QTest::newRow("realtime DRC") << QByteArray("documents_realtime_drc") << board << false
-                                      << "win_drc" << "Realtime DRC" << 0 << none;
-        QTest::newRow("insulation check") << QByteArray("documents_insulation_check") << board << false
-                                          << "win_drc" << "Insulation Check" << 1 << none;
-        QTest::newRow("options") << QByteArray("tools_options") << sheet << false << "win_options" << "Options" << -1 << none;
-        QTest::newRow("XML editor") << QByteArray("tools_xml_editor") << sheet << false
-                                    << "win_xml_editor" << "XML Editor" << -1 << none;
-        QTest::newRow("char editor") << QByteArray("tools_char_editor") << board << false
-                                     << "win_char_editor" << "New[*] - Char Editor" << -1 << none;
-        QTest::newRow("converter") << QByteArray("tools_length_unit_converter") << sheet << false
-                                   << "win_converter" << "Length Unit Converter" << -1 << none;
-        QTest::newRow("Add Via") << QByteArray("connection_add_via") << board << false << none << none << -1 << none;
-        QTest::newRow("zoom to all") << QByteArray("actions_zoom_to_all") << sheet << false << none << none << -1 << none;
-        QTest::newRow("PageUp") << QByteArray("mainwindow_zoom_in") << sheet << false << none << none << -1 << none;
-        QTest::newRow("left arrow") << QByteArray("mainwindow_panLeft") << board << false << none << none << -1 << none;
+        QTest::newRow("realtime DRC")
+            << QByteArray("documents_realtime_drc") << board << false << "win_drc"
+            << "Realtime DRC" << 0 << none;
+        QTest::newRow("insulation check")
+            << QByteArray("documents_insulation_check") << board << false << "win_drc"
+            << "Insulation Check" << 1 << none;
+        QTest::newRow("options") << QByteArray("tools_options") << sheet << false << "win_options"
+                                 << "Options" << -1 << none;
+        QTest::newRow("XML editor")
+            << QByteArray("tools_xml_editor") << sheet << false << "win_xml_editor"
+            << "XML Editor" << -1 << none;
+        QTest::newRow("char editor")
+            << QByteArray("tools_char_editor") << board << false << "win_char_editor"
+            << "New[*] - Char Editor" << -1 << none;
+        QTest::newRow("converter")
+            << QByteArray("tools_length_unit_converter") << sheet << false << "win_converter"
+            << "Length Unit Converter" << -1 << none;
+        QTest::newRow("Add Via") << QByteArray("connection_add_via") << board << false << none
+                                 << none << -1 << none;
+        QTest::newRow("zoom to all")
+            << QByteArray("actions_zoom_to_all") << sheet << false << none << none << -1 << none;
+        QTest::newRow("PageUp") << QByteArray("mainwindow_zoom_in") << sheet << false << none
+                                << none << -1 << none;
+        QTest::newRow("left arrow")
+            << QByteArray("mainwindow_panLeft") << board << false << none << none << -1 << none;
     }
 
     void slot_with_running_operation()
@@ -340,12 +401,14 @@ private slots:
         QTest::addColumn<QByteArray>("slot");
         QTest::addColumn<int>("code");
         const std::pair<const char*, int> rows[] = {
-            {"actions_edit_node", 1}, {"actions_zoom", 2},         {"actions_hand", 3},
-            {"actions_connection", 4}, {"actions_polyline", 5},    {"actions_polygon", 6},
-            {"actions_circle", 7},    {"actions_rectangle", 8},    {"actions_text", 9},
-            {"actions_pin", 10},      {"actions_padvia", 11},      {"actions_port", 12},
-            {"actions_set_origin", 14}, {"actions_ruler", 15},     {"actions_add_power", 16},
-            {"actions_edit_component", 17},
+            {"actions_edit_node", 1},   {"actions_zoom", 2},
+            {"actions_hand", 3},        {"actions_connection", 4},
+            {"actions_polyline", 5},    {"actions_polygon", 6},
+            {"actions_circle", 7},      {"actions_rectangle", 8},
+            {"actions_text", 9},        {"actions_pin", 10},
+            {"actions_padvia", 11},     {"actions_port", 12},
+            {"actions_set_origin", 14}, {"actions_ruler", 15},
+            {"actions_add_power", 16},  {"actions_edit_component", 17},
         };
         for (const auto& row : rows)
             QTest::newRow(row.first) << QByteArray(row.first) << row.second;

@@ -74,8 +74,8 @@ class tst_doc_manager : public QObject, protected window_test::window_fixture {
     QWidget* current_document()
     {
         return window->current_document_kind() == doc_kinds::text
-            ? static_cast<QWidget*>(current_text_edit)
-            : static_cast<QWidget*>(current_view);
+                   ? static_cast<QWidget*>(current_text_edit)
+                   : static_cast<QWidget*>(current_view);
     }
 
     // What must hold whenever the manager is idle: row i is tab i by name,
@@ -299,8 +299,8 @@ private slots:
         QStringList entries;
         for (QAction* action : manager.context_menu->actions())
             entries << (action->isSeparator() ? "-" : action->text());
-        QCOMPARE(entries, (QStringList{"Add", "-", "Remove", "-", "Rename", "-", "Move Up",
-                                       "Move Down"}));
+        QCOMPARE(entries,
+                 (QStringList{"Add", "-", "Remove", "-", "Rename", "-", "Move Up", "Move Down"}));
         // The menu runs its own loop; close it as soon as it shows.
         QTimer::singleShot(0, manager.context_menu, &QMenu::close);
         manager.popup_menu(QPoint());
@@ -322,12 +322,10 @@ private slots:
             << "S" << 0 << 0 << "Can't erase all documents" << QStringList{"Schematic 1"};
         QTest::newRow("the last document, a board")
             << "B" << 0 << 0 << "Can't erase all documents" << QStringList{"Board 1"};
-        QTest::newRow("yes")
-            << "SBT" << 1 << 0 << "Do you want to definitively remove Board 1?"
-            << QStringList{"Schematic 1", "Info 1"};
-        QTest::newRow("no")
-            << "SBT" << 1 << 1 << "Do you want to definitively remove Board 1?"
-            << QStringList{"Schematic 1", "Board 1", "Info 1"};
+        QTest::newRow("yes") << "SBT" << 1 << 0 << "Do you want to definitively remove Board 1?"
+                             << QStringList{"Schematic 1", "Info 1"};
+        QTest::newRow("no") << "SBT" << 1 << 1 << "Do you want to definitively remove Board 1?"
+                            << QStringList{"Schematic 1", "Board 1", "Info 1"};
         QTest::newRow("a text document")
             << "STS" << 1 << 0 << "Do you want to definitively remove Info 1?"
             << QStringList{"Schematic 1", "Schematic 2"};
@@ -410,27 +408,27 @@ private slots:
 
         QTest::newRow("a sheet") << "SST" << 1 << "Power"
                                  << QStringList{"Schematic 1", "Power", "Info 1"} << false << true;
-        QTest::newRow("a text document") << "SBT" << 2 << "Notes"
-                                         << QStringList{"Schematic 1", "Board 1", "Notes"}
-                                         << false << true;
+        QTest::newRow("a text document")
+            << "SBT" << 2 << "Notes" << QStringList{"Schematic 1", "Board 1", "Notes"} << false
+            << true;
         QTest::newRow("the board") << "SB" << 1 << "Main board"
                                    << QStringList{"Schematic 1", "Main board"} << false << true;
-        QTest::newRow("its own name again") << "SB" << 0 << "Schematic 1"
-                                            << QStringList{"Schematic 1", "Board 1"} << false
-                                            << false;
-        QTest::newRow("name of a sheet") << "SST" << 0 << "Schematic 2"
-                                         << QStringList{"Schematic 1", "Schematic 2", "Info 1"}
-                                         << true << false;
-        QTest::newRow("name of a text, on a board") << "SBT" << 1 << "Info 1"
-                                                    << QStringList{"Schematic 1", "Board 1", "Info 1"}
-                                                    << true << false;
-        QTest::newRow("other case is another name") << "SB" << 1 << "schematic 1"
-                                                    << QStringList{"Schematic 1", "schematic 1"}
-                                                    << false << true;
-        QTest::newRow("empty") << "SB" << 1 << "" << QStringList{"Schematic 1", "Board 1"}
-                               << false << false;
-        QTest::newRow("cancelled") << "SB" << 1 << QString() << QStringList{"Schematic 1", "Board 1"}
-                                   << false << false;
+        QTest::newRow("its own name again")
+            << "SB" << 0 << "Schematic 1" << QStringList{"Schematic 1", "Board 1"} << false
+            << false;
+        QTest::newRow("name of a sheet")
+            << "SST" << 0 << "Schematic 2" << QStringList{"Schematic 1", "Schematic 2", "Info 1"}
+            << true << false;
+        QTest::newRow("name of a text, on a board")
+            << "SBT" << 1 << "Info 1" << QStringList{"Schematic 1", "Board 1", "Info 1"} << true
+            << false;
+        QTest::newRow("other case is another name")
+            << "SB" << 1 << "schematic 1" << QStringList{"Schematic 1", "schematic 1"} << false
+            << true;
+        QTest::newRow("empty") << "SB" << 1 << "" << QStringList{"Schematic 1", "Board 1"} << false
+                               << false;
+        QTest::newRow("cancelled")
+            << "SB" << 1 << QString() << QStringList{"Schematic 1", "Board 1"} << false << false;
     }
 
     void rename()
@@ -612,8 +610,8 @@ private slots:
         QCOMPARE(texts, (QStringList{"New Schematic", "New Board", "New Info"}));
 
         // Only the chosen kind's field shows.
-        const QList<QList<bool>> shown = {{true, false, false}, {false, true, false},
-                                          {false, false, true}, {true, false, false}};
+        const QList<QList<bool>> shown = {
+            {true, false, false}, {false, true, false}, {false, false, true}, {true, false, false}};
         const int order[] = {0, 1, 2, 0};
         for (int step = 0; step < 4; ++step) {
             add.kind_buttons[order[step]]->setChecked(true);

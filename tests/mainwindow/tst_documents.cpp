@@ -72,7 +72,8 @@ class tst_documents : public QObject, protected window_fixture {
         const QString where = QString("switch to %1: ").arg(index);
         if (current_view != nullptr && !alive(current_view))
             probe_faults << where + "current_view names a deleted view";
-        if (current_view != nullptr && alive(current_view) && current_scene != current_view->doc_scene)
+        if (current_view != nullptr && alive(current_view)
+            && current_scene != current_view->doc_scene)
             probe_faults << where + "current_scene is not current_view's scene";
         if (current_text_edit != nullptr && !alive(current_text_edit))
             probe_faults << where + "current_text_edit names a deleted editor";
@@ -474,7 +475,7 @@ private slots:
         QVERIFY(!window->isWindowModified());
         QCOMPARE(window->current_document_kind(), doc_kinds::none);
         if (tabs.size() > 1 && current == tabs.size() - 1)
-            QVERIFY(probe_calls > calls_before); // the tab widget did switch meanwhile
+            QVERIFY(probe_calls > calls_before);  // the tab widget did switch meanwhile
     }
 
     void reopen_after_close()
@@ -495,14 +496,14 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("gap") << QStringList{"SSchematic 1", "SSchematic 3"}
                              << int(doc_kinds::schematic) << "Schematic 2";
-        QTest::newRow("text named Board 1") << QStringList{"TBoard 1"} << int(doc_kinds::board)
-                                            << "Board 2";
-        QTest::newRow("sheet named Info 1") << QStringList{"SInfo 1", "TInfo 2"}
-                                            << int(doc_kinds::text) << "Info 3";
-        QTest::newRow("case counts") << QStringList{"Sschematic 1"} << int(doc_kinds::schematic)
-                                     << "Schematic 1";
-        QTest::newRow("no prefix match") << QStringList{"SSchematic 10"}
-                                         << int(doc_kinds::schematic) << "Schematic 1";
+        QTest::newRow("text named Board 1")
+            << QStringList{"TBoard 1"} << int(doc_kinds::board) << "Board 2";
+        QTest::newRow("sheet named Info 1")
+            << QStringList{"SInfo 1", "TInfo 2"} << int(doc_kinds::text) << "Info 3";
+        QTest::newRow("case counts")
+            << QStringList{"Sschematic 1"} << int(doc_kinds::schematic) << "Schematic 1";
+        QTest::newRow("no prefix match")
+            << QStringList{"SSchematic 10"} << int(doc_kinds::schematic) << "Schematic 1";
     }
 
     void default_document_name()

@@ -76,7 +76,7 @@ bool clipboard_is_empty()
            && clipboard_nodes.isEmpty();
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(between)
 
@@ -194,9 +194,8 @@ private slots:
         QTest::addColumn<int>("text_type");
         QTest::addColumn<QByteArray>("slot");
         QTest::addColumn<QString>("message");
-        QTest::newRow("symbol, cut ident")
-            << open_kind::symbol_file << int(object_type::ident) << QByteArray("edit_cut")
-            << "Can't cut Ident or Value";
+        QTest::newRow("symbol, cut ident") << open_kind::symbol_file << int(object_type::ident)
+                                           << QByteArray("edit_cut") << "Can't cut Ident or Value";
         QTest::newRow("symbol, copy value")
             << open_kind::symbol_file << int(object_type::value) << QByteArray("edit_copy")
             << "Can't copy Ident or Value";
@@ -204,8 +203,8 @@ private slots:
             << open_kind::symbol_file << int(object_type::ident) << QByteArray("edit_delete")
             << "Can't delete Ident or Value";
         QTest::newRow("footprint, duplicate ident")
-            << open_kind::footprint_file << int(object_type::ident)
-            << QByteArray("edit_duplicate") << "Can't duplicate Ident or Value";
+            << open_kind::footprint_file << int(object_type::ident) << QByteArray("edit_duplicate")
+            << "Can't duplicate Ident or Value";
         QTest::newRow("footprint, cut value")
             << open_kind::footprint_file << int(object_type::value) << QByteArray("edit_cut")
             << "Can't cut Ident or Value";
@@ -252,15 +251,13 @@ private slots:
         QTest::newRow("symbol, rectangle and value")
             << open_kind::symbol_file << QList<int>{rectangle, value} << false;
         QTest::newRow("symbol, nothing") << open_kind::symbol_file << QList<int>{} << true;
-        QTest::newRow("footprint, ident") << open_kind::footprint_file << QList<int>{ident}
-                                          << false;
-        QTest::newRow("footprint, text") << open_kind::footprint_file << QList<int>{text}
-                                         << true;
+        QTest::newRow("footprint, ident")
+            << open_kind::footprint_file << QList<int>{ident} << false;
+        QTest::newRow("footprint, text") << open_kind::footprint_file << QList<int>{text} << true;
         // A project never refuses, whatever text types are selected.
         QTest::newRow("project sheet, ident and value")
             << open_kind::sheet << QList<int>{ident, value} << true;
-        QTest::newRow("project board, ident") << open_kind::board << QList<int>{ident}
-                                              << true;
+        QTest::newRow("project board, ident") << open_kind::board << QList<int>{ident} << true;
     }
     void selection_editable()
     {
@@ -298,16 +295,16 @@ private slots:
             << r1_r5 << QStringList{} << QStringList{"R6"} << "R" << true << "R7";
         QTest::newRow("floating R6 not asked for")
             << r1_r5 << QStringList{} << QStringList{"R6"} << "R" << false << "R6";
-        QTest::newRow("gap: R1 and R3") << QStringList{"R3", "R1"} << QStringList{}
-                                        << QStringList{} << "R" << false << "R2";
-        QTest::newRow("board counts too") << QStringList{"R1"} << QStringList{"R2"}
-                                          << QStringList{} << "R" << false << "R3";
+        QTest::newRow("gap: R1 and R3")
+            << QStringList{"R3", "R1"} << QStringList{} << QStringList{} << "R" << false << "R2";
+        QTest::newRow("board counts too")
+            << QStringList{"R1"} << QStringList{"R2"} << QStringList{} << "R" << false << "R3";
         QTest::newRow("R10 does not take R1")
             << QStringList{"R10"} << QStringList{} << QStringList{} << "R" << false << "R1";
-        QTest::newRow("case matters") << QStringList{"r1"} << QStringList{} << QStringList{}
-                                      << "R" << false << "R1";
-        QTest::newRow("other prefix") << r1_r5 << QStringList{} << QStringList{"U1"} << "U"
-                                      << true << "U2";
+        QTest::newRow("case matters")
+            << QStringList{"r1"} << QStringList{} << QStringList{} << "R" << false << "R1";
+        QTest::newRow("other prefix")
+            << r1_r5 << QStringList{} << QStringList{"U1"} << "U" << true << "U2";
     }
     void make_unique_ident()
     {
@@ -471,9 +468,8 @@ private slots:
         // Sheet: symbol U1 with pins a and b, wire a-n1 on to a-n2 and wire
         // b-j on to j's two further wires.
         QTest::newRow("sheet symbol")
-            << open_kind::sheet
-            << QStringList{"wire a-n1", "wire n1-n2", "wire b-j", "wire j-n5", "wire j-n6",
-                           "shape"};
+            << open_kind::sheet << QStringList{"wire a-n1", "wire n1-n2", "wire b-j",
+                                               "wire j-n5", "wire j-n6",  "shape"};
     }
     void delete_component()
     {
@@ -574,8 +570,7 @@ private slots:
         QTest::newRow("halves of both signs go up")
             << QPointF(-12340.5, 5999.5) << QPoint(-12340, 6000);
         QTest::newRow("mirrored") << QPointF(12340.5, -5999.5) << QPoint(12341, -5999);
-        QTest::newRow("below and above a half")
-            << QPointF(-0.51, 0.49) << QPoint(-1, 0);
+        QTest::newRow("below and above a half") << QPointF(-0.51, 0.49) << QPoint(-1, 0);
         QTest::newRow("whole") << QPointF(-7, 8) << QPoint(-7, 8);
     }
     void rounded_scene_point()
@@ -605,8 +600,7 @@ private slots:
         QCursor::setPos(current_view->viewport()->mapToGlobal(pixel));
         if (current_view->viewport()->mapFromGlobal(QCursor::pos()) != pixel)
             QSKIP("the platform does not move the cursor");
-        const QPoint cursor =
-            win_main::rounded_scene_point(current_view->mapToScene(pixel));
+        const QPoint cursor = win_main::rounded_scene_point(current_view->mapToScene(pixel));
 
         window->edit_paste();
         QVERIFY(window->operation_active);
@@ -702,9 +696,12 @@ private slots:
         QTest::addColumn<QByteArray>("slot");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("system_clipboard");
-        QTest::newRow("cut") << QByteArray("edit_cut") << "abc " << "def";
-        QTest::newRow("copy") << QByteArray("edit_copy") << "abc def" << "def";
-        QTest::newRow("paste") << QByteArray("edit_paste") << "abc XY" << "XY";
+        QTest::newRow("cut") << QByteArray("edit_cut") << "abc "
+                             << "def";
+        QTest::newRow("copy") << QByteArray("edit_copy") << "abc def"
+                              << "def";
+        QTest::newRow("paste") << QByteArray("edit_paste") << "abc XY"
+                               << "XY";
     }
     void text_document()
     {

@@ -84,7 +84,7 @@ bool same_icon(const QIcon& a, const QString& path)
     return !a.isNull() && a.pixmap(16, 16).toImage() == b.pixmap(16, 16).toImage();
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(doc)
 
@@ -102,14 +102,9 @@ class tst_edit_selection : public QObject, protected window_fixture {
     void open(doc kind)
     {
         switch (kind) {
-        case doc::symbol_file:
-            window->file_new_ssf();
-            return;
-        case doc::footprint_file:
-            window->file_new_pff();
-            return;
-        default:
-            break;
+        case doc::symbol_file: window->file_new_ssf(); return;
+        case doc::footprint_file: window->file_new_pff(); return;
+        default: break;
         }
         open_project("SSBT", kind == doc::board ? 2 : kind == doc::second_sheet ? 1 : 0);
         current_view->setUpdatesEnabled(true);
@@ -285,7 +280,7 @@ private slots:
         object_data* via = terminal(object_type::via, v);
         object_data* pad2 = terminal(object_type::pad, p2);
         QList<QPair<QString, object_data*>> wires{
-            {"w0", wire(z, p1)}, {"w1", wire(p1, b)}, {"w2", wire(b, v)},
+            {"w0", wire(z, p1)},      {"w1", wire(p1, b)},      {"w2", wire(b, v)},
             {"w3", wire(v, t, 0, 8)}, {"w4", wire(t, e, 0, 8)}, {"w5", wire(f, t, 0, 8)},
             {"w6", wire(e, p2, 0, 8)}};
         if (via_branch)
@@ -324,11 +319,16 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("net 1, all layers") << "n1b" << "n1a n1b n1c R";
-        QTest::newRow("net 2") << "n2a" << "n2a n2b R";
-        QTest::newRow("conflict mark selects nothing more") << "x12" << "x12 R";
-        QTest::newRow("another conflict") << "x23" << "x23 R";
-        QTest::newRow("no net selects nothing more") << "f0" << "f0 R";
+        QTest::newRow("net 1, all layers") << "n1b"
+                                           << "n1a n1b n1c R";
+        QTest::newRow("net 2") << "n2a"
+                               << "n2a n2b R";
+        QTest::newRow("conflict mark selects nothing more") << "x12"
+                                                            << "x12 R";
+        QTest::newRow("another conflict") << "x23"
+                                          << "x23 R";
+        QTest::newRow("no net selects nothing more") << "f0"
+                                                     << "f0 R";
     }
     void select_net()
     {
@@ -354,13 +354,17 @@ private slots:
         node_data* f1 = free_node(300000, 0, 0);
         node_data* f2 = free_node(300000, 20000, 0);
         node_data* f3 = free_node(300000, 40000, 0);
-        QList<QPair<QString, object_data*>> objects{
-            {"n1a", wire(a, m1, 1)},         {"n1b", wire(m1, d, 1)},
-            {"n1c", wire(d, a, 1, 8)},       {"n2a", wire(b, m2, 2)},
-            {"n2b", wire(m2, b, 2, 8)},      {"x12", wire(a, b, -1)},
-            {"x23", wire(b, c, -1)},         {"f0", wire(f1, f2, 0)},
-            {"g0", wire(f2, f3, 0)},         {"R", rect(0, 100000)},
-            {"pad", pad_a}};
+        QList<QPair<QString, object_data*>> objects{{"n1a", wire(a, m1, 1)},
+                                                    {"n1b", wire(m1, d, 1)},
+                                                    {"n1c", wire(d, a, 1, 8)},
+                                                    {"n2a", wire(b, m2, 2)},
+                                                    {"n2b", wire(m2, b, 2, 8)},
+                                                    {"x12", wire(a, b, -1)},
+                                                    {"x23", wire(b, c, -1)},
+                                                    {"f0", wire(f1, f2, 0)},
+                                                    {"g0", wire(f2, f3, 0)},
+                                                    {"R", rect(0, 100000)},
+                                                    {"pad", pad_a}};
         object_data* first = nullptr;
         for (const auto& entry : objects) {
             if (entry.first == start)
@@ -408,16 +412,26 @@ private slots:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("nothing selected") << "" << "A";
-        QTest::newRow("component to component") << "A" << "B";
-        QTest::newRow("last component to first object") << "B" << "r1";
-        QTest::newRow("object to object") << "r1" << "r4";
-        QTest::newRow("last object wraps") << "r4" << "A";
-        QTest::newRow("out of view: first") << "C" << "A";
-        QTest::newRow("object out of view: first") << "r3" << "A";
-        QTest::newRow("hidden layer: first") << "r2" << "A";
-        QTest::newRow("last component counts first") << "r4 B" << "r1";
-        QTest::newRow("last of the objects") << "r4 r1" << "r4";
+        QTest::newRow("nothing selected") << ""
+                                          << "A";
+        QTest::newRow("component to component") << "A"
+                                                << "B";
+        QTest::newRow("last component to first object") << "B"
+                                                        << "r1";
+        QTest::newRow("object to object") << "r1"
+                                          << "r4";
+        QTest::newRow("last object wraps") << "r4"
+                                           << "A";
+        QTest::newRow("out of view: first") << "C"
+                                            << "A";
+        QTest::newRow("object out of view: first") << "r3"
+                                                   << "A";
+        QTest::newRow("hidden layer: first") << "r2"
+                                             << "A";
+        QTest::newRow("last component counts first") << "r4 B"
+                                                     << "r1";
+        QTest::newRow("last of the objects") << "r4 r1"
+                                             << "r4";
     }
     void tab()
     {
@@ -473,8 +487,8 @@ private slots:
         const QPoint centre = shown.center().toPoint();
         const int far = int(shown.width()) * 4 + 1000000;
         component_data* a = component(centre.x(), centre.y(), "A");
-        object_data* w = wire(node(centre.x(), centre.y() + 5000),
-                              node(centre.x() + 5000, centre.y() + 5000));
+        object_data* w =
+            wire(node(centre.x(), centre.y() + 5000), node(centre.x() + 5000, centre.y() + 5000));
         object_data* r = rect(centre.x() - 8000, centre.y());
         const QList<QPair<QString, object_data*>> objects{{"w", w}, {"r", r}};
         const QList<QPair<QString, component_data*>> components{{"A", a}};
@@ -518,9 +532,12 @@ private slots:
         const QString rotate = "rotate_r rotate_l transform";
         const QString mirror = "mirror_h mirror_v";
 
-        QTest::newRow("sheet, empty document") << doc::sheet << "empty" << "";
-        QTest::newRow("sheet, nothing selected") << doc::sheet << "" << "select_all";
-        QTest::newRow("board, nothing selected") << doc::board << "" << "select_all";
+        QTest::newRow("sheet, empty document") << doc::sheet << "empty"
+                                               << "";
+        QTest::newRow("sheet, nothing selected") << doc::sheet << ""
+                                                 << "select_all";
+        QTest::newRow("board, nothing selected") << doc::board << ""
+                                                 << "select_all";
         QTest::newRow("sheet, one wire")
             << doc::sheet << "wire"
             << "select_all " + edit + " select_track " + mirror + " " + rotate;
@@ -529,13 +546,14 @@ private slots:
             << "select_all properties " + edit
                    + " select_track select_connected select_net wire_width move_to " + rotate;
         QTest::newRow("board, two tracks")
-            << doc::board << "wire wire" << "select_all " + edit + " wire_width move_to " + rotate;
-        QTest::newRow("sheet, two wires")
-            << doc::sheet << "wire wire" << "select_all " + edit + " " + mirror + " " + rotate;
-        QTest::newRow("board, track and rectangle")
-            << doc::board << "wire rect" << "select_all " + edit + " move_to " + rotate;
-        QTest::newRow("board, rectangle")
-            << doc::board << "rect" << "select_all properties " + edit + " move_to " + rotate;
+            << doc::board << "wire wire"
+            << "select_all " + edit + " wire_width move_to " + rotate;
+        QTest::newRow("sheet, two wires") << doc::sheet << "wire wire"
+                                          << "select_all " + edit + " " + mirror + " " + rotate;
+        QTest::newRow("board, track and rectangle") << doc::board << "wire rect"
+                                                    << "select_all " + edit + " move_to " + rotate;
+        QTest::newRow("board, rectangle") << doc::board << "rect"
+                                          << "select_all properties " + edit + " move_to " + rotate;
         QTest::newRow("sheet, rectangle")
             << doc::sheet << "rect"
             << "select_all properties " + edit + " " + mirror + " " + rotate;
@@ -543,30 +561,31 @@ private slots:
             << doc::board << "comp"
             << "select_all properties " + edit + " change_side move_to " + rotate;
         QTest::newRow("board, two footprints")
-            << doc::board << "comp comp" << "select_all " + edit + " change_side move_to " + rotate;
-        QTest::newRow("board, footprint and track")
-            << doc::board << "comp wire" << "select_all " + edit + " move_to " + rotate;
+            << doc::board << "comp comp"
+            << "select_all " + edit + " change_side move_to " + rotate;
+        QTest::newRow("board, footprint and track") << doc::board << "comp wire"
+                                                    << "select_all " + edit + " move_to " + rotate;
         QTest::newRow("sheet, one symbol")
             << doc::sheet << "comp"
             << "select_all properties " + edit + " " + mirror + " " + rotate;
-        QTest::newRow("symbol file, ident")
-            << doc::symbol_file << "ident" << "select_all " + edit + " " + mirror + " " + rotate;
-        QTest::newRow("symbol file, value")
-            << doc::symbol_file << "value" << "select_all " + edit + " " + mirror + " " + rotate;
+        QTest::newRow("symbol file, ident") << doc::symbol_file << "ident"
+                                            << "select_all " + edit + " " + mirror + " " + rotate;
+        QTest::newRow("symbol file, value") << doc::symbol_file << "value"
+                                            << "select_all " + edit + " " + mirror + " " + rotate;
         QTest::newRow("symbol file, rectangle")
             << doc::symbol_file << "rect"
             << "select_all properties " + edit + " " + mirror + " " + rotate;
         QTest::newRow("symbol file, one wire")
             << doc::symbol_file << "wire"
             << "select_all " + edit + " select_track " + mirror + " " + rotate;
-        QTest::newRow("footprint file, ident")
-            << doc::footprint_file << "ident" << "select_all " + edit + " move_to " + rotate;
+        QTest::newRow("footprint file, ident") << doc::footprint_file << "ident"
+                                               << "select_all " + edit + " move_to " + rotate;
         QTest::newRow("footprint file, track")
             << doc::footprint_file << "wire"
             << "select_all properties " + edit
                    + " select_track select_connected select_net wire_width move_to " + rotate;
-        QTest::newRow("footprint file, nothing selected")
-            << doc::footprint_file << "" << "select_all";
+        QTest::newRow("footprint file, nothing selected") << doc::footprint_file << ""
+                                                          << "select_all";
     }
     void enabling()
     {
@@ -681,7 +700,8 @@ private slots:
 
         const int sheet = doc_kinds::schematic;
         const int board = doc_kinds::board;
-        QTest::newRow("sheet to another sheet") << sheet << 1 << "objects" << doc::second_sheet << true;
+        QTest::newRow("sheet to another sheet")
+            << sheet << 1 << "objects" << doc::second_sheet << true;
         QTest::newRow("sheet to the same sheet") << sheet << 1 << "objects" << doc::sheet << true;
         QTest::newRow("sheet to the board") << sheet << 1 << "objects" << doc::board << false;
         QTest::newRow("board to the board") << board << 1 << "components" << doc::board << true;
@@ -746,13 +766,14 @@ private slots:
             << space << true << true << int(select_move) << true << true;
         QTest::newRow("Space while moving, in Move mode")
             << space << false << true << int(select_move) << false << true;
-        QTest::newRow("Space while routing") << space << true << true << int(routing) << false << true;
-        QTest::newRow("Move Mode") << QByteArray("actions_mode_move") << true << true << int(idle)
-                                   << false << true;
-        QTest::newRow("Move Mode twice") << QByteArray("actions_mode_move") << false << true
-                                         << int(idle) << false << true;
-        QTest::newRow("Drag Mode") << QByteArray("actions_mode_drag") << false << false << int(idle)
-                                   << true << false;
+        QTest::newRow("Space while routing")
+            << space << true << true << int(routing) << false << true;
+        QTest::newRow("Move Mode")
+            << QByteArray("actions_mode_move") << true << true << int(idle) << false << true;
+        QTest::newRow("Move Mode twice")
+            << QByteArray("actions_mode_move") << false << true << int(idle) << false << true;
+        QTest::newRow("Drag Mode")
+            << QByteArray("actions_mode_drag") << false << false << int(idle) << true << false;
         QTest::newRow("Drag Mode while moving") << QByteArray("actions_mode_drag") << false << true
                                                 << int(select_move) << false << true;
         QTest::newRow("Active layer") << QByteArray("actions_edit_node_active_layer") << true
@@ -762,9 +783,8 @@ private slots:
         QTest::newRow("Active layer while moving")
             << QByteArray("actions_edit_node_active_layer") << true << true << int(select_move)
             << true << true;
-        QTest::newRow("All layers while routing")
-            << QByteArray("actions_edit_node_all_layers") << true << false << int(routing) << true
-            << true;
+        QTest::newRow("All layers while routing") << QByteArray("actions_edit_node_all_layers")
+                                                  << true << false << int(routing) << true << true;
     }
     void modes()
     {
@@ -811,8 +831,9 @@ private slots:
         QCOMPARE(window->move_mode_action->isChecked(), !drag_after);
         QCOMPARE(window->all_layers_action->isChecked(), all_layers_after);
         QCOMPARE(window->active_layer_action->isChecked(), !all_layers_after);
-        QVERIFY(same_icon(window->tool_action[tool_code::select]->icon(),
-                          drag_after ? ":/Resources/cursor_blue.png" : ":/Resources/cursor_red.png"));
+        QVERIFY(
+            same_icon(window->tool_action[tool_code::select]->icon(),
+                      drag_after ? ":/Resources/cursor_blue.png" : ":/Resources/cursor_red.png"));
         QVERIFY(same_icon(window->tool_action[tool_code::node_edit]->icon(),
                           all_layers_after ? ":/Resources/chart_line.png"
                                            : ":/Resources/chart_line2.png"));

@@ -70,7 +70,8 @@ using points = QVector<QPoint>;
 // layer order), nor the highlight marks.
 QStringList unordered(QStringList lines)
 {
-    static const QRegularExpression list(QStringLiteral("(view\\.nodes = |scene\\.objects = |wires=)\\[([^\\]]*)\\]"));
+    static const QRegularExpression list(
+        QStringLiteral("(view\\.nodes = |scene\\.objects = |wires=)\\[([^\\]]*)\\]"));
     static const QRegularExpression highlight(QStringLiteral(" highlighted=\\d+"));
     for (QString& line : lines) {
         QString result;
@@ -92,7 +93,7 @@ QStringList unordered(QStringList lines)
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 class tst_edit_transform : public QObject, protected window_fixture {
     Q_OBJECT
@@ -260,18 +261,18 @@ private slots:
         const points left = {{10000, -30000}, {5000, 20000}, {-40000, 0}, {0, -7}};
         const points mirror_h = {{-30000, 10000}, {20000, 5000}, {0, -40000}, {-7, 0}};
         const points mirror_v = {{30000, -10000}, {-20000, -5000}, {0, 40000}, {7, 0}};
-        QTest::newRow("rotate right, sheet") << QByteArray("actions_rotate_r") << "Rotate Right" << true << c
-                                             << around(offsets) << around(right);
-        QTest::newRow("rotate left, sheet") << QByteArray("actions_rotate_l") << "Rotate Left" << true << c
-                                            << around(offsets) << around(left);
-        QTest::newRow("mirror horizontal") << QByteArray("actions_mirror_h") << "Mirror Horizontal" << true
-                                           << c << around(offsets) << around(mirror_h);
-        QTest::newRow("mirror vertical") << QByteArray("actions_mirror_v") << "Mirror Vertical" << true
-                                         << c << around(offsets) << around(mirror_v);
-        QTest::newRow("rotate right, board") << QByteArray("actions_rotate_r") << "Rotate Right" << false
-                                             << c << around(offsets) << around(right);
-        QTest::newRow("rotate left, board") << QByteArray("actions_rotate_l") << "Rotate Left" << false
-                                            << c << around(offsets) << around(left);
+        QTest::newRow("rotate right, sheet") << QByteArray("actions_rotate_r") << "Rotate Right"
+                                             << true << c << around(offsets) << around(right);
+        QTest::newRow("rotate left, sheet") << QByteArray("actions_rotate_l") << "Rotate Left"
+                                            << true << c << around(offsets) << around(left);
+        QTest::newRow("mirror horizontal") << QByteArray("actions_mirror_h") << "Mirror Horizontal"
+                                           << true << c << around(offsets) << around(mirror_h);
+        QTest::newRow("mirror vertical") << QByteArray("actions_mirror_v") << "Mirror Vertical"
+                                         << true << c << around(offsets) << around(mirror_v);
+        QTest::newRow("rotate right, board") << QByteArray("actions_rotate_r") << "Rotate Right"
+                                             << false << c << around(offsets) << around(right);
+        QTest::newRow("rotate left, board") << QByteArray("actions_rotate_l") << "Rotate Left"
+                                            << false << c << around(offsets) << around(left);
     }
 
     void transform_point()
@@ -370,17 +371,16 @@ private slots:
         QTest::newRow("right then left, sheet")
             << true << QList<QByteArray>{"actions_rotate_r", "actions_rotate_l"}
             << QStringList{"Rotate Right", "Rotate Left"};
-        QTest::newRow("mirror horizontal twice")
-            << true << QList<QByteArray>(2, "actions_mirror_h") << QStringList(2, "Mirror Horizontal");
-        QTest::newRow("mirror vertical twice")
-            << true << QList<QByteArray>(2, "actions_mirror_v") << QStringList(2, "Mirror Vertical");
+        QTest::newRow("mirror horizontal twice") << true << QList<QByteArray>(2, "actions_mirror_h")
+                                                 << QStringList(2, "Mirror Horizontal");
+        QTest::newRow("mirror vertical twice") << true << QList<QByteArray>(2, "actions_mirror_v")
+                                               << QStringList(2, "Mirror Vertical");
         QTest::newRow("four right, board") << false << four_right << QStringList(4, "Rotate Right");
         QTest::newRow("left then right, board")
             << false << QList<QByteArray>{"actions_rotate_l", "actions_rotate_r"}
             << QStringList{"Rotate Left", "Rotate Right"};
-        QTest::newRow("change side twice")
-            << false << QList<QByteArray>(2, "edit_change_side")
-            << QStringList(2, "Change Footprint Side");
+        QTest::newRow("change side twice") << false << QList<QByteArray>(2, "edit_change_side")
+                                           << QStringList(2, "Change Footprint Side");
     }
 
     void sequence_is_identity()
@@ -549,10 +549,14 @@ private slots:
         QTest::addColumn<QString>("macro");
         QTest::newRow("rotate right") << QByteArray("actions_rotate_r") << true << "Rotate Right";
         QTest::newRow("rotate left") << QByteArray("actions_rotate_l") << true << "Rotate Left";
-        QTest::newRow("mirror horizontal") << QByteArray("actions_mirror_h") << true << "Mirror Horizontal";
-        QTest::newRow("mirror vertical") << QByteArray("actions_mirror_v") << true << "Mirror Vertical";
-        QTest::newRow("rotate on a board") << QByteArray("actions_rotate_r") << false << "Rotate Right";
-        QTest::newRow("change side") << QByteArray("edit_change_side") << false << "Change Footprint Side";
+        QTest::newRow("mirror horizontal")
+            << QByteArray("actions_mirror_h") << true << "Mirror Horizontal";
+        QTest::newRow("mirror vertical")
+            << QByteArray("actions_mirror_v") << true << "Mirror Vertical";
+        QTest::newRow("rotate on a board")
+            << QByteArray("actions_rotate_r") << false << "Rotate Right";
+        QTest::newRow("change side")
+            << QByteArray("edit_change_side") << false << "Change Footprint Side";
     }
 
     void transform_during_move()
@@ -731,9 +735,9 @@ private slots:
         QTest::addColumn<QByteArray>("slot");
         QTest::addColumn<bool>("sheet");
         const char* const commands[] = {
-            "edit_node_delete",        "edit_node_insert",        "edit_component_rotate_r",
-            "edit_component_rotate_l", "edit_component_pad",      "actions_wire_width",
-            "actions_rotate_r",        "actions_mirror_v",        "edit_change_side",
+            "edit_node_delete",        "edit_node_insert",   "edit_component_rotate_r",
+            "edit_component_rotate_l", "edit_component_pad", "actions_wire_width",
+            "actions_rotate_r",        "actions_mirror_v",   "edit_change_side",
             "edit_properties",
         };
         for (const char* slot : commands) {
@@ -770,10 +774,10 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<points>("after");
         const points square = {{0, 0}, {40000, 0}, {40000, 40000}, {0, 40000}};
-        QTest::newRow("polygon, first") << int(object_type::polygon) << 0
-                                        << points{{40000, 0}, {40000, 40000}, {0, 40000}};
-        QTest::newRow("polyline, last") << int(object_type::polyline) << 3
-                                        << points{{0, 0}, {40000, 0}, {40000, 40000}};
+        QTest::newRow("polygon, first")
+            << int(object_type::polygon) << 0 << points{{40000, 0}, {40000, 40000}, {0, 40000}};
+        QTest::newRow("polyline, last")
+            << int(object_type::polyline) << 3 << points{{0, 0}, {40000, 0}, {40000, 40000}};
     }
 
     void delete_shape_vertex()
@@ -782,8 +786,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(points, after);
         myGraphicsView* view = open_drawing(true);
-        object_data* shape =
-            chain(type, {{0, 0}, {40000, 0}, {40000, 40000}, {0, 40000}});
+        object_data* shape = chain(type, {{0, 0}, {40000, 0}, {40000, 40000}, {0, 40000}});
         const points before = shape->points;
         view->hover_shape = shape;
         view->hover_on_vertex = 1;
@@ -1005,12 +1008,16 @@ private slots:
 
         QTest::newRow("one object, changed") << "object" << true << "win_object_prop"
                                              << "Change Object Properties";
-        QTest::newRow("one object, unchanged") << "object" << false << "win_object_prop" << "";
-        QTest::newRow("two objects") << "objects" << true << "" << "";
+        QTest::newRow("one object, unchanged") << "object" << false << "win_object_prop"
+                                               << "";
+        QTest::newRow("two objects") << "objects" << true << ""
+                                     << "";
         QTest::newRow("one component, changed") << "component" << true << "win_component_prop"
                                                 << "Change Component Properties";
-        QTest::newRow("one component, unchanged") << "component" << false << "win_component_prop" << "";
-        QTest::newRow("component and wire") << "mixed" << true << "" << "";
+        QTest::newRow("one component, unchanged") << "component" << false << "win_component_prop"
+                                                  << "";
+        QTest::newRow("component and wire") << "mixed" << true << ""
+                                            << "";
     }
 
     void properties()
@@ -1107,16 +1114,21 @@ private slots:
 
         // Turned about its own anchor; a sheet text turned right from
         // reading rightward is moved on by one text height (20 x 720).
-        QTest::newRow("ident, right, board") << QByteArray("edit_component_rotate_r") << true << false
-                                             << "ident" << "Rotate Right" << false << QPoint(20000, -20000);
-        QTest::newRow("value, left, board") << QByteArray("edit_component_rotate_l") << false << true
-                                            << "value" << "Rotate Left" << false << QPoint(20000, 20000);
-        QTest::newRow("both hovered: the ident") << QByteArray("edit_component_rotate_l") << true << true
-                                                 << "ident" << "Rotate Left" << false << QPoint(20000, -20000);
-        QTest::newRow("ident, right, sheet") << QByteArray("edit_component_rotate_r") << true << false
-                                             << "ident" << "Rotate Right" << true << QPoint(34400, -20000);
-        QTest::newRow("value, left, sheet") << QByteArray("edit_component_rotate_l") << false << true
-                                            << "value" << "Rotate Left" << true << QPoint(20000, 20000);
+        QTest::newRow("ident, right, board")
+            << QByteArray("edit_component_rotate_r") << true << false << "ident"
+            << "Rotate Right" << false << QPoint(20000, -20000);
+        QTest::newRow("value, left, board")
+            << QByteArray("edit_component_rotate_l") << false << true << "value"
+            << "Rotate Left" << false << QPoint(20000, 20000);
+        QTest::newRow("both hovered: the ident")
+            << QByteArray("edit_component_rotate_l") << true << true << "ident"
+            << "Rotate Left" << false << QPoint(20000, -20000);
+        QTest::newRow("ident, right, sheet")
+            << QByteArray("edit_component_rotate_r") << true << false << "ident"
+            << "Rotate Right" << true << QPoint(34400, -20000);
+        QTest::newRow("value, left, sheet")
+            << QByteArray("edit_component_rotate_l") << false << true << "value"
+            << "Rotate Left" << true << QPoint(20000, 20000);
     }
 
     void component_text_rotation()

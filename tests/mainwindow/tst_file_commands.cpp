@@ -30,11 +30,16 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("bare") << "board" << "board.pff";
-        QTest::newRow("has it") << "board.pff" << "board.pff";
-        QTest::newRow("other case") << "BOARD.PFF" << "BOARD.PFF.pff";
-        QTest::newRow("other extension") << "board.txt" << "board.txt.pff";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("bare") << "board"
+                              << "board.pff";
+        QTest::newRow("has it") << "board.pff"
+                                << "board.pff";
+        QTest::newRow("other case") << "BOARD.PFF"
+                                    << "BOARD.PFF.pff";
+        QTest::newRow("other extension") << "board.txt"
+                                         << "board.txt.pff";
     }
 
     void with_extension_table()
@@ -74,8 +79,9 @@ private slots:
         QVERIFY(!window->maybe_save());
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].title, QString("Tarnix"));
-        QCOMPARE(asked[0].text,
-                 QString("The project New Project.tnx has been modified. Do you want to save it now?"));
+        QCOMPARE(
+            asked[0].text,
+            QString("The project New Project.tnx has been modified. Do you want to save it now?"));
         QCOMPARE(asked[0].buttons, QStringList({"&Yes", "&No", "&Cancel"}));
         QCOMPARE(asked[0].default_button, 0);
         QCOMPARE(asked[0].escape_button, 2);

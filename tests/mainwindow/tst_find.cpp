@@ -44,12 +44,9 @@ QStringList items(const QComboBox* combo)
     return list;
 }
 
-QStringList split(const QString& text)
-{
-    return text.isEmpty() ? QStringList() : text.split(',');
-}
+QStringList split(const QString& text) { return text.isEmpty() ? QStringList() : text.split(','); }
 
-} // namespace
+}  // namespace
 
 class tst_find : public QObject, protected window_fixture {
     Q_OBJECT
@@ -123,15 +120,24 @@ private slots:
     {
         QTest::addColumn<QString>("inserted");  // in insertion order
         QTest::addColumn<QString>("listed");
-        QTest::newRow("mixed prefixes") << "R1,R10,R2,C3,U1" << "C3,R1,R2,R10,U1";
-        QTest::newRow("numbers, not text") << "R10,R9,R100,R1" << "R1,R9,R10,R100";
-        QTest::newRow("prefixes by text") << "R1,C12" << "C12,R1";
-        QTest::newRow("equal idents") << "R2,R1,R2" << "R1,R2,R2";
-        QTest::newRow("case counts") << "r1,R2" << "R2,r1";
-        QTest::newRow("longer prefix") << "IC1,R1,IC10,IC2" << "IC1,IC2,IC10,R1";
-        QTest::newRow("prefix extended by a letter") << "R1,RN1,R2" << "R1,R2,RN1";
-        QTest::newRow("only digits") << "10,9" << "9,10";
-        QTest::newRow("without number") << "J2,J,J1" << "J,J1,J2";
+        QTest::newRow("mixed prefixes") << "R1,R10,R2,C3,U1"
+                                        << "C3,R1,R2,R10,U1";
+        QTest::newRow("numbers, not text") << "R10,R9,R100,R1"
+                                           << "R1,R9,R10,R100";
+        QTest::newRow("prefixes by text") << "R1,C12"
+                                          << "C12,R1";
+        QTest::newRow("equal idents") << "R2,R1,R2"
+                                      << "R1,R2,R2";
+        QTest::newRow("case counts") << "r1,R2"
+                                     << "R2,r1";
+        QTest::newRow("longer prefix") << "IC1,R1,IC10,IC2"
+                                       << "IC1,IC2,IC10,R1";
+        QTest::newRow("prefix extended by a letter") << "R1,RN1,R2"
+                                                     << "R1,R2,RN1";
+        QTest::newRow("only digits") << "10,9"
+                                     << "9,10";
+        QTest::newRow("without number") << "J2,J,J1"
+                                        << "J,J1,J2";
     }
     void natural_order()
     {
@@ -151,10 +157,18 @@ private slots:
         QTest::addColumn<QString>("sheet_idents");  // tab:ident, ...
         QTest::addColumn<QString>("listed_sheets");
         QTest::addColumn<QString>("listed_board");
-        QTest::newRow("sheets and board") << "SBS" << "0:R1,2:R10,0:R2,2:C3,0:U1,1:U1,1:R5,1:C1"
-                                          << "C3,R1,R2,R10,U1" << "C1,R5,U1";
-        QTest::newRow("no board") << "SST" << "0:R2,1:R1" << "R1,R2" << "";
-        QTest::newRow("no components") << "SB" << "" << "" << "";
+        QTest::newRow("sheets and board") << "SBS"
+                                          << "0:R1,2:R10,0:R2,2:C3,0:U1,1:U1,1:R5,1:C1"
+                                          << "C3,R1,R2,R10,U1"
+                                          << "C1,R5,U1";
+        QTest::newRow("no board") << "SST"
+                                  << "0:R2,1:R1"
+                                  << "R1,R2"
+                                  << "";
+        QTest::newRow("no components") << "SB"
+                                       << ""
+                                       << ""
+                                       << "";
     }
     void dialog_lists()
     {
@@ -206,10 +220,10 @@ private slots:
 
     void find_data()
     {
-        QTest::addColumn<QString>("placed");   // tabs bearing the ident
-        QTest::addColumn<bool>("board");       // searched in the board list
-        QTest::addColumn<int>("start");        // tab current at the start
-        QTest::addColumn<int>("found");        // tab current at the end
+        QTest::addColumn<QString>("placed");  // tabs bearing the ident
+        QTest::addColumn<bool>("board");      // searched in the board list
+        QTest::addColumn<int>("start");       // tab current at the start
+        QTest::addColumn<int>("found");       // tab current at the end
         // Tabs: a sheet, a text document, the board, two sheets.
         QTest::newRow("on the last sheet") << "4" << false << 0 << 4;
         QTest::newRow("on the first sheet") << "0" << false << 4 << 0;
@@ -227,11 +241,13 @@ private slots:
         const QRect box(100000, 50000, 40000, 20000);
         QHash<int, component_data*> targets;
         for (const QString& tab : split(placed))
-            targets[tab.toInt()] = add_part(tab.toInt(), "R7", box.translated(0, 5000 * tab.toInt()));
+            targets[tab.toInt()] =
+                add_part(tab.toInt(), "R7", box.translated(0, 5000 * tab.toInt()));
         // Other components everywhere, one of them selected on each view.
         QHash<myGraphicsView*, QList<component_data*>> selected;
         for (int tab : {0, 2, 3, 4}) {
-            component_data* other = add_part(tab, tab == 2 ? "C1" : "R8", QRect(-50000, 0, 10000, 10000));
+            component_data* other =
+                add_part(tab, tab == 2 ? "C1" : "R8", QRect(-50000, 0, 10000, 10000));
             QVERIFY(other != nullptr);
             set_component_selected(other, true);
             selected[current_view] = current_view->selected_components;
@@ -296,7 +312,8 @@ private slots:
         // In "one two one ONE one": one 0-3, 8-11, 16-19, ONE 12-15.
         QTest::newRow("down") << "one" << 0 << false << false << "0-3,8-11,12-15,16-19,16-19";
         QTest::newRow("down, case") << "one" << 0 << false << true << "0-3,8-11,16-19,16-19";
-        QTest::newRow("up from the end") << "one" << 19 << true << false << "16-19,12-15,8-11,0-3,0-3";
+        QTest::newRow("up from the end")
+            << "one" << 19 << true << false << "16-19,12-15,8-11,0-3,0-3";
         QTest::newRow("up from the middle, case") << "one" << 12 << true << true << "8-11,0-3,0-3";
         QTest::newRow("up, upper case only") << "ONE" << 19 << true << true << "12-15,12-15";
         QTest::newRow("nothing after the cursor") << "one" << 19 << false << false << "19-19";

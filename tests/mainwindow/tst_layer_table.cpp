@@ -57,7 +57,7 @@ QString rows_with_icon(My_Layers* table, int column)
     return rows;
 }
 
-} // namespace
+}  // namespace
 
 class tst_layer_table : public QObject, protected window_test::window_fixture {
     Q_OBJECT
@@ -115,11 +115,14 @@ private slots:
         QTest::addColumn<int>("columns");
         QTest::addColumn<QString>("column1");
         QTest::addColumn<QString>("column2");
-        QTest::newRow("view: pen on CopperTop, every layer shown")
-            << 'V' << 3 << "4" << "0123456789";
-        QTest::newRow("print: every layer printed") << 'P' << 2 << "0123456789" << "";
-        QTest::newRow("gerber: board, silks, masks and coppers") << 'G' << 2 << "0234567" << "";
-        QTest::newRow("unknown mode: empty rows") << 'X' << 0 << "" << "";
+        QTest::newRow("view: pen on CopperTop, every layer shown") << 'V' << 3 << "4"
+                                                                   << "0123456789";
+        QTest::newRow("print: every layer printed") << 'P' << 2 << "0123456789"
+                                                    << "";
+        QTest::newRow("gerber: board, silks, masks and coppers") << 'G' << 2 << "0234567"
+                                                                 << "";
+        QTest::newRow("unknown mode: empty rows") << 'X' << 0 << ""
+                                                  << "";
     }
     void fill()
     {
@@ -162,10 +165,12 @@ private slots:
         const int right = Qt::RightButton;
         QTest::newRow("pen column makes layer 8 current") << 'V' << left << 5 << 1 << 8 << '-' << 0;
         QTest::newRow("right button changes nothing") << 'V' << right << 5 << 1 << 7 << '-' << 0;
-        QTest::newRow("below the last row changes nothing") << 'V' << left << 10 << 1 << 7 << '-' << 0;
+        QTest::newRow("below the last row changes nothing")
+            << 'V' << left << 10 << 1 << 7 << '-' << 0;
         QTest::newRow("key column changes nothing") << 'V' << left << 5 << 0 << 7 << '-' << 0;
         QTest::newRow("eye hides the board layer") << 'V' << left << 0 << 2 << 7 << 's' << 3;
-        QTest::newRow("eye of the current layer does nothing") << 'V' << left << 4 << 2 << 7 << '-' << 0;
+        QTest::newRow("eye of the current layer does nothing")
+            << 'V' << left << 4 << 2 << 7 << '-' << 0;
         QTest::newRow("printer flips the top silk") << 'P' << left << 2 << 1 << 7 << 'p' << 5;
         QTest::newRow("print mode, key column") << 'P' << left << 2 << 0 << 7 << '-' << 0;
         QTest::newRow("cog adds the top paste") << 'G' << left << 1 << 1 << 7 << 'g' << 4;
@@ -185,8 +190,9 @@ private slots:
         flags_seen expected = flags_now();
         expected.current = current;
         if (flag != '-') {
-            QString& text = flag == 's' ? expected.shown : flag == 'p' ? expected.printed
-                                                                       : expected.gerber;
+            QString& text = flag == 's'   ? expected.shown
+                            : flag == 'p' ? expected.printed
+                                          : expected.gerber;
             text[layer - 3] = text[layer - 3] == '1' ? '0' : '1';
         }
         press(table, row, column, Qt::MouseButton(button));

@@ -60,7 +60,8 @@ QTreeWidgetItem* find_item(QTreeWidget* tree, const QString& name, const QString
 {
     for (QTreeWidgetItem* item : all_items(tree))
         if (item->text(0) == name
-            && (parent.isEmpty() || (item->parent() != nullptr && item->parent()->text(0) == parent)))
+            && (parent.isEmpty()
+                || (item->parent() != nullptr && item->parent()->text(0) == parent)))
             return item;
     return nullptr;
 }
@@ -84,12 +85,9 @@ QStringList shown_parts(win_add_component& d)
     return names;
 }
 
-bool picture_empty(const QLabel* label)
-{
-    return label->pixmap().isNull();
-}
+bool picture_empty(const QLabel* label) { return label->pixmap().isNull(); }
 
-} // namespace
+}  // namespace
 
 class tst_library_browser : public QObject, protected window_test::window_fixture {
     Q_OBJECT
@@ -169,21 +167,24 @@ private slots:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("shown");
-        const QStringList resistor_devices = {"Resistor/R_0603", "Resistor/R_0805", "Resistor/R_1206",
-                                              "Resistor/R_Axial"};
+        const QStringList resistor_devices = {"Resistor/R_0603", "Resistor/R_0805",
+                                              "Resistor/R_1206", "Resistor/R_Axial"};
         QStringList r;
-        r << "Resistor" << "rpack" << resistor_devices;
+        r << "Resistor"
+          << "rpack" << resistor_devices;
         for (const QString& dev : resistor_devices)
             r << "rpack/" + dev.mid(9);
         r.sort();
         QTest::newRow("R*") << "R*" << r;
         // "10" matches "10" only, not "100"; a matching symbol shows its devices.
         QTest::newRow("10 alone") << "10"
-                                  << QStringList{"10", "10/C_0603", "10/C_0805", "10/C_1206", "10/C_Disc"};
+                                  << QStringList{"10", "10/C_0603", "10/C_0805", "10/C_1206",
+                                                 "10/C_Disc"};
         QTest::newRow("device brings its symbol")
             << "r_08?5" << QStringList{"Resistor", "Resistor/R_0805", "rpack", "rpack/R_0805"};
         QTest::newRow("set") << "[nT]*"
-                             << QStringList{"Timer_555", "Timer_555/NE555D", "Timer_555/NE555P", "notes"};
+                             << QStringList{"Timer_555", "Timer_555/NE555D", "Timer_555/NE555P",
+                                            "notes"};
         QTest::newRow("nothing") << "zz*" << QStringList{};
     }
     void filter()
@@ -280,8 +281,9 @@ private slots:
                                          "version=\"1.2.0\">\n</%1>\n")
                                      .arg(file_format::root_element(2))
                                      .toUtf8();
-        QVERIFY(test_files::write_bytes(late + "/Changing.ssf",
-                                        container::stored_from_block(container::compress_block(blank))));
+        QVERIFY(test_files::write_bytes(
+            late + "/Changing.ssf",
+            container::stored_from_block(container::compress_block(blank))));
         asked.clear();
         d.update_library_preview();
         QCOMPARE(asked.size(), 1);
@@ -318,7 +320,8 @@ private slots:
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("existing") << "SOT-23.pff" << "SOT-23.pff" << QString();
+        QTest::newRow("existing") << "SOT-23.pff"
+                                  << "SOT-23.pff" << QString();
         QTest::newRow("empty link") << "" << QString() << QString();
         QTest::newRow("missing file")
             << "Gone.pff" << QString() << "Gone.pff\nnot found in PCB footprints directory.";

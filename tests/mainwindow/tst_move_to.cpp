@@ -57,7 +57,7 @@ struct dialog_seen {
     bool macro_open = false;
 };
 
-} // namespace
+}  // namespace
 
 class tst_move_to : public QObject, protected window_fixture {
     Q_OBJECT
@@ -252,43 +252,43 @@ private slots:
         QTest::addColumn<bool>("y_up");
         QTest::addColumn<bool>("drag");
         QTest::addColumn<bool>("with_track");
-        QTest::addColumn<bool>("absolute");  // clear the check box (when there is one)
+        QTest::addColumn<bool>("absolute");   // clear the check box (when there is one)
         QTest::addColumn<QString>("x_text");  // null: leave the entry as it is
         QTest::addColumn<QString>("y_text");
-        QTest::addColumn<QPoint>("offset");   // scene offset expected
-        QTest::addColumn<QString>("macro");   // empty: no undo step
+        QTest::addColumn<QPoint>("offset");  // scene offset expected
+        QTest::addColumn<QString>("macro");  // empty: no undo step
 
         const QString keep;
         // thou: 100 thou are exactly 10000 units.
-        QTest::newRow("offset, move mode") << 2 << false << false << false << false
-                                           << "100" << "50" << QPoint(10000, 5000) << "Move";
-        QTest::newRow("offset, drag mode") << 2 << false << true << false << false
-                                           << "100" << "50" << QPoint(10000, 5000) << "Drag";
-        QTest::newRow("offset, y up: +dY is up") << 2 << true << false << false << false
-                                                 << "0" << "100" << QPoint(0, -10000) << "Move";
-        QTest::newRow("offset, y down: +dY is down") << 2 << false << false << false << false
-                                                     << "0" << "100" << QPoint(0, 10000) << "Move";
-        QTest::newRow("zero offset") << 2 << false << false << false << false
-                                     << keep << keep << QPoint(0, 0) << "";
-        QTest::newRow("absolute, typed point") << 2 << false << false << false << true
-                                               << "200" << "-300"
-                                               << QPoint(20000, -30000) - anchor << "Move";
-        QTest::newRow("absolute, typed point, y up") << 2 << true << true << false << true
-                                                     << "200" << "-300"
-                                                     << QPoint(20000, 30000) - anchor << "Drag";
-        QTest::newRow("absolute, untouched, mm") << 0 << false << false << false << true
-                                                 << keep << keep << QPoint(0, 0) << "";
-        QTest::newRow("absolute, untouched, mm, y up") << 0 << true << true << false << true
-                                                       << keep << keep << QPoint(0, 0) << "";
-        QTest::newRow("absolute, only x typed, mm") << 0 << true << false << false << true
-                                                    << "10" << keep
-                                                    << QPoint(text_to_length("10", 0) - anchor.x(), 0)
-                                                    << "Move";
-        QTest::newRow("absolute, anchor typed in thou") << 2 << false << false << false << true
-                                                        << "123.450" << "100.00" << QPoint(0, 0) << "";
-        QTest::newRow("component and track: an offset") << 2 << true << false << true << false
-                                                        << "100" << "-100" << QPoint(10000, 10000)
-                                                        << "Move";
+        QTest::newRow("offset, move mode") << 2 << false << false << false << false << "100"
+                                           << "50" << QPoint(10000, 5000) << "Move";
+        QTest::newRow("offset, drag mode") << 2 << false << true << false << false << "100"
+                                           << "50" << QPoint(10000, 5000) << "Drag";
+        QTest::newRow("offset, y up: +dY is up") << 2 << true << false << false << false << "0"
+                                                 << "100" << QPoint(0, -10000) << "Move";
+        QTest::newRow("offset, y down: +dY is down") << 2 << false << false << false << false << "0"
+                                                     << "100" << QPoint(0, 10000) << "Move";
+        QTest::newRow("zero offset")
+            << 2 << false << false << false << false << keep << keep << QPoint(0, 0) << "";
+        QTest::newRow("absolute, typed point")
+            << 2 << false << false << false << true << "200"
+            << "-300" << QPoint(20000, -30000) - anchor << "Move";
+        QTest::newRow("absolute, typed point, y up")
+            << 2 << true << true << false << true << "200"
+            << "-300" << QPoint(20000, 30000) - anchor << "Drag";
+        QTest::newRow("absolute, untouched, mm")
+            << 0 << false << false << false << true << keep << keep << QPoint(0, 0) << "";
+        QTest::newRow("absolute, untouched, mm, y up")
+            << 0 << true << true << false << true << keep << keep << QPoint(0, 0) << "";
+        QTest::newRow("absolute, only x typed, mm")
+            << 0 << true << false << false << true << "10" << keep
+            << QPoint(text_to_length("10", 0) - anchor.x(), 0) << "Move";
+        QTest::newRow("absolute, anchor typed in thou")
+            << 2 << false << false << false << true << "123.450"
+            << "100.00" << QPoint(0, 0) << "";
+        QTest::newRow("component and track: an offset")
+            << 2 << true << false << true << false << "100"
+            << "-100" << QPoint(10000, 10000) << "Move";
     }
     void move()
     {

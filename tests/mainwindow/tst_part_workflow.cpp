@@ -52,7 +52,7 @@ int pads_of(const component_data* c)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 class tst_part_workflow : public QObject, protected window_test::window_fixture {
     Q_OBJECT
@@ -104,7 +104,8 @@ private slots:
                 return 0;
             browser->tree->setCurrentItem(device);
             previews = !browser->part_preview->pixmap().isNull()
-                && !browser->footprint_preview->pixmap().isNull() && browser->add_button->isEnabled();
+                       && !browser->footprint_preview->pixmap().isNull()
+                       && browser->add_button->isEnabled();
             browser->accept();
             return browser->result();
         });
@@ -153,9 +154,8 @@ private slots:
 
         // "Update Netlist" on the board places it.
         window->change_document(tabs()->indexOf(board_view));
-        prompt::set_dialog_responder([](QDialog* dialog) {
-            return qobject_cast<win_report*>(dialog) != nullptr ? 1 : 0;
-        });
+        prompt::set_dialog_responder(
+            [](QDialog* dialog) { return qobject_cast<win_report*>(dialog) != nullptr ? 1 : 0; });
         QVERIFY(invoke("documents_update_netlist"));
         const component_data* footprint = board_view->find_component(resistor->name);
         QVERIFY(footprint != nullptr);

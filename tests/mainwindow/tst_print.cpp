@@ -55,10 +55,10 @@ bool pdf_tools_present()
            && !QStandardPaths::findExecutable("pdftoppm").isEmpty();
 }
 
-#define REQUIRE_PDF_TOOLS()                                                                  \
-    do {                                                                                     \
-        if (!pdf_tools_present())                                                            \
-            QSKIP("pdfinfo and pdftoppm (poppler-utils) are needed to read the PDF back");  \
+#define REQUIRE_PDF_TOOLS()                                                                        \
+    do {                                                                                           \
+        if (!pdf_tools_present())                                                                  \
+            QSKIP("pdfinfo and pdftoppm (poppler-utils) are needed to read the PDF back");         \
     } while (false)
 
 QString run(const QString& program, const QStringList& arguments)
@@ -91,10 +91,14 @@ QImage rasterise(const QString& path, int dpi, bool antialias = true,
     // Plain pixmaps: quicker to write and read than PNG.
     QStringList arguments{"-r", QString::number(dpi), "-singlefile"};
     if (!antialias)
-        arguments << "-aa" << "no" << "-aaVector" << "no";
+        arguments << "-aa"
+                  << "no"
+                  << "-aaVector"
+                  << "no";
     if (!window_pt.isNull()) {
-        const QRect px(QPoint(qRound(window_pt.left() * dpi / 72), qRound(window_pt.top() * dpi / 72)),
-                       QSize(qRound(window_pt.width() * dpi / 72), qRound(window_pt.height() * dpi / 72)));
+        const QRect px(
+            QPoint(qRound(window_pt.left() * dpi / 72), qRound(window_pt.top() * dpi / 72)),
+            QSize(qRound(window_pt.width() * dpi / 72), qRound(window_pt.height() * dpi / 72)));
         arguments << "-x" << QString::number(px.x()) << "-y" << QString::number(px.y()) << "-W"
                   << QString::number(px.width()) << "-H" << QString::number(px.height());
     }
@@ -135,8 +139,8 @@ QRectF dark_box_pt(const QImage& image, int dpi, QPointF origin_pt = QPointF())
 QRectF dark_box_near_centre(const QString& path, QSizeF page_pt = QSizeF(a4_short_pt, a4_long_pt))
 {
     const QSizeF size(qMin(216.0, page_pt.width()), qMin(216.0, page_pt.height()));
-    const QRectF window(QPointF(page_pt.width() - size.width(), page_pt.height() - size.height()) / 2,
-                        size);
+    const QRectF window(
+        QPointF(page_pt.width() - size.width(), page_pt.height() - size.height()) / 2, size);
     return dark_box_pt(rasterise(path, 288, true, window), 288, window.topLeft());
 }
 
@@ -179,7 +183,7 @@ struct choices {
     QPoint offset;          // internal units
 };
 
-} // namespace
+}  // namespace
 
 class tst_print : public QObject, protected window_fixture {
     Q_OBJECT
@@ -248,20 +252,27 @@ private slots:
         const QSize a4;
         // An A4 landscape page fits A4 portrait paper turned.
         QTest::newRow("sheet") << open_kind::sheet << true << a4 << "Print to PDF"
-                               << "Original format: A4" << "100%"
+                               << "Original format: A4"
+                               << "100%"
                                << "Destination format: A4" << -1;
         QTest::newRow("sheet to a printer") << open_kind::sheet << false << a4 << "Print"
-                                            << "Original format: A4" << "100%"
+                                            << "Original format: A4"
+                                            << "100%"
                                             << "Destination format: A4" << -1;
         // A page of its own size is named by the custom row of its unit.
         QTest::newRow("custom mm page")
             << open_kind::sheet << true << QSize(100 * 3937, 150 * 3937) << "Print to PDF"
-            << "Original format: Custom (mm)" << "198%" << "Destination format: A4" << -1;
+            << "Original format: Custom (mm)"
+            << "198%"
+            << "Destination format: A4" << -1;
         QTest::newRow("custom inch page")
             << open_kind::sheet << true << QSize(500000, 700000) << "Print to PDF"
-            << "Original format: Custom (inch)" << "165%" << "Destination format: A4" << -1;
+            << "Original format: Custom (inch)"
+            << "165%"
+            << "Destination format: A4" << -1;
         QTest::newRow("symbol file") << open_kind::symbol_file << true << a4 << "Print to PDF"
-                                     << "Original format: A4" << "100%"
+                                     << "Original format: A4"
+                                     << "100%"
                                      << "Destination format: A4" << -1;
         // Boards name the paper only after a page setup; their offsets are
         // in the unit of the page's row.
@@ -270,9 +281,8 @@ private slots:
         QTest::newRow("board on a Letter page")
             << open_kind::board << false << QSize(1100000, 850000) << "Print" << QString()
             << QString() << QString() << 1;
-        QTest::newRow("footprint file") << open_kind::footprint_file << true << a4
-                                        << "Print to PDF" << QString() << QString() << QString()
-                                        << 0;
+        QTest::newRow("footprint file") << open_kind::footprint_file << true << a4 << "Print to PDF"
+                                        << QString() << QString() << QString() << 0;
     }
     void dialog_shows()
     {
@@ -369,9 +379,8 @@ private slots:
                                 << "Destination format: Letter" << 1;
         QTest::newRow("A3 landscape") << 2 << QSize(1653540, 1169289) << int(QPageSize::A3)
                                       << landscape << "Destination format: A3" << 0;
-        QTest::newRow("Custom (inch)")
-            << 23 << QSize(500000, 700000) << int(QPageSize::Custom) << portrait
-            << "Destination format: Custom (inch)" << 1;
+        QTest::newRow("Custom (inch)") << 23 << QSize(500000, 700000) << int(QPageSize::Custom)
+                                       << portrait << "Destination format: Custom (inch)" << 1;
         QTest::newRow("Custom (mm) landscape")
             << 22 << QSize(150 * 3937, 100 * 3937) << int(QPageSize::Custom) << landscape
             << "Destination format: Custom (inch)" << 1;
@@ -619,9 +628,7 @@ private slots:
             }
         }
         switch (button) {
-        case 0:
-            QVERIFY2(coloured > 0, "a colour print shows the layer colours");
-            break;
+        case 0: QVERIFY2(coloured > 0, "a colour print shows the layer colours"); break;
         case 1:
             QCOMPARE(coloured, 0);
             QVERIFY2(grey + black > 0, "the drawing is on the page");
@@ -702,13 +709,19 @@ private slots:
         QTest::addColumn<int>("file_dialogs");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unwritable file") << "0" << "0" << "no such folder/board.pdf" << 1
-                                         << "Error" << "Print error.";
-        QTest::newRow("file dialog cancelled")
-            << "0" << "0" << QString() << 1 << QString() << QString();
-        QTest::newRow("x out of range") << "300" << "0" << "board.pdf" << 0 << "Warning"
+        QTest::newRow("unwritable file") << "0"
+                                         << "0"
+                                         << "no such folder/board.pdf" << 1 << "Error"
+                                         << "Print error.";
+        QTest::newRow("file dialog cancelled") << "0"
+                                               << "0" << QString() << 1 << QString() << QString();
+        QTest::newRow("x out of range") << "300"
+                                        << "0"
+                                        << "board.pdf" << 0 << "Warning"
                                         << "X parameter is not valid.";
-        QTest::newRow("y out of range") << "0" << "-300" << "board.pdf" << 0 << "Warning"
+        QTest::newRow("y out of range") << "0"
+                                        << "-300"
+                                        << "board.pdf" << 0 << "Warning"
                                         << "Y parameter is not valid.";
     }
     void print_that_fails()
@@ -808,16 +821,14 @@ private slots:
         QTest::newRow("whole") << QByteArray() << QByteArray() << true;
         QTest::newRow("cut in a stream") << QByteArray("stream") << QByteArray() << false;
         QTest::newRow("cut in the table") << QByteArray("xref\n0 ") << QByteArray() << false;
-        QTest::newRow("cut after the offset") << QByteArray("startxref\n") << QByteArray()
-                                              << false;
-        QTest::newRow("a byte lost in the first object") << QByteArray() << QByteArray("1 0 obj")
-                                                         << false;
-        QTest::newRow("a byte lost in a stream") << QByteArray() << QByteArray("stream")
-                                                 << false;
-        QTest::newRow("a byte lost in the table") << QByteArray() << QByteArray("xref\n0 ")
-                                                  << false;
-        QTest::newRow("a byte lost in the trailer") << QByteArray() << QByteArray("trailer")
-                                                    << false;
+        QTest::newRow("cut after the offset") << QByteArray("startxref\n") << QByteArray() << false;
+        QTest::newRow("a byte lost in the first object")
+            << QByteArray() << QByteArray("1 0 obj") << false;
+        QTest::newRow("a byte lost in a stream") << QByteArray() << QByteArray("stream") << false;
+        QTest::newRow("a byte lost in the table")
+            << QByteArray() << QByteArray("xref\n0 ") << false;
+        QTest::newRow("a byte lost in the trailer")
+            << QByteArray() << QByteArray("trailer") << false;
     }
     void pdf_completeness()
     {

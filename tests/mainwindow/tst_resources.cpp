@@ -16,39 +16,90 @@ namespace {
 
 // Icons of actions, tool buttons, tabs and list rows.
 const char* const toolbar_icons[] = {
-    "add.png", "arrow_down.png", "arrow_redo.png", "arrow_undo.png", "arrow_up.png",
-    "board.png", "chart_line.png", "chart_line2.png", "chip.png", "cog.png",
-    "color_swatch.png", "cursor_blue.png", "cursor_red.png", "cut.png", "delete.png",
-    "disk.png", "draw_circle.png", "draw_polygon.png", "draw_polyline.png", "draw_rect.png",
-    "drc.png", "email.png", "error.png", "eye.png", "find.png",
-    "flag_blue.png", "folder.png", "folder_explore.png", "folder_page_white.png", "font.png",
-    "grid.png", "hand.png", "house.png", "information.png", "keyboard.png",
-    "lightning.png", "magnifier.png", "magnifier_all.png", "manual.png", "pad.png",
-    "page_copy.png", "page_paste.png", "page_white.png", "pen.png", "power.png",
-    "printer.png", "ruler.png", "schematic.png", "script.png", "set_origin.png",
-    "shape_flip_horizontal.png", "shape_flip_vertical.png", "shape_rotate_anticlockwise.png",
-    "shape_rotate_clockwise.png", "style.png", "style_edit.png", "tag_blue.png",
-    "textbold.png", "textcenter.png", "textfield_rename.png", "textitalic.png",
-    "textjustify.png", "textleft.png", "textright.png", "textunder.png", "wand.png",
-    "warning.png", "wire.png", "wrench.png",
+    "add.png",
+    "arrow_down.png",
+    "arrow_redo.png",
+    "arrow_undo.png",
+    "arrow_up.png",
+    "board.png",
+    "chart_line.png",
+    "chart_line2.png",
+    "chip.png",
+    "cog.png",
+    "color_swatch.png",
+    "cursor_blue.png",
+    "cursor_red.png",
+    "cut.png",
+    "delete.png",
+    "disk.png",
+    "draw_circle.png",
+    "draw_polygon.png",
+    "draw_polyline.png",
+    "draw_rect.png",
+    "drc.png",
+    "email.png",
+    "error.png",
+    "eye.png",
+    "find.png",
+    "flag_blue.png",
+    "folder.png",
+    "folder_explore.png",
+    "folder_page_white.png",
+    "font.png",
+    "grid.png",
+    "hand.png",
+    "house.png",
+    "information.png",
+    "keyboard.png",
+    "lightning.png",
+    "magnifier.png",
+    "magnifier_all.png",
+    "manual.png",
+    "pad.png",
+    "page_copy.png",
+    "page_paste.png",
+    "page_white.png",
+    "pen.png",
+    "power.png",
+    "printer.png",
+    "ruler.png",
+    "schematic.png",
+    "script.png",
+    "set_origin.png",
+    "shape_flip_horizontal.png",
+    "shape_flip_vertical.png",
+    "shape_rotate_anticlockwise.png",
+    "shape_rotate_clockwise.png",
+    "style.png",
+    "style_edit.png",
+    "tag_blue.png",
+    "textbold.png",
+    "textcenter.png",
+    "textfield_rename.png",
+    "textitalic.png",
+    "textjustify.png",
+    "textleft.png",
+    "textright.png",
+    "textunder.png",
+    "wand.png",
+    "warning.png",
+    "wire.png",
+    "wrench.png",
 };
 
 // Pictures shown in dialogs' labels.
 const char* const dialog_pictures[] = {
-    "landscape.png", "portrait.png", "pdf.png", "mode_draw.png", "mode_erase.png",
-    "pin_t.png", "pin_b.png", "pin_l.png", "pin_r.png",
-    "port_t.png", "port_b.png", "port_l.png", "port_r.png",
+    "landscape.png", "portrait.png", "pdf.png",    "mode_draw.png", "mode_erase.png",
+    "pin_t.png",     "pin_b.png",    "pin_l.png",  "pin_r.png",     "port_t.png",
+    "port_b.png",    "port_l.png",   "port_r.png",
 };
 
 // The About box's images.
 const char* const about_images[] = {"tarnix.png", "tarnix_logo.png", "helvo.png"};
 
-QImage resource_image(const QString& name)
-{
-    return QImage(":/Resources/" + name);
-}
+QImage resource_image(const QString& name) { return QImage(":/Resources/" + name); }
 
-} // namespace
+}  // namespace
 
 class tst_resources : public QObject {
     Q_OBJECT

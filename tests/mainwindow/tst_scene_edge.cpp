@@ -53,7 +53,7 @@ QString first_point_outside(const myGraphicsView* view)
     return QString();
 }
 
-} // namespace
+}  // namespace
 
 class tst_scene_edge : public QObject, protected window_fixture {
     Q_OBJECT
@@ -312,7 +312,8 @@ private slots:
             QCOMPARE(warnings, 1);
             QCOMPARE(stack.count(), 0);
         }
-        const QString failure = save_and_reopen(QString("edge_%1").arg(QTest::currentDataTag())
+        const QString failure = save_and_reopen(QString("edge_%1")
+                                                    .arg(QTest::currentDataTag())
                                                     .replace(QRegularExpression("[^A-Za-z]"), "_"));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }

@@ -70,8 +70,8 @@ private slots:
         object_data* frame = window_test::add_rectangle(QRect(0, 0, 50000, 30000), 1);
         frame->penwidth = 1000;
         tabs()->setCurrentIndex(1);
-        object_data* second =
-            window_test::add_wire(window_test::add_node(0, 0), window_test::add_node(0, 9000), 2, 1600);
+        object_data* second = window_test::add_wire(window_test::add_node(0, 0),
+                                                    window_test::add_node(0, 9000), 2, 1600);
         const int undo_before = current_view->undo_stack.count();
         prompt::set_dialog_responder([](QDialog* d) {
             auto* s = qobject_cast<win_settings*>(d);
@@ -101,7 +101,8 @@ private slots:
         });
         QVERIFY(invoke("documents_grid"));
         QCOMPARE(document_style.PCB_grid_size, 25.0);
-        QVERIFY2(window->grid_button->toolTip().contains("25"), qPrintable(window->grid_button->toolTip()));
+        QVERIFY2(window->grid_button->toolTip().contains("25"),
+                 qPrintable(window->grid_button->toolTip()));
     }
 };
 

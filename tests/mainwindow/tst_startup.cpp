@@ -18,10 +18,7 @@ class tst_startup : public QObject {
 
     QList<prompt::message> asked;
 
-    static void clear_store()
-    {
-        QSettings("Helvo", "Tarnix").clear();
-    }
+    static void clear_store() { QSettings("Helvo", "Tarnix").clear(); }
 
 private slots:
     void init()
@@ -145,8 +142,8 @@ private slots:
         int splashes = 0;
         prompt::set_dialog_responder([&splashes](QDialog* dialog) {
             auto* splash = qobject_cast<win_help_about*>(dialog);
-            if (!splash || main_window != nullptr || dialog->parentWidget() != nullptr ||
-                dialog->windowType() != Qt::SplashScreen)
+            if (!splash || main_window != nullptr || dialog->parentWidget() != nullptr
+                || dialog->windowType() != Qt::SplashScreen)
                 return 0;
             ++splashes;
             while (splash->result() != QDialog::Accepted && splash->tick_count() < 100)

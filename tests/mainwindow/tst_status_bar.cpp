@@ -155,10 +155,10 @@ private slots:
         else if (file != 0)
             open_library_file(file, "Part");
         QCOMPARE(shown(), expected);
-        for (QWidget* widget : {static_cast<QWidget*>(window->grid_button),
-                                static_cast<QWidget*>(window->style_button),
-                                static_cast<QWidget*>(window->zoom_box),
-                                static_cast<QWidget*>(window->unit_combo)})
+        for (QWidget* widget :
+             {static_cast<QWidget*>(window->grid_button),
+              static_cast<QWidget*>(window->style_button), static_cast<QWidget*>(window->zoom_box),
+              static_cast<QWidget*>(window->unit_combo)})
             QCOMPARE(widget->isEnabled(), enabled);
     }
 
@@ -222,17 +222,16 @@ private slots:
             << "Grid\n  Visible = N\n  Size = 0.5 mm\n  Snap = Grid"
             << QString(board_style_mm).replace("Height = 10", "Height = 20, bold");
         QTest::newRow("board, 50 thou, snap to grid")
-            << true << 0 << "board snap G" << "Grid\n  Visible = Y\n  Size = 50 thou\n  Snap = Grid"
-            << board_style_mm;
-        QTest::newRow("board, no snap") << true << 0 << "board snap N"
-                                        << "Grid\n  Visible = Y\n  Size = 50 thou\n  Snap = None"
-                                        << board_style_mm;
+            << true << 0 << "board snap G"
+            << "Grid\n  Visible = Y\n  Size = 50 thou\n  Snap = Grid" << board_style_mm;
+        QTest::newRow("board, no snap")
+            << true << 0 << "board snap N"
+            << "Grid\n  Visible = Y\n  Size = 50 thou\n  Snap = None" << board_style_mm;
         QTest::newRow("board, unknown snap letter")
-            << true << 0 << "board snap X" << "Grid\n  Visible = Y\n  Size = 50 thou"
-            << board_style_mm;
+            << true << 0 << "board snap X"
+            << "Grid\n  Visible = Y\n  Size = 50 thou" << board_style_mm;
         QTest::newRow("board, odd widths in inch")
-            << true << 1 << "board widths"
-            << board_grid
+            << true << 1 << "board widths" << board_grid
             << "Lines Style:\n  Copper Pen Width = 0.01235 inch\n  Silk Pen Width = 0 inch\n"
                "  Paste Pen Width = 0.5 inch\n  Mask Pen Width = 0.0001 inch\n"
                "  Board Pen Width = 1 inch\n  Help Pen Width = 0.00025 inch\n\n"
@@ -325,9 +324,9 @@ private slots:
         QStringList items;
         for (int i = 0; i < window->layer_combo->count(); ++i)
             items << window->layer_combo->itemText(i);
-        QCOMPARE(items, QStringList({"Board", "PasteTop", "SilkTop", "MaskTop", "CopperTop",
-                                     "CopperBottom", "MaskBottom", "SilkBottom", "PasteBottom",
-                                     "Help"}));
+        QCOMPARE(items,
+                 QStringList({"Board", "PasteTop", "SilkTop", "MaskTop", "CopperTop",
+                              "CopperBottom", "MaskBottom", "SilkBottom", "PasteBottom", "Help"}));
         QCOMPARE(window->layer_combo->currentText(), QString("CopperTop"));
         for (int i = 0; i < window->layer_combo->count(); ++i)
             QVERIFY(!window->layer_combo->itemIcon(i).isNull());
@@ -376,8 +375,8 @@ private slots:
 
     void layer_tools_on_a_project_board_data()
     {
-        QTest::addColumn<int>("tool");      // the view's tool before the pick
-        QTest::addColumn<int>("layer");     // the layer picked
+        QTest::addColumn<int>("tool");   // the view's tool before the pick
+        QTest::addColumn<int>("layer");  // the layer picked
         QTest::addColumn<bool>("wire_on");
         QTest::addColumn<int>("tool_after");
         QTest::newRow("silk with the wire tool")

@@ -96,8 +96,8 @@ private slots:
         current_view->undo_stack.push(new QUndoCommand("Move"));
         win_undo_redo_history dialog(window.get(), modal_dialog_flags);
         QUndoView* view = undo_view(dialog);
-        QCOMPARE(entries(view), (QStringList{view->emptyLabel(), "Insert Rectangle",
-                                             "Insert Rectangle", "Move"}));
+        QCOMPARE(entries(view),
+                 (QStringList{view->emptyLabel(), "Insert Rectangle", "Insert Rectangle", "Move"}));
         QCOMPARE(view->currentIndex().row(), 3);
     }
 

@@ -1,9 +1,9 @@
 // Library entries and chosen paths that are not files of the program: a
 // FIFO, a link to /dev/zero, a directory, a file far larger than any real
-// one, and a file that is put aside for a FIFO just as it is opened.  Every reader (File > Open, the XML editor, the library browser and
-// its previews, "Update Netlist", the glyph files) refuses them at once with
-// one message and leaves nothing half-opened.  A reader that opened the FIFO
-// or read the device would never return; the watchdog then fails the run.
+// one, and a file that is put aside for a FIFO just as it is opened.  Every reader (File > Open,
+// the XML editor, the library browser and its previews, "Update Netlist", the glyph files) refuses
+// them at once with one message and leaves nothing half-opened.  A reader that opened the FIFO or
+// read the device would never return; the watchdog then fails the run.
 #include "file_bytes.h"
 #include "hang_guard.h"
 #include "test_registry.h"
@@ -42,7 +42,10 @@ enum class route { file_open, xml_editor, library_browser, update_netlist, glyph
 
 QString source(const QString& relative) { return QString(TARNIX_SOURCE_DIR) + "/" + relative; }
 
-QString absolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+QString absolute(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
 
 // Entries of kind fifo_at_open: each is a good file until the reader is
 // about to open it, and a FIFO from then on.  A reader that looks at the path
@@ -73,12 +76,9 @@ bool make_entry(entry_kind kind, const QString& path, const QString& model)
     QFile::remove(path);
     QDir(path).removeRecursively();
     switch (kind) {
-    case entry_kind::fifo:
-        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-    case entry_kind::device_link:
-        return QFile::link("/dev/zero", path);
-    case entry_kind::directory:
-        return QDir().mkpath(path);
+    case entry_kind::fifo: return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    case entry_kind::device_link: return QFile::link("/dev/zero", path);
+    case entry_kind::directory: return QDir().mkpath(path);
     case entry_kind::oversized: {
         if (!QFile::copy(model, path))
             return false;
@@ -99,7 +99,7 @@ QTreeWidgetItem* find_part(QTreeWidget* tree, const QString& name)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(entry_kind)
 Q_DECLARE_METATYPE(route)
@@ -226,9 +226,9 @@ private slots:
             QCOMPARE(container::read_file(resistor, xml), container::read_result::ok);
             QVERIFY(xml.contains(";R_0805;0805.pff;"));
             xml.replace(";R_0805;0805.pff;", ";R_0805;bad.pff;");
-            QVERIFY(test_files::write_bytes(ssf_directory + "/Linked.ssf",
-                                            container::stored_from_block(
-                                                container::compress_block(xml))));
+            QVERIFY(test_files::write_bytes(
+                ssf_directory + "/Linked.ssf",
+                container::stored_from_block(container::compress_block(xml))));
             open_project("SB", 0);
             const hang_guard guard(tag, 10);
             win_add_component d(window.get(), Qt::Dialog, false);

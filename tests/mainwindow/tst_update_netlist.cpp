@@ -81,7 +81,6 @@ QStringList pad_states()
     return states;
 }
 
-
 // Every component of the sheets and the board.
 QList<component_data*> components_now()
 {
@@ -160,7 +159,7 @@ struct part_kind {
     int pins;
 };
 constexpr part_kind part_kinds[] = {
-    {"0805.pff", 2}, {"SOT-23.pff", 3}, {"PinHeader_1x04.pff", 4},
+    {"0805.pff", 2},  {"SOT-23.pff", 3}, {"PinHeader_1x04.pff", 4},
     {"DIP-8.pff", 8}, {"./1206.pff", 2}, {"TO-92.pff", 3},
 };
 constexpr int generated_parts = 240;
@@ -175,16 +174,15 @@ part_kind generated_kind(int i)
     case 7: return {"", 2};
     case 50: return {"none.pff", 2};
     case 101: return {"0805.pff", 3};
-    case 150: case 190: return {"broken.pff", 2};
-    case 120: case 200: return {"empty.pff", 2};
+    case 150:
+    case 190: return {"broken.pff", 2};
+    case 120:
+    case 200: return {"empty.pff", 2};
     default: return part_kinds[i % std::size(part_kinds)];
     }
 }
 
-QString generated_name(int i)
-{
-    return QStringLiteral("X%1").arg(i + 1);
-}
+QString generated_name(int i) { return QStringLiteral("X%1").arg(i + 1); }
 
 // Fills the sheets of a project (the first three documents) with the
 // generated parts: pins in chains of six parts per pin number, a ground
@@ -266,7 +264,8 @@ QStringList missing_footprint_rows(const QString& library)
                             + "\nParse error at line 3 in XML data:\nUnexpected /tarnixpcbsymbol";
             else if (c->objects.size() != 2 && link == "0805.pff")
                 rows << QStringLiteral("Component %1 has a wrong footprint: pad numbers "
-                                       "incompatible.").arg(c->name);
+                                       "incompatible.")
+                            .arg(c->name);
             else
                 rows << QStringLiteral("Added %1.").arg(c->name);
         }
@@ -306,7 +305,7 @@ QString digest(const QString& text)
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
-} // namespace
+}  // namespace
 
 class tst_update_netlist : public QObject, protected window_test::window_fixture {
     Q_OBJECT
@@ -357,7 +356,9 @@ private slots:
         QVERIFY(test_files::write_bytes(library + "/broken.pff", "not a container"));
         QByteArray empty("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                          "<tarnixpcbsymbol version=\"1.2.0\">\n</tarnixpcbsymbol>\n");
-        QVERIFY(test_files::write_bytes(library + "/empty.pff", container::stored_from_block(container::compress_block(empty))));
+        QVERIFY(test_files::write_bytes(
+            library + "/empty.pff",
+            container::stored_from_block(container::compress_block(empty))));
         QFile::link(saved_pff + "/0805.pff", tarnix_test::scratch_dir() + "/outside.pff");
         QFile::link(tarnix_test::scratch_dir() + "/outside.pff", library + "/escape.pff");
     }
@@ -393,10 +394,10 @@ private slots:
         QTest::addColumn<int>("errors");
         QTest::addColumn<bool>("refitted");
         const QString removed = "Removed R1.";
-        QTest::newRow("another file") << "1206.pff" << QStringList{removed, "Added R1."} << 0
-                                      << true;
-        QTest::newRow("empty") << "" << QStringList{removed, "Component R1 has no footprint."}
-                               << 0 << false;
+        QTest::newRow("another file")
+            << "1206.pff" << QStringList{removed, "Added R1."} << 0 << true;
+        QTest::newRow("empty") << "" << QStringList{removed, "Component R1 has no footprint."} << 0
+                               << false;
         QTest::newRow("missing file")
             << "none.pff" << QStringList{removed, "Footprint of component R1 not found."} << 1
             << false;
@@ -416,9 +417,9 @@ private slots:
                                           "Unexpected /tarnixpcbsymbol"}
             << 1 << false;
         const QString leaves = "Footprint link of component R1 leaves the footprint library: %1.";
-        for (const QString& bad : {QString("../PCB/0805.pff"), QString("a/../0805.pff"),
-                                   QString(TARNIX_SOURCE_DIR "/Library/PCB/0805.pff"),
-                                   QString("escape.pff")})
+        for (const QString& bad :
+             {QString("../PCB/0805.pff"), QString("a/../0805.pff"),
+              QString(TARNIX_SOURCE_DIR "/Library/PCB/0805.pff"), QString("escape.pff")})
             QTest::newRow(qPrintable("refused " + bad))
                 << bad << QStringList{removed, leaves.arg(bad)} << 1 << false;
     }
@@ -480,9 +481,9 @@ private slots:
         // No pad of a removed footprint took a net in the run, so undo puts
         // the board back as it was.
         board_view->undo_stack.undo();
-        QCOMPARE(QSet<component_data*>(board_view->components.cbegin(),
-                                       board_view->components.cend()),
-                 QSet<component_data*>(before.cbegin(), before.cend()));
+        QCOMPARE(
+            QSet<component_data*>(board_view->components.cbegin(), board_view->components.cend()),
+            QSet<component_data*>(before.cbegin(), before.cend()));
         QCOMPARE(pad_states(), pads);
         board_view->undo_stack.redo();
         QCOMPARE(board_view->components.size(), before.size());
@@ -498,8 +499,8 @@ private slots:
         // The hand-placed J1 is no longer the schematic's J1, which gets a
         // footprint of its own; the two wires from the old pads (now without
         // a net) to the supply nets join two nets and go.
-        QCOMPARE(rows, QStringList({"Added J1.", "DRC error. Removed 2 object(s)."})
-                           + closing(0, 2));
+        QCOMPARE(rows,
+                 QStringList({"Added J1.", "DRC error. Removed 2 object(s)."}) + closing(0, 2));
         QVERIFY(board_view->components.contains(hand));
         QCOMPARE(hand->name, QStringLiteral("J1"));
         for (const object_data* o : hand->objects)
@@ -623,9 +624,10 @@ private slots:
         const QStringList opened_file = saved_pads();
         QVERIFY(opened_file.size() == opened.pads.size());
 
-        const QString name = edit == "footprint" ? "R3" : edit == "ident" ? "C2" : edit == "add"
-                                                                                      ? "R1"
-                                                                                      : "D1";
+        const QString name = edit == "footprint" ? "R3"
+                             : edit == "ident"   ? "C2"
+                             : edit == "add"     ? "R1"
+                                                 : "D1";
         myGraphicsView* sheet = sheet_holding(symbol_named(name));
         QVERIFY(sheet != nullptr);
         window->change_document(tabs()->indexOf(sheet));
@@ -643,8 +645,8 @@ private slots:
         if (edit == "delete") {
             QVERIFY(invoke("edit_delete"));
         } else if (edit == "footprint") {
-            prompt::set_dialog_responder(accept_with(&win_component_prop::footprint_edit,
-                                                     "1206.pff"));
+            prompt::set_dialog_responder(
+                accept_with(&win_component_prop::footprint_edit, "1206.pff"));
             QVERIFY(invoke("edit_properties"));
         } else if (edit == "ident") {
             prompt::set_dialog_responder(accept_with(&win_component_prop::ident_edit, "C9"));
@@ -803,9 +805,12 @@ private slots:
     {
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty board") << "empty" << "120c60dce34714c5";
-        QTest::newRow("board that matches") << "matching" << "50ac3ce6f612a392";
-        QTest::newRow("board after edits") << "edited" << "070952cd9bce2e1a";
+        QTest::newRow("empty board") << "empty"
+                                     << "120c60dce34714c5";
+        QTest::newRow("board that matches") << "matching"
+                                            << "50ac3ce6f612a392";
+        QTest::newRow("board after edits") << "edited"
+                                           << "070952cd9bce2e1a";
     }
     void a_generated_project_is_carried_over_exactly()
     {
@@ -836,8 +841,7 @@ private slots:
                                   find_component_pad(x2, 2)->node1, 7);
             x1->counterpart = nullptr;
             x32->counterpart = nullptr;
-            messages = QStringList{"Removed X1.", "Removed X32."}
-                       + missing_footprint_rows(library)
+            messages = QStringList{"Removed X1.", "Removed X32."} + missing_footprint_rows(library)
                        + QStringList{"DRC error. Removed 1 object(s)."};
         }
         const int steps = board_view->undo_stack.count();
@@ -847,9 +851,10 @@ private slots:
         update();
         int errors = 0;
         for (const QString& row : std::as_const(messages))
-            errors += row.startsWith("Added") || row.startsWith("Removed")
-                              || row.startsWith("DRC") || row.endsWith("no footprint.")
-                          ? 0 : 1;
+            errors += row.startsWith("Added") || row.startsWith("Removed") || row.startsWith("DRC")
+                              || row.endsWith("no footprint.")
+                          ? 0
+                          : 1;
         QCOMPARE(rows, messages + closing(errors, messages.size() - errors));
         QCOMPARE(board_view->undo_stack.count(), steps + 1);
         QCOMPARE(board_view->undo_stack.text(steps), QStringLiteral("Update Netlist"));
@@ -978,8 +983,8 @@ private slots:
                 QVERIFY(image.isNull());
                 continue;
             }
-            const QImage wanted = QIcon(":/Resources/" + icons.at(i) + ".png")
-                                      .pixmap(16, 16).toImage();
+            const QImage wanted =
+                QIcon(":/Resources/" + icons.at(i) + ".png").pixmap(16, 16).toImage();
             QVERIFY2(!wanted.isNull(), qPrintable(icons.at(i)));
             QCOMPARE(image, wanted);
         }

@@ -122,7 +122,7 @@ object_data* add_text(quint8 layer, int x, int y, const QString& text, int heigh
     return add(o);
 }
 
-} // namespace
+}  // namespace
 
 class tst_window_workflow : public QObject, protected window_test::window_fixture {
     Q_OBJECT
@@ -330,9 +330,11 @@ private slots:
                 prompt::set_dialog_responder({});
             }
 
-            const QString state = tab_texts().join('|') + (window->isWindowModified() ? " +" : " -");
+            const QString state =
+                tab_texts().join('|') + (window->isWindowModified() ? " +" : " -");
             QVERIFY2(state == expected[i],
-                     qPrintable(QString("after '%1': %2, expected %3").arg(steps[i], state, expected[i])));
+                     qPrintable(
+                         QString("after '%1': %2, expected %3").arg(steps[i], state, expected[i])));
         }
 
         // The mark is what Close goes by: it asks exactly when the window is
@@ -494,7 +496,8 @@ private slots:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("missing file") << QString() << false << "Cannot read file";
-        QTest::newRow("not a container") << "plain text, no container" << false << "is not an Tarnix file";
+        QTest::newRow("not a container")
+            << "plain text, no container" << false << "is not an Tarnix file";
         QTest::newRow("recent entry gone") << QString() << true << "Cannot read file";
         QTest::newRow("recent entry damaged") << "garbage" << true << "is not an Tarnix file";
     }
@@ -579,38 +582,38 @@ private slots:
             auto row = [kind](const char* name) {
                 return &QTest::newRow(qPrintable(QString("%1: %2").arg(kind, name)));
             };
-            *row("save, anchor inside") << kind << "around" << true << "save" << -1 << -1 << false
-                                        << true << false;
-            *row("save, no objects") << kind << "empty" << true << "save" << -1 << -1 << false
-                                     << true << false;
-            *row("save, outside, yes") << kind << "right" << true << "save" << -1 << 0 << true
-                                       << true << false;
-            *row("save, outside, no") << kind << "right" << true << "save" << -1 << 1 << true
-                                      << false << false;
-            *row("save, outside, cancel") << kind << "right" << true << "save" << -1 << 2 << true
-                                          << false << false;
-            *row("save, outside, box closed") << kind << "right" << true << "save" << -1 << -1
-                                              << true << false << false;
-            *row("save as, outside, yes") << kind << "right" << true << "save as" << -1 << 0
-                                          << true << true << false;
-            *row("save as, outside, no") << kind << "right" << false << "save as" << -1 << 1
-                                         << true << false << false;
-            *row("close, yes, anchor inside") << kind << "around" << true << "close" << 0 << -1
-                                              << false << true << true;
-            *row("close, yes, outside, yes") << kind << "right" << true << "close" << 0 << 0
-                                             << true << true << true;
-            *row("close, yes, outside, no") << kind << "right" << true << "close" << 0 << 1 << true
-                                            << false << false;
-            *row("close, yes, outside, cancel") << kind << "right" << true << "close" << 0 << 2
-                                                << true << false << false;
+            *row("save, anchor inside")
+                << kind << "around" << true << "save" << -1 << -1 << false << true << false;
+            *row("save, no objects")
+                << kind << "empty" << true << "save" << -1 << -1 << false << true << false;
+            *row("save, outside, yes")
+                << kind << "right" << true << "save" << -1 << 0 << true << true << false;
+            *row("save, outside, no")
+                << kind << "right" << true << "save" << -1 << 1 << true << false << false;
+            *row("save, outside, cancel")
+                << kind << "right" << true << "save" << -1 << 2 << true << false << false;
+            *row("save, outside, box closed")
+                << kind << "right" << true << "save" << -1 << -1 << true << false << false;
+            *row("save as, outside, yes")
+                << kind << "right" << true << "save as" << -1 << 0 << true << true << false;
+            *row("save as, outside, no")
+                << kind << "right" << false << "save as" << -1 << 1 << true << false << false;
+            *row("close, yes, anchor inside")
+                << kind << "around" << true << "close" << 0 << -1 << false << true << true;
+            *row("close, yes, outside, yes")
+                << kind << "right" << true << "close" << 0 << 0 << true << true << true;
+            *row("close, yes, outside, no")
+                << kind << "right" << true << "close" << 0 << 1 << true << false << false;
+            *row("close, yes, outside, cancel")
+                << kind << "right" << true << "close" << 0 << 2 << true << false << false;
             *row("close, no") << kind << "right" << true << "close" << 1 << -1 << false << false
                               << true;
-            *row("close, cancel") << kind << "right" << true << "close" << 2 << -1 << false
-                                  << false << false;
+            *row("close, cancel") << kind << "right" << true << "close" << 2 << -1 << false << false
+                                  << false;
             // An untitled file is saved through the dialog, with no anchor
             // question.
-            *row("close untitled, yes, outside") << kind << "right" << false << "close" << 0 << 1
-                                                 << false << true << true;
+            *row("close untitled, yes, outside")
+                << kind << "right" << false << "close" << 0 << 1 << false << true << true;
         }
     }
 
@@ -682,8 +685,9 @@ private slots:
                 *std::find_if(asked.begin(), asked.end(), is_anchor_question);
             QCOMPARE(m.icon, QMessageBox::Warning);
             QCOMPARE(m.title, QString("Tarnix"));
-            QCOMPARE(m.text, QString("Anchor point is outside of the bounding rectangle including all "
-                                     "objects. Proceed anyway?"));
+            QCOMPARE(m.text,
+                     QString("Anchor point is outside of the bounding rectangle including all "
+                             "objects. Proceed anyway?"));
             QCOMPARE(m.buttons, (QStringList{"&Yes", "&No", "&Cancel"}));
             QCOMPARE(m.default_button, 0);
             QCOMPARE(m.escape_button, 1);
@@ -692,9 +696,9 @@ private slots:
             QCOMPARE(asked.size() - count_anchor_questions(), 1);
             QCOMPARE(asked[0].text,
                      QString("The symbol %1 has been modified. Do you want to save it now?")
-                         .arg(titled ? "part." + kind
-                                     : symbol ? QString("New SCH Symbol.ssf")
-                                              : QString("New PCB Footprint.pff")));
+                         .arg(titled   ? "part." + kind
+                              : symbol ? QString("New SCH Symbol.ssf")
+                                       : QString("New PCB Footprint.pff")));
         }
         // Save As asks for the path only once the anchor is accepted.
         if (command == "save as")
@@ -813,16 +817,16 @@ private slots:
         QTest::addColumn<QStringList>("menus");
         QTest::addColumn<QStringList>("objects");
 
-        QTest::newRow("project")
-            << "prj" << 1 << int(doc_kinds::schematic) << "New Project.tnx"
-            << QStringList{"Schematic 1", "Board 1", "Info 1"}
-            << QStringList{"&File", "&Edit", "&Project", "&Document", "&Output", "&Tools", "&Help"}
-            << QStringList();
-        QTest::newRow("symbol")
-            << "ssf" << 2 << int(doc_kinds::schematic) << "New SCH Symbol.ssf" << QStringList()
-            << QStringList{"&File", "&Edit", "&Symbol", "&Tools", "&Help"}
-            << QStringList{"type 6 layers 0-0 p1 0,0 h 8 b 0 i 0 pos R",
-                           "type 7 layers 0-0 p1 0,10000 h 8 b 0 i 0 pos R"};
+        QTest::newRow("project") << "prj" << 1 << int(doc_kinds::schematic) << "New Project.tnx"
+                                 << QStringList{"Schematic 1", "Board 1", "Info 1"}
+                                 << QStringList{"&File",   "&Edit",  "&Project", "&Document",
+                                                "&Output", "&Tools", "&Help"}
+                                 << QStringList();
+        QTest::newRow("symbol") << "ssf" << 2 << int(doc_kinds::schematic) << "New SCH Symbol.ssf"
+                                << QStringList()
+                                << QStringList{"&File", "&Edit", "&Symbol", "&Tools", "&Help"}
+                                << QStringList{"type 6 layers 0-0 p1 0,0 h 8 b 0 i 0 pos R",
+                                               "type 7 layers 0-0 p1 0,10000 h 8 b 0 i 0 pos R"};
         QTest::newRow("footprint")
             << "pff" << 3 << int(doc_kinds::board) << "New PCB Footprint.pff" << QStringList()
             << QStringList{"&File", "&Edit", "&Footprint", "&Tools", "&Help"}
@@ -883,8 +887,8 @@ private slots:
         } else {
             QVERIFY(window->document_tabs == nullptr);
             QVERIFY(window->centralWidget() == current_view);
-            QCOMPARE(current_view->name, type == 2 ? QString("Schematic Symbol")
-                                                   : QString("PCB Footprint"));
+            QCOMPARE(current_view->name,
+                     type == 2 ? QString("Schematic Symbol") : QString("PCB Footprint"));
             QCOMPARE(bool(current_view->is_schematic), type == 2);
         }
         QCOMPARE(current_view->undo_stack.count(), 0);
@@ -961,13 +965,13 @@ private slots:
         run(command);
 
         QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].text, from == "prj"
-                                    ? QString("The project New Project.tnx has been modified. Do "
-                                              "you want to save it now?")
-                                    : QString("The symbol %1 has been modified. Do you want to "
-                                              "save it now?")
-                                          .arg(from == "ssf" ? "New SCH Symbol.ssf"
-                                                             : "New PCB Footprint.pff"));
+        QCOMPARE(asked[0].text,
+                 from == "prj"
+                     ? QString("The project New Project.tnx has been modified. Do "
+                               "you want to save it now?")
+                     : QString("The symbol %1 has been modified. Do you want to "
+                               "save it now?")
+                           .arg(from == "ssf" ? "New SCH Symbol.ssf" : "New PCB Footprint.pff"));
         QCOMPARE(asked[0].buttons, (QStringList{"&Yes", "&No", "&Cancel"}));
         QCOMPARE(asked[0].escape_button, 2);
         if (answer == 2) {

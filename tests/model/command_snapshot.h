@@ -54,8 +54,7 @@ constexpr int footprint_file = file_types::footprint;
 
 class command_document {
 public:
-    explicit command_document(bool schematic, int type = project_file)
-        : saved_file_type(file_type)
+    explicit command_document(bool schematic, int type = project_file) : saved_file_type(file_type)
     {
         file_type = type;
         scene = std::make_unique<myGraphicsScene>();
@@ -261,8 +260,7 @@ public:
         lines << "view.edited_component = " + component_name(view->edited_component);
         lines << "view.title_texts = "
                      + list_of(QList<object_data*>{view->title_organization, view->title_title,
-                                                   view->title_doc_number,
-                                                   view->title_revision});
+                                                   view->title_doc_number, view->title_revision});
         for (const QString& record : std::as_const(watched))
             reach(record);
 
@@ -300,8 +298,8 @@ private:
         return QString("(%1,%2,%3,%4)").arg(b.left()).arg(b.top()).arg(b.right()).arg(b.bottom());
     }
 
-    QString named(const void* record, QHash<QString, const void*>& table, QHash<const void*, QString>& names,
-                  const char* prefix)
+    QString named(const void* record, QHash<QString, const void*>& table,
+                  QHash<const void*, QString>& names, const char* prefix)
     {
         if (record == nullptr)
             return "-";
@@ -404,11 +402,12 @@ private:
           << "layers=" + num(o->layerfrom) + ".." + num(o->layerto)
           << "node1=" + node_name(o->node1) << "node2=" + node_name(o->node2)
           << "point1=" + point_text(o->point1) << "point2=" + point_text(o->point2)
-          << "points=[" + points.join(" ") + "]" << "moving=" + num(o->moving)
-          << "text_height=" + num(o->text_height) << "bold=" + num(o->bold)
-          << "italic=" + num(o->italic) << "penwidth=" + QString::number(o->penwidth, 'g', 17)
-          << "shape=" + num(o->shape) << "width=" + num(o->width) << "height=" + num(o->height)
-          << "drill=" + num(o->drill) << "fill=" + num(o->fill) << "bbox=" + box_text(o->bbox)
+          << "points=[" + points.join(" ") + "]"
+          << "moving=" + num(o->moving) << "text_height=" + num(o->text_height)
+          << "bold=" + num(o->bold) << "italic=" + num(o->italic)
+          << "penwidth=" + QString::number(o->penwidth, 'g', 17) << "shape=" + num(o->shape)
+          << "width=" + num(o->width) << "height=" + num(o->height) << "drill=" + num(o->drill)
+          << "fill=" + num(o->fill) << "bbox=" + box_text(o->bbox)
           << "text_anchor=" + point_text(o->text.anchor())
           << "number_anchor=" + point_text(o->text.number_anchor()) << "text=" + quoted(o->text)
           << "textposition="
@@ -432,9 +431,8 @@ private:
         if (with_selection)
             f << "selected=" + num(c->selected);
         f << "ungatedpins=" + quoted(c->ungatedpins) << "devices=" + quoted(c->devices)
-          << "bbox=" + box_text(c->bbox) << "alias=" + quoted(c->alias)
-          << "name=" + quoted(c->name) << "value=" + quoted(c->value)
-          << "footprintlink=" + quoted(c->footprintlink)
+          << "bbox=" + box_text(c->bbox) << "alias=" + quoted(c->alias) << "name=" + quoted(c->name)
+          << "value=" + quoted(c->value) << "footprintlink=" + quoted(c->footprintlink)
           << "pinnumbervisible=" + num(c->pinnumbervisible)
           << "pinnamevisible=" + num(c->pinnamevisible) << "idstamp=" + num(c->idstamp)
           << "counterpart=" + component_name(c->counterpart)
@@ -482,12 +480,12 @@ inline void clear_view_flags(myGraphicsView* view)
 // The round trip
 
 struct round_trip_result {
-    QStringList before;       // before the push, selection cleared
-    QStringList after_redo;   // after the push (redo from a cleared selection)
-    QStringList after_undo;   // after the first undo (from a cleared selection)
-    QString redo_flags;       // the view flags the push set
-    QString undo_flags;       // the view flags the first undo set
-    QString failure;          // empty when every step gave what it should
+    QStringList before;      // before the push, selection cleared
+    QStringList after_redo;  // after the push (redo from a cleared selection)
+    QStringList after_undo;  // after the first undo (from a cleared selection)
+    QString redo_flags;      // the view flags the push set
+    QString undo_flags;      // the view flags the first undo set
+    QString failure;         // empty when every step gave what it should
 };
 
 // Runs one command on the snapshot's view (which must be current) the way
@@ -597,4 +595,4 @@ inline void forget_current_document()
     current_scene = nullptr;
 }
 
-} // namespace command_test
+}  // namespace command_test

@@ -165,19 +165,19 @@ struct random_document {
         for (int i = 0; i < 15; ++i) {
             const int layer = loose_layers[pick(3)];
             if (pick(2) == 0)
-                doc.box(object_type::rectangle, pick(6) * 10000, pick(6) * 10000, 3000, 2000, layer);
+                doc.box(object_type::rectangle, pick(6) * 10000, pick(6) * 10000, 3000, 2000,
+                        layer);
             else
                 doc.text(object_type::text, pick(6) * 10000, pick(6) * 10000, layer, "T");
         }
         for (int i = 0; i < 5; ++i) {
             node_data* n = doc.node(100000 + i * 20000, pick(6) * 10000);
-            object_data* terminal =
-                schematic ? doc.terminal(object_type::pin, n, wire_layer, wire_layer)
-                          : doc.terminal(object_type::pad, n, copper_top, copper_top);
+            object_data* terminal = schematic
+                                        ? doc.terminal(object_type::pin, n, wire_layer, wire_layer)
+                                        : doc.terminal(object_type::pad, n, copper_top, copper_top);
             doc.wire(n, grid.at(pick(grid.size())), wire_layers[pick(2)]);
-            object_data* body =
-                doc.box(object_type::rectangle, n->point.x(), n->point.y(), 4000, 4000,
-                        schematic ? normal : silk_top);
+            object_data* body = doc.box(object_type::rectangle, n->point.x(), n->point.y(), 4000,
+                                        4000, schematic ? normal : silk_top);
             doc.component({terminal, body}, n->point);
         }
     }
@@ -250,7 +250,7 @@ struct paired_steps {
     QStringList previous;
 };
 
-} // namespace
+}  // namespace
 
 class tst_edit_order : public QObject {
     Q_OBJECT

@@ -117,7 +117,7 @@ struct records {
     }
 };
 
-} // namespace
+}  // namespace
 
 class tst_geometry : public QObject {
     Q_OBJECT
@@ -184,10 +184,7 @@ void tst_geometry::initTestCase()
     QCOMPARE(vector_font.size(), 3);
 }
 
-void tst_geometry::cleanupTestCase()
-{
-    clear_vector_font();
-}
+void tst_geometry::cleanupTestCase() { clear_vector_font(); }
 
 void tst_geometry::cleanup()
 {
@@ -220,8 +217,8 @@ void tst_geometry::shape_boxes_data()
                                   << QPolygon{QPoint(0, 0), QPoint(10000, 0)} << 1000.0 << 0 << 0
                                   << 0 << 2 << 2 << false << box(-500, -500, 10499, 499);
     QTest::newRow("wire drawn backwards, odd pen")
-        << int(object_type::wire) << QPolygon{QPoint(10000, 5000), QPoint(0, 0)} << 1001.0 << 0
-        << 0 << 0 << 2 << 2 << false << box(-500, -500, 10500, 5500);
+        << int(object_type::wire) << QPolygon{QPoint(10000, 5000), QPoint(0, 0)} << 1001.0 << 0 << 0
+        << 0 << 2 << 2 << false << box(-500, -500, 10500, 5500);
     // -3.5 truncates to -3 and -0.5 to 0, not downward.
     QTest::newRow("wire edges truncate toward zero")
         << int(object_type::wire) << QPolygon{QPoint(-3, 0), QPoint(-3, 0)} << 1.0 << 0 << 0 << 0
@@ -241,15 +238,15 @@ void tst_geometry::shape_boxes_data()
     QTest::newRow("unfilled polygon grows by half the pen")
         << int(object_type::polygon) << triangle << 200.0 << 0 << 0 << 0 << 0 << 0 << false
         << box(-100, -100, 1100, 900);
-    QTest::newRow("round through pad") << int(object_type::pad) << origin << 0.0 << 5511 << 5511
-                                       << 3149 << copper_top << copper_bottom << false
-                                       << box(-2755, -2755, 2755, 2755);
+    QTest::newRow("round through pad")
+        << int(object_type::pad) << origin << 0.0 << 5511 << 5511 << 3149 << copper_top
+        << copper_bottom << false << box(-2755, -2755, 2755, 2755);
     QTest::newRow("surface pad ignores its drill")
         << int(object_type::pad) << QPolygon{QPoint(100, 100)} << 0.0 << 1000 << 500 << 3000
         << copper_top << copper_top << false << box(-400, -150, 599, 349);
-    QTest::newRow("drill larger than the pad") << int(object_type::pad) << origin << 0.0 << 1000
-                                               << 1000 << 2001 << copper_top << copper_bottom
-                                               << false << box(-1000, -1000, 1000, 1000);
+    QTest::newRow("drill larger than the pad")
+        << int(object_type::pad) << origin << 0.0 << 1000 << 1000 << 2001 << copper_top
+        << copper_bottom << false << box(-1000, -1000, 1000, 1000);
     QTest::newRow("via") << int(object_type::via) << origin << 0.0 << 2000 << 2000 << 800
                          << copper_top << copper_bottom << false << box(-1000, -1000, 999, 999);
     QTest::newRow("odd pad at a negative position")
@@ -273,13 +270,9 @@ void tst_geometry::shape_boxes()
     records r;
     object_data* o = nullptr;
     switch (type) {
-    case object_type::wire:
-        o = r.wire(points.at(0), points.at(1));
-        break;
+    case object_type::wire: o = r.wire(points.at(0), points.at(1)); break;
     case object_type::pad:
-    case object_type::via:
-        o = r.terminal(type, points.at(0));
-        break;
+    case object_type::via: o = r.terminal(type, points.at(0)); break;
     case object_type::ellipse:
     case object_type::rectangle:
         o = r.object(type);
@@ -325,28 +318,28 @@ void tst_geometry::text_boxes_data()
     // 'A' lays out from (0, 0) to (2400, -6000); grown by 540 on every side.
     QTest::newRow("board R") << false << "R" << false << false << false << p << "A"
                              << box(460, -4540, 3940, 2540) << p;
-    QTest::newRow("board R bold grows more") << false << "R" << true << false << false << o << "A"
-                                             << box(-780, -6780, 3180, 780) << o;
-    QTest::newRow("board R italic leans right") << false << "R" << false << true << false << o
-                                                << "A" << box(-540, -6540, 4440, 540) << o;
-    QTest::newRow("board R mirrored") << false << "R" << false << false << true << o << "A"
-                                      << box(-2940, -6540, 540, 540) << o;
-    QTest::newRow("board L upside down") << false << "L" << false << false << false << o << "A"
-                                         << box(-2940, -540, 540, 6540) << o;
-    QTest::newRow("board B reads downward") << false << "B" << false << false << false << o << "A"
-                                            << box(-540, -540, 6540, 2940) << o;
+    QTest::newRow("board R bold grows more")
+        << false << "R" << true << false << false << o << "A" << box(-780, -6780, 3180, 780) << o;
+    QTest::newRow("board R italic leans right")
+        << false << "R" << false << true << false << o << "A" << box(-540, -6540, 4440, 540) << o;
+    QTest::newRow("board R mirrored")
+        << false << "R" << false << false << true << o << "A" << box(-2940, -6540, 540, 540) << o;
+    QTest::newRow("board L upside down")
+        << false << "L" << false << false << false << o << "A" << box(-2940, -540, 540, 6540) << o;
+    QTest::newRow("board B reads downward")
+        << false << "B" << false << false << false << o << "A" << box(-540, -540, 6540, 2940) << o;
     QTest::newRow("sheet T") << true << "T" << false << false << false << o << "A"
                              << box(-6540, -2940, 540, 540) << o;
     // Sheet 'L' and 'B' texts read like 'R' and 'T' and end at the point:
     // the anchor moves back by the unscaled extent, 2401 units.
-    QTest::newRow("sheet L ends at its point") << true << "L" << false << false << false << p << "A"
-                                               << box(-1941, -4540, 1539, 2540)
-                                               << QPoint(-1401, 2000);
-    QTest::newRow("sheet B ends at its point") << true << "B" << false << false << false << p << "A"
-                                               << box(-5540, 1461, 1540, 4941)
-                                               << QPoint(1000, 4401);
-    QTest::newRow("missing glyph drawn as ?") << false << "R" << false << false << false << o << "Z"
-                                              << box(-540, -5340, 2340, 540) << o;
+    QTest::newRow("sheet L ends at its point")
+        << true << "L" << false << false << false << p << "A" << box(-1941, -4540, 1539, 2540)
+        << QPoint(-1401, 2000);
+    QTest::newRow("sheet B ends at its point")
+        << true << "B" << false << false << false << p << "A" << box(-5540, 1461, 1540, 4941)
+        << QPoint(1000, 4401);
+    QTest::newRow("missing glyph drawn as ?")
+        << false << "R" << false << false << false << o << "Z" << box(-540, -5340, 2340, 540) << o;
     QTest::newRow("empty text has the null box, anchor kept")
         << true << "B" << false << false << false << p << "" << QRect() << QPoint(7, 7);
 }
@@ -392,14 +385,34 @@ void tst_geometry::ident_value_text_data()
 
     const int ident = object_type::ident;
     const int value = object_type::value;
-    QTest::newRow("ident from its owner") << ident << "owner" << "A" << "1" << "A";
-    QTest::newRow("value from its owner") << value << "owner" << "1" << "A" << "A";
-    QTest::newRow("ident of a component without name") << ident << "owner" << "" << "A" << "";
-    QTest::newRow("ident in a symbol file") << ident << "edited" << "A" << "1" << "A";
-    QTest::newRow("value in a footprint file") << value << "edited" << "1" << "A" << "A";
-    QTest::newRow("ident without owner on a project sheet") << ident << "project" << "" << ""
+    QTest::newRow("ident from its owner") << ident << "owner"
+                                          << "A"
+                                          << "1"
+                                          << "A";
+    QTest::newRow("value from its owner") << value << "owner"
+                                          << "1"
+                                          << "A"
+                                          << "A";
+    QTest::newRow("ident of a component without name") << ident << "owner"
+                                                       << ""
+                                                       << "A"
+                                                       << "";
+    QTest::newRow("ident in a symbol file") << ident << "edited"
+                                            << "A"
+                                            << "1"
+                                            << "A";
+    QTest::newRow("value in a footprint file") << value << "edited"
+                                               << "1"
+                                               << "A"
+                                               << "A";
+    QTest::newRow("ident without owner on a project sheet") << ident << "project"
+                                                            << ""
+                                                            << ""
                                                             << "";
-    QTest::newRow("value without owner and document") << value << "none" << "" << "" << "";
+    QTest::newRow("value without owner and document") << value << "none"
+                                                      << ""
+                                                      << ""
+                                                      << "";
 }
 
 void tst_geometry::ident_value_text()
@@ -414,9 +427,8 @@ void tst_geometry::ident_value_text()
     if (source == "project")
         doc = std::make_unique<document_context>(true, project_file);
     else if (source == "edited")
-        doc = std::make_unique<document_context>(type == object_type::ident, type == object_type::ident
-                                                                                ? symbol_file
-                                                                                : footprint_file);
+        doc = std::make_unique<document_context>(
+            type == object_type::ident, type == object_type::ident ? symbol_file : footprint_file);
     component_data owner;
     owner.name = name;
     owner.value = value;
@@ -483,9 +495,9 @@ void tst_geometry::pin_boxes_data()
     QTest::newRow("R without figure, names hidden")
         << "R" << int(pin_shape::none) << "owner" << true << false << "A"
         << box(-1000, -8540, 1140, 999) << QPoint(0, -2000) << unset;
-    QTest::newRow("R line without name") << "R" << int(pin_shape::line) << "owner" << true << true
-                                         << "" << box(-1000, -8540, 19999, 999)
-                                         << QPoint(0, -2000) << unset;
+    QTest::newRow("R line without name")
+        << "R" << int(pin_shape::line) << "owner" << true << true << ""
+        << box(-1000, -8540, 19999, 999) << QPoint(0, -2000) << unset;
     QTest::newRow("symbol file: the edited part rules")
         << "R" << int(pin_shape::line) << "symbol" << false << true << "A"
         << box(-1000, -4040, 27940, 3040) << unset << QPoint(25000, 2500);
@@ -554,10 +566,9 @@ void tst_geometry::port_boxes_data()
                                      << box(-5000, -16100, 5000, 999) << QPoint(2500, -7500);
     // No outline is measured: the box must not take the points of the port
     // measured before.
-    QTest::newRow("unknown letter") << "X" << int(port_shape::generic)
-                                    << box(-1000, -1000, 999, 999) << QPoint(7, 7);
-    QTest::newRow("unknown shape") << "R" << 9 << box(-1000, -1000, 999, 999)
-                                   << QPoint(7500, 2500);
+    QTest::newRow("unknown letter")
+        << "X" << int(port_shape::generic) << box(-1000, -1000, 999, 999) << QPoint(7, 7);
+    QTest::newRow("unknown shape") << "R" << 9 << box(-1000, -1000, 999, 999) << QPoint(7500, 2500);
 }
 
 void tst_geometry::port_boxes()
@@ -621,26 +632,25 @@ void tst_geometry::power_boxes_data()
 
     const QPoint unset(7, 7);
     // Power symbol named "A" (width 3600) on a node at (0, 0).
-    QTest::newRow("L power ground") << "L" << int(power_shape::power_ground) << false
-                                    << box(-6000, -1000, 6000, 6500) << unset;
-    QTest::newRow("R signal ground") << "R" << int(power_shape::signal_ground) << false
-                                     << box(-4500, -7000, 4500, 999) << unset;
-    QTest::newRow("B earth ground") << "B" << int(power_shape::earth_ground) << false
-                                    << box(-1000, -8000, 6500, 6000) << unset;
-    QTest::newRow("T circle power") << "T" << int(power_shape::circle_power) << false
-                                    << box(-7000, -2000, 999, 2000) << unset;
-    QTest::newRow("L bar power with name") << "L" << int(power_shape::bar_power) << true
-                                           << box(-5000, -1000, 5000, 15540)
-                                           << QPoint(-1800, 15000);
+    QTest::newRow("L power ground")
+        << "L" << int(power_shape::power_ground) << false << box(-6000, -1000, 6000, 6500) << unset;
+    QTest::newRow("R signal ground")
+        << "R" << int(power_shape::signal_ground) << false << box(-4500, -7000, 4500, 999) << unset;
+    QTest::newRow("B earth ground")
+        << "B" << int(power_shape::earth_ground) << false << box(-1000, -8000, 6500, 6000) << unset;
+    QTest::newRow("T circle power")
+        << "T" << int(power_shape::circle_power) << false << box(-7000, -2000, 999, 2000) << unset;
+    QTest::newRow("L bar power with name")
+        << "L" << int(power_shape::bar_power) << true << box(-5000, -1000, 5000, 15540)
+        << QPoint(-1800, 15000);
     QTest::newRow("R bar power with name") << "R" << int(power_shape::bar_power) << true
-                                           << box(-5000, -14340, 5000, 999)
-                                           << QPoint(-1800, -7800);
-    QTest::newRow("T power ground with name") << "T" << int(power_shape::power_ground) << true
-                                              << box(-14340, -6000, 999, 6000)
-                                              << QPoint(-7800, 1800);
-    QTest::newRow("B signal ground with name") << "B" << int(power_shape::signal_ground) << true
-                                               << box(-1000, -4500, 15540, 4500)
-                                               << QPoint(15000, 1800);
+                                           << box(-5000, -14340, 5000, 999) << QPoint(-1800, -7800);
+    QTest::newRow("T power ground with name")
+        << "T" << int(power_shape::power_ground) << true << box(-14340, -6000, 999, 6000)
+        << QPoint(-7800, 1800);
+    QTest::newRow("B signal ground with name")
+        << "B" << int(power_shape::signal_ground) << true << box(-1000, -4500, 15540, 4500)
+        << QPoint(15000, 1800);
 }
 
 void tst_geometry::power_boxes()
@@ -795,8 +805,8 @@ void tst_geometry::node_layers_data()
         << wire_layer;
     QTest::newRow("port") << int(object_type::port) << 5 << 5 << QList<int>() << wire_layer
                           << wire_layer;
-    QTest::newRow("power with a wire") << int(object_type::power) << 0 << 0 << copper
-                                       << wire_layer << wire_layer;
+    QTest::newRow("power with a wire")
+        << int(object_type::power) << 0 << 0 << copper << wire_layer << wire_layer;
     QTest::newRow("through pad") << int(object_type::pad) << copper_top << copper_bottom << copper
                                  << copper_top << copper_bottom;
     QTest::newRow("via") << int(object_type::via) << copper_top << copper_bottom << QList<int>()
@@ -805,8 +815,7 @@ void tst_geometry::node_layers_data()
         << int(object_type::pad) << copper_bottom << copper_top << QList<int>() << copper_top
         << copper_bottom;
     QTest::newRow("free node takes its first wire")
-        << -1 << 0 << 0 << QList<int>{copper_bottom, copper_top} << copper_bottom
-        << copper_bottom;
+        << -1 << 0 << 0 << QList<int>{copper_bottom, copper_top} << copper_bottom << copper_bottom;
     QTest::newRow("orphan lies on no layer") << -1 << 0 << 0 << QList<int>() << -1 << -1;
 }
 
@@ -937,14 +946,14 @@ void tst_geometry::rectangle_turns_data()
     QTest::addColumn<int>("height");
 
     // A 10000 x 5000 rectangle at (0, 0).
-    QTest::newRow("clockwise about its corner") << "cw" << QPoint(0, 0) << QPoint(-5000, 0) << 5000
-                                                << 10000;
+    QTest::newRow("clockwise about its corner")
+        << "cw" << QPoint(0, 0) << QPoint(-5000, 0) << 5000 << 10000;
     QTest::newRow("counter-clockwise about its corner")
         << "ccw" << QPoint(0, 0) << QPoint(0, -10000) << 5000 << 10000;
     QTest::newRow("clockwise about the far corner")
         << "cw" << QPoint(10000, 5000) << QPoint(10000, -5000) << 5000 << 10000;
-    QTest::newRow("mirror horizontally") << "h" << QPoint(0, 0) << QPoint(-10000, 0) << 10000
-                                         << 5000;
+    QTest::newRow("mirror horizontally")
+        << "h" << QPoint(0, 0) << QPoint(-10000, 0) << 10000 << 5000;
     QTest::newRow("mirror vertically") << "v" << QPoint(0, 0) << QPoint(0, -5000) << 10000 << 5000;
 }
 
@@ -983,18 +992,42 @@ void tst_geometry::letter_turns_data()
     const int pin = object_type::pin;
     const int port = object_type::port;
     const int power = object_type::power;
-    QTest::newRow("pin R clockwise") << pin << "cw" << "R" << "B";
-    QTest::newRow("pin B clockwise") << pin << "cw" << "B" << "L";
-    QTest::newRow("pin L clockwise") << pin << "cw" << "L" << "T";
-    QTest::newRow("pin T clockwise") << pin << "cw" << "T" << "R";
-    QTest::newRow("port R counter-clockwise") << port << "ccw" << "R" << "T";
-    QTest::newRow("port T counter-clockwise") << port << "ccw" << "T" << "L";
-    QTest::newRow("power L counter-clockwise") << power << "ccw" << "L" << "B";
-    QTest::newRow("power B counter-clockwise") << power << "ccw" << "B" << "R";
-    QTest::newRow("pin R mirrored horizontally") << pin << "h" << "R" << "L";
-    QTest::newRow("pin T mirrored horizontally stays") << pin << "h" << "T" << "T";
-    QTest::newRow("port B mirrored vertically") << port << "v" << "B" << "T";
-    QTest::newRow("power L mirrored vertically stays") << power << "v" << "L" << "L";
+    QTest::newRow("pin R clockwise") << pin << "cw"
+                                     << "R"
+                                     << "B";
+    QTest::newRow("pin B clockwise") << pin << "cw"
+                                     << "B"
+                                     << "L";
+    QTest::newRow("pin L clockwise") << pin << "cw"
+                                     << "L"
+                                     << "T";
+    QTest::newRow("pin T clockwise") << pin << "cw"
+                                     << "T"
+                                     << "R";
+    QTest::newRow("port R counter-clockwise") << port << "ccw"
+                                              << "R"
+                                              << "T";
+    QTest::newRow("port T counter-clockwise") << port << "ccw"
+                                              << "T"
+                                              << "L";
+    QTest::newRow("power L counter-clockwise") << power << "ccw"
+                                               << "L"
+                                               << "B";
+    QTest::newRow("power B counter-clockwise") << power << "ccw"
+                                               << "B"
+                                               << "R";
+    QTest::newRow("pin R mirrored horizontally") << pin << "h"
+                                                 << "R"
+                                                 << "L";
+    QTest::newRow("pin T mirrored horizontally stays") << pin << "h"
+                                                       << "T"
+                                                       << "T";
+    QTest::newRow("port B mirrored vertically") << port << "v"
+                                                << "B"
+                                                << "T";
+    QTest::newRow("power L mirrored vertically stays") << power << "v"
+                                                       << "L"
+                                                       << "L";
 }
 
 void tst_geometry::letter_turns()
@@ -1024,16 +1057,20 @@ void tst_geometry::text_turns_data()
     QTest::addColumn<QPoint>("point");
 
     // A text at (0, 0) turned about (0, 0); one text height is 7200.
-    QTest::newRow("sheet R clockwise moves by a height") << true << true << "R" << "B"
-                                                         << QPoint(7200, 0);
-    QTest::newRow("sheet L clockwise moves by a height") << true << true << "L" << "T"
-                                                         << QPoint(7200, 0);
-    QTest::newRow("sheet T clockwise") << true << true << "T" << "R" << QPoint(0, 0);
-    QTest::newRow("sheet T counter-clockwise moves by a height") << true << false << "T" << "L"
-                                                                 << QPoint(0, 7200);
-    QTest::newRow("sheet R counter-clockwise") << true << false << "R" << "T" << QPoint(0, 0);
-    QTest::newRow("board R clockwise") << false << true << "R" << "B" << QPoint(0, 0);
-    QTest::newRow("board T counter-clockwise") << false << false << "T" << "L" << QPoint(0, 0);
+    QTest::newRow("sheet R clockwise moves by a height") << true << true << "R"
+                                                         << "B" << QPoint(7200, 0);
+    QTest::newRow("sheet L clockwise moves by a height") << true << true << "L"
+                                                         << "T" << QPoint(7200, 0);
+    QTest::newRow("sheet T clockwise") << true << true << "T"
+                                       << "R" << QPoint(0, 0);
+    QTest::newRow("sheet T counter-clockwise moves by a height") << true << false << "T"
+                                                                 << "L" << QPoint(0, 7200);
+    QTest::newRow("sheet R counter-clockwise") << true << false << "R"
+                                               << "T" << QPoint(0, 0);
+    QTest::newRow("board R clockwise") << false << true << "R"
+                                       << "B" << QPoint(0, 0);
+    QTest::newRow("board T counter-clockwise") << false << false << "T"
+                                               << "L" << QPoint(0, 0);
 }
 
 void tst_geometry::text_turns()
@@ -1063,16 +1100,18 @@ void tst_geometry::text_mirrors_data()
     QTest::addColumn<bool>("mirrored");
 
     // A text at (0, 0) mirrored about (100, 100).
-    QTest::newRow("board text is drawn mirrored") << false << true << "R" << "R" << QPoint(200, 0)
-                                                  << true;
-    QTest::newRow("board vertical mirror") << false << false << "T" << "T" << QPoint(0, 200)
-                                           << true;
-    QTest::newRow("sheet R turns to L") << true << true << "R" << "L" << QPoint(200, 0) << false;
-    QTest::newRow("sheet T horizontally moves by a height") << true << true << "T" << "T"
-                                                            << QPoint(7400, 0) << false;
-    QTest::newRow("sheet R vertically moves by a height") << true << false << "R" << "R"
-                                                          << QPoint(0, 7400) << false;
-    QTest::newRow("sheet B turns to T") << true << false << "B" << "T" << QPoint(0, 200) << false;
+    QTest::newRow("board text is drawn mirrored") << false << true << "R"
+                                                  << "R" << QPoint(200, 0) << true;
+    QTest::newRow("board vertical mirror") << false << false << "T"
+                                           << "T" << QPoint(0, 200) << true;
+    QTest::newRow("sheet R turns to L") << true << true << "R"
+                                        << "L" << QPoint(200, 0) << false;
+    QTest::newRow("sheet T horizontally moves by a height") << true << true << "T"
+                                                            << "T" << QPoint(7400, 0) << false;
+    QTest::newRow("sheet R vertically moves by a height") << true << false << "R"
+                                                          << "R" << QPoint(0, 7400) << false;
+    QTest::newRow("sheet B turns to T") << true << false << "B"
+                                        << "T" << QPoint(0, 200) << false;
 }
 
 void tst_geometry::text_mirrors()
@@ -1113,9 +1152,9 @@ struct shape_state {
     }
     bool operator==(const shape_state& other) const
     {
-        return point1 == other.point1 && points == other.points && width == other.width &&
-               height == other.height && letter == other.letter &&
-               textmirror == other.textmirror;
+        return point1 == other.point1 && points == other.points && width == other.width
+               && height == other.height && letter == other.letter
+               && textmirror == other.textmirror;
     }
 };
 
@@ -1153,12 +1192,9 @@ void add_shape_rows()
     QTest::newRow("via") << false << int(object_type::via) << "R";
 }
 
-} // namespace
+}  // namespace
 
-void tst_geometry::four_turns_are_identity_data()
-{
-    add_shape_rows();
-}
+void tst_geometry::four_turns_are_identity_data() { add_shape_rows(); }
 
 void tst_geometry::four_turns_are_identity()
 {
@@ -1180,10 +1216,7 @@ void tst_geometry::four_turns_are_identity()
     }
 }
 
-void tst_geometry::two_mirrors_are_identity_data()
-{
-    add_shape_rows();
-}
+void tst_geometry::two_mirrors_are_identity_data() { add_shape_rows(); }
 
 void tst_geometry::two_mirrors_are_identity()
 {
@@ -1243,8 +1276,7 @@ void tst_geometry::circle_outline_data()
     QTest::newRow("pad tall beyond 40000") << pad << 20000 << 40001 << 144 << QPoint(10100, 200);
     QTest::newRow("pad wide beyond 20000") << pad << 20001 << 100 << 72 << QPoint(10100, 200);
     // Ellipse with its corner at (100, 200): centre (600, 450).
-    QTest::newRow("ellipse") << int(object_type::ellipse) << 1001 << 501 << 36
-                             << QPoint(1100, 450);
+    QTest::newRow("ellipse") << int(object_type::ellipse) << 1001 << 501 << 36 << QPoint(1100, 450);
 }
 
 void tst_geometry::circle_outline()
@@ -1264,9 +1296,8 @@ void tst_geometry::circle_outline()
     }
     o->width = width;
     o->height = height;
-    const QPoint centre = type == object_type::ellipse
-                              ? QPoint(100 + width / 2, 200 + height / 2)
-                              : QPoint(100, 200);
+    const QPoint centre =
+        type == object_type::ellipse ? QPoint(100 + width / 2, 200 + height / 2) : QPoint(100, 200);
 
     QVector<QPoint> outline{QPoint(-1, -1), QPoint(-2, -2)};
     circle_polygon(o, outline);

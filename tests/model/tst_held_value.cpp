@@ -93,7 +93,7 @@ void compare_text(const held_text& held, const QString& expected, const anchors&
     QCOMPARE(copy.is_held(), held.is_held());
 }
 
-} // namespace
+}  // namespace
 
 class tst_held_value : public QObject {
     Q_OBJECT
@@ -190,7 +190,7 @@ void tst_held_value::points_same_as_qvector()
             break;
         case 'k': {
             const held_points copy(held);
-            held.clear(); // the copy keeps its own points
+            held.clear();  // the copy keeps its own points
             held = copy;
             break;
         }

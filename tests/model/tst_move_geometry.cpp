@@ -26,8 +26,7 @@ const char letters[] = {orientation::right, orientation::left, orientation::top,
 
 // Texts with and without glyphs ('~' and 'é' have none and take the '?'),
 // blank and empty.
-const QStringList contents = {"", " ", "A", "R12", "Hello world", "x~y", "\u00e9t\u00e9",
-                              "gj_|"};
+const QStringList contents = {"", " ", "A", "R12", "Hello world", "x~y", "\u00e9t\u00e9", "gj_|"};
 
 // What an object or component holds that measuring it writes.
 struct measured {
@@ -234,8 +233,7 @@ struct random_drawing {
         // Now and then a wire of the part's own, from its first terminal to
         // a free node.
         if (pick(3) == 0) {
-            members.append(doc.wire(members.first()->node1,
-                                    free_nodes.at(pick(free_nodes.size())),
+            members.append(doc.wire(members.first()->node1, free_nodes.at(pick(free_nodes.size())),
                                     schematic ? layer_rows::wire : layer_rows::copper_top, 751));
         }
         members += shapes(2);
@@ -288,7 +286,7 @@ void move_selection(myGraphicsView* view, const QPoint& offset)
     view->set_moving_flags('R');
 }
 
-} // namespace
+}  // namespace
 
 class tst_move_geometry : public QObject {
     Q_OBJECT

@@ -35,7 +35,7 @@ struct component_fixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 class tst_records : public QObject {
     Q_OBJECT
@@ -164,7 +164,8 @@ void tst_records::component_rect_from_members()
     component_fixture boxes;
     boxes.add(object_type::pin, 1, QRect(QPoint(1000, 1000), QPoint(1100, 1200)));
     boxes.add(object_type::text, 0);  // no box yet
-    object_data* moving = boxes.add(object_type::rectangle, 0, QRect(QPoint(900, 1150), QPoint(950, 1300)));
+    object_data* moving =
+        boxes.add(object_type::rectangle, 0, QRect(QPoint(900, 1150), QPoint(950, 1300)));
     // The stored box counts, whatever the drag preview shows.
     moving->moving = 1;
     update_component_rect(&boxes.component);
@@ -246,7 +247,8 @@ void tst_records::footprint_fits_symbol_data()
     QTest::newRow("pin zero") << int_list{0, 1} << "" << int_list{0, 1} << true;
     QTest::newRow("pin zero without pad") << int_list{0, 1} << "" << int_list{1, 1} << false;
     QTest::newRow("ungated pin with pad") << int_list{1, 2} << "4;GND" << int_list{1, 2, 4} << true;
-    QTest::newRow("ungated raises maximum") << int_list{1, 2} << "3;GND" << int_list{1, 2, 4} << false;
+    QTest::newRow("ungated raises maximum")
+        << int_list{1, 2} << "3;GND" << int_list{1, 2, 4} << false;
     QTest::newRow("ungated pad missing") << int_list{1, 4} << "2;GND" << int_list{1, 3, 4} << false;
     // A number this large must not make the check walk every number below it.
     QTest::newRow("huge ungated number")
@@ -495,8 +497,8 @@ void fill(node_data* n, int tag)
 
 bool holds(const node_data* n, int tag)
 {
-    return n->point == QPoint(tag, -tag) && n->net == tag && n->listed == quint8(tag) &&
-           n->wires.isEmpty() && !n->terminal;
+    return n->point == QPoint(tag, -tag) && n->net == tag && n->listed == quint8(tag)
+           && n->wires.isEmpty() && !n->terminal;
 }
 
 template <class Record, class Make>
@@ -531,7 +533,7 @@ void check_records_keep_apart(int count, Make make)
         delete record;
 }
 
-} // namespace
+}  // namespace
 
 // Objects and nodes come from shared blocks: many at once, some deleted and
 // made again, each keeps its own bytes.

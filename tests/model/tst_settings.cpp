@@ -79,7 +79,7 @@ object_data* add_wire(myGraphicsView* view, quint8 layer, QPoint from, QPoint to
     return wire;
 }
 
-} // namespace
+}  // namespace
 
 class tst_settings : public QObject {
     Q_OBJECT
@@ -126,7 +126,8 @@ void tst_settings::table_rows_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("type");
     QTest::newRow("first colour") << 0 << "SCH_colour_background" << int(QMetaType::QColor);
-    QTest::newRow("last workspace colour") << 13 << "PCB_colour_selection" << int(QMetaType::QColor);
+    QTest::newRow("last workspace colour")
+        << 13 << "PCB_colour_selection" << int(QMetaType::QColor);
     QTest::newRow("first layer colour") << 14 << "SCH_colour_normal" << int(QMetaType::QColor);
     QTest::newRow("last layer colour") << 26 << "PCB_colour_help" << int(QMetaType::QColor);
     QTest::newRow("first pen width") << 27 << "SCH_pen_width_normal" << int(QMetaType::Int);
@@ -162,14 +163,14 @@ void tst_settings::keys_are_distinct()
 
 void tst_settings::factory_colours_reach_the_tables()
 {
-    QCOMPARE(workspace_colour_table[8].colour, QColor(255, 0, 0));   // PadBottom
-    QCOMPARE(layer_table[5].colour, QColor(255, 255, 0));            // SilkTop
+    QCOMPARE(workspace_colour_table[8].colour, QColor(255, 0, 0));  // PadBottom
+    QCOMPARE(layer_table[5].colour, QColor(255, 255, 0));           // SilkTop
     QCOMPARE(workspace_colour_table[0].colour, QColor(100, 100, 100));
     QCOMPARE(workspace_colour_table[13].colour, QColor(255, 255, 255));
     QCOMPARE(layer_table[0].colour, QColor(0, 0, 0));
-    QCOMPARE(layer_table[2].colour, QColor(0, 0, 255));               // Wire
-    QCOMPARE(layer_table[7].colour, QColor(0, 255, 0));               // CopperTop
-    QCOMPARE(layer_table[12].colour, QColor(0, 0, 0));                // Help
+    QCOMPARE(layer_table[2].colour, QColor(0, 0, 255));  // Wire
+    QCOMPARE(layer_table[7].colour, QColor(0, 255, 0));  // CopperTop
+    QCOMPARE(layer_table[12].colour, QColor(0, 0, 0));   // Help
 }
 
 void tst_settings::factory_style_members()
@@ -213,12 +214,14 @@ void tst_settings::to_style_conversions_data()
     QTest::addColumn<QVariant>("working");
     QTest::addColumn<QVariant>("back");
     QTest::newRow("decimal text into int") << "PCB_pad_width" << QVariant("1234") << QVariant(1234);
-    QTest::newRow("negative text into int") << "PCB_pen_width_help" << QVariant("-7") << QVariant(-7);
+    QTest::newRow("negative text into int")
+        << "PCB_pen_width_help" << QVariant("-7") << QVariant(-7);
     QTest::newRow("letters into int give 0") << "PCB_pad_drill" << QVariant("abc") << QVariant(0);
     QTest::newRow("300 into signed byte") << "SCH_font_height" << QVariant(300) << QVariant(44);
     QTest::newRow("200 into signed byte") << "PCB_pad_shape" << QVariant(200) << QVariant(-56);
     QTest::newRow("300 into unsigned byte") << "PCB_via_layer_to" << QVariant(300) << QVariant(44);
-    QTest::newRow("255 into unsigned byte") << "PCB_pad_layer_from" << QVariant(255) << QVariant(255);
+    QTest::newRow("255 into unsigned byte")
+        << "PCB_pad_layer_from" << QVariant(255) << QVariant(255);
     QTest::newRow("snap code 71") << "PCB_grid_snap" << QVariant(71) << QVariant(71);
     QTest::newRow("snap code as text") << "PCB_grid_snap" << QVariant("78") << QVariant(78);
     QTest::newRow("double from text") << "PCB_grid_size" << QVariant("12.5") << QVariant(12.5);
@@ -248,8 +251,10 @@ void tst_settings::to_style_colour_text_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QVariant>("working");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("#rrggbb text, workspace row") << 3 << QVariant("#12ab34") << QColor(0x12, 0xab, 0x34);
-    QTest::newRow("#rrggbb text, layer row") << 19 << QVariant("#804020") << QColor(0x80, 0x40, 0x20);
+    QTest::newRow("#rrggbb text, workspace row")
+        << 3 << QVariant("#12ab34") << QColor(0x12, 0xab, 0x34);
+    QTest::newRow("#rrggbb text, layer row")
+        << 19 << QVariant("#804020") << QColor(0x80, 0x40, 0x20);
     QTest::newRow("colour unchanged") << 9 << QVariant(QColor(1, 2, 3)) << QColor(1, 2, 3);
     QTest::newRow("not a colour") << 0 << QVariant("no colour") << QColor();
     QTest::newRow("a number is no colour") << 26 << QVariant(42) << QColor();
@@ -262,8 +267,9 @@ void tst_settings::to_style_colour_text()
     QFETCH(QColor, colour);
     settings_table[row].working_value = working;
     settings_to_style();
-    const QColor live = row < workspace_colour_count ? workspace_colour_table[row].colour
-                                                     : layer_table[row - workspace_colour_count].colour;
+    const QColor live = row < workspace_colour_count
+                            ? workspace_colour_table[row].colour
+                            : layer_table[row - workspace_colour_count].colour;
     QCOMPARE(live.isValid(), colour.isValid());
     if (colour.isValid())
         QCOMPARE(live, colour);
@@ -347,8 +353,10 @@ void tst_settings::load_converts_to_the_row_type_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QVariant>("loaded");
-    QTest::newRow("colour name text") << "PCB_colour_via" << QVariant("#00ff80") << QVariant(QColor(0, 255, 128));
-    QTest::newRow("not a colour") << "SCH_colour_page" << QVariant("purple haze") << QVariant(QColor());
+    QTest::newRow("colour name text")
+        << "PCB_colour_via" << QVariant("#00ff80") << QVariant(QColor(0, 255, 128));
+    QTest::newRow("not a colour") << "SCH_colour_page" << QVariant("purple haze")
+                                  << QVariant(QColor());
     QTest::newRow("int from text") << "PCB_via_width" << QVariant("7000") << QVariant(7000);
     QTest::newRow("int from letters") << "PCB_via_width" << QVariant("wide") << QVariant(0);
     QTest::newRow("double from text") << "PCB_grid_size" << QVariant("0.5") << QVariant(0.5);

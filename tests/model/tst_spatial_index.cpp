@@ -65,8 +65,8 @@ private slots:
             if (!area.isNull()) {
                 for (int i = after + 1; i < boxes; ++i) {
                     const QRect& b = list[i];
-                    if (!b.isNull() && b.left() <= area.right() && area.left() <= b.right() &&
-                        b.top() <= area.bottom() && area.top() <= b.bottom())
+                    if (!b.isNull() && b.left() <= area.right() && area.left() <= b.right()
+                        && b.top() <= area.bottom() && area.top() <= b.bottom())
                         expected.push_back(i);
                 }
             }
@@ -81,8 +81,8 @@ private slots:
             for (int j = i + 1; j < boxes; ++j) {
                 const QRect& a = list[i];
                 const QRect& b = list[j];
-                if (!a.isNull() && !b.isNull() && b.left() <= a.right() &&
-                    a.left() <= b.right() && b.top() <= a.bottom() && a.top() <= b.bottom())
+                if (!a.isNull() && !b.isNull() && b.left() <= a.right() && a.left() <= b.right()
+                    && b.top() <= a.bottom() && a.top() <= b.bottom())
                     expected_pairs.push_back({i, j});
             }
         }

@@ -30,10 +30,7 @@ private slots:
     void shared_pen_and_brush();
 };
 
-void tst_tables::initTestCase()
-{
-    fill_table_names();
-}
+void tst_tables::initTestCase() { fill_table_names(); }
 
 void tst_tables::row_counts()
 {
@@ -50,19 +47,32 @@ void tst_tables::layer_rows_data()
     QTest::addColumn<QString>("display_name");
     QTest::addColumn<int>("schematic");
     QTest::addColumn<int>("conductive");
-    QTest::newRow("0") << 0 << "Normal" << "Normal" << 1 << 0;
-    QTest::newRow("1") << 1 << "Frame" << "Frame" << 1 << 0;
-    QTest::newRow("2") << 2 << "Wire" << "Wire" << 1 << 1;
-    QTest::newRow("3") << 3 << "Board" << "Board" << 0 << 0;
-    QTest::newRow("4") << 4 << "PasteTop" << "Top Paste" << 0 << 0;
-    QTest::newRow("5") << 5 << "SilkTop" << "Top Silk" << 0 << 0;
-    QTest::newRow("6") << 6 << "MaskTop" << "Top Mask" << 0 << 0;
-    QTest::newRow("7") << 7 << "CopperTop" << "1 Copper (Top)" << 0 << 1;
-    QTest::newRow("8") << 8 << "CopperBottom" << "16 Copper (Bottom)" << 0 << 1;
-    QTest::newRow("9") << 9 << "MaskBottom" << "Bottom Mask" << 0 << 0;
-    QTest::newRow("10") << 10 << "SilkBottom" << "Bottom Silk" << 0 << 0;
-    QTest::newRow("11") << 11 << "PasteBottom" << "Bottom Paste" << 0 << 0;
-    QTest::newRow("12") << 12 << "Help" << "Help" << 0 << 0;
+    QTest::newRow("0") << 0 << "Normal"
+                       << "Normal" << 1 << 0;
+    QTest::newRow("1") << 1 << "Frame"
+                       << "Frame" << 1 << 0;
+    QTest::newRow("2") << 2 << "Wire"
+                       << "Wire" << 1 << 1;
+    QTest::newRow("3") << 3 << "Board"
+                       << "Board" << 0 << 0;
+    QTest::newRow("4") << 4 << "PasteTop"
+                       << "Top Paste" << 0 << 0;
+    QTest::newRow("5") << 5 << "SilkTop"
+                       << "Top Silk" << 0 << 0;
+    QTest::newRow("6") << 6 << "MaskTop"
+                       << "Top Mask" << 0 << 0;
+    QTest::newRow("7") << 7 << "CopperTop"
+                       << "1 Copper (Top)" << 0 << 1;
+    QTest::newRow("8") << 8 << "CopperBottom"
+                       << "16 Copper (Bottom)" << 0 << 1;
+    QTest::newRow("9") << 9 << "MaskBottom"
+                       << "Bottom Mask" << 0 << 0;
+    QTest::newRow("10") << 10 << "SilkBottom"
+                        << "Bottom Silk" << 0 << 0;
+    QTest::newRow("11") << 11 << "PasteBottom"
+                        << "Bottom Paste" << 0 << 0;
+    QTest::newRow("12") << 12 << "Help"
+                        << "Help" << 0 << 0;
 }
 
 void tst_tables::layer_rows()
@@ -113,20 +123,34 @@ void tst_tables::workspace_rows_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("display_name");
     QTest::addColumn<int>("schematic");
-    QTest::newRow("0") << 0 << "Background" << "Background" << 1;
-    QTest::newRow("1") << 1 << "Page" << "Page" << 1;
-    QTest::newRow("2") << 2 << "Grid" << "Grid" << 1;
-    QTest::newRow("3") << 3 << "Selection" << "Selection" << 1;
-    QTest::newRow("4") << 4 << "Background" << "Background" << 0;
-    QTest::newRow("5") << 5 << "Grid" << "Grid" << 0;
-    QTest::newRow("6") << 6 << "PadThrough" << "Pad Through" << 0;
-    QTest::newRow("7") << 7 << "PadTop" << "Pad Top" << 0;
-    QTest::newRow("8") << 8 << "PadBottom" << "Pad Bottom" << 0;
-    QTest::newRow("9") << 9 << "Via" << "Via" << 0;
-    QTest::newRow("10") << 10 << "ViaBuried" << "Buried Via" << 0;
-    QTest::newRow("11") << 11 << "Ratsnest" << "Ratsnest" << 0;
-    QTest::newRow("12") << 12 << "Dynamic Ratsnest" << "Dynamic Ratsnest" << 0;
-    QTest::newRow("13") << 13 << "Selection" << "Selection" << 0;
+    QTest::newRow("0") << 0 << "Background"
+                       << "Background" << 1;
+    QTest::newRow("1") << 1 << "Page"
+                       << "Page" << 1;
+    QTest::newRow("2") << 2 << "Grid"
+                       << "Grid" << 1;
+    QTest::newRow("3") << 3 << "Selection"
+                       << "Selection" << 1;
+    QTest::newRow("4") << 4 << "Background"
+                       << "Background" << 0;
+    QTest::newRow("5") << 5 << "Grid"
+                       << "Grid" << 0;
+    QTest::newRow("6") << 6 << "PadThrough"
+                       << "Pad Through" << 0;
+    QTest::newRow("7") << 7 << "PadTop"
+                       << "Pad Top" << 0;
+    QTest::newRow("8") << 8 << "PadBottom"
+                       << "Pad Bottom" << 0;
+    QTest::newRow("9") << 9 << "Via"
+                       << "Via" << 0;
+    QTest::newRow("10") << 10 << "ViaBuried"
+                        << "Buried Via" << 0;
+    QTest::newRow("11") << 11 << "Ratsnest"
+                        << "Ratsnest" << 0;
+    QTest::newRow("12") << 12 << "Dynamic Ratsnest"
+                        << "Dynamic Ratsnest" << 0;
+    QTest::newRow("13") << 13 << "Selection"
+                        << "Selection" << 0;
 }
 
 void tst_tables::workspace_rows()
@@ -172,8 +196,8 @@ void tst_tables::page_rows_match_their_paper()
     QFETCH(int, row);
     const page_size_entry& page = page_size_table[row];
     QVERIFY(page.long_side >= page.short_side);
-    const QSizeF paper = QPageSize::size(page.printer_code,
-                                         page.inch ? QPageSize::Inch : QPageSize::Millimeter);
+    const QSizeF paper =
+        QPageSize::size(page.printer_code, page.inch ? QPageSize::Inch : QPageSize::Millimeter);
     // Whole millimetres times 3937, or hundredths of an inch times 1000.
     const double per_unit = page.inch ? 100000.0 : 3937.0;
     const double long_side = page.long_side / per_unit;
@@ -181,7 +205,10 @@ void tst_tables::page_rows_match_their_paper()
     const double tolerance = page.inch ? 0.01 : 1.0;
     QVERIFY2(qAbs(qMax(paper.width(), paper.height()) - long_side) <= tolerance,
              qPrintable(QString("paper %1 x %2, row %3 x %4")
-                            .arg(paper.width()).arg(paper.height()).arg(long_side).arg(short_side)));
+                            .arg(paper.width())
+                            .arg(paper.height())
+                            .arg(long_side)
+                            .arg(short_side)));
     QVERIFY(qAbs(qMin(paper.width(), paper.height()) - short_side) <= tolerance);
 }
 
@@ -246,8 +273,8 @@ void tst_tables::patterns()
     QFETCH(QString, text);
     QFETCH(bool, accepted);
     const QRegularExpression* patterns[] = {&pattern_signed_length, &pattern_length,
-                                            &pattern_percent, &pattern_converter,
-                                            &pattern_number, &pattern_net_name};
+                                            &pattern_percent,       &pattern_converter,
+                                            &pattern_number,        &pattern_net_name};
     QCOMPARE(whole_text_matches(*patterns[pattern], text), accepted);
 }
 

@@ -13,7 +13,7 @@ constexpr int thou = 2;
 constexpr int metre = 3;
 constexpr int cm = 4;
 constexpr int micron = 5;
-} // namespace
+}  // namespace
 
 class tst_units : public QObject {
     Q_OBJECT

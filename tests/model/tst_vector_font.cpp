@@ -116,7 +116,7 @@ QRect box(int left, int top, int right, int bottom)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 class tst_vector_font : public QObject {
     Q_OBJECT
@@ -208,7 +208,8 @@ void tst_vector_font::write_then_read_data()
     QTest::addColumn<QString>("glyph");
     QTest::addColumn<QByteArray>("bytes");
     // Files hold y upward: every y is negated on the way out and back in.
-    QTest::newRow("dot and stroke") << "5 | 1,-2 | 0,0>4,-10" << QByteArray("5\n1;2;1;2\n0;0;4;10\n");
+    QTest::newRow("dot and stroke")
+        << "5 | 1,-2 | 0,0>4,-10" << QByteArray("5\n1;2;1;2\n0;0;4;10\n");
     QTest::newRow("advance only") << "11 |  | " << QByteArray("11\n");
     QTest::newRow("dots first, list order kept")
         << "7 | 3,4 1,-2 | 2,-3>-4,5 0,0>1,1"
@@ -243,7 +244,8 @@ void tst_vector_font::read_file_contents_data()
     QTest::newRow("advance not a number") << QByteArray("x5\n0;0;1;1\n") << "0 |  | 0,0>1,-1";
     QTest::newRow("missing fields read 0") << QByteArray("4\n3;2\n") << "4 |  | 3,-2>0,0";
     QTest::newRow("text field reads 0, making a dot") << QByteArray("4\n2;a;2;0\n") << "4 | 2,0 | ";
-    QTest::newRow("values kept as signed bytes") << QByteArray("4\n200;0;1;0\n") << "4 |  | -56,0>1,0";
+    QTest::newRow("values kept as signed bytes")
+        << QByteArray("4\n200;0;1;0\n") << "4 |  | -56,0>1,0";
     QTest::newRow("empty file") << QByteArray() << "0 |  | ";
 }
 
@@ -278,7 +280,8 @@ void tst_vector_font::read_missing_file()
     if (warn) {
         QCOMPARE(boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(boxes[0].title, QString("Tarnix"));
-        QVERIFY(boxes[0].text.startsWith("Cannot open file " + QDir::toNativeSeparators(path) + ":\n"));
+        QVERIFY(
+            boxes[0].text.startsWith("Cannot open file " + QDir::toNativeSeparators(path) + ":\n"));
         QVERIFY(boxes[0].buttons.isEmpty());
     }
 }
@@ -319,8 +322,9 @@ void tst_vector_font::write_failure()
     QCOMPARE(boxes[0].icon, QMessageBox::Warning);
     QCOMPARE(boxes[0].title, QString("Tarnix"));
     QVERIFY(boxes[0].buttons.isEmpty());
-    QVERIFY2(boxes[0].text.startsWith("Cannot write file " + QDir::toNativeSeparators(path) + ":\n"),
-             qPrintable(boxes[0].text));
+    QVERIFY2(
+        boxes[0].text.startsWith("Cannot write file " + QDir::toNativeSeparators(path) + ":\n"),
+        qPrintable(boxes[0].text));
     QVERIFY(boxes[0].text.endsWith('.'));
     if (where.startsWith("read-only"))
         QCOMPARE(file_bytes(path), QByteArray("old\n"));
@@ -336,10 +340,8 @@ void tst_vector_font::load_folder_data()
     QTest::newRow("lower-case hex name") << QStringList{"3f.chr=5"} << "3f:5";
     QTest::newRow("upper-case hex name") << QStringList{"3F.chr=5"} << "3f:5";
     QTest::newRow("four digits") << QStringList{"0041.chr=11", "03a9.chr=12"} << "41:11 3a9:12";
-    QTest::newRow("name that is no number reads as code 0")
-        << QStringList{"space.chr=7"} << "0:7";
-    QTest::newRow("only the last extension goes")
-        << QStringList{"41.old.chr=7"} << "0:7";
+    QTest::newRow("name that is no number reads as code 0") << QStringList{"space.chr=7"} << "0:7";
+    QTest::newRow("only the last extension goes") << QStringList{"41.old.chr=7"} << "0:7";
     QTest::newRow("editor backup does not replace the glyph")
         << QStringList{"0041.chr=11", "0041.chr~=3", "0041.chr.bak=4"} << "41:11";
     QTest::newRow("other kinds of file are ignored")
@@ -528,17 +530,25 @@ void tst_vector_font::extent_of_text_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QRect>("extent");
     // Height 10: 600 units a cell.
-    QTest::newRow("capital on the baseline") << "6 |  | 1,0>5,-12" << "A" << box(600, -7200, 3000, 0);
+    QTest::newRow("capital on the baseline") << "6 |  | 1,0>5,-12"
+                                             << "A" << box(600, -7200, 3000, 0);
     QTest::newRow("strokes right of 10000 still start at 10000")
-        << "6 |  | 20,-1>30,-1" << "A" << box(10000, -600, 18000, 0);
-    QTest::newRow("above the baseline still ends at bottom 0")
-        << "6 | 3,-4 | 1,-2>5,-12" << "A" << box(600, -7200, 3000, 0);
-    QTest::newRow("descender below the baseline") << "6 |  | 1,0>1,5" << "A" << box(600, 0, 600, 3000);
-    QTest::newRow("dots count") << "6 | 2,-3 4,2 | " << "A" << box(1200, -1800, 2400, 1200);
-    QTest::newRow("two characters") << "6 |  | 1,0>5,-12" << "AA" << box(600, -7200, 6600, 0);
-    QTest::newRow("single space: null box") << "6 |  | 1,0>5,-12" << " " << QRect();
-    QTest::newRow("empty text: null box") << "6 |  | 1,0>5,-12" << "" << QRect();
-    QTest::newRow("character without any glyph: null box") << "6 |  | 1,0>5,-12" << "Z" << QRect();
+        << "6 |  | 20,-1>30,-1"
+        << "A" << box(10000, -600, 18000, 0);
+    QTest::newRow("above the baseline still ends at bottom 0") << "6 | 3,-4 | 1,-2>5,-12"
+                                                               << "A" << box(600, -7200, 3000, 0);
+    QTest::newRow("descender below the baseline") << "6 |  | 1,0>1,5"
+                                                  << "A" << box(600, 0, 600, 3000);
+    QTest::newRow("dots count") << "6 | 2,-3 4,2 | "
+                                << "A" << box(1200, -1800, 2400, 1200);
+    QTest::newRow("two characters") << "6 |  | 1,0>5,-12"
+                                    << "AA" << box(600, -7200, 6600, 0);
+    QTest::newRow("single space: null box") << "6 |  | 1,0>5,-12"
+                                            << " " << QRect();
+    QTest::newRow("empty text: null box") << "6 |  | 1,0>5,-12"
+                                          << "" << QRect();
+    QTest::newRow("character without any glyph: null box") << "6 |  | 1,0>5,-12"
+                                                           << "Z" << QRect();
 }
 
 void tst_vector_font::extent_of_text()
@@ -605,22 +615,20 @@ void tst_vector_font::drawing_pen()
 
 namespace {
 
-QString shipped_font_dir()
-{
-    return QString(TARNIX_SOURCE_DIR) + "/Internal_Vector_Font";
-}
+QString shipped_font_dir() { return QString(TARNIX_SOURCE_DIR) + "/Internal_Vector_Font"; }
 
-} // namespace
+}  // namespace
 
 void tst_vector_font::shipped_font_is_complete()
 {
     load_vector_font(shipped_font_dir());
-    QList<int> required = {0x20, 0x3F, 0x03A9, 0x03BC, 0x00A9, 0x00AE,
+    QList<int> required = {0x20,   0x3F,   0x03A9, 0x03BC, 0x00A9, 0x00AE,
                            0x00B2, 0x00B3, 0x00B5, 0x00B0, 0x00B1};
     for (int c = 0x21; c <= 0x7E; ++c)
         required << c;
     for (int code : std::as_const(required))
-        QVERIFY2(vector_font.value(code, nullptr), qPrintable(QString("no glyph U+%1").arg(code, 4, 16, QChar('0'))));
+        QVERIFY2(vector_font.value(code, nullptr),
+                 qPrintable(QString("no glyph U+%1").arg(code, 4, 16, QChar('0'))));
 
     for (const char_glyph* g : std::as_const(vector_font)) {
         const QString name = QString("U+%1").arg(g->code, 4, 16, QChar('0'));
@@ -670,8 +678,8 @@ void tst_vector_font::shipped_font_sample()
     QPainter painter(&image);
     for (const line& l : lines) {
         const auto object = text_object(l.height);
-        const QTransform matrix = QTransform::fromScale(l.scale, l.scale) *
-                                  QTransform::fromTranslate(10, l.baseline);
+        const QTransform matrix =
+            QTransform::fromScale(l.scale, l.scale) * QTransform::fromTranslate(10, l.baseline);
         draw_object_text(object.get(), &painter, matrix, sample, 0, 0);
         // Every character of the sample has its own glyph.
         for (const QChar c : sample)
@@ -679,14 +687,16 @@ void tst_vector_font::shipped_font_sample()
         // What is drawn stays in the text's extent grown by half the pen.
         const QRect extent = text_extent(object.get(), sample);
         const int pen = qMax(1, paint_pen.width());
-        const QRect allowed = matrix.mapRect(QRectF(extent)).toAlignedRect().adjusted(-pen, -pen, pen, pen);
+        const QRect allowed =
+            matrix.mapRect(QRectF(extent)).toAlignedRect().adjusted(-pen, -pen, pen, pen);
         const int top = l.baseline - 60, bottom = l.baseline + 20;
         int inked = 0;
         for (int y = qMax(0, top); y < qMin(image.height(), bottom); ++y)
             for (int x = 0; x < image.width(); ++x)
                 if (image.pixel(x, y) != qRgb(255, 255, 255)) {
                     ++inked;
-                    QVERIFY2(allowed.contains(x, y), qPrintable(QString("ink at %1,%2").arg(x).arg(y)));
+                    QVERIFY2(allowed.contains(x, y),
+                             qPrintable(QString("ink at %1,%2").arg(x).arg(y)));
                 }
         QVERIFY(inked > 0);
     }

@@ -31,10 +31,7 @@ void window_fixture::stop()
     folder.reset();
 }
 
-void window_fixture::new_project(bool board_current)
-{
-    open_project("SB", board_current ? 1 : 0);
-}
+void window_fixture::new_project(bool board_current) { open_project("SB", board_current ? 1 : 0); }
 
 bool window_fixture::open_source_project(const QString& relative_path)
 {
@@ -79,8 +76,8 @@ object_data* add_terminal(int type, const QPoint& at, int from, int to, int shap
     return place(t);
 }
 
-object_data* add_box(int type, int layer, const QPoint& corner, int width, int height,
-                     bool fill, double pen)
+object_data* add_box(int type, int layer, const QPoint& corner, int width, int height, bool fill,
+                     double pen)
 {
     auto* o = new object_data(quint8(type));
     o->layerfrom = o->layerto = quint8(layer);
@@ -136,4 +133,4 @@ component_data* add_component(const QString& name, const QString& value, int lay
     return c;
 }
 
-} // namespace outputs_test
+}  // namespace outputs_test

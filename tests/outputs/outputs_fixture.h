@@ -61,8 +61,8 @@ object_data* add_track(const QPoint& a, const QPoint& b, int layer, double pen);
 object_data* add_terminal(int type, const QPoint& at, int from, int to, int shape, int width,
                           int height, int drill);
 // An ellipse or rectangle of the box, or a polygon or polyline of the points.
-object_data* add_box(int type, int layer, const QPoint& corner, int width, int height,
-                     bool fill, double pen);
+object_data* add_box(int type, int layer, const QPoint& corner, int width, int height, bool fill,
+                     double pen);
 object_data* add_chain(int type, int layer, const QList<QPoint>& points, bool fill, double pen);
 object_data* add_text(int layer, const QString& text, const QPoint& at, char orientation,
                       int height);
@@ -70,4 +70,4 @@ object_data* add_text(int layer, const QString& text, const QPoint& at, char ori
 component_data* add_component(const QString& name, const QString& value, int layer,
                               const QPoint& at);
 
-} // namespace outputs_test
+}  // namespace outputs_test

@@ -22,7 +22,7 @@ object_data* hole(int type, const QPoint& at, int drill, int from = copper_top,
     return add_terminal(type, at, from, to, 0, drill + 2000, drill + 2000, drill);
 }
 
-} // namespace
+}  // namespace
 
 class tst_drill_writer : public QObject, protected window_fixture {
     Q_OBJECT
@@ -126,10 +126,10 @@ private slots:
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
         QTest::addColumn<QString>("name");
-        QTest::newRow("top to bottom") << copper_top << copper_bottom
-                                       << "D:/out/board_from_Top_to_Bottom.drl";
-        QTest::newRow("bottom to top") << copper_bottom << copper_top
-                                       << "D:/out/board_from_Bottom_to_Top.drl";
+        QTest::newRow("top to bottom")
+            << copper_top << copper_bottom << "D:/out/board_from_Top_to_Bottom.drl";
+        QTest::newRow("bottom to top")
+            << copper_bottom << copper_top << "D:/out/board_from_Bottom_to_Top.drl";
     }
     void file_names()
     {

@@ -41,7 +41,8 @@ QString layer_file(int layer, bool board_and_drills = false)
 QStringList body_lines(const QString& file)
 {
     QStringList lines = file.split('\n', Qt::SkipEmptyParts);
-    while (!lines.isEmpty() && (lines.first().startsWith(QLatin1Char(0x25)) || lines.first().startsWith("*G04")))
+    while (!lines.isEmpty()
+           && (lines.first().startsWith(QLatin1Char(0x25)) || lines.first().startsWith("*G04")))
         lines.removeFirst();
     if (!lines.isEmpty() && lines.last() == "M02*")
         lines.removeLast();
@@ -72,10 +73,10 @@ QStringList flashes(const QString& file)
 QString at(int x, int y)
 {
     return "X" + gerber_writer::format_number(x, false) + "Y"
-        + gerber_writer::format_number(-y, false);
+           + gerber_writer::format_number(-y, false);
 }
 
-} // namespace
+}  // namespace
 
 class tst_gerber_writer : public QObject, protected window_fixture {
     Q_OBJECT
@@ -92,16 +93,26 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("integer");
         QTest::addColumn<QString>("decimal");
-        QTest::newRow("zero is one unit") << 0 << "00001" << "0.0001";
-        QTest::newRow("below one unit") << 5 << "00001" << "0.0001";
-        QTest::newRow("1000") << 1000 << "00100" << "0.0100";
-        QTest::newRow("5500") << 5500 << "00550" << "0.0550";
-        QTest::newRow("four digits") << 50000 << "005000" << "0.5000";
-        QTest::newRow("five digits") << 123456 << "012345" << "1.2345";
-        QTest::newRow("six digits negative") << -2000000 << "-200000" << "-20.0000";
-        QTest::newRow("largest") << 9999999 << "999999" << "99.9999";
-        QTest::newRow("negative below one unit") << -7 << "-00001" << "-0.0001";
-        QTest::newRow("beyond 100 inch is limited") << 12345678 << "999999" << "99.9999";
+        QTest::newRow("zero is one unit") << 0 << "00001"
+                                          << "0.0001";
+        QTest::newRow("below one unit") << 5 << "00001"
+                                        << "0.0001";
+        QTest::newRow("1000") << 1000 << "00100"
+                              << "0.0100";
+        QTest::newRow("5500") << 5500 << "00550"
+                              << "0.0550";
+        QTest::newRow("four digits") << 50000 << "005000"
+                                     << "0.5000";
+        QTest::newRow("five digits") << 123456 << "012345"
+                                     << "1.2345";
+        QTest::newRow("six digits negative") << -2000000 << "-200000"
+                                             << "-20.0000";
+        QTest::newRow("largest") << 9999999 << "999999"
+                                 << "99.9999";
+        QTest::newRow("negative below one unit") << -7 << "-00001"
+                                                 << "-0.0001";
+        QTest::newRow("beyond 100 inch is limited") << 12345678 << "999999"
+                                                    << "99.9999";
     }
     void format_number()
     {
@@ -118,15 +129,15 @@ private slots:
     {
         add_box(object_type::rectangle, board, QPoint(0, 0), 100000, 50000, false, 500);
         QCOMPARE(layer_file(board), header
-                     + "%ADD10C,0.0050*%\n"
-                       "D10*\n"
-                       "X00001Y00001D02*\n"
-                       "G01*\n"
-                       "X010000Y00001D01*\n"
-                       "X010000Y-005000D01*\n"
-                       "X00001Y-005000D01*\n"
-                       "X00001Y00001D01*\n"
-                       "M02*\n");
+                                        + "%ADD10C,0.0050*%\n"
+                                          "D10*\n"
+                                          "X00001Y00001D02*\n"
+                                          "G01*\n"
+                                          "X010000Y00001D01*\n"
+                                          "X010000Y-005000D01*\n"
+                                          "X00001Y-005000D01*\n"
+                                          "X00001Y00001D01*\n"
+                                          "M02*\n");
     }
 
     void empty_layer_file()
@@ -208,9 +219,8 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<double>("pen");
         QTest::addColumn<QStringList>("lines");
-        const QStringList square = {"X00001Y00001D02*", "X001000Y00001D01*",
-                                    "X001000Y-001000D01*", "X00001Y-001000D01*",
-                                    "X00001Y00001D01*"};
+        const QStringList square = {"X00001Y00001D02*", "X001000Y00001D01*", "X001000Y-001000D01*",
+                                    "X00001Y-001000D01*", "X00001Y00001D01*"};
         QTest::newRow("polygon with pen")
             << 4 << 1000.0
             << (QStringList{"G01*", "G36*"} + square + QStringList{"G37*", "D10*"} + square);
@@ -237,7 +247,8 @@ private slots:
     // A filled ellipse is a region of its outline polygon, closed.
     void filled_ellipse_region()
     {
-        object_data* e = add_box(object_type::ellipse, silk_top, QPoint(0, 0), 20000, 10000, true, 0);
+        object_data* e =
+            add_box(object_type::ellipse, silk_top, QPoint(0, 0), 20000, 10000, true, 0);
         QVector<QPoint> outline;
         circle_polygon(e, outline);
         const QStringList lines = body_lines(layer_file(silk_top));
@@ -251,8 +262,8 @@ private slots:
 
     void polyline_stays_open()
     {
-        add_chain(object_type::polyline, silk_top, {QPoint(0, 0), QPoint(1000, 0), QPoint(1000, 1000)},
-                  false, 800);
+        add_chain(object_type::polyline, silk_top,
+                  {QPoint(0, 0), QPoint(1000, 0), QPoint(1000, 1000)}, false, 800);
         QCOMPARE(body_lines(layer_file(silk_top)),
                  QStringList({"D10*", "X00001Y00001D02*", "G01*", "X00100Y00001D01*",
                               "X00100Y-00100D01*"}));
@@ -266,20 +277,20 @@ private slots:
         QTest::addColumn<int>("layer");
         QTest::addColumn<bool>("board_and_drills");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("CopperTop") << copper_top << false
-                                   << QStringList{"through", "top", "via", "reversed"};
-        QTest::newRow("CopperBottom") << copper_bottom << false
-                                      << QStringList{"through", "bottom", "via", "reversed"};
+        QTest::newRow("CopperTop")
+            << copper_top << false << QStringList{"through", "top", "via", "reversed"};
+        QTest::newRow("CopperBottom")
+            << copper_bottom << false << QStringList{"through", "bottom", "via", "reversed"};
         QTest::newRow("MaskTop") << mask_top << false
                                  << QStringList{"through", "top", "via", "reversed"};
-        QTest::newRow("MaskBottom") << mask_bottom << false
-                                    << QStringList{"through", "bottom", "via", "reversed"};
+        QTest::newRow("MaskBottom")
+            << mask_bottom << false << QStringList{"through", "bottom", "via", "reversed"};
         QTest::newRow("PasteTop") << paste_top << false << QStringList{"top"};
         QTest::newRow("PasteBottom") << paste_bottom << false << QStringList{"bottom"};
         QTest::newRow("SilkTop") << silk_top << false << QStringList{};
         QTest::newRow("Board") << board << false << QStringList{};
-        QTest::newRow("Board and drills") << board << true
-                                          << QStringList{"through", "via", "reversed"};
+        QTest::newRow("Board and drills")
+            << board << true << QStringList{"through", "via", "reversed"};
     }
     void pads_per_layer()
     {
@@ -294,12 +305,12 @@ private slots:
         add_terminal(object_type::pad, where["through"], copper_top, copper_bottom, 0, 6000, 6000,
                      3000);
         add_terminal(object_type::pad, where["top"], copper_top, copper_top, 1, 4000, 5000, 0);
-        add_terminal(object_type::pad, where["bottom"], copper_bottom, copper_bottom, 1, 4000,
-                     5000, 0);
+        add_terminal(object_type::pad, where["bottom"], copper_bottom, copper_bottom, 1, 4000, 5000,
+                     0);
         add_terminal(object_type::via, where["via"], copper_top, copper_bottom, 0, 2400, 2400,
                      1200);
-        add_terminal(object_type::pad, where["reversed"], copper_bottom, copper_top, 0, 6000,
-                     6000, 3000);
+        add_terminal(object_type::pad, where["reversed"], copper_bottom, copper_top, 0, 6000, 6000,
+                     3000);
         QStringList expected;
         for (const QString& name : names)
             expected << at(where[name].x(), where[name].y());
@@ -334,15 +345,15 @@ private slots:
                      3000);
         add_track(QPoint(0, 0), QPoint(50000, 0), board, 1000);
         QCOMPARE(layer_file(board, true), header
-                     + "%ADD10C,0.0314*%\n"
-                       "%ADD11C,0.0100*%\n"
-                       "D10*\n"
-                       "X001000Y-001000D03*\n"
-                       "D11*\n"
-                       "X00001Y00001D02*\n"
-                       "G01*\n"
-                       "X005000Y00001D01*\n"
-                       "M02*\n");
+                                              + "%ADD10C,0.0314*%\n"
+                                                "%ADD11C,0.0100*%\n"
+                                                "D10*\n"
+                                                "X001000Y-001000D03*\n"
+                                                "D11*\n"
+                                                "X00001Y00001D02*\n"
+                                                "G01*\n"
+                                                "X005000Y00001D01*\n"
+                                                "M02*\n");
     }
 
     // A silk file has the ident's designator, never the value text.

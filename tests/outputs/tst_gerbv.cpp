@@ -59,7 +59,7 @@ reading read_with_gerbv(const QString& file)
     return r;
 }
 
-} // namespace
+}  // namespace
 
 class tst_gerbv : public QObject, protected window_fixture {
     Q_OBJECT
@@ -142,16 +142,15 @@ private slots:
                   {QPoint(280000, 100000), QPoint(320000, 140000), QPoint(360000, 100000)}, false,
                   800);
         add_box(object_type::ellipse, copper_top, QPoint(280000, 150000), 60000, 40000, true, 0);
-        add_box(object_type::ellipse, silk_bottom, QPoint(20000, 150000), 50000, 50000, false,
-                600);
+        add_box(object_type::ellipse, silk_bottom, QPoint(20000, 150000), 50000, 50000, false, 600);
         add_box(object_type::rectangle, copper_bottom, QPoint(300000, 150000), 60000, 30000, true,
                 500);
         add_terminal(object_type::pad, QPoint(40000, 100000), copper_top, copper_bottom, 0, 6000,
                      9000, 3500);  // obround
         add_terminal(object_type::pad, QPoint(60000, 100000), copper_top, copper_bottom, 1, 6000,
                      6000, 3200);
-        add_terminal(object_type::pad, QPoint(80000, 100000), copper_top, copper_top, 2, 5000,
-                     9000, 0);
+        add_terminal(object_type::pad, QPoint(80000, 100000), copper_top, copper_top, 2, 5000, 9000,
+                     0);
         add_terminal(object_type::pad, QPoint(100000, 100000), copper_bottom, copper_bottom, 1,
                      5000, 8000, 0);
         add_terminal(object_type::pad, QPoint(120000, 100000), copper_bottom, copper_top, 0, 7000,

@@ -31,7 +31,7 @@ constexpr int copper_bottom = layer_rows::copper_bottom;
 
 const QString overwrite_question = "File already exists. Overwrite?";
 
-} // namespace
+}  // namespace
 
 class tst_output_dialogs : public QObject, protected window_fixture {
     Q_OBJECT
@@ -146,8 +146,8 @@ private slots:
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("column");
         QTest::addColumn<QStringList>("written");
-        QTest::newRow("left on the cog") << int(Qt::LeftButton) << 1
-                                         << QStringList{"demo_CopperTop.gbr"};
+        QTest::newRow("left on the cog")
+            << int(Qt::LeftButton) << 1 << QStringList{"demo_CopperTop.gbr"};
         QTest::newRow("left on the name") << int(Qt::LeftButton) << 0 << QStringList{};
         QTest::newRow("right on the cog") << int(Qt::RightButton) << 1 << QStringList{};
     }
@@ -178,9 +178,9 @@ private slots:
             cog = !table->item(4, 1)->icon().isNull();
             return press_ok<win_gerber>("demo")(d);
         });
-        QCOMPARE(keys, QStringList({"Board", "PasteTop", "SilkTop", "MaskTop", "CopperTop",
-                                    "CopperBottom", "MaskBottom", "SilkBottom", "PasteBottom",
-                                    "Help"}));
+        QCOMPARE(keys,
+                 QStringList({"Board", "PasteTop", "SilkTop", "MaskTop", "CopperTop",
+                              "CopperBottom", "MaskBottom", "SilkBottom", "PasteBottom", "Help"}));
         QCOMPARE(height, all_rows);
         QCOMPARE(flagged, !written.isEmpty());
         QCOMPARE(cog, !written.isEmpty());
@@ -194,7 +194,8 @@ private slots:
         board_with_holes();
         run_command("output_board_and_drills", press_ok<win_gerber>("plate"));
         QCOMPARE(files(), QStringList{"plate.gbr"});
-        QVERIFY(read_bytes(path("plate.gbr")).contains("%ADD10C,0.0120*%\nD10*\nX00001Y00001D03*\n"));
+        QVERIFY(
+            read_bytes(path("plate.gbr")).contains("%ADD10C,0.0120*%\nD10*\nX00001Y00001D03*\n"));
     }
 
     // Three of the targets on disk: one question; "&No" keeps them and the
@@ -308,7 +309,8 @@ private slots:
         run_command("output_drill", press_ok<win_drill>("demo"));
         QCOMPARE(result, 1);
         QVERIFY(asked.isEmpty());
-        QCOMPARE(files(), QStringList({"demo_from_Bottom_to_Top.drl", "demo_from_Top_to_Bottom.drl"}));
+        QCOMPARE(files(),
+                 QStringList({"demo_from_Bottom_to_Top.drl", "demo_from_Top_to_Bottom.drl"}));
         QVERIFY(read_bytes(path("demo_from_Top_to_Bottom.drl")).contains("\nT1C0.0120\n"));
         QVERIFY(read_bytes(path("demo_from_Bottom_to_Top.drl")).contains("\nT1C0.0300\n"));
     }
@@ -321,13 +323,13 @@ private slots:
         QTest::addColumn<bool>("holes");
         QTest::addColumn<QStringList>("left");
         QTest::newRow("No") << 1 << true
-                            << QStringList({"demo_from_Bottom_to_Top.drl",
-                                            "demo_from_Top_to_Bottom.drl"});
-        QTest::newRow("Yes without holes") << 0 << false
-                                           << QStringList({"demo_from_Bottom_to_Top.drl"});
-        QTest::newRow("Yes with holes") << 0 << true
-                                        << QStringList({"demo_from_Bottom_to_Top.drl",
-                                                        "demo_from_Top_to_Bottom.drl"});
+                            << QStringList(
+                                   {"demo_from_Bottom_to_Top.drl", "demo_from_Top_to_Bottom.drl"});
+        QTest::newRow("Yes without holes")
+            << 0 << false << QStringList({"demo_from_Bottom_to_Top.drl"});
+        QTest::newRow("Yes with holes")
+            << 0 << true
+            << QStringList({"demo_from_Bottom_to_Top.drl", "demo_from_Top_to_Bottom.drl"});
     }
     void drill_previous_file()
     {
@@ -426,11 +428,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("saved");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("two rows") << true << "list" << "list.txt"
-                                  << QByteArray("1\tC1\t100n\r\n1\tR1\t10k\r\n");
-        QTest::newRow("suffix kept") << true << "list.csv" << "list.csv"
-                                     << QByteArray("1\tC1\t100n\r\n1\tR1\t10k\r\n");
-        QTest::newRow("no components") << false << "empty.txt" << "empty.txt" << QByteArray();
+        QTest::newRow("two rows") << true << "list"
+                                  << "list.txt" << QByteArray("1\tC1\t100n\r\n1\tR1\t10k\r\n");
+        QTest::newRow("suffix kept") << true << "list.csv"
+                                     << "list.csv" << QByteArray("1\tC1\t100n\r\n1\tR1\t10k\r\n");
+        QTest::newRow("no components") << false << "empty.txt"
+                                       << "empty.txt" << QByteArray();
     }
     void bom_save()
     {

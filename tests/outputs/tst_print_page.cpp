@@ -26,7 +26,7 @@ QPageLayout layout_of(const QPageSize& size, QPageLayout::Orientation orientatio
     return QPageLayout(size, orientation, QMarginsF());
 }
 
-} // namespace
+}  // namespace
 
 class tst_print_page : public QObject {
     Q_OBJECT
@@ -53,8 +53,7 @@ private slots:
         // The narrow side decides: Letter is wider and shorter than A4.
         QTest::newRow("A4 on Letter")
             << a4_long << a4_short << int(QPageSize::Letter) << false << 1200 << "94%";
-        QTest::newRow("Letter on A4")
-            << 1100000 << 850000 << a4 << true << 1200 << "97%";
+        QTest::newRow("Letter on A4") << 1100000 << 850000 << a4 << true << 1200 << "97%";
     }
     void fit_scale()
     {
@@ -64,10 +63,9 @@ private slots:
         QFETCH(bool, paper_landscape);
         QFETCH(int, dpi);
         QFETCH(QString, percent);
-        const QSize pixels = paper_at(static_cast<QPageSize::PageSizeId>(paper),
-                                      paper_landscape ? QPageLayout::Landscape
-                                                      : QPageLayout::Portrait,
-                                      dpi);
+        const QSize pixels =
+            paper_at(static_cast<QPageSize::PageSizeId>(paper),
+                     paper_landscape ? QPageLayout::Landscape : QPageLayout::Portrait, dpi);
         const double scale = print_page::fit_scale(page_width, page_height, dpi, dpi, pixels);
         QCOMPARE(print_page::percent_text(scale), percent);
     }
@@ -97,8 +95,8 @@ private slots:
         QTest::newRow("Letter") << int(QPageSize::Letter) << "Destination format: Letter" << 1;
         QTest::newRow("JIS B5") << int(QPageSize::JisB5) << "Destination format: B5" << 0;
         // A custom paper matches both custom rows; the last one names it.
-        QTest::newRow("custom")
-            << int(QPageSize::Custom) << "Destination format: Custom (inch)" << 1;
+        QTest::newRow("custom") << int(QPageSize::Custom) << "Destination format: Custom (inch)"
+                                << 1;
         // A paper no row knows reads nothing after the caption.
         QTest::newRow("A0") << int(QPageSize::A0) << "Destination format: " << 0;
     }
@@ -133,17 +131,14 @@ private slots:
         QTest::newRow("one inch at 1:2")
             << 0.5 << false << none << none << QPoint(100000, 0) << QPointF(5599, 6999);
         // The drawing's centre lands on the paper's.
-        QTest::newRow("centre of the drawing")
-            << 1.0 << false << QPoint(300000, -200000) << none << QPoint(300000, -200000)
-            << QPointF(4999, 6999);
+        QTest::newRow("centre of the drawing") << 1.0 << false << QPoint(300000, -200000) << none
+                                               << QPoint(300000, -200000) << QPointF(4999, 6999);
         // x = 10 mm at 2:1 moves the drawing 20 mm right; y grows downward.
-        QTest::newRow("offset at 2:1")
-            << 2.0 << false << none << QPoint(39370, 39370) << QPoint(0, 0)
-            << QPointF(4999 + 944.88, 6999 + 944.88);
+        QTest::newRow("offset at 2:1") << 2.0 << false << none << QPoint(39370, 39370)
+                                       << QPoint(0, 0) << QPointF(4999 + 944.88, 6999 + 944.88);
         // k times the centre is rounded to whole units, halves upward.
-        QTest::newRow("halves upward")
-            << 0.5 << false << QPoint(3, -3) << none << QPoint(0, 0)
-            << QPointF(4999 - 2 * 0.012, 6999 + 1 * 0.012);
+        QTest::newRow("halves upward") << 0.5 << false << QPoint(3, -3) << none << QPoint(0, 0)
+                                       << QPointF(4999 - 2 * 0.012, 6999 + 1 * 0.012);
         // A project sheet: its page is centred on the origin and scaled.
         QTest::newRow("sheet at its fit scale")
             << 0.5 << true << QPoint(300000, 0) << QPoint(39370, 0) << QPoint(100000, 0)
@@ -182,12 +177,10 @@ private slots:
             << QPageSize(QPageSize::A4) << true << "A4" << QSize(a4_long, a4_short);
         QTest::newRow("Letter") << QPageSize(QPageSize::Letter) << false << "Letter"
                                 << QSize(850000, 1100000);
-        QTest::newRow("A3") << QPageSize(QPageSize::A3) << true << "A3"
-                            << QSize(1653540, a4_long);
+        QTest::newRow("A3") << QPageSize(QPageSize::A3) << true << "A3" << QSize(1653540, a4_long);
         // A custom paper matches both custom rows; the last is taken.
-        QTest::newRow("custom")
-            << QPageSize(QSizeF(5, 7), QPageSize::Inch) << false << "Custom (inch)"
-            << QSize(500000, 700000);
+        QTest::newRow("custom") << QPageSize(QSizeF(5, 7), QPageSize::Inch) << false
+                                << "Custom (inch)" << QSize(500000, 700000);
         // Papers that no row names start in the custom row of their unit.
         QTest::newRow("A0") << QPageSize(QPageSize::A0) << false << "Custom (mm)"
                             << QSize(841 * 3937, 1189 * 3937);
@@ -220,8 +213,7 @@ private slots:
         // The custom rows take the typed size, portrait; a standard size
         // typed there is that paper.
         QTest::newRow("custom mm")
-            << 22 << QSize(150 * 3937, 100 * 3937) << int(QPageSize::Custom)
-            << QSizeF(283, 425);
+            << 22 << QSize(150 * 3937, 100 * 3937) << int(QPageSize::Custom) << QSizeF(283, 425);
         QTest::newRow("custom mm of A4 size")
             << 22 << QSize(a4_long, a4_short) << int(QPageSize::A4) << QSizeF(595, 842);
         QTest::newRow("custom inch")

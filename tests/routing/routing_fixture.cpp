@@ -106,4 +106,4 @@ QStringList window_case::asked_texts() const
     return texts;
 }
 
-} // namespace routing_test
+}  // namespace routing_test

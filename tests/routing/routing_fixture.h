@@ -74,4 +74,4 @@ private slots:
 
 using window_test::step_texts;
 
-} // namespace routing_test
+}  // namespace routing_test

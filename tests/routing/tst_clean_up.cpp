@@ -195,7 +195,7 @@ void build_shape(board& b, const QString& kind, int number)
     }
 }
 
-} // namespace
+}  // namespace
 
 class tst_clean_up : public window_case {
     Q_OBJECT
@@ -206,11 +206,12 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QList<int>>("replies");
         QTest::addColumn<int>("boxes");
-        QTest::addColumn<int>("steps");  // "Clean Up" commands
+        QTest::addColumn<int>("steps");        // "Clean Up" commands
         QTest::addColumn<int>("copper_left");  // wires and vias
 
         QTest::newRow("stub on a pad") << "stub on a pad" << QList<int>{delete_it} << 1 << 1 << 0;
-        QTest::newRow("wire on SilkTop") << "wire on SilkTop" << QList<int>{delete_it} << 1 << 1 << 0;
+        QTest::newRow("wire on SilkTop")
+            << "wire on SilkTop" << QList<int>{delete_it} << 1 << 1 << 0;
         QTest::newRow("single track between two pads")
             << "single track between two pads" << QList<int>{} << 0 << 0 << 1;
         QTest::newRow("footprint's own stub")
@@ -256,7 +257,8 @@ private slots:
             QCOMPARE(window->zoom_box->currentText(), shown);
         }
         // "&Exit" leaves the group it was asked about as it was, selected.
-        QCOMPARE(b.view->selected_objects.isEmpty(), replies.isEmpty() || replies.last() != exit_run);
+        QCOMPARE(b.view->selected_objects.isEmpty(),
+                 replies.isEmpty() || replies.last() != exit_run);
 
         // Every deleted group comes back with one undo.
         while (b.view->undo_stack.canUndo())

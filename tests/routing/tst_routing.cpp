@@ -57,7 +57,7 @@ void build_obstacle(board& b, obstacle kind)
     }
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(obstacle)
 
@@ -76,16 +76,15 @@ private slots:
         QTest::addColumn<QString>("question");  // answered "&Step Backward."
         QTest::newRow("same point as the start")
             << QList<QPoint>{{0, 0}} << QPoint(0, 0) << obstacle::none << QString();
-        QTest::newRow("same point as the last end") << QList<QPoint>{{0, 0}, {10000, 0}}
-                                                    << QPoint(10000, 0) << obstacle::none
-                                                    << QString();
+        QTest::newRow("same point as the last end")
+            << QList<QPoint>{{0, 0}, {10000, 0}} << QPoint(10000, 0) << obstacle::none << QString();
         QTest::newRow("net crossing, first segment")
             << QList<QPoint>{{0, 0}} << QPoint(40000, 0) << obstacle::crossing << crossing_text;
-        QTest::newRow("net crossing, later segment") << QList<QPoint>{{0, 0}, {10000, 0}}
-                                                     << QPoint(40000, 0) << obstacle::crossing
-                                                     << crossing_text;
-        QTest::newRow("low insulation") << QList<QPoint>{{0, 0}} << QPoint(40000, 0)
-                                        << obstacle::too_close << insulation_text;
+        QTest::newRow("net crossing, later segment")
+            << QList<QPoint>{{0, 0}, {10000, 0}} << QPoint(40000, 0) << obstacle::crossing
+            << crossing_text;
+        QTest::newRow("low insulation")
+            << QList<QPoint>{{0, 0}} << QPoint(40000, 0) << obstacle::too_close << insulation_text;
     }
     void refused_press()
     {
@@ -154,13 +153,11 @@ private slots:
         QTest::newRow("on, low insulation off, too close")
             << 1 << 0 << obstacle::too_close << 1 << QStringList{} << 0 << true;
         QTest::newRow("on, too close, accepted") << 1 << 1 << obstacle::too_close << 0
-                                                 << QStringList{insulation_text} << warning
-                                                 << true;
+                                                 << QStringList{insulation_text} << warning << true;
         QTest::newRow("on, crossing, accepted: no insulation question")
             << 1 << 1 << obstacle::crossing << 0 << QStringList{crossing_text} << critical << true;
         QTest::newRow("on, crossing, stepped back")
-            << 1 << 1 << obstacle::crossing << 1 << QStringList{crossing_text} << critical
-            << false;
+            << 1 << 1 << obstacle::crossing << 1 << QStringList{crossing_text} << critical << false;
         QTest::newRow("on, clear") << 1 << 1 << obstacle::none << 1 << QStringList{} << 0 << true;
     }
     void realtime_switches()
@@ -200,16 +197,16 @@ private slots:
         QTest::addColumn<QPoint>("end");
         QTest::addColumn<bool>("split");
         QTest::addColumn<bool>("route_ends");
-        QTest::newRow("horizontal") << QPoint(0, 0) << QPoint(40000, 0) << copper_top
-                                    << QPoint(20000, 0) << true << true;
+        QTest::newRow("horizontal")
+            << QPoint(0, 0) << QPoint(40000, 0) << copper_top << QPoint(20000, 0) << true << true;
         QTest::newRow("vertical") << QPoint(0, -20000) << QPoint(0, 20000) << copper_top
                                   << QPoint(0, 10000) << true << true;
         QTest::newRow("slanted") << QPoint(0, 0) << QPoint(40000, 40000) << copper_top
                                  << QPoint(20000, 20000) << false << false;
         QTest::newRow("other layer") << QPoint(0, 0) << QPoint(40000, 0) << copper_bottom
                                      << QPoint(20000, 0) << false << false;
-        QTest::newRow("on the track's end") << QPoint(0, 0) << QPoint(40000, 0) << copper_top
-                                            << QPoint(40000, 0) << false << true;
+        QTest::newRow("on the track's end")
+            << QPoint(0, 0) << QPoint(40000, 0) << copper_top << QPoint(40000, 0) << false << true;
     }
     void end_inside_a_track()
     {
@@ -283,12 +280,12 @@ private slots:
         QTest::addColumn<QList<QPoint>>("presses");
         QTest::addColumn<QPoint>("popup");
         QTest::addColumn<int>("tracks");  // -1: refused
-        QTest::newRow("first action of the route") << QList<QPoint>{{0, 0}} << QPoint(20000, 0)
-                                                   << 1;
-        QTest::newRow("after a segment") << QList<QPoint>{{0, 0}, {20000, 0}}
-                                         << QPoint(20000, 20000) << 2;
-        QTest::newRow("on the last committed end") << QList<QPoint>{{0, 0}, {20000, 0}}
-                                                   << QPoint(20000, 0) << 1;
+        QTest::newRow("first action of the route")
+            << QList<QPoint>{{0, 0}} << QPoint(20000, 0) << 1;
+        QTest::newRow("after a segment")
+            << QList<QPoint>{{0, 0}, {20000, 0}} << QPoint(20000, 20000) << 2;
+        QTest::newRow("on the last committed end")
+            << QList<QPoint>{{0, 0}, {20000, 0}} << QPoint(20000, 0) << 1;
         QTest::newRow("on a pad") << QList<QPoint>{{0, 0}} << QPoint(-30000, -30000) << -1;
         QTest::newRow("last segment stepped back")
             << QList<QPoint>{{0, 0}} << QPoint(40000, 0) << -1;
@@ -355,8 +352,8 @@ private slots:
         QTest::addColumn<obstacle>("near");
         QTest::addColumn<int>("tracks");  // after the command
         QTest::addColumn<bool>("ended");
-        QTest::newRow("on the last committed point") << QPoint(10000, 0) << obstacle::none << 1
-                                                     << true;
+        QTest::newRow("on the last committed point")
+            << QPoint(10000, 0) << obstacle::none << 1 << true;
         QTest::newRow("at a new point") << QPoint(10000, -20000) << obstacle::none << 2 << true;
         QTest::newRow("last segment stepped back")
             << QPoint(40000, 0) << obstacle::crossing << 1 << false;

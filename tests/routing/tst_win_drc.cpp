@@ -29,18 +29,15 @@ struct six {
 
 six clearances()
 {
-    return {{drc_settings.clearance_line_line, drc_settings.clearance_line_via,
-             drc_settings.clearance_via_via},
-            {drc_settings.check_line_line, drc_settings.check_line_via,
-             drc_settings.check_via_via}};
+    return {
+        {drc_settings.clearance_line_line, drc_settings.clearance_line_via,
+         drc_settings.clearance_via_via},
+        {drc_settings.check_line_line, drc_settings.check_line_via, drc_settings.check_via_via}};
 }
 
-void type_into(layout_length* entry, const QString& text)
-{
-    entry->edit->setText(text);
-}
+void type_into(layout_length* entry, const QString& text) { entry->edit->setText(text); }
 
-} // namespace
+}  // namespace
 
 class tst_win_drc : public window_case {
     Q_OBJECT
@@ -183,8 +180,7 @@ private slots:
         win_drc dialog(window.get(), modal_dialog_flags, quint8(mode));
         type_into(dialog.line_via, text);
         dialog.accept();
-        QCOMPARE(mode == 0 ? drc_settings.clearance_line_via : drc_settings.check_line_via,
-                 stored);
+        QCOMPARE(mode == 0 ? drc_settings.clearance_line_via : drc_settings.check_line_via, stored);
         QVERIFY(asked.isEmpty());
     }
 

@@ -9,10 +9,7 @@
 
 namespace source_tree {
 
-inline QString root()
-{
-    return QString(TARNIX_SOURCE_DIR) + "/src";
-}
+inline QString root() { return QString(TARNIX_SOURCE_DIR) + "/src"; }
 
 // Every .h and .cpp below src/, as its path below src/ and its text; the
 // paths of the files that could not be read go into unread.
@@ -34,4 +31,4 @@ int each_file(Take take, QStringList& unread)
     return files;
 }
 
-} // namespace source_tree
+}  // namespace source_tree

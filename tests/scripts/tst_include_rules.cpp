@@ -27,10 +27,7 @@ const char* const pure_engines[] = {
     "outputs/gerber_writer",  "outputs/drill_writer",
 };
 
-QString folder_of(const QString& path)
-{
-    return path.section('/', 0, 0);
-}
+QString folder_of(const QString& path) { return path.section('/', 0, 0); }
 
 bool is_pure_engine(const QString& file)
 {
@@ -78,7 +75,7 @@ QStringList source_folders()
     return QDir(source_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
-} // namespace
+}  // namespace
 
 class tst_include_rules : public QObject {
     Q_OBJECT
@@ -89,18 +86,22 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("header");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("model to model") << "model/geometry.cpp" << "model/records.h" << true;
-        QTest::newRow("model to Qt") << "model/units.cpp" << "QString" << true;
-        QTest::newRow("model to std") << "model/rounding.h" << "cmath" << true;
-        QTest::newRow("model to system") << "model/units.cpp" << "sys/stat.h" << true;
-        QTest::newRow("model to canvas") << "model/geometry.cpp" << "canvas/myGraphicsView.h"
-                                         << false;
-        QTest::newRow("model header to canvas") << "model/records.h" << "canvas/painter.h"
-                                                << false;
+        QTest::newRow("model to model") << "model/geometry.cpp"
+                                        << "model/records.h" << true;
+        QTest::newRow("model to Qt") << "model/units.cpp"
+                                     << "QString" << true;
+        QTest::newRow("model to std") << "model/rounding.h"
+                                      << "cmath" << true;
+        QTest::newRow("model to system") << "model/units.cpp"
+                                         << "sys/stat.h" << true;
+        QTest::newRow("model to canvas") << "model/geometry.cpp"
+                                         << "canvas/myGraphicsView.h" << false;
+        QTest::newRow("model header to canvas") << "model/records.h"
+                                                << "canvas/painter.h" << false;
         QTest::newRow("model to fileio") << "model/vector_font.cpp"
-                                                 << "fileio/checked_save.h" << false;
-        QTest::newRow("model to dialogs") << "model/settings.cpp" << "dialogs/win_page.h"
-                                          << false;
+                                         << "fileio/checked_save.h" << false;
+        QTest::newRow("model to dialogs") << "model/settings.cpp"
+                                          << "dialogs/win_page.h" << false;
         QTest::newRow("model to its commands") << "model/records.cpp"
                                                << "model/commands/command_helpers.h" << false;
         QTest::newRow("commands to canvas") << "model/commands/commands_basic.cpp"
@@ -113,8 +114,8 @@ private slots:
                                               << "connectivity/clearance.h" << true;
         QTest::newRow("engine header to own folder") << "connectivity/ratsnest.h"
                                                      << "connectivity/connectivity.h" << true;
-        QTest::newRow("engine to canvas") << "connectivity/ratsnest.cpp" << "canvas/painter.h"
-                                          << false;
+        QTest::newRow("engine to canvas") << "connectivity/ratsnest.cpp"
+                                          << "canvas/painter.h" << false;
         QTest::newRow("engine to main window") << "connectivity/placement.h"
                                                << "mainwindow/win_main.h" << false;
         QTest::newRow("engine to commands") << "connectivity/nets.cpp"
@@ -138,8 +139,8 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, header);
         QFETCH(bool, allowed);
-        const QStringList folders = {"canvas", "connectivity", "dialogs", "fileio",
-                                     "mainwindow", "model", "outputs", "tools"};
+        const QStringList folders = {"canvas",     "connectivity", "dialogs", "fileio",
+                                     "mainwindow", "model",        "outputs", "tools"};
         QCOMPARE(include_violation(file, header, folders).isEmpty(), allowed);
     }
 
@@ -147,9 +148,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("headers");
-        QTest::newRow("quoted and angled")
-            << "#include \"model/records.h\"\n#include <QPoint>\n"
-            << QStringList{"model/records.h", "QPoint"};
+        QTest::newRow("quoted and angled") << "#include \"model/records.h\"\n#include <QPoint>\n"
+                                           << QStringList{"model/records.h", "QPoint"};
         QTest::newRow("spaces") << "  #  include   \"canvas/painter.h\"\n"
                                 << QStringList{"canvas/painter.h"};
         QTest::newRow("not a directive") << "// #include is how a header comes in\n"

@@ -59,7 +59,7 @@ bool owns(const QString& file, const QString& field)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 class tst_journaled_fields : public QObject {
     Q_OBJECT

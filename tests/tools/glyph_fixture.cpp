@@ -26,10 +26,7 @@ void move(QWidget* widget, QPoint at)
     QApplication::sendEvent(widget, &moved);
 }
 
-QColor pixel(QWidget* widget, QPoint at)
-{
-    return QColor(widget->grab().toImage().pixel(at));
-}
+QColor pixel(QWidget* widget, QPoint at) { return QColor(widget->grab().toImage().pixel(at)); }
 
 QList<glyph_line> lines(const QString& text)
 {
@@ -38,8 +35,9 @@ QList<glyph_line> lines(const QString& text)
         const QStringList ends = item.split('>');
         const QStringList a = ends.value(0).split(',');
         const QStringList b = ends.value(1).split(',');
-        result.append({static_cast<qint8>(a.value(0).toInt()), static_cast<qint8>(a.value(1).toInt()),
-                       static_cast<qint8>(b.value(0).toInt()), static_cast<qint8>(b.value(1).toInt())});
+        result.append(
+            {static_cast<qint8>(a.value(0).toInt()), static_cast<qint8>(a.value(1).toInt()),
+             static_cast<qint8>(b.value(0).toInt()), static_cast<qint8>(b.value(1).toInt())});
     }
     return result;
 }
@@ -70,4 +68,4 @@ QString text_of(const QList<glyph_point>& points)
     return items.join(';');
 }
 
-} // namespace glyph_test
+}  // namespace glyph_test

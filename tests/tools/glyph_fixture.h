@@ -23,4 +23,4 @@ QList<glyph_point> points(const QString& text);
 QString text_of(const QList<glyph_line>& lines);
 QString text_of(const QList<glyph_point>& points);
 
-} // namespace glyph_test
+}  // namespace glyph_test

@@ -25,4 +25,4 @@ void seam::remove()
     prompt::set_dialog_responder({});
 }
 
-} // namespace tools_test
+}  // namespace tools_test

@@ -18,10 +18,10 @@ struct seam {
     QList<int> answers;      // button index per question, in order
     int default_answer = 0;  // once the queue is empty
     QList<prompt::file_request> choosers;
-    QStringList paths;       // chosen path per chooser ("" cancels)
+    QStringList paths;  // chosen path per chooser ("" cancels)
 
     void install();
     void remove();
 };
 
-} // namespace tools_test
+}  // namespace tools_test

@@ -19,7 +19,7 @@ const QColor black(0, 0, 0);
 const QColor light_grey(200, 200, 200);
 const QColor grey(140, 140, 140);
 
-} // namespace
+}  // namespace
 
 class tst_char_canvas : public QObject {
     Q_OBJECT
@@ -59,20 +59,25 @@ private slots:
         QTest::addColumn<QString>("lines");
         QTest::addColumn<bool>("started");
         QTest::newRow("second press in the start cell")
-            << press_list{{45, 435}, {45, 435}} << int(Qt::LeftButton) << "1,0" << "" << false;
+            << press_list{{45, 435}, {45, 435}} << int(Qt::LeftButton) << "1,0"
+            << "" << false;
         QTest::newRow("same cell, other pixel")
-            << press_list{{31, 421}, {59, 449}} << int(Qt::LeftButton) << "1,0" << "" << false;
+            << press_list{{31, 421}, {59, 449}} << int(Qt::LeftButton) << "1,0"
+            << "" << false;
         QTest::newRow("segment keeps its direction")
-            << press_list{{15, 15}, {75, 435}} << int(Qt::LeftButton) << "" << "0,-14>2,0" << false;
+            << press_list{{15, 15}, {75, 435}} << int(Qt::LeftButton) << ""
+            << "0,-14>2,0" << false;
         QTest::newRow("right button as left")
-            << press_list{{75, 435}, {15, 15}} << int(Qt::RightButton) << "" << "2,0>0,-14" << false;
+            << press_list{{75, 435}, {15, 15}} << int(Qt::RightButton) << ""
+            << "2,0>0,-14" << false;
         QTest::newRow("middle button as left")
-            << press_list{{45, 435}, {45, 435}} << int(Qt::MiddleButton) << "1,0" << "" << false;
-        QTest::newRow("one press starts only")
-            << press_list{{15, 15}} << int(Qt::LeftButton) << "" << "" << true;
+            << press_list{{45, 435}, {45, 435}} << int(Qt::MiddleButton) << "1,0"
+            << "" << false;
+        QTest::newRow("one press starts only") << press_list{{15, 15}} << int(Qt::LeftButton) << ""
+                                               << "" << true;
         QTest::newRow("segments do not chain")
-            << press_list{{15, 435}, {75, 435}, {75, 435}, {75, 315}} << int(Qt::LeftButton)
-            << "" << "0,0>2,0;2,0>2,-4" << false;
+            << press_list{{15, 435}, {75, 435}, {75, 435}, {75, 315}} << int(Qt::LeftButton) << ""
+            << "0,0>2,0;2,0>2,-4" << false;
         QTest::newRow("third press starts again")
             << press_list{{15, 435}, {75, 435}, {105, 105}} << int(Qt::LeftButton) << ""
             << "0,0>2,0" << true;
@@ -121,20 +126,31 @@ private slots:
         QTest::addColumn<QPoint>("mouse");
         QTest::addColumn<QString>("points_after");
         QTest::addColumn<QString>("lines_after");
-        QTest::newRow("point on a segment: the point goes")
-            << "2,0" << "0,0>4,0" << QPoint(75, 435) << "" << "0,0>4,0";
-        QTest::newRow("segment alone")
-            << "" << "0,0>4,0" << QPoint(75, 435) << "" << "";
-        QTest::newRow("lowest index of two points")
-            << "5,5;2,0;2,0" << "" << QPoint(75, 435) << "5,5;2,0" << "";
+        QTest::newRow("point on a segment: the point goes") << "2,0"
+                                                            << "0,0>4,0" << QPoint(75, 435) << ""
+                                                            << "0,0>4,0";
+        QTest::newRow("segment alone") << ""
+                                       << "0,0>4,0" << QPoint(75, 435) << ""
+                                       << "";
+        QTest::newRow("lowest index of two points") << "5,5;2,0;2,0"
+                                                    << "" << QPoint(75, 435) << "5,5;2,0"
+                                                    << "";
         QTest::newRow("middle of three segments")
-            << "" << "0,-10>0,-5;0,0>4,0;0,0>4,0" << QPoint(100, 440) << ""
+            << ""
+            << "0,-10>0,-5;0,0>4,0;0,0>4,0" << QPoint(100, 440) << ""
             << "0,-10>0,-5;0,0>4,0";
-        QTest::newRow("within 21 pixels of a dot") << "2,0" << "" << QPoint(75 + 20, 435) << "" << "";
-        QTest::newRow("22 pixels from a dot") << "2,0" << "" << QPoint(75 + 22, 435) << "2,0" << "";
-        QTest::newRow("round end of a segment")
-            << "" << "0,0>4,0" << QPoint(15 - 14, 435 - 14) << "" << "";
-        QTest::newRow("empty canvas") << "2,0" << "0,0>4,0" << QPoint(500, 100) << "2,0" << "0,0>4,0";
+        QTest::newRow("within 21 pixels of a dot") << "2,0"
+                                                   << "" << QPoint(75 + 20, 435) << ""
+                                                   << "";
+        QTest::newRow("22 pixels from a dot") << "2,0"
+                                              << "" << QPoint(75 + 22, 435) << "2,0"
+                                              << "";
+        QTest::newRow("round end of a segment") << ""
+                                                << "0,0>4,0" << QPoint(15 - 14, 435 - 14) << ""
+                                                << "";
+        QTest::newRow("empty canvas") << "2,0"
+                                      << "0,0>4,0" << QPoint(500, 100) << "2,0"
+                                      << "0,0>4,0";
     }
     void erasing()
     {
@@ -175,7 +191,7 @@ private slots:
         canvas.undo_stack.undo();
         QCOMPARE(canvas.hover_point, -1);
         QCOMPARE(pixel(&canvas, {75, 435}), white);  // painting reads no stale index
-        press(&canvas, {75, 435});                    // and neither does erasing
+        press(&canvas, {75, 435});                   // and neither does erasing
         QCOMPARE(text_of(canvas.glyph.points), QString("0,0"));
         QCOMPARE(canvas.undo_stack.count(), 2);
     }
@@ -199,17 +215,28 @@ private slots:
         QTest::addColumn<int>("advance");
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("advance 1 greys the rest") << "" << "" << 1 << QPoint(100, 100) << grey;
-        QTest::newRow("advance 1 hides a stroke") << "5,0" << "" << 1 << QPoint(165, 435) << grey;
-        QTest::newRow("advance 1 leaves the first column") << "" << "" << 1 << QPoint(15, 15) << white;
-        QTest::newRow("advance 20 covers the closing line") << "" << "" << 20 << QPoint(600, 300) << grey;
-        QTest::newRow("advance 20 leaves column 19") << "" << "" << 20 << QPoint(599, 301) << white;
-        QTest::newRow("a dot in black") << "5,0" << "" << 20 << QPoint(165 + 20, 435) << black;
-        QTest::newRow("dot radius 21") << "5,0" << "" << 20 << QPoint(165 + 23, 435) << white;
-        QTest::newRow("background in light grey") << "" << "5,0" << 20 << QPoint(165, 435) << light_grey;
-        QTest::newRow("glyph over background") << "5,0" << "5,0" << 20 << QPoint(165, 435) << black;
-        QTest::newRow("grid line") << "" << "" << 20 << QPoint(30, 301) << light_grey;
-        QTest::newRow("baseline") << "" << "" << 20 << QPoint(301, 450) << grey;
+        QTest::newRow("advance 1 greys the rest") << ""
+                                                  << "" << 1 << QPoint(100, 100) << grey;
+        QTest::newRow("advance 1 hides a stroke") << "5,0"
+                                                  << "" << 1 << QPoint(165, 435) << grey;
+        QTest::newRow("advance 1 leaves the first column") << ""
+                                                           << "" << 1 << QPoint(15, 15) << white;
+        QTest::newRow("advance 20 covers the closing line") << ""
+                                                            << "" << 20 << QPoint(600, 300) << grey;
+        QTest::newRow("advance 20 leaves column 19") << ""
+                                                     << "" << 20 << QPoint(599, 301) << white;
+        QTest::newRow("a dot in black") << "5,0"
+                                        << "" << 20 << QPoint(165 + 20, 435) << black;
+        QTest::newRow("dot radius 21") << "5,0"
+                                       << "" << 20 << QPoint(165 + 23, 435) << white;
+        QTest::newRow("background in light grey") << ""
+                                                  << "5,0" << 20 << QPoint(165, 435) << light_grey;
+        QTest::newRow("glyph over background") << "5,0"
+                                               << "5,0" << 20 << QPoint(165, 435) << black;
+        QTest::newRow("grid line") << ""
+                                   << "" << 20 << QPoint(30, 301) << light_grey;
+        QTest::newRow("baseline") << ""
+                                  << "" << 20 << QPoint(301, 450) << grey;
     }
     void painting()
     {

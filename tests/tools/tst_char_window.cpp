@@ -51,7 +51,7 @@ void draw_dot(char_editor* canvas, int column, int row)
 
 enum class step { close, new_glyph, open };
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(step)
 
@@ -99,11 +99,10 @@ private slots:
         QTest::newRow("four-character base names only")
             << QStringList{"0041.chr", "041.chr", "00041.chr", "0042.txt"}
             << QStringList{"A  0041", "B  0042"};
-        QTest::newRow("sorted ignoring case")
-            << QStringList{"004a.chr", "0041.chr", "004B.chr"}
-            << QStringList{"A  0041", "J  004a", "K  004B"};
-        QTest::newRow("complete base name") << QStringList{"0041.x.chr", "0043.chr"}
-                                            << QStringList{"C  0043"};
+        QTest::newRow("sorted ignoring case") << QStringList{"004a.chr", "0041.chr", "004B.chr"}
+                                              << QStringList{"A  0041", "J  004a", "K  004B"};
+        QTest::newRow("complete base name")
+            << QStringList{"0041.x.chr", "0043.chr"} << QStringList{"C  0043"};
         QTest::newRow("no number gives code 0")
             << QStringList{"zzzz.chr"} << QStringList{QString(QChar(0)) + "  zzzz"};
     }
@@ -228,8 +227,7 @@ private slots:
         draw_dot(editor.canvas, 1, 1);
         seam.paths = {path("0020.chr")};
         editor.file_save_as();
-        QCOMPARE(entries(editor.background_list),
-                 (QStringList{"   0020", "0  0030", "A  0041"}));
+        QCOMPARE(entries(editor.background_list), (QStringList{"   0020", "0  0030", "A  0041"}));
         QCOMPARE(editor.background_list->currentText(), QString("A  0041"));
         QCOMPARE(changes.count(), 0);
         QCOMPARE(text_of(editor.canvas->background.points), QString("2,-3"));
@@ -342,23 +340,40 @@ private slots:
         const QString cancel;
         const QString good = "0050.chr";
         const QString bad = "no-such-folder/0050.chr";
-        QTest::newRow("close unmodified") << step::close << false << "" << 0 << cancel << false << true << false;
-        QTest::newRow("close, No") << step::close << false << "dot" << 1 << cancel << true << true << false;
-        QTest::newRow("close, Escape is No") << step::close << false << "dot" << escape_key << cancel << true << true << false;
-        QTest::newRow("close, Cancel") << step::close << false << "dot" << 2 << cancel << true << false << false;
-        QTest::newRow("close, Yes, dialog cancelled") << step::close << false << "dot" << 0 << cancel << true << false << false;
-        QTest::newRow("close, Yes, saved") << step::close << false << "dot" << 0 << good << true << true << true;
-        QTest::newRow("close, Yes, write fails") << step::close << false << "dot" << 0 << bad << true << false << false;
-        QTest::newRow("close titled, Yes, saved") << step::close << true << "dot" << 0 << cancel << true << true << true;
-        QTest::newRow("close, width changed") << step::close << false << "width" << 2 << cancel << true << false << false;
-        QTest::newRow("titled, width changed, Yes") << step::close << true << "width" << 0 << cancel << true << true << true;
-        QTest::newRow("new, No") << step::new_glyph << false << "dot" << 1 << cancel << true << true << false;
-        QTest::newRow("new, Cancel") << step::new_glyph << false << "dot" << 2 << cancel << true << false << false;
-        QTest::newRow("new, Yes, dialog cancelled") << step::new_glyph << false << "dot" << 0 << cancel << true << false << false;
-        QTest::newRow("new unmodified") << step::new_glyph << true << "" << 0 << cancel << false << true << false;
-        QTest::newRow("open, Cancel") << step::open << false << "dot" << 2 << cancel << true << false << false;
-        QTest::newRow("open, Yes, write fails") << step::open << false << "dot" << 0 << bad << true << false << false;
-        QTest::newRow("open, No") << step::open << false << "dot" << 1 << cancel << true << true << false;
+        QTest::newRow("close unmodified")
+            << step::close << false << "" << 0 << cancel << false << true << false;
+        QTest::newRow("close, No")
+            << step::close << false << "dot" << 1 << cancel << true << true << false;
+        QTest::newRow("close, Escape is No")
+            << step::close << false << "dot" << escape_key << cancel << true << true << false;
+        QTest::newRow("close, Cancel")
+            << step::close << false << "dot" << 2 << cancel << true << false << false;
+        QTest::newRow("close, Yes, dialog cancelled")
+            << step::close << false << "dot" << 0 << cancel << true << false << false;
+        QTest::newRow("close, Yes, saved")
+            << step::close << false << "dot" << 0 << good << true << true << true;
+        QTest::newRow("close, Yes, write fails")
+            << step::close << false << "dot" << 0 << bad << true << false << false;
+        QTest::newRow("close titled, Yes, saved")
+            << step::close << true << "dot" << 0 << cancel << true << true << true;
+        QTest::newRow("close, width changed")
+            << step::close << false << "width" << 2 << cancel << true << false << false;
+        QTest::newRow("titled, width changed, Yes")
+            << step::close << true << "width" << 0 << cancel << true << true << true;
+        QTest::newRow("new, No") << step::new_glyph << false << "dot" << 1 << cancel << true << true
+                                 << false;
+        QTest::newRow("new, Cancel")
+            << step::new_glyph << false << "dot" << 2 << cancel << true << false << false;
+        QTest::newRow("new, Yes, dialog cancelled")
+            << step::new_glyph << false << "dot" << 0 << cancel << true << false << false;
+        QTest::newRow("new unmodified")
+            << step::new_glyph << true << "" << 0 << cancel << false << true << false;
+        QTest::newRow("open, Cancel")
+            << step::open << false << "dot" << 2 << cancel << true << false << false;
+        QTest::newRow("open, Yes, write fails")
+            << step::open << false << "dot" << 0 << bad << true << false << false;
+        QTest::newRow("open, No") << step::open << false << "dot" << 1 << cancel << true << true
+                                  << false;
     }
     void save_question()
     {
@@ -397,9 +412,7 @@ private slots:
 
         bool went_on = false;
         switch (action) {
-        case step::close:
-            went_on = editor.close();
-            break;
+        case step::close: went_on = editor.close(); break;
         case step::new_glyph:
             editor.file_new();
             went_on = editor.canvas->glyph.points.isEmpty() && editor.untitled;

@@ -41,7 +41,7 @@ void choose_unit(QComboBox* combo, const QString& name)
     emit combo->activated(index);
 }
 
-} // namespace
+}  // namespace
 
 class tst_converter : public QObject {
     Q_OBJECT
@@ -95,33 +95,65 @@ private slots:
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("field");
         QTest::addColumn<shown_values>("expected");
-        const shown_values zero = {{"cm", "0"},    {"dm", "0"},   {"metre", "0"},
+        const shown_values zero = {{"cm", "0"},     {"dm", "0"},   {"metre", "0"},
                                    {"micron", "0"}, {"mm", "0"},   {"feet", "0"},
-                                   {"inch", "0"},  {"thou", "0"}, {"yards", "0"}};
-        const shown_values one_mm = {{"cm", "0.1"},        {"dm", "0.01"},         {"metre", "0.001"},
-                                     {"micron", "1000"},   {"mm", "1"},            {"feet", "0.00328084"},
-                                     {"inch", "0.0393701"}, {"thou", "39.3701"},   {"yards", "0.00109361"}};
-        QTest::newRow("1 mm") << "C" << "1" << "mm" << "1" << one_mm;
-        QTest::newRow("1 inch") << "C" << "1" << "inch" << "1"
-                                << shown_values{{"cm", "2.54"},   {"dm", "0.254"},       {"metre", "0.0254"},
-                                                {"micron", "25400"}, {"mm", "25.4"},     {"feet", "0.0833333"},
-                                                {"inch", "1"},    {"thou", "1000"},      {"yards", "0.0277778"}};
-        QTest::newRow("empty") << "C" << "" << "inch" << "" << zero;
-        QTest::newRow("lone point") << "C" << "." << "mm" << "." << zero;
-        QTest::newRow("letters refused") << "C" << "1a" << "mm" << "1" << one_mm;
-        QTest::newRow("fraction") << "C" << "0.5" << "cm" << "0.5"
-                                  << shown_values{{"cm", "0.5"},   {"dm", "0.05"},      {"metre", "0.005"},
-                                                  {"micron", "5000"}, {"mm", "5"},      {"feet", "0.0164042"},
-                                                  {"inch", "0.19685"}, {"thou", "196.85"}, {"yards", "0.00546807"}};
+                                   {"inch", "0"},   {"thou", "0"}, {"yards", "0"}};
+        const shown_values one_mm = {
+            {"cm", "0.1"},         {"dm", "0.01"},      {"metre", "0.001"},
+            {"micron", "1000"},    {"mm", "1"},         {"feet", "0.00328084"},
+            {"inch", "0.0393701"}, {"thou", "39.3701"}, {"yards", "0.00109361"}};
+        QTest::newRow("1 mm") << "C"
+                              << "1"
+                              << "mm"
+                              << "1" << one_mm;
+        QTest::newRow("1 inch") << "C"
+                                << "1"
+                                << "inch"
+                                << "1" << shown_values{{"cm", "2.54"},        {"dm", "0.254"},
+                                                       {"metre", "0.0254"},   {"micron", "25400"},
+                                                       {"mm", "25.4"},        {"feet", "0.0833333"},
+                                                       {"inch", "1"},         {"thou", "1000"},
+                                                       {"yards", "0.0277778"}};
+        QTest::newRow("empty") << "C"
+                               << ""
+                               << "inch"
+                               << "" << zero;
+        QTest::newRow("lone point") << "C"
+                                    << "."
+                                    << "mm"
+                                    << "." << zero;
+        QTest::newRow("letters refused") << "C"
+                                         << "1a"
+                                         << "mm"
+                                         << "1" << one_mm;
+        QTest::newRow("fraction")
+            << "C"
+            << "0.5"
+            << "cm"
+            << "0.5"
+            << shown_values{{"cm", "0.5"},       {"dm", "0.05"},     {"metre", "0.005"},
+                            {"micron", "5000"},  {"mm", "5"},        {"feet", "0.0164042"},
+                            {"inch", "0.19685"}, {"thou", "196.85"}, {"yards", "0.00546807"}};
         shown_values huge = shown_values{{"micron", "1e+16"}, {"metre", "1e+10"}, {"mm", "1e+13"}};
-        QTest::newRow("ten nines in metres") << "C" << "9999999999" << "metre" << "9999999999" << huge;
+        QTest::newRow("ten nines in metres") << "C"
+                                             << "9999999999"
+                                             << "metre"
+                                             << "9999999999" << huge;
         QTest::newRow("comma where it is the decimal point")
-            << "de_DE" << "1,5" << "mm" << "1,5"
-            << shown_values{{"micron", "1500"}, {"mm", "1.5"}, {"cm", "0.15"}};
-        QTest::newRow("comma where it is not") << "C" << "1,5" << "mm" << "1,5"
-                                               << shown_values{{"micron", "0"}, {"mm", "0"}};
+            << "de_DE"
+            << "1,5"
+            << "mm"
+            << "1,5" << shown_values{{"micron", "1500"}, {"mm", "1.5"}, {"cm", "0.15"}};
+        QTest::newRow("comma where it is not")
+            << "C"
+            << "1,5"
+            << "mm"
+            << "1,5" << shown_values{{"micron", "0"}, {"mm", "0"}};
         QTest::newRow("point where the comma is the decimal point")
-            << "de_DE" << "2.5" << "mm" << "2.5" << shown_values{{"micron", "2500"}};
+            << "de_DE"
+            << "2.5"
+            << "mm"
+            << "2.5" << shown_values{{"micron", "2500"}};
     }
     void conversion()
     {

@@ -29,12 +29,11 @@ namespace {
 using test_files::read_bytes;
 using test_files::write_bytes;
 
-const QString project_text = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE tarnixproject>\n"
-    "<tarnixproject version=\"1.2.0\">\n"
-    "  <document type=\"txt\" text=\"\u03a9 ohm\"/>\n"
-    "</tarnixproject>\n");
+const QString project_text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                            "<!DOCTYPE tarnixproject>\n"
+                                            "<tarnixproject version=\"1.2.0\">\n"
+                                            "  <document type=\"txt\" text=\"\u03a9 ohm\"/>\n"
+                                            "</tarnixproject>\n");
 
 const QString symbol_text = QStringLiteral(
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tarnixschsymbol version=\"1.2.0\">\n"
@@ -84,7 +83,7 @@ char_format format_at(const QTextBlock& block, int position)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 class tst_xml_editor : public QObject {
     Q_OBJECT
@@ -196,12 +195,16 @@ private slots:
         QTest::addColumn<QString>("save_title");
         QTest::addColumn<QString>("target");
         QTest::newRow("project") << 1 << "x.tnx" << project_text << "Open Project"
-                                 << "Save Project" << "y.tnx";
+                                 << "Save Project"
+                                 << "y.tnx";
         QTest::newRow("symbol") << 2 << "s.ssf" << symbol_text << "Open Schematic Symbol File"
-                                << "Save Schematic Symbol File" << "t.ssf";
-        QTest::newRow("footprint") << 3 << "f.pff"
-                                   << QString(symbol_text).replace("schsymbol", "pcbsymbol")
-                                   << "Open PCB footprint File" << "Save PCB Footprint File" << "g.pff";
+                                << "Save Schematic Symbol File"
+                                << "t.ssf";
+        QTest::newRow("footprint")
+            << 3 << "f.pff" << QString(symbol_text).replace("schsymbol", "pcbsymbol")
+            << "Open PCB footprint File"
+            << "Save PCB Footprint File"
+            << "g.pff";
     }
     void save_as_of_its_kind()
     {
@@ -248,7 +251,8 @@ private slots:
             << container::stored_from_block(broken_stream) << "The file %1 is not an Tarnix file.";
         QTest::newRow("count differs from the stream")
             << container::stored_from_block(wrong_count) << "The file %1 is not an Tarnix file.";
-        QTest::newRow("five bytes") << QByteArray("\0\0\0\1x", 5) << "The file %1 is not an Tarnix file.";
+        QTest::newRow("five bytes")
+            << QByteArray("\0\0\0\1x", 5) << "The file %1 is not an Tarnix file.";
         QTest::newRow("plain XML") << project_text.toUtf8() << "The file %1 is not an Tarnix file.";
         QTest::newRow("missing") << QByteArray() << "Cannot read file %1:";
     }
@@ -266,7 +270,8 @@ private slots:
         open_in(editor, bad);
         QCOMPARE(seam.asked.size(), 2);
         QCOMPARE(seam.asked.at(1).title, QString("Error"));
-        QVERIFY2(seam.asked.at(1).text.startsWith(message.arg(bad)), qPrintable(seam.asked.at(1).text));
+        QVERIFY2(seam.asked.at(1).text.startsWith(message.arg(bad)),
+                 qPrintable(seam.asked.at(1).text));
         QCOMPARE(editor.editor.toPlainText(), "edited " + project_text);
         QCOMPARE(editor.windowTitle(), QString("x.tnx[*] - XML Editor"));
         QCOMPARE(QDir::fromNativeSeparators(editor.file_name), path("x.tnx"));
@@ -280,11 +285,13 @@ private slots:
         QTest::addColumn<QString>("problem");  // start of it, "" for none
         QTest::newRow("project") << project_text << 1 << "";
         QTest::newRow("symbol") << symbol_text << 2 << "";
-        QTest::newRow("project as symbol") << project_text << 2
-                                           << "line 3: the root element is tarnixproject, not tarnixschsymbol";
-        QTest::newRow("unclosed") << QString(project_text).remove("</tarnixproject>\n") << 1 << "line 5:";
-        QTest::newRow("broken tag") << QString(project_text).replace("<document", "<doc ument=") << 1
-                                    << "line 4:";
+        QTest::newRow("project as symbol")
+            << project_text << 2
+            << "line 3: the root element is tarnixproject, not tarnixschsymbol";
+        QTest::newRow("unclosed") << QString(project_text).remove("</tarnixproject>\n") << 1
+                                  << "line 5:";
+        QTest::newRow("broken tag")
+            << QString(project_text).replace("<document", "<doc ument=") << 1 << "line 4:";
         QTest::newRow("second root") << project_text + "<tarnixproject/>\n" << 1 << "line 6:";
         QTest::newRow("empty") << QString() << 1 << "line 1:";
         QTest::newRow("declaration only") << "<?xml version=\"1.0\"?>\n" << 1 << "line 2:";
@@ -419,17 +426,33 @@ private slots:
         QTest::addColumn<QString>("part");
         QTest::addColumn<QString>("colour");  // "blue", "green" or ""
         const QString sample = "<wire value=\"text\"/>";
-        QTest::newRow("element name") << sample << "wire" << "blue";
-        QTest::newRow("attribute name") << sample << "value" << "blue";
-        QTest::newRow("quoted keyword") << sample << "\"text\"" << "green";
-        QTest::newRow("plural") << "<wires/>" << "wires" << "";
-        QTest::newRow("capital") << "<Wire/>" << "Wire" << "";
-        QTest::newRow("slash in quotes") << "<pad name=\"a/b\"/>" << "\"a/b\"" << "";
-        QTest::newRow("asterisk in quotes") << "<pad name=\"a*\"/>" << "\"a*\"" << "";
-        QTest::newRow("class of quoted values")
-            << "<pad x=\"Ab 1.5,-2\"/>" << "\"Ab 1.5,-2\"" << "green";
-        QTest::newRow("root") << "<tarnixpcbsymbol version=\"1.2.0\">" << "tarnixpcbsymbol" << "blue";
-        QTest::newRow("unknown word") << "<zone/>" << "zone" << "";
+        QTest::newRow("element name") << sample << "wire"
+                                      << "blue";
+        QTest::newRow("attribute name") << sample << "value"
+                                        << "blue";
+        QTest::newRow("quoted keyword") << sample << "\"text\""
+                                        << "green";
+        QTest::newRow("plural") << "<wires/>"
+                                << "wires"
+                                << "";
+        QTest::newRow("capital") << "<Wire/>"
+                                 << "Wire"
+                                 << "";
+        QTest::newRow("slash in quotes") << "<pad name=\"a/b\"/>"
+                                         << "\"a/b\""
+                                         << "";
+        QTest::newRow("asterisk in quotes") << "<pad name=\"a*\"/>"
+                                            << "\"a*\""
+                                            << "";
+        QTest::newRow("class of quoted values") << "<pad x=\"Ab 1.5,-2\"/>"
+                                                << "\"Ab 1.5,-2\""
+                                                << "green";
+        QTest::newRow("root") << "<tarnixpcbsymbol version=\"1.2.0\">"
+                              << "tarnixpcbsymbol"
+                              << "blue";
+        QTest::newRow("unknown word") << "<zone/>"
+                                      << "zone"
+                                      << "";
     }
     void highlighting()
     {
@@ -443,8 +466,9 @@ private slots:
         const QTextBlock block = document.firstBlock();
         const int start = int(line.indexOf(part));
         QVERIFY(start >= 0);
-        const QColor expected = colour == "blue" ? QColor(0, 0, 128)
-                              : colour == "green" ? QColor(0, 128, 0) : QColor();
+        const QColor expected = colour == "blue"    ? QColor(0, 0, 128)
+                                : colour == "green" ? QColor(0, 128, 0)
+                                                    : QColor();
         for (int i = start; i < start + part.size(); ++i) {
             const char_format f = format_at(block, i);
             QCOMPARE(f.colour, expected);

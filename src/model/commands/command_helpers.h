@@ -28,4 +28,4 @@ inline bool is_terminal_type(quint8 type)
     return type >= object_type::pin && type <= object_type::power;
 }
 
-} // namespace command_helpers
+}  // namespace command_helpers

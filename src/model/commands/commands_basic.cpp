@@ -23,7 +23,7 @@ void update_terminal(node_data* node)
         update_object_geometry(node->terminal);
 }
 
-} // namespace
+}  // namespace
 
 // ---- add_object --------------------------------------------------------------
 
@@ -266,10 +266,7 @@ void mirror_obj::redo()
     mark_view(true, true, false);
 }
 
-void mirror_obj::undo()
-{
-    redo();
-}
+void mirror_obj::undo() { redo(); }
 
 mirror_comp::mirror_comp(int cx_, int cy_, component_data* component_, quint8 axis_)
     : component(component_), cx(cx_), cy(cy_), axis(axis_)
@@ -288,10 +285,7 @@ void mirror_comp::redo()
     mark_view(true, true, false);
 }
 
-void mirror_comp::undo()
-{
-    redo();
-}
+void mirror_comp::undo() { redo(); }
 
 mirror_node::mirror_node(int cx_, int cy_, node_data* node_, quint8 axis_)
     : node(node_), cx(cx_), cy(cy_), axis(axis_)
@@ -305,10 +299,7 @@ void mirror_node::redo()
     update_terminal(node);
 }
 
-void mirror_node::undo()
-{
-    redo();
-}
+void mirror_node::undo() { redo(); }
 
 // ---- select_obj ------------------------------------------------------------------
 
@@ -320,7 +311,4 @@ void select_obj::redo()
     mark_view(false, false, true);
 }
 
-void select_obj::undo()
-{
-    redo();
-}
+void select_obj::undo() { redo(); }

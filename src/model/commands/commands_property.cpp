@@ -42,7 +42,7 @@ bool trade_flag(quint8& kept, bool current)
     return given;
 }
 
-} // namespace
+}  // namespace
 
 // ---- change_obj_prop ---------------------------------------------------------------
 
@@ -83,18 +83,15 @@ void change_obj_prop::redo()
     mark_view(true, true);
 }
 
-void change_obj_prop::undo()
-{
-    redo();
-}
+void change_obj_prop::undo() { redo(); }
 
 // ---- change_component_prop -----------------------------------------------------------
 
 change_component_prop::change_component_prop(const win_component_prop* dialog)
-    : component(dialog->component), alias(dialog->alias), name(dialog->name),
-      value(dialog->value), pinnumbervisible(dialog->pinnumbervisible),
-      pinnamevisible(dialog->pinnamevisible), ungatedpins(dialog->ungatedpins),
-      devices(dialog->devices), footprintlink(dialog->footprintlink)
+    : component(dialog->component), alias(dialog->alias), name(dialog->name), value(dialog->value),
+      pinnumbervisible(dialog->pinnumbervisible), pinnamevisible(dialog->pinnamevisible),
+      ungatedpins(dialog->ungatedpins), devices(dialog->devices),
+      footprintlink(dialog->footprintlink)
 {
     setText(QObject::tr("Change Component Properties"));
 }
@@ -133,10 +130,7 @@ void change_component_prop::redo()
     mark_view(true, false);
 }
 
-void change_component_prop::undo()
-{
-    redo();
-}
+void change_component_prop::undo() { redo(); }
 
 // ---- change_page_and_labelling ---------------------------------------------------------
 
@@ -166,10 +160,7 @@ void change_page_and_labelling::redo()
     }
 }
 
-void change_page_and_labelling::undo()
-{
-    redo();
-}
+void change_page_and_labelling::undo() { redo(); }
 
 // ---- change_wire_width ------------------------------------------------------------------
 
@@ -186,24 +177,15 @@ void change_wire_width::redo()
     mark_view(true, true);
 }
 
-void change_wire_width::undo()
-{
-    redo();
-}
+void change_wire_width::undo() { redo(); }
 
 // ---- change_pad_net_id --------------------------------------------------------------------
 
 change_pad_net_id::change_pad_net_id(int net_, node_data* node_) : node(node_), net(net_) {}
 
-void change_pad_net_id::redo()
-{
-    std::swap(net, node->net);
-}
+void change_pad_net_id::redo() { std::swap(net, node->net); }
 
-void change_pad_net_id::undo()
-{
-    redo();
-}
+void change_pad_net_id::undo() { redo(); }
 
 // ---- change_component_ident_and_value -------------------------------------------------------
 
@@ -221,10 +203,7 @@ void change_component_ident_and_value::redo()
     update_ident_and_value(component);
 }
 
-void change_component_ident_and_value::undo()
-{
-    redo();
-}
+void change_component_ident_and_value::undo() { redo(); }
 
 // ---- change_footprint_side ------------------------------------------------------------------
 
@@ -265,10 +244,7 @@ void change_footprint_side::redo()
     mark_view(false, true);
 }
 
-void change_footprint_side::undo()
-{
-    redo();
-}
+void change_footprint_side::undo() { redo(); }
 
 // ---- add_footprint ---------------------------------------------------------------------
 
@@ -297,8 +273,7 @@ add_footprint::add_footprint(component_data* schematic_component_, myGraphicsVie
     preview->doc_scene->objects_replaced();
 }
 
-void add_footprint::put_on_board(const QList<add_footprint*>& commands,
-                                 QList<object_data*>* held)
+void add_footprint::put_on_board(const QList<add_footprint*>& commands, QList<object_data*>* held)
 {
     QList<object_data*> members;
     for (const add_footprint* command : commands) {

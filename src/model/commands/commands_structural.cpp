@@ -104,7 +104,7 @@ object_data* make_half(const object_data* model, node_data* a, node_data* b)
 // More nodes than this are rebuilt by one pass over the scene.
 constexpr std::size_t nodes_looked_up = 64;
 
-} // namespace
+}  // namespace
 
 // ---- node operations -------------------------------------------------------------
 
@@ -200,7 +200,7 @@ node_data* join_partner(node_data* node, const QList<node_data*>& candidates)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void join_coincident_node(myGraphicsView* view, node_data* node)
 {
@@ -246,8 +246,7 @@ void join_coincident_nodes(myGraphicsView* view, const QList<node_data*>& nodes)
 // ---- delete_selection --------------------------------------------------------------
 
 delete_selection::delete_selection()
-    : objects(current_view->selected_objects),
-      components(current_view->selected_components),
+    : objects(current_view->selected_objects), components(current_view->selected_components),
       nodes(current_view->moving_nodes)
 {
 }
@@ -446,10 +445,8 @@ void join_node::undo()
 // ---- connection_insert_node ----------------------------------------------------------
 
 connection_insert_node::connection_insert_node(object_data* wire, node_data* node_)
-    : old_wire(wire),
-      first_half(make_half(wire, wire->node1, node_)),
-      second_half(make_half(wire, node_, wire->node2)),
-      node(node_)
+    : old_wire(wire), first_half(make_half(wire, wire->node1, node_)),
+      second_half(make_half(wire, node_, wire->node2)), node(node_)
 {
     update_object_geometry(first_half);
     update_object_geometry(second_half);

@@ -29,7 +29,7 @@ struct scenario_row {
     const char* name;
     bool schematic;
     scenario build;
-    const char* flags;   // set by redo and by undo alike
+    const char* flags;  // set by redo and by undo alike
 };
 
 // A small footprint: a rectangular pad on its node, a silk line and an ident.
@@ -147,8 +147,8 @@ const QList<scenario_row>& scenarios()
          "SR"},
         {"move_obj polygon", false,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
-             object_data* p = doc.chain(object_type::polygon,
-                                        {{0, 0}, {10000, 0}, {10000, 10000}}, silk_top);
+             object_data* p =
+                 doc.chain(object_type::polygon, {{0, 0}, {10000, 0}, {10000, 10000}}, silk_top);
              p->point1 = QPoint(3, 4);
              p->point2 = QPoint(-5, 6);
              return new move_obj(2500, -7500, p);
@@ -238,7 +238,7 @@ QPoint rotate_about(QPoint p, QPoint c, bool clockwise)
     return rotate_point(p, c.x(), c.y(), clockwise);
 }
 
-} // namespace
+}  // namespace
 
 class tst_commands_basic : public QObject {
     Q_OBJECT
@@ -249,17 +249,11 @@ private slots:
         canvas_state.reset();
         forget_current_document();
     }
-    void cleanup()
-    {
-        forget_current_document();
-    }
+    void cleanup() { forget_current_document(); }
 
     // ---- every command: redo, undo, redo and its flags ----------------------
 
-    void round_trip_data()
-    {
-        add_scenario_names(scenarios());
-    }
+    void round_trip_data() { add_scenario_names(scenarios()); }
     void round_trip()
     {
         QFETCH(QString, name);
@@ -553,14 +547,28 @@ private slots:
             stack.endMacro();
         };
         auto turn = [&](int dir) {
-            transform([&](object_data* o) { return new rotate_obj(centre.x(), centre.y(), o, quint8(dir)); },
-                      [&](component_data* k) { return new rotate_comp(centre.x(), centre.y(), k, quint8(dir)); },
-                      [&](node_data* m) { return new rotate_node(centre.x(), centre.y(), m, quint8(dir)); });
+            transform(
+                [&](object_data* o) {
+                    return new rotate_obj(centre.x(), centre.y(), o, quint8(dir));
+                },
+                [&](component_data* k) {
+                    return new rotate_comp(centre.x(), centre.y(), k, quint8(dir));
+                },
+                [&](node_data* m) {
+                    return new rotate_node(centre.x(), centre.y(), m, quint8(dir));
+                });
         };
         auto mirror = [&](int axis) {
-            transform([&](object_data* o) { return new mirror_obj(centre.x(), centre.y(), o, quint8(axis)); },
-                      [&](component_data* k) { return new mirror_comp(centre.x(), centre.y(), k, quint8(axis)); },
-                      [&](node_data* m) { return new mirror_node(centre.x(), centre.y(), m, quint8(axis)); });
+            transform(
+                [&](object_data* o) {
+                    return new mirror_obj(centre.x(), centre.y(), o, quint8(axis));
+                },
+                [&](component_data* k) {
+                    return new mirror_comp(centre.x(), centre.y(), k, quint8(axis));
+                },
+                [&](node_data* m) {
+                    return new mirror_node(centre.x(), centre.y(), m, quint8(axis));
+                });
         };
 
         turn(direction);

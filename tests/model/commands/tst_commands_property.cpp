@@ -42,9 +42,9 @@ component_data* make_footprint(command_document& doc, int x, int y)
         doc.terminal(object_type::pad, doc.node(x + 10000, y + 3000), copper_top, copper_bottom);
     object_data* silk =
         doc.chain(object_type::polyline, {{x - 15000, y - 5000}, {x + 12000, y - 5000}}, silk_top);
-    object_data* outline = doc.chain(object_type::polygon,
-                                     {{x - 20000, y - 8000}, {x + 20000, y - 8000}, {x, y + 8000}},
-                                     board_layer);
+    object_data* outline =
+        doc.chain(object_type::polygon,
+                  {{x - 20000, y - 8000}, {x + 20000, y - 8000}, {x, y + 8000}}, board_layer);
     object_data* help = doc.box(object_type::ellipse, x + 2000, y + 1000, 3000, 3000, help_layer);
     object_data* ident = doc.text(object_type::ident, x, y - 12000, silk_top);
     component_data* c = doc.component({smd, tht, silk, outline, help, ident}, QPoint(x, y));
@@ -80,8 +80,8 @@ const QList<scenario_row>& scenarios()
          "SR"},
         {"change_obj_prop pad layers", false, footprint_file,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
-             object_data* pad = doc.terminal(object_type::pad, doc.node(0, 0), copper_top,
-                                             copper_top);
+             object_data* pad =
+                 doc.terminal(object_type::pad, doc.node(0, 0), copper_top, copper_top);
              win_object_prop dialog(nullptr, Qt::Dialog, pad);
              dialog.layerfrom = copper_bottom;
              dialog.layerto = copper_bottom;
@@ -156,7 +156,7 @@ const QList<scenario_row>& scenarios()
     return rows;
 }
 
-} // namespace
+}  // namespace
 
 class tst_commands_property : public QObject {
     Q_OBJECT
@@ -167,10 +167,7 @@ private slots:
         canvas_state.reset();
         forget_current_document();
     }
-    void cleanup()
-    {
-        forget_current_document();
-    }
+    void cleanup() { forget_current_document(); }
 
     // ---- every command: redo, undo, redo and its flags ----------------------
 
@@ -226,17 +223,25 @@ private slots:
         dialog.number = 24;
         dialog.textmirror = 1;
         auto fields = [](const object_data* o) {
-            return QStringList{QString::number(o->penwidth), QString::number(o->fill), o->text,
-                               QString::number(o->text_height), QString::number(o->bold),
-                               QString::number(o->italic), QString(QChar(o->textposition)),
-                               QString::number(o->shape), QString::number(o->width),
-                               QString::number(o->height), QString::number(o->drill),
-                               QString::number(o->layerfrom), QString::number(o->layerto),
-                               QString::number(o->number), QString::number(o->textmirror)};
+            return QStringList{QString::number(o->penwidth),
+                               QString::number(o->fill),
+                               o->text,
+                               QString::number(o->text_height),
+                               QString::number(o->bold),
+                               QString::number(o->italic),
+                               QString(QChar(o->textposition)),
+                               QString::number(o->shape),
+                               QString::number(o->width),
+                               QString::number(o->height),
+                               QString::number(o->drill),
+                               QString::number(o->layerfrom),
+                               QString::number(o->layerto),
+                               QString::number(o->number),
+                               QString::number(o->textmirror)};
         };
         const QStringList old_values = fields(t);
-        const QStringList new_values = {"250.5", "1", "new", "20", "1", "1", "T", "2", "21",
-                                        "12", "23", "10", "10", "24", "1"};
+        const QStringList new_values = {"250.5", "1",  "new", "20", "1",  "1",  "T", "2",
+                                        "21",    "12", "23",  "10", "10", "24", "1"};
         doc.view->undo_stack.push(new change_obj_prop(t, &dialog));
         QCOMPARE(fields(t), new_values);
         QCOMPARE(t->selected, quint8(1));
@@ -319,7 +324,7 @@ private slots:
         QCOMPARE(first.view->page_width, 500000);
         QCOMPARE(first.view->title_organization->text, QString("Works"));
 
-        command_document second(true);   // now current
+        command_document second(true);  // now current
         QCOMPARE(current_view, second.view.get());
         first.view->undo_stack.undo();
         QCOMPARE(first.view->page_width, 1169289);

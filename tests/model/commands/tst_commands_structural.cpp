@@ -52,8 +52,8 @@ component_data* symbol_on(command_document& doc, node_data* n)
     pin->shape = pin_shape::line;
     pin->number = 1;
     pin->text = "1";
-    object_data* body = doc.box(object_type::rectangle, n->point.x() + 10000,
-                                n->point.y() - 5000, 20000, 10000, normal);
+    object_data* body = doc.box(object_type::rectangle, n->point.x() + 10000, n->point.y() - 5000,
+                                20000, 10000, normal);
     component_data* c = doc.component({pin, body}, n->point);
     c->name = "U1";
     return c;
@@ -279,8 +279,8 @@ const QList<scenario_row>& scenarios()
 
         // ---- connection_insert_node -------------------------------------------------
         {"connection_insert_node at a new node", true,
-         [](command_document& doc, command_snapshot& snap, scenario_checks& checks)
-             -> QUndoCommand* {
+         [](command_document& doc, command_snapshot& snap,
+            scenario_checks& checks) -> QUndoCommand* {
              node_data* a = doc.node(0, 0);
              node_data* b = doc.node(20000, 0);
              object_data* w = doc.wire(a, b, wire_layer, 1500);
@@ -322,8 +322,8 @@ const QList<scenario_row>& scenarios()
         // before the wire is split: it must be listed once, and stay listed
         // after the undo of the split alone, without the halves.
         {"connection_insert_node at a node already listed", false,
-         [](command_document& doc, command_snapshot& snap, scenario_checks& checks)
-             -> QUndoCommand* {
+         [](command_document& doc, command_snapshot& snap,
+            scenario_checks& checks) -> QUndoCommand* {
              node_data* a = doc.node(0, 0);
              node_data* b = doc.node(0, 20000);
              node_data* n = doc.node(0, 5000);
@@ -366,7 +366,8 @@ const QList<scenario_row>& scenarios()
          [](command_document& doc, command_snapshot&, scenario_checks& checks) -> QUndoCommand* {
              object_data* p = doc.chain(object_type::polyline, polyline_points(), 5);
              checks.after_redo = [p] {
-                 QCOMPARE(p->points, QVector<QPoint>({{-5000, 0}, {0, 0}, {10000, 0}, {10000, 10000}}));
+                 QCOMPARE(p->points,
+                          QVector<QPoint>({{-5000, 0}, {0, 0}, {10000, 0}, {10000, 10000}}));
                  QCOMPARE(p->bbox.left(), -5000 - 250);
              };
              return new pol_insert_node(p, 0, -5000, 0);
@@ -404,9 +405,8 @@ const QList<scenario_row>& scenarios()
          "", ""},
         {"pol_del_node last of a polygon", true,
          [](command_document& doc, command_snapshot&, scenario_checks& checks) -> QUndoCommand* {
-             object_data* p =
-                 doc.chain(object_type::polygon, {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}},
-                           normal);
+             object_data* p = doc.chain(object_type::polygon,
+                                        {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, normal);
              checks.after_redo = [p] {
                  QCOMPARE(p->points, QVector<QPoint>({{0, 0}, {10000, 0}, {10000, 10000}}));
              };
@@ -420,7 +420,7 @@ const QList<scenario_row>& scenarios()
 // Whether the node is in the document's node list.
 bool listed(command_document& doc, node_data* n) { return doc.view->nodes.contains(n); }
 
-} // namespace
+}  // namespace
 
 class tst_commands_structural : public QObject {
     Q_OBJECT
@@ -444,10 +444,7 @@ private slots:
 
     // ---- every command: redo, undo, redo and its flags ------------------------
 
-    void round_trip_data()
-    {
-        add_scenario_names(scenarios());
-    }
+    void round_trip_data() { add_scenario_names(scenarios()); }
     void round_trip()
     {
         QFETCH(QString, name);
@@ -761,7 +758,7 @@ private slots:
             return n;
         };
         node_data* a = nullptr;
-        node_data* kept = nullptr;      // none: nothing is pushed
+        node_data* kept = nullptr;  // none: nothing is pushed
         node_data* absorbed = nullptr;
         if (setup == "two free wire ends") {
             node_data* b = wire_end(0, 0, layer);
