@@ -9,6 +9,10 @@ cd "$(dirname "$0")/.."
 mode=${1:-run}
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
           libbenchmark-dev libexpat1-dev famfamfam-silk fonts-dejavu-core gerbv poppler-utils)
+# The suite also checks that the code follows its style file.
+if [ "$mode" = test ]; then
+  packages+=(clang-format)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
