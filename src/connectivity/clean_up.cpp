@@ -39,18 +39,23 @@ namespace {
 // join and part over spans of turns known in advance or learnt at earlier
 // turns.  A union-find over the objects (by list index) that takes its
 // joins back in reverse order, driven over a segment tree of the turns: a
-// node's joins hold for all of its turns, are made on the way down and
-// taken back on the way up.  A span lands in at most twice the log of the
-// turns nodes, so the whole costs about the joins times that log times the
-// depth of the sets (joined by size, never deeper than the log of the
-// objects).  Turns are visited in ascending order, and a span that starts
-// after the turn being visited only lands in nodes not entered yet: a turn
-// may add such spans.
+// span's joins hold for all the turns of the nodes it covers, are made on
+// the way down and taken back on the way up.  A span lands in at most
+// twice the log of the turns nodes, so the whole costs about the joins
+// times that log times the depth of the sets (joined by size, never deeper
+// than the log of the objects).  Turns are visited in ascending order, and
+// a span that starts after the turn being visited only lands in nodes not
+// entered yet: a turn may add such spans.
 //
-// The spans known in advance are many (every touching pair of a large
-// island has one), so they are laid out node by node in one block sized
-// beforehand: the caller hands them over twice, once to be counted
-// (count_during) and once to be stored (store_during), in the same order.
+// No span is copied into the nodes it lands in.  A node [lo, hi) whose
+// halves meet at mid holds, in its left half, the spans that start at or
+// before lo and end in its right half (from mid up to, not including, hi),
+// and in its right half those that start in its left half (after lo) and
+// end at hi or later.  So the spans are found where the visit stands: the
+// spans known in advance (all of them start at the first turn) sorted by
+// their end, the learnt ones listed by their end and, in the order learnt,
+// in one list that each node cuts back, when left, to those reaching past
+// it.
 class pad_joins_by_turn {
 public:
     // island_of[i] is object i's island (>= 0 for every object that joins
@@ -58,52 +63,49 @@ public:
     // object i is a pad.
     pad_joins_by_turn(int turns, const std::vector<int>& island_of,
                       const std::vector<int>& pads_of_island, const std::vector<char>& pad)
-        : turns_(turns), island_of_(island_of), pad_sets_(pads_of_island)
+        : turns_(turns), pad_sets_(pads_of_island)
     {
         while (leaves_ < turns_)
             leaves_ *= 2;
-        head_.assign(std::size_t(2) * leaves_, -1);
-        first_.assign(std::size_t(2) * leaves_ + 1, 0);
         const std::size_t n = island_of.size();
         parent_.resize(n);
         std::iota(parent_.begin(), parent_.end(), 0);
-        weight_.assign(n, 1);
-        pads_.assign(pad.begin(), pad.end());
+        sets_.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            sets_[i] = {1, pad[i], island_of[i]};
+        learnt_by_end_.assign(std::size_t(turns_), -1);
     }
 
     // Objects a and b joined for every turn.
     void join_always(int a, int b) { unite(a, b); }
-    // A span known in advance: joined for the turns from `from` up to, not
-    // including, `to`.  First every span is counted, then every span is
-    // stored, after which the visit may start.
-    void count_during(int from, int to)
+    // Room for spans of the given number of touching pairs, known in advance
+    // and learnt, so that their lists never grow by copying.
+    void expect_pairs(std::size_t pairs)
     {
-        for_each_node(from, to, [this](int node) { ++first_[std::size_t(node) + 1]; });
+        until_.reserve(pairs);
+        learnt_.reserve(pairs);
+        reaching_.reserve(pairs);
     }
-    void store_during(int from, int to, int a, int b)
+    // A span known in advance: joined for the turns before `to`.  All of
+    // them are given before the visit starts.
+    void join_until(int to, int a, int b)
     {
-        if (!laid_out_) {
-            for (std::size_t i = 1; i < first_.size(); ++i)
-                first_[i] += first_[i - 1];
-            stored_.resize(std::size_t(first_.back()));
-            fill_ = first_;
-            laid_out_ = true;
-        }
-        for_each_node(from, to, [&](int node) { stored_[std::size_t(fill_[node]++)] = {a, b}; });
+        if (to > 0)
+            until_.push_back({a, b, to});
     }
-    // Room for the given number of spans learnt during the visit, so that
-    // their store never grows by copying.
-    void expect_learnt(std::size_t spans)
-    {
-        std::size_t depth = 1;
-        for (int l = leaves_; l > 1; l /= 2)
-            ++depth;
-        joins_.reserve(spans * 2 * depth);
-    }
-    // A span learnt during the visit (it starts after the turn visited).
+    // A span learnt during the visit: joined for the turns from `from` (after
+    // the turn visited) up to, not including, `to`.
     void join_during(int from, int to, int a, int b)
     {
-        for_each_node(from, to, [&](int node) { add(node, a, b); });
+        if (to <= from)
+            return;
+        if (to >= turns_) {
+            reaching_.push_back({a, b, leaves_});
+            return;
+        }
+        reaching_.push_back({a, b, to});
+        learnt_.push_back({a, b, learnt_by_end_[std::size_t(to)]});
+        learnt_by_end_[std::size_t(to)] = int(learnt_.size()) - 1;
     }
     // Whether the island's pads are all joined at the turn being visited.
     bool pads_joined(int island) const { return pad_sets_[island] <= 1; }
@@ -118,32 +120,34 @@ public:
         // for a root short.
         for (std::size_t i = 0; i < parent_.size(); ++i)
             parent_[i] = root(int(i));
+        // The spans known in advance by their end: those ending at e are
+        // until_pairs_[until_first_[e]] up to until_pairs_[until_first_[e + 1]].
+        until_first_.assign(std::size_t(turns_) + 1, 0);
+        for (const span& s : until_)
+            ++until_first_[std::size_t(s.to)];
+        for (std::size_t e = 1; e < until_first_.size(); ++e)
+            until_first_[e] += until_first_[e - 1];
+        until_pairs_.resize(until_.size());
+        for (auto s = until_.rbegin(); s != until_.rend(); ++s)
+            until_pairs_[std::size_t(--until_first_[std::size_t(s->to)])] = {s->a, s->b};
+        until_first_.push_back(int(until_pairs_.size()));
+        std::vector<span>().swap(until_);
         if (turns_ > 0)
-            visit(1, 0, leaves_, turn);
+            visit(0, leaves_, turn);
     }
 
 private:
-    struct join {
-        int a, b, next;
+    struct span {
+        int a, b, to;
     };
-
-    // The tree nodes the span from `from` up to `to` lands in.
-    template <class F>
-    void for_each_node(int from, int to, F f) const
-    {
-        for (int l = from + leaves_, r = to + leaves_; l < r; l /= 2, r /= 2) {
-            if (l & 1)
-                f(l++);
-            if (r & 1)
-                f(--r);
-        }
-    }
-
-    void add(int node, int a, int b)
-    {
-        joins_.push_back({a, b, head_[node]});
-        head_[node] = int(joins_.size()) - 1;
-    }
+    struct learnt_join {
+        int a, b, next;  // next: the one learnt before it with the same end, -1 for none
+    };
+    struct set_info {
+        int weight;
+        int pads;
+        int island;
+    };
 
     int root(int i) const
     {
@@ -158,13 +162,15 @@ private:
         b = root(b);
         if (a == b)
             return;
-        if (weight_[a] < weight_[b])
+        if (sets_[a].weight < sets_[b].weight)
             std::swap(a, b);
-        if (pads_[a] > 0 && pads_[b] > 0)
-            --pad_sets_[island_of_[a]];
+        set_info& sa = sets_[a];
+        const set_info& sb = sets_[b];
+        if (sa.pads > 0 && sb.pads > 0)
+            --pad_sets_[sa.island];
         parent_[b] = a;
-        weight_[a] += weight_[b];
-        pads_[a] += pads_[b];
+        sa.weight += sb.weight;
+        sa.pads += sb.pads;
         hung_.push_back(b);
     }
 
@@ -173,51 +179,77 @@ private:
         while (hung_.size() > to) {
             const int b = hung_.back();
             hung_.pop_back();
-            const int a = parent_[b];
+            set_info& sa = sets_[parent_[b]];
+            const set_info& sb = sets_[b];
             parent_[b] = b;
-            weight_[a] -= weight_[b];
-            pads_[a] -= pads_[b];
-            if (pads_[a] > 0 && pads_[b] > 0)
-                ++pad_sets_[island_of_[a]];
+            sa.weight -= sb.weight;
+            sa.pads -= sb.pads;
+            if (sa.pads > 0 && sb.pads > 0)
+                ++pad_sets_[sa.island];
         }
     }
 
-    // Recurses as deep as the tree is high (the log of the turns).
+    // The node [lo, hi), its own joins made by the caller.  Recurses as
+    // deep as the tree is high (the log of the turns).
     template <class Turn>
-    void visit(int node, int lo, int hi, Turn& turn)
+    void visit(int lo, int hi, Turn& turn)
     {
-        if (lo >= turns_)
-            return;
-        const std::size_t mark = hung_.size();
-        for (int k = first_[std::size_t(node)]; k < first_[std::size_t(node) + 1]; ++k)
-            unite(stored_[std::size_t(k)].first, stored_[std::size_t(k)].second);
-        for (int j = head_[node]; j >= 0; j = joins_[j].next)
-            unite(joins_[j].a, joins_[j].b);
         if (hi - lo == 1) {
             turn(lo);
-        } else {
-            const int mid = lo + (hi - lo) / 2;
-            visit(2 * node, lo, mid, turn);
-            visit(2 * node + 1, mid, hi, turn);
+            return;
         }
+        const int mid = lo + (hi - lo) / 2;
+        const std::size_t mark = hung_.size();
+        const std::size_t reaching_from = reaching_.size();
+        // The left half: the spans that start at or before lo and end in
+        // the right half.  Every learnt one started at or before lo: none
+        // of this node's turns has been visited yet.
+        if (mid < turns_) {
+            const int end = std::min(hi, turns_);
+            for (int k = until_first_[std::size_t(mid)]; k < until_first_[std::size_t(end)]; ++k)
+                unite(until_pairs_[std::size_t(k)].first, until_pairs_[std::size_t(k)].second);
+            for (int e = mid; e < end; ++e) {
+                for (int j = learnt_by_end_[std::size_t(e)]; j >= 0;
+                     j = learnt_[std::size_t(j)].next)
+                    unite(learnt_[std::size_t(j)].a, learnt_[std::size_t(j)].b);
+            }
+        }
+        visit(lo, mid, turn);
         take_back(mark);
+        if (mid < turns_) {
+            // The right half: the spans learnt in the left half that reach
+            // hi or later (those learnt in it that end sooner are found
+            // further down by their end).
+            const std::size_t reaching_to = reaching_.size();
+            for (std::size_t k = reaching_from; k < reaching_to; ++k) {
+                if (reaching_[k].to >= hi)
+                    unite(reaching_[k].a, reaching_[k].b);
+            }
+            visit(mid, hi, turn);
+            take_back(mark);
+        }
+        // The spans learnt in this node that reach past it.
+        auto past = std::remove_if(reaching_.begin() + std::ptrdiff_t(reaching_from),
+                                   reaching_.end(), [hi](const span& s) { return s.to <= hi; });
+        reaching_.erase(past, reaching_.end());
     }
 
     const int turns_;
     int leaves_ = 1;
-    const std::vector<int>& island_of_;
     std::vector<int> pad_sets_;  // per island: sets holding a pad
-    // The spans known in advance: node k's joins are stored_[first_[k]] up
-    // to stored_[first_[k + 1]]; fill_ is where the next of each goes.
-    std::vector<int> first_;
-    std::vector<int> fill_;
-    std::vector<std::pair<int, int>> stored_;
-    bool laid_out_ = false;
-    std::vector<int> head_;  // per tree node: its first learnt join, -1 for none
-    std::vector<join> joins_;
+    std::vector<span> until_;    // the spans known in advance, as given
+    // The spans known in advance by their end (see visit).
+    std::vector<int> until_first_;
+    std::vector<std::pair<int, int>> until_pairs_;
+    // The learnt spans that end before the last turn, by their end: the
+    // last learnt with end e is learnt_[learnt_by_end_[e]], -1 for none.
+    std::vector<int> learnt_by_end_;
+    std::vector<learnt_join> learnt_;
+    // The learnt spans, in the order learnt, but those cut back by the
+    // nodes left; those that run to the last turn end at leaves_.
+    std::vector<span> reaching_;
     std::vector<int> parent_;
-    std::vector<int> weight_;
-    std::vector<int> pads_;
+    std::vector<set_info> sets_;
     std::vector<int> hung_;  // roots hung under another, in the order made
 };
 
@@ -272,35 +304,22 @@ QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects)
                     f(next[k]);
             }
         };
-        // The spans known in advance, handed over twice: counted, then
-        // stored.
-        for (const bool store : {false, true}) {
-            for (int i = 0; i < n; ++i) {
-                if (!tested(i))
-                    continue;
-                each_neighbour(i, [&](int j) {
-                    if (j < i)
-                        return;
-                    const int ti = turn_of[i];
-                    const int tj = turn_of[j];
-                    if (ti < 0 && tj < 0) {
-                        if (!store)
-                            joins.join_always(i, j);
-                        return;
-                    }
-                    const int to = ti < 0 || tj < 0 ? std::max(ti, tj) : std::min(ti, tj);
-                    if (store)
-                        joins.store_during(0, to, i, j);
-                    else
-                        joins.count_during(0, to);
-                });
-            }
+        joins.expect_pairs(touching.neighbours.size() / 2);
+        // The spans known in advance.
+        for (int i = 0; i < n; ++i) {
+            if (!tested(i))
+                continue;
+            each_neighbour(i, [&](int j) {
+                if (j < i)
+                    return;
+                const int ti = turn_of[i];
+                const int tj = turn_of[j];
+                if (ti < 0 && tj < 0)
+                    joins.join_always(i, j);
+                else
+                    joins.join_until(ti < 0 || tj < 0 ? std::max(ti, tj) : std::min(ti, tj), i, j);
+            });
         }
-        // Each kept turn learns a span per neighbour: room for them all.
-        std::size_t learnt = 0;
-        for (const int d : object_at)
-            each_neighbour(d, [&](int) { ++learnt; });
-        joins.expect_learnt(learnt);
         joins.visit([&](int t) {
             const int d = object_at[t];
             if (joins.pads_joined(island_of[d]))
