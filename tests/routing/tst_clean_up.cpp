@@ -133,6 +133,19 @@ void build_shape(board& b, const QString& kind, int number)
         b.wire(nodes[31], up);
         b.wire(up, over);
         b.wire(over, nodes[41]);
+    } else if (kind == "track between two pads, its middle drawn last") {
+        // Three segments between two pads and a stub: the middle segment is
+        // the last free copper of the scene, the stub comes just before it.
+        // Both its neighbours are kept before it and touch it up to, not
+        // including, its own test.
+        node_data* a = b.net_pad(0, 0, 1)->node1;
+        node_data* z = b.net_pad(60000, 0, 1)->node1;
+        node_data* left = b.node(20000, 0);
+        node_data* right = b.node(40000, 0);
+        b.wire(a, left);
+        b.wire(right, z);
+        b.wire(a, b.node(0, 20000));
+        b.wire(left, right);
     } else if (kind == "track on no copper layer") {
         // Silk segments touch each other, yet only copper groups: each is
         // a group of its own.  One lies on a copper stub.
@@ -311,6 +324,8 @@ private slots:
         QTest::newRow("long free track") << "long free track" << 600;
         QTest::newRow("long track between two pads, stubs and a detour")
             << "long track between two pads, stubs and a detour" << 200;
+        QTest::newRow("track between two pads, its middle drawn last")
+            << "track between two pads, its middle drawn last" << 0;
         QTest::newRow("track on no copper layer") << "track on no copper layer" << 30;
         QTest::newRow("vias") << "vias" << 0;
         QTest::newRow("doubled connections") << "doubled connections" << 0;
