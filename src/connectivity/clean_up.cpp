@@ -63,7 +63,7 @@ public:
     // object i is a pad.
     pad_joins_by_turn(int turns, const std::vector<int>& island_of,
                       const std::vector<int>& pads_of_island, const std::vector<char>& pad)
-        : turns_(turns), pad_sets_(pads_of_island)
+        : turns_(turns), island_of_(island_of), pad_sets_(pads_of_island)
     {
         while (leaves_ < turns_)
             leaves_ *= 2;
@@ -72,26 +72,38 @@ public:
         std::iota(parent_.begin(), parent_.end(), 0);
         sets_.resize(n);
         for (std::size_t i = 0; i < n; ++i)
-            sets_[i] = {1, pad[i], island_of[i]};
+            sets_[i] = {1, pad[i]};
+        until_first_.assign(std::size_t(turns_) + 1, 0);
         learnt_by_end_.assign(std::size_t(turns_), -1);
     }
 
     // Objects a and b joined for every turn.
     void join_always(int a, int b) { unite(a, b); }
-    // Room for spans of the given number of touching pairs, known in advance
-    // and learnt, so that their lists never grow by copying.
+    // Room for the learnt spans of the given number of touching pairs, so
+    // that their lists never grow by copying.
     void expect_pairs(std::size_t pairs)
     {
-        until_.reserve(pairs);
         learnt_.reserve(pairs);
         reaching_.reserve(pairs);
     }
-    // A span known in advance: joined for the turns before `to`.  All of
-    // them are given before the visit starts.
-    void join_until(int to, int a, int b)
+    // A span known in advance: joined for the turns before `to`.  Every
+    // such span is handed over twice before the visit starts, in the same
+    // order: first counted, then stored.
+    void count_until(int to)
     {
         if (to > 0)
-            until_.push_back({a, b, to});
+            ++until_first_[std::size_t(to)];
+    }
+    void store_until(int to, int a, int b)
+    {
+        if (to <= 0)
+            return;
+        if (until_pairs_.empty()) {
+            for (std::size_t e = 1; e < until_first_.size(); ++e)
+                until_first_[e] += until_first_[e - 1];
+            until_pairs_.resize(std::size_t(until_first_.back()));
+        }
+        until_pairs_[std::size_t(--until_first_[std::size_t(to)])] = {a, b};
     }
     // A span learnt during the visit: joined for the turns from `from` (after
     // the turn visited) up to, not including, `to`.
@@ -120,18 +132,6 @@ public:
         // for a root short.
         for (std::size_t i = 0; i < parent_.size(); ++i)
             parent_[i] = root(int(i));
-        // The spans known in advance by their end: those ending at e are
-        // until_pairs_[until_first_[e]] up to until_pairs_[until_first_[e + 1]].
-        until_first_.assign(std::size_t(turns_) + 1, 0);
-        for (const span& s : until_)
-            ++until_first_[std::size_t(s.to)];
-        for (std::size_t e = 1; e < until_first_.size(); ++e)
-            until_first_[e] += until_first_[e - 1];
-        until_pairs_.resize(until_.size());
-        for (auto s = until_.rbegin(); s != until_.rend(); ++s)
-            until_pairs_[std::size_t(--until_first_[std::size_t(s->to)])] = {s->a, s->b};
-        until_first_.push_back(int(until_pairs_.size()));
-        std::vector<span>().swap(until_);
         if (turns_ > 0)
             visit(0, leaves_, turn);
     }
@@ -146,7 +146,6 @@ private:
     struct set_info {
         int weight;
         int pads;
-        int island;
     };
 
     int root(int i) const
@@ -167,7 +166,7 @@ private:
         set_info& sa = sets_[a];
         const set_info& sb = sets_[b];
         if (sa.pads > 0 && sb.pads > 0)
-            --pad_sets_[sa.island];
+            --pad_sets_[island_of_[a]];
         parent_[b] = a;
         sa.weight += sb.weight;
         sa.pads += sb.pads;
@@ -179,13 +178,14 @@ private:
         while (hung_.size() > to) {
             const int b = hung_.back();
             hung_.pop_back();
-            set_info& sa = sets_[parent_[b]];
+            const int a = parent_[b];
+            set_info& sa = sets_[a];
             const set_info& sb = sets_[b];
             parent_[b] = b;
             sa.weight -= sb.weight;
             sa.pads -= sb.pads;
             if (sa.pads > 0 && sb.pads > 0)
-                ++pad_sets_[sa.island];
+                ++pad_sets_[island_of_[a]];
         }
     }
 
@@ -236,9 +236,12 @@ private:
 
     const int turns_;
     int leaves_ = 1;
+    const std::vector<int>& island_of_;
     std::vector<int> pad_sets_;  // per island: sets holding a pad
-    std::vector<span> until_;    // the spans known in advance, as given
-    // The spans known in advance by their end (see visit).
+    // The spans known in advance by their end: those ending at e are
+    // until_pairs_[until_first_[e]] up to until_pairs_[until_first_[e + 1]]
+    // (until stored, until_first_ counts them, then marks where the next
+    // goes).
     std::vector<int> until_first_;
     std::vector<std::pair<int, int>> until_pairs_;
     // The learnt spans that end before the last turn, by their end: the
@@ -305,20 +308,29 @@ QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects)
             }
         };
         joins.expect_pairs(touching.neighbours.size() / 2);
-        // The spans known in advance.
-        for (int i = 0; i < n; ++i) {
-            if (!tested(i))
-                continue;
-            each_neighbour(i, [&](int j) {
-                if (j < i)
-                    return;
-                const int ti = turn_of[i];
-                const int tj = turn_of[j];
-                if (ti < 0 && tj < 0)
-                    joins.join_always(i, j);
-                else
-                    joins.join_until(ti < 0 || tj < 0 ? std::max(ti, tj) : std::min(ti, tj), i, j);
-            });
+        // The spans known in advance, handed over twice: counted, then
+        // stored.
+        for (const bool store : {false, true}) {
+            for (int i = 0; i < n; ++i) {
+                if (!tested(i))
+                    continue;
+                each_neighbour(i, [&](int j) {
+                    if (j < i)
+                        return;
+                    const int ti = turn_of[i];
+                    const int tj = turn_of[j];
+                    if (ti < 0 && tj < 0) {
+                        if (!store)
+                            joins.join_always(i, j);
+                        return;
+                    }
+                    const int to = ti < 0 || tj < 0 ? std::max(ti, tj) : std::min(ti, tj);
+                    if (store)
+                        joins.store_until(to, i, j);
+                    else
+                        joins.count_until(to);
+                });
+            }
         }
         joins.visit([&](int t) {
             const int d = object_at[t];
