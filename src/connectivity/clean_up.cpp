@@ -58,23 +58,31 @@ namespace {
 // it.
 class pad_joins_by_turn {
 public:
-    // island_of[i] is object i's island (>= 0 for every object that joins
-    // anything), pads_of_island the pads of each island, pad[i] whether
-    // object i is a pad.
-    pad_joins_by_turn(int turns, const std::vector<int>& island_of,
-                      const std::vector<int>& pads_of_island, const std::vector<char>& pad)
-        : turns_(turns), island_of_(island_of), pad_sets_(pads_of_island)
+    // Starts over with no joins.  island_of[i] is object i's island (>= 0
+    // for every object that joins anything; the vector must outlive the
+    // visit), pads_of_island the pads of each island, pad[i] whether object
+    // i is a pad.  The memory of the run before is used again.
+    void start(int turns, const std::vector<int>& island_of, const std::vector<int>& pads_of_island,
+               const std::vector<char>& pad)
     {
+        turns_ = turns;
+        leaves_ = 1;
         while (leaves_ < turns_)
             leaves_ *= 2;
+        island_of_ = &island_of;
+        pad_sets_.assign(pads_of_island.begin(), pads_of_island.end());
         const std::size_t n = island_of.size();
         parent_.resize(n);
         std::iota(parent_.begin(), parent_.end(), 0);
         sets_.resize(n);
         for (std::size_t i = 0; i < n; ++i)
             sets_[i] = {1, pad[i]};
+        hung_.clear();
         until_first_.assign(std::size_t(turns_) + 1, 0);
+        until_pairs_.clear();
         learnt_by_end_.assign(std::size_t(turns_), -1);
+        learnt_.clear();
+        reaching_.clear();
     }
 
     // Objects a and b joined for every turn.
@@ -166,7 +174,7 @@ private:
         set_info& sa = sets_[a];
         const set_info& sb = sets_[b];
         if (sa.pads > 0 && sb.pads > 0)
-            --pad_sets_[island_of_[a]];
+            --pad_sets_[(*island_of_)[a]];
         parent_[b] = a;
         sa.weight += sb.weight;
         sa.pads += sb.pads;
@@ -185,7 +193,7 @@ private:
             sa.weight -= sb.weight;
             sa.pads -= sb.pads;
             if (sa.pads > 0 && sb.pads > 0)
-                ++pad_sets_[island_of_[a]];
+                ++pad_sets_[(*island_of_)[a]];
         }
     }
 
@@ -234,9 +242,9 @@ private:
         reaching_.erase(past, reaching_.end());
     }
 
-    const int turns_;
+    int turns_ = 0;
     int leaves_ = 1;
-    const std::vector<int>& island_of_;
+    const std::vector<int>* island_of_ = nullptr;
     std::vector<int> pad_sets_;  // per island: sets holding a pad
     // The spans known in advance by their end: those ending at e are
     // until_pairs_[until_first_[e]] up to until_pairs_[until_first_[e + 1]]
@@ -256,6 +264,25 @@ private:
     std::vector<int> hung_;  // roots hung under another, in the order made
 };
 
+// What one search works with, kept from run to run: the arrays of a large
+// board are then laid out once, not found anew and paged in every run.
+struct search_memory {
+    std::vector<int> pads_of_island;
+    std::vector<int> island_of;
+    std::vector<char> pad;
+    std::vector<char> offered;  // clean_up_may_offer, by list index
+    std::vector<int> turn_of;
+    std::vector<int> object_at;
+    std::vector<char> kept;
+    pad_joins_by_turn joins;
+};
+
+search_memory& memory_of_search()
+{
+    thread_local search_memory memory;
+    return memory;
+}
+
 }  // namespace
 
 QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects)
@@ -268,14 +295,21 @@ QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects)
     // members are therefore joined up to the first of their turns, between
     // them when the first was kept, and after both when both were.
     const int n = objects.size();
+    search_memory& memory = memory_of_search();
     int top_island = 0;
     for (const object_data* o : objects)
         top_island = std::max(top_island, o->island);
-    std::vector<int> pads_of_island(std::size_t(top_island) + 1, 0);
-    std::vector<int> island_of(n, -1);
-    std::vector<char> pad(n, 0);
+    std::vector<int>& pads_of_island = memory.pads_of_island;
+    std::vector<int>& island_of = memory.island_of;
+    std::vector<char>& pad = memory.pad;
+    std::vector<char>& offered = memory.offered;
+    pads_of_island.assign(std::size_t(top_island) + 1, 0);
+    island_of.assign(n, -1);
+    pad.assign(n, 0);
+    offered.assign(n, 0);
     for (int i = 0; i < n; ++i) {
         const object_data* o = objects[i];
+        offered[i] = clean_up_may_offer(o);
         if (o->island < 0)
             continue;
         island_of[i] = o->island;
@@ -286,19 +320,23 @@ QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects)
     }
     // The objects of islands with two pads or more: only they are tested.
     auto tested = [&](int i) { return island_of[i] >= 0 && pads_of_island[island_of[i]] >= 2; };
-    std::vector<int> turn_of(n, -1);
-    std::vector<int> object_at;
+    std::vector<int>& turn_of = memory.turn_of;
+    std::vector<int>& object_at = memory.object_at;
+    turn_of.assign(n, -1);
+    object_at.clear();
     for (int i = 0; i < n; ++i) {
-        if (clean_up_may_offer(objects[i]) && tested(i)) {
+        if (offered[i] && tested(i)) {
             turn_of[i] = int(object_at.size());
             object_at.push_back(i);
         }
     }
     const int turns = int(object_at.size());
-    std::vector<char> kept(turns, 0);
+    std::vector<char>& kept = memory.kept;
+    kept.assign(turns, 0);
     if (turns > 0) {
         const touch_table touching = touch_table_of(objects);
-        pad_joins_by_turn joins(turns, island_of, pads_of_island, pad);
+        pad_joins_by_turn& joins = memory.joins;
+        joins.start(turns, island_of, pads_of_island, pad);
         // The members of one tested island that touch i.
         auto each_neighbour = [&](int i, auto f) {
             const int* next = touching.begin(i);
@@ -349,11 +387,8 @@ QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects)
 
     QList<object_data*> candidates;
     for (int i = 0; i < n; ++i) {
-        object_data* o = objects[i];
-        if (!clean_up_may_offer(o))
-            continue;
-        if (turn_of[i] < 0 || !kept[turn_of[i]])
-            candidates.append(o);
+        if (offered[i] && (turn_of[i] < 0 || !kept[turn_of[i]]))
+            candidates.append(objects[i]);
     }
     return candidates;
 }
