@@ -15,7 +15,9 @@
 // 17,600 and 70,400 objects, and on the board of the large project of the
 // edit benchmarks (bench_project.h: every pad and via with its own chains of
 // tracks, all of them candidates) at a fifth and four fifths of its size
-// (17,600 and 70,400 objects), with the growth for four times the size; the
+// (17,600 and 70,400 objects), with the growth for four times the size (the
+// median of five runs; on the generated boards also the first run, which
+// finds no memory of an earlier run of the same size to use again); the
 // literal form beside it on the 20,000-segment track only (on the islands
 // it takes hours).  BENCH_NO_LITERAL=1 leaves the literal forms out, and
 // with them the comparison on the first board.
@@ -216,15 +218,16 @@ double search_on(const char* what, long long size,
 {
     test_board::board b;
     fill(b);
-    const QList<QList<object_data*>> fast_groups = clean_up_fast();
+    QList<QList<object_data*>> fast_groups;
+    const double first = ms_of([&] { fast_groups = clean_up_fast(); }, 1);
     const double fast = search_ms();
     int candidates = 0;
     for (const QList<object_data*>& g : fast_groups)
         candidates += g.size();
     std::printf("Clean Up search, %s of %lld: %lld objects, %d candidates in %d groups: "
-                "%.1f ms",
+                "%.1f ms (first run %.1f ms)",
                 what, size, static_cast<long long>(b.scene.objects.size()), candidates,
-                int(fast_groups.size()), fast);
+                int(fast_groups.size()), fast, first);
     if (literal) {
         QList<QList<object_data*>> literal_groups;
         const double slow = ms_of([&] { literal_groups = clean_up_literal_form(); }, 1);

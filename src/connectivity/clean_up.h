@@ -27,7 +27,9 @@ bool clean_up_may_offer(const object_data* object);
 // the candidates found before them) the island's pads stay joined.  Of two
 // tracks that double each other only the earlier is found.  Islands are read, never
 // changed.  Takes time about in proportion to the board (times the log of
-// its wires and vias, twice), whatever the size of its islands.
+// its wires and vias, twice), whatever the size of its islands.  Keeps its
+// working memory (a few dozen bytes an object) for the next run on the same
+// thread.
 QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects);
 
 // The groups Clean Up asks about, in the order it asks: the first candidate
