@@ -216,6 +216,21 @@ void draw_copper_through_image(myGraphicsScene* scene, QPainter* painter, const 
     cleared_copper_key = copper_image.cacheKey();
 }
 
+// Texts stroked anew at every paint while the scene is scanned in full, so
+// that a full scan gives the plain picture the kept masks are checked
+// against.
+struct plain_texts_while {
+    bool saved = reuse_text_pixels;
+    explicit plain_texts_while(bool plain)
+    {
+        if (plain)
+            reuse_text_pixels = false;
+    }
+    ~plain_texts_while() { reuse_text_pixels = saved; }
+    plain_texts_while(const plain_texts_while&) = delete;
+    plain_texts_while& operator=(const plain_texts_while&) = delete;
+};
+
 }  // namespace
 
 void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
@@ -223,6 +238,7 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
     myGraphicsView* view = current_view;
     if (!view)
         return;
+    const plain_texts_while plain(full_scan);
     update_layer_index();
     render_hints_off(painter);
     if (view->is_schematic && file_type == file_types::project)
@@ -313,6 +329,7 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
     myGraphicsView* view = current_view;
     if (!view || layer >= layer_count)
         return;
+    const plain_texts_while plain(full_scan);
     // Pads and vias lie under the layer's other objects.
     if (pads_filled())
         view->draw_layer_pads(painter, matrix, skip_selected, layer, clip);

@@ -23,6 +23,8 @@
 #include <QTransform>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <unordered_map>
 
 QImage hit_image;
@@ -386,6 +388,20 @@ quint32 stored_value(const QPen& pen, QImage::Format format)
     return value;
 }
 
+// Sets count 32-bit pixels from start on to the value: through the C
+// library's wide-character fill where wchar_t has 32 bits (tuned for long
+// runs, which a plain loop here is not made into), else pixel by pixel.
+void fill_pixels(quint32* start, std::size_t count, quint32 value)
+{
+    if constexpr (sizeof(wchar_t) == sizeof(quint32)) {
+        wchar_t wide;
+        std::memcpy(&wide, &value, sizeof(wide));
+        std::wmemset(reinterpret_cast<wchar_t*>(start), wide, count);
+    } else {
+        std::fill(start, start + count, value);
+    }
+}
+
 // Where the pixels of thin lines are set straight into an image: the
 // image's pixels, the rectangles of it the painter may change and the value
 // to store.
@@ -426,6 +442,20 @@ struct pixel_writer {
             const qsizetype step = sy * (stride / 4) + sx;
             for (int t = first; t <= last; ++t, pixel += step)
                 *pixel = value;
+        }
+    }
+    // Sets the pixels left to right of row y that lie in the reach.
+    void row(int y, int left, int right) const
+    {
+        for (const QRect& rect : reach) {
+            if (y < rect.top() || y > rect.bottom())
+                continue;
+            const int from = qMax(left, rect.left());
+            const int to = qMin(right, rect.right());
+            if (from > to)
+                continue;
+            quint32* pixels = reinterpret_cast<quint32*>(bits + qsizetype(y) * stride);
+            fill_pixels(pixels + from, std::size_t(to - from + 1), value);
         }
     }
     // Sets the pixels of the box that lie in the reach.
@@ -638,7 +668,203 @@ const text_layout& laid_out(const object_data* object, const QString& text)
     return layout;
 }
 
+// The pixels a text's wide strokes cover, as the raster engine strokes them
+// one by one with a pen: rows of runs relative to the text's first point
+// (its first dot, else the start of its first stroke), kept with the
+// strokes they came from in the same relative device pixels.
+struct stroke_run {
+    qint32 y;
+    qint32 left;
+    qint32 right;
+};
+struct stroke_mask {
+    int width = 0;
+    Qt::PenCapStyle cap = Qt::RoundCap;
+    Qt::PenJoinStyle join = Qt::RoundJoin;
+    std::size_t dot_count = 0;
+    // The dots, then two points per stroke, relative to the first point.
+    std::vector<QPoint> points;
+    std::vector<stroke_run> runs;
+
+    std::size_t bytes() const
+    {
+        return sizeof(*this) + 64 + points.capacity() * sizeof(QPoint)
+               + runs.capacity() * sizeof(stroke_run);
+    }
+};
+
+// The masks by a hash of what they were made from; a hash shared by other
+// strokes is made anew over the old mask.
+std::unordered_map<quint64, stroke_mask> stroke_masks;
+std::size_t stroke_mask_bytes = 0;
+// Strokes reaching further than this many pixels from their first point are
+// drawn through the painter each time, not kept.
+constexpr int stroke_mask_reach = 1 << 12;
+
+// The strokes relative to their first point, and their hash with the pen's.
+quint64 relative_strokes(int width, const QPen& pen, const QPoint* dots, std::size_t dot_count,
+                         const QLine* lines, std::size_t line_count, std::vector<QPoint>& points)
+{
+    points.resize(dot_count + 2 * line_count);
+    const QPoint origin = dot_count > 0 ? dots[0] : lines[0].p1();
+    QPoint* out = points.data();
+    for (std::size_t i = 0; i < dot_count; ++i)
+        *out++ = dots[i] - origin;
+    for (std::size_t i = 0; i < line_count; ++i) {
+        *out++ = lines[i].p1() - origin;
+        *out++ = lines[i].p2() - origin;
+    }
+    quint64 hash = 0xcbf29ce484222325ull;
+    const auto mix = [&hash](quint64 v) {
+        hash ^= v;
+        hash *= 0x100000001b3ull;
+        hash ^= hash >> 29;
+    };
+    mix(quint64(quint32(width)));
+    mix(quint64(pen.capStyle()) << 8 | quint64(pen.joinStyle()));
+    mix(dot_count);
+    for (const QPoint& p : points)
+        mix(quint64(quint32(p.x())) << 32 | quint32(p.y()));
+    return hash;
+}
+
+// The mask of the strokes at the pen (the painter's, of the width), made
+// when no kept one matches; null when they reach too far to keep.
+const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::size_t dot_count,
+                           const QLine* lines, std::size_t line_count)
+{
+    static std::vector<QPoint> points;
+    const quint64 hash = relative_strokes(width, pen, dots, dot_count, lines, line_count, points);
+    auto found = stroke_masks.find(hash);
+    if (found != stroke_masks.end()) {
+        const stroke_mask& mask = found->second;
+        if (mask.width == width && mask.cap == pen.capStyle() && mask.join == pen.joinStyle()
+            && mask.dot_count == dot_count && mask.points == points)
+            return &mask;
+    }
+
+    int left = 0, right = 0, top = 0, bottom = 0;
+    for (const QPoint& p : points) {
+        left = qMin(left, p.x());
+        right = qMax(right, p.x());
+        top = qMin(top, p.y());
+        bottom = qMax(bottom, p.y());
+    }
+    // Every cap and join of the pen lies within its width of the points.
+    const int margin = width + 2;
+    if (left < -stroke_mask_reach || right > stroke_mask_reach || top < -stroke_mask_reach
+        || bottom > stroke_mask_reach || width > stroke_mask_reach)
+        return nullptr;
+    const QPoint corner(left - margin, top - margin);
+    QImage image(right - left + 2 * margin + 1, bottom - top + 2 * margin + 1,
+                 QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return nullptr;
+    image.fill(0);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        QPen white(pen);
+        white.setColor(QColor(255, 255, 255));
+        painter.setPen(white);
+        const QPoint* p = points.data();
+        for (std::size_t i = 0; i < dot_count; ++i, ++p)
+            painter.drawPoint(*p - corner);
+        for (std::size_t i = 0; i < line_count; ++i, p += 2)
+            painter.drawLine(p[0] - corner, p[1] - corner);
+    }
+
+    stroke_mask mask;
+    mask.width = width;
+    mask.cap = pen.capStyle();
+    mask.join = pen.joinStyle();
+    mask.dot_count = dot_count;
+    mask.points = points;
+    for (int y = 0; y < image.height(); ++y) {
+        const quint32* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        for (int x = 0; x < image.width();) {
+            if (row[x] == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < image.width() && row[x] != 0)
+                ++x;
+            mask.runs.push_back(stroke_run{y + corner.y(), start + corner.x(), x - 1 + corner.x()});
+        }
+    }
+    mask.runs.shrink_to_fit();
+
+    if (found != stroke_masks.end()) {
+        stroke_mask_bytes -= found->second.bytes();
+        stroke_masks.erase(found);
+    }
+    // A mask larger than all that may be kept is used once.
+    if (mask.bytes() > text_pixels_limit) {
+        static stroke_mask unkept;
+        unkept = std::move(mask);
+        return &unkept;
+    }
+    if (stroke_mask_bytes + mask.bytes() > text_pixels_limit) {
+        stroke_masks.clear();
+        stroke_mask_bytes = 0;
+    }
+    stroke_mask_bytes += mask.bytes();
+    return &stroke_masks.emplace(hash, std::move(mask)).first->second;
+}
+
+// Draws the texts of the batch, of a wide pen, from their masks where the
+// painter writes into a 32-bit image in an opaque colour; returns false,
+// drawing nothing, for other painters and pens.
+bool put_text_masks(QPainter* painter, const text_batch& batch, int width)
+{
+    const QPen pen = painter->pen();
+    if (batch.text_ends.empty() || batch.text_ends.back().first != batch.dots.size()
+        || batch.text_ends.back().second != batch.lines.size() || pen.style() != Qt::SolidLine
+        || pen.brush().style() != Qt::SolidPattern || !pen.color().rgba64().isOpaque()
+        || pen.widthF() != width || pen.isCosmetic()
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver
+        || painter->testRenderHint(QPainter::Antialiasing))
+        return false;
+    pixel_target target;
+    if (!find_pixel_target(painter, target))
+        return false;
+    const pixel_writer writer{target.image->bits(), target.image->bytesPerLine(), target.reach,
+                              stored_value(pen, target.image->format())};
+    constexpr int near = 1 << 24;
+    std::size_t dot = 0, line = 0;
+    for (const auto& [dots_end, lines_end] : batch.text_ends) {
+        const QPoint* dots = batch.dots.data() + dot;
+        const QLine* lines = batch.lines.data() + line;
+        const std::size_t dot_count = dots_end - dot;
+        const std::size_t line_count = lines_end - line;
+        dot = dots_end;
+        line = lines_end;
+        if (dot_count == 0 && line_count == 0)
+            continue;
+        const QPoint at = (dot_count > 0 ? dots[0] : lines[0].p1()) + target.offset;
+        const stroke_mask* mask = at.x() > -near && at.x() < near && at.y() > -near && at.y() < near
+                                      ? mask_of(pen, width, dots, dot_count, lines, line_count)
+                                      : nullptr;
+        if (mask) {
+            for (const stroke_run& run : mask->runs)
+                writer.row(at.y() + run.y, at.x() + run.left, at.x() + run.right);
+            continue;
+        }
+        for (std::size_t i = 0; i < dot_count; ++i)
+            painter->drawPoint(dots[i]);
+        for (std::size_t i = 0; i < line_count; ++i)
+            painter->drawLine(lines[i]);
+    }
+    return true;
+}
+
 }  // namespace
+
+bool reuse_text_pixels = true;
+std::size_t text_pixels_limit = std::size_t(48) << 20;
+
+std::size_t text_pixels_bytes() { return stroke_mask_bytes; }
 
 QPoint device_point(const QTransform& matrix, const QPoint& point)
 {
@@ -822,12 +1048,14 @@ void add_text_strokes(const object_data* object, const QTransform& matrix, const
             *dot++ = map(origin + *p);
         for (; line != lines_end; p += 2)
             *line++ = QLine(map(origin + p[0]), map(origin + p[1]));
+        batch.text_ends.emplace_back(batch.dots.size(), batch.lines.size());
         return;
     }
     for (; p != dots_end; ++p)
         *dot++ = device_point(matrix, origin + *p);
     for (; line != lines_end; p += 2)
         *line++ = QLine(device_point(matrix, origin + p[0]), device_point(matrix, origin + p[1]));
+    batch.text_ends.emplace_back(batch.dots.size(), batch.lines.size());
 }
 
 void paint_text_batch(QPainter* painter, const text_batch& batch, int width)
@@ -859,6 +1087,8 @@ void paint_text_batch(QPainter* painter, const text_batch& batch, int width)
             painter->drawLines(batch.lines.data(), static_cast<int>(batch.lines.size()));
         return;
     }
+    if (width > 0 && reuse_text_pixels && put_text_masks(painter, batch, width))
+        return;
     for (const QPoint& p : batch.dots)
         painter->drawPoint(p);
     for (const QLine& line : batch.lines)

@@ -16,6 +16,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -75,10 +77,13 @@ void draw_object_text(const object_data* object, QPainter* painter, const QTrans
 struct text_batch {
     std::vector<QPoint> dots;
     std::vector<QLine> lines;
+    // Where each text's dots and strokes end in the two lists, text by text.
+    std::vector<std::pair<std::size_t, std::size_t>> text_ends;
     void clear()
     {
         dots.clear();
         lines.clear();
+        text_ends.clear();
     }
 };
 // The pen width draw_object_text strokes the object's text with at the
@@ -91,4 +96,21 @@ void add_text_strokes(const object_data* object, const QTransform& matrix, const
 // Draws the batch with paint_pen at the width as draw_object_text would have
 // drawn its texts one by one: hairline dots and strokes in one call each on
 // raster painters, everything else one call per dot and per stroke.
+//
+// Texts of wide pens drawn into a 32-bit image (pixel_target.h) go out as
+// the pixels their strokes covered the last time the same strokes, relative
+// to one another, were drawn at the same pen: the strokes are rasterised once
+// into a mask, kept by their device geometry, and the mask's rows are set in
+// the pen's colour wherever a text of that geometry is drawn again.  What a
+// text looks like on the device is all the key holds, so an edit, a move by
+// a fraction of a pixel, a zoom or a changed glyph finds another mask, and
+// colour, selection and highlight come from the pen at each paint.
 void paint_text_batch(QPainter* painter, const text_batch& batch, int width);
+
+// While false, texts are stroked at every paint, masks neither made nor
+// used: the plain drawing that full_scan paints and tests compare with.
+extern bool reuse_text_pixels;
+// The bytes the kept masks take; they are all dropped when a new one would
+// take them past text_pixels_limit (48 MiB: several screens of texts).
+std::size_t text_pixels_bytes();
+extern std::size_t text_pixels_limit;
