@@ -348,6 +348,9 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
     std::map<int, text_batch>& texts_by_width = layer_text_batches;
     const QPaintEngine* engine = painter->paintEngine();
     const bool gather_texts = engine && engine->type() == QPaintEngine::Raster;
+    // Where the painter writes into an image, the texts drawn as they were
+    // at the last paint come straight from the pixels kept of them.
+    kept_text_writer kept_texts(painter);
     // Everything below but the lightened objects is drawn in the one opaque
     // layer colour, in which the order of strokes and shapes changes no
     // pixel: the batches wait until a lightened object or the end.
@@ -387,6 +390,9 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
             wires_by_width[device_length(*matrix, object->penwidth)].append(
                 wire_device_line(object, *matrix));
         } else if (gather_texts && is_text_object(object)) {
+            if (kept_texts.put(object, *matrix, object->text, object->text.anchor().x(),
+                               object->text.anchor().y()))
+                continue;
             add_text_strokes(object, *matrix, object->text, object->text.anchor().x(),
                              object->text.anchor().y(),
                              texts_by_width[text_pen_width(object, *matrix)]);

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <unordered_map>
 
 QImage hit_image;
@@ -602,6 +603,18 @@ struct text_layout {
     QVector<QPoint> points;
     int dot_count = 0;
     QRect bounds;
+    // The mask the text was last drawn from (see kept_text_writer): the
+    // matrix, origin and pen it was mapped with, where its first point
+    // fell and the box of its device points; valid while mask_generation
+    // is stroke_mask_generation.
+    double m11 = 0, m22 = 0, dx = 0, dy = 0;
+    QPoint pixel_origin;
+    int pixel_width = -1;
+    Qt::PenCapStyle pixel_cap = Qt::RoundCap;
+    QPoint device_first;
+    QRect device_box;
+    quint64 mask_hash = 0;
+    quint64 mask_generation = 0;
 
     bool laid_out_from(const object_data* object, const QString& from, bool on_sheet) const
     {
@@ -623,7 +636,7 @@ constexpr std::size_t text_layouts_limit = 1 << 16;
 
 // A text laid out at (0, 0) from text_strokes: they give each point as the
 // pen origin plus an offset, so a layout at (x, y) is this one moved by it.
-const text_layout& laid_out(const object_data* object, const QString& text)
+text_layout& laid_out(const object_data* object, const QString& text)
 {
     const bool own_text = &text == &object->text.get();
     const quintptr key = reinterpret_cast<quintptr>(object) + (own_text ? 0 : 1);
@@ -637,6 +650,7 @@ const text_layout& laid_out(const object_data* object, const QString& text)
         found = text_layouts.emplace(key, text_layout()).first;
     }
     text_layout& layout = found->second;
+    layout.mask_generation = 0;
     layout.text = text;
     layout.font_generation = vector_font_generation;
     layout.height = object->text_height;
@@ -697,6 +711,9 @@ struct stroke_mask {
 // strokes is made anew over the old mask.
 std::unordered_map<quint64, stroke_mask> stroke_masks;
 std::size_t stroke_mask_bytes = 0;
+// Counts the times masks were dropped (never 0): a mask found by a hash in
+// the generation it was made in is the one made then.
+quint64 stroke_mask_generation = 1;
 // Strokes reaching further than this many pixels from their first point are
 // drawn through the painter each time, not kept.
 constexpr int stroke_mask_reach = 1 << 12;
@@ -730,11 +747,18 @@ quint64 relative_strokes(int width, const QPen& pen, const QPoint* dots, std::si
 
 // The mask of the strokes at the pen (the painter's, of the width), made
 // when no kept one matches; null when they reach too far to keep.
+// With kept, tells whether the mask stays kept under hash (else it is made
+// for this once).
 const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::size_t dot_count,
-                           const QLine* lines, std::size_t line_count)
+                           const QLine* lines, std::size_t line_count, quint64* hash_out = nullptr,
+                           bool* kept = nullptr)
 {
     static std::vector<QPoint> points;
     const quint64 hash = relative_strokes(width, pen, dots, dot_count, lines, line_count, points);
+    if (hash_out)
+        *hash_out = hash;
+    if (kept)
+        *kept = true;
     auto found = stroke_masks.find(hash);
     if (found != stroke_masks.end()) {
         const stroke_mask& mask = found->second;
@@ -798,16 +822,20 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
     if (found != stroke_masks.end()) {
         stroke_mask_bytes -= found->second.bytes();
         stroke_masks.erase(found);
+        ++stroke_mask_generation;
     }
     // A mask larger than all that may be kept is used once.
     if (mask.bytes() > text_pixels_limit) {
         static stroke_mask unkept;
         unkept = std::move(mask);
+        if (kept)
+            *kept = false;
         return &unkept;
     }
     if (stroke_mask_bytes + mask.bytes() > text_pixels_limit) {
         stroke_masks.clear();
         stroke_mask_bytes = 0;
+        ++stroke_mask_generation;
     }
     stroke_mask_bytes += mask.bytes();
     return &stroke_masks.emplace(hash, std::move(mask)).first->second;
@@ -860,6 +888,92 @@ bool put_text_masks(QPainter* painter, const text_batch& batch, int width)
 }
 
 }  // namespace
+
+kept_text_writer::kept_text_writer(QPainter* painter_) : painter(painter_)
+{
+    target = std::make_unique<pixel_target>();
+    usable = reuse_text_pixels && painter->paintEngine()
+             && painter->paintEngine()->type() == QPaintEngine::Raster
+             && painter->compositionMode() == QPainter::CompositionMode_SourceOver
+             && !painter->testRenderHint(QPainter::Antialiasing)
+             && find_pixel_target(painter, *target);
+}
+
+kept_text_writer::~kept_text_writer() = default;
+
+bool kept_text_writer::put(const object_data* object, const QTransform& matrix, const QString& text,
+                           int x, int y)
+{
+    if (!usable || matrix.type() > QTransform::TxScale || paint_pen.style() != Qt::SolidLine
+        || paint_pen.brush().style() != Qt::SolidPattern || !paint_pen.color().rgba64().isOpaque())
+        return false;
+    const int width = text_pen_width(object, matrix);
+    const QPoint origin = object->moving ? QPoint(x, y) + drag_offset : QPoint(x, y);
+    text_layout& layout = laid_out(object, text);
+    const bool same_place = layout.mask_generation == stroke_mask_generation
+                            && layout.m11 == matrix.m11() && layout.m22 == matrix.m22()
+                            && layout.dx == matrix.dx() && layout.dy == matrix.dy()
+                            && layout.pixel_origin == origin && layout.pixel_width == width
+                            && layout.pixel_cap == paint_pen.capStyle();
+    paint_pen.setWidth(width);
+    const stroke_mask* mask = nullptr;
+    if (same_place) {
+        const auto found = stroke_masks.find(layout.mask_hash);
+        if (found != stroke_masks.end())
+            mask = &found->second;
+    }
+    if (!mask) {
+        static text_batch strokes;
+        strokes.clear();
+        add_text_strokes(object, matrix, text, x, y, strokes);
+        const QPoint* dots = strokes.dots.data();
+        const QLine* lines = strokes.lines.data();
+        const std::size_t dot_count = strokes.dots.size();
+        const std::size_t line_count = strokes.lines.size();
+        if (dot_count == 0 && line_count == 0)
+            return true;
+        const QPoint first = dot_count > 0 ? dots[0] : lines[0].p1();
+        constexpr int near = 1 << 24;
+        if (!(first.x() > -near && first.x() < near && first.y() > -near && first.y() < near))
+            return false;
+        QRect box(first, first);
+        for (std::size_t i = 0; i < dot_count; ++i)
+            box |= QRect(dots[i], dots[i]);
+        for (std::size_t i = 0; i < line_count; ++i)
+            box |= QRect(lines[i].p1(), lines[i].p1()) | QRect(lines[i].p2(), lines[i].p2());
+        quint64 hash = 0;
+        bool kept = false;
+        mask = mask_of(paint_pen, width, dots, dot_count, lines, line_count, &hash, &kept);
+        if (!mask)
+            return false;
+        layout.mask_generation = kept ? stroke_mask_generation : 0;
+        layout.m11 = matrix.m11();
+        layout.m22 = matrix.m22();
+        layout.dx = matrix.dx();
+        layout.dy = matrix.dy();
+        layout.pixel_origin = origin;
+        layout.pixel_width = width;
+        layout.pixel_cap = paint_pen.capStyle();
+        layout.device_first = first;
+        layout.device_box = box;
+        layout.mask_hash = hash;
+    }
+    // Hairlines are clipped as lines where they cross the painter's reach:
+    // only those wholly inside it come from the mask.
+    const QPoint at = layout.device_first + target->offset;
+    if (width == 0) {
+        const QRect box = layout.device_box.translated(target->offset).adjusted(-2, -2, 2, 2);
+        const bool inside = std::any_of(target->reach.cbegin(), target->reach.cend(),
+                                        [&](const QRect& rect) { return rect.contains(box); });
+        if (!inside)
+            return false;
+    }
+    const pixel_writer writer{target->image->bits(), target->image->bytesPerLine(), target->reach,
+                              stored_value(paint_pen, target->image->format())};
+    for (const stroke_run& run : mask->runs)
+        writer.row(at.y() + run.y, at.x() + run.left, at.x() + run.right);
+    return true;
+}
 
 bool reuse_text_pixels = true;
 std::size_t text_pixels_limit = std::size_t(48) << 20;

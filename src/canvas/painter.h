@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,30 @@ void add_text_strokes(const object_data* object, const QTransform& matrix, const
 // a fraction of a pixel, a zoom or a changed glyph finds another mask, and
 // colour, selection and highlight come from the pen at each paint.
 void paint_text_batch(QPainter* painter, const text_batch& batch, int width);
+
+struct pixel_target;
+// Texts drawn straight from their masks, on a painter that writes into a
+// 32-bit image: each text keeps which mask it was drawn from with the
+// matrix, place and pen, so that a text drawn again as before skips its
+// layout's mapping too.  Made for one layer's paint, in paint_pen's colour
+// at each put.
+class kept_text_writer {
+public:
+    explicit kept_text_writer(QPainter* painter);
+    ~kept_text_writer();
+    kept_text_writer(const kept_text_writer&) = delete;
+    kept_text_writer& operator=(const kept_text_writer&) = delete;
+    // Draws the object's text as draw_object_text would (setting
+    // paint_pen's width) and returns true, or returns false, drawing
+    // nothing, where the painter, pen or text's place do not allow it.
+    bool put(const object_data* object, const QTransform& matrix, const QString& text, int x,
+             int y);
+
+private:
+    QPainter* painter;
+    std::unique_ptr<pixel_target> target;
+    bool usable = false;
+};
 
 // While false, texts are stroked at every paint, masks neither made nor
 // used: the plain drawing that full_scan paints and tests compare with.
