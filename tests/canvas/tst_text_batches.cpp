@@ -359,10 +359,12 @@ private slots:
                                        "highlighted",
                                        "layer colour changed",
                                        "zoom",
-                                       "pan by a fraction of a pixel",
-                                       "pan by whole pixels",
+                                       "pan across by a fraction of a pixel",
+                                       "pan across by whole pixels",
                                        "glyph of the font edited",
-                                       "edited and edited back"};
+                                       "edited and edited back",
+                                       "pan down by a fraction of a pixel",
+                                       "pan down by whole pixels"};
         for (const bool draft : {false, true}) {
             for (int change = 0; change < int(std::size(changes)); ++change)
                 QTest::addRow("%s, %s", draft ? "draft" : "filled", changes[change])
@@ -421,8 +423,10 @@ private slots:
         switch (change) {
         case 12: layer_table[layer_rows::silk_top].colour = QColor(40, 200, 90); break;
         case 13: matrix = QTransform(0.021, 0, 0, 0.021, width / 2 + 0.3, height / 2 + 0.3); break;
-        case 14: matrix.translate(0.5 / 0.02, 0.25 / 0.02); break;
-        case 15: matrix.translate(7 / 0.02, -3 / 0.02); break;
+        case 14: matrix.translate(0.5 / 0.02, 0); break;
+        case 15: matrix.translate(7 / 0.02, 0); break;
+        case 18: matrix.translate(0, 0.25 / 0.02); break;
+        case 19: matrix.translate(0, -3 / 0.02); break;
         case 16: {
             QVERIFY(vector_font.value('A', nullptr) != nullptr);
             char_glyph* glyph = vector_font.value('A');
