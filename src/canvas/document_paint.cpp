@@ -346,15 +346,16 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
     // painters: laid out once and kept (painter.h), their hairlines then go
     // out in two calls per width instead of two per text.
     std::map<int, text_batch>& texts_by_width = layer_text_batches;
-    const QPaintEngine* engine = painter->paintEngine();
-    const bool gather_texts = engine && engine->type() == QPaintEngine::Raster;
     // Where the painter writes into an image, the texts drawn as they were
     // at the last paint come straight from the pixels kept of them.
     kept_text_writer kept_texts(painter);
+    const QPaintEngine* engine = painter->paintEngine();
+    const bool gather_texts = engine && engine->type() == QPaintEngine::Raster;
     // Everything below but the lightened objects is drawn in the one opaque
     // layer colour, in which the order of strokes and shapes changes no
     // pixel: the batches wait until a lightened object or the end.
     const auto draw_batches = [&] {
+        kept_texts.flush();
         for (auto& [width, lines] : wires_by_width) {
             paint_wire_lines(painter, lines, width, thin_square);
             lines.clear();

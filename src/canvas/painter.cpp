@@ -699,11 +699,18 @@ struct stroke_mask {
     // The dots, then two points per stroke, relative to the first point.
     std::vector<QPoint> points;
     std::vector<stroke_run> runs;
+    // Wide masks also as rows of 64-pixel words: bit b of word w of row r
+    // is pixel (bit_left + 64 w + b, bit_top + r).
+    std::vector<quint64> bits;
+    int bit_left = 0;
+    int bit_top = 0;
+    int bit_rows = 0;
+    int bit_words = 0;
 
     std::size_t bytes() const
     {
         return sizeof(*this) + 64 + points.capacity() * sizeof(QPoint)
-               + runs.capacity() * sizeof(stroke_run);
+               + runs.capacity() * sizeof(stroke_run) + bits.capacity() * sizeof(quint64);
     }
 };
 
@@ -818,10 +825,32 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
         }
     }
     mask.runs.shrink_to_fit();
+    if (width > 0 && !mask.runs.empty()) {
+        int low = mask.runs.front().left, high = mask.runs.front().right;
+        for (const stroke_run& run : mask.runs) {
+            low = qMin(low, run.left);
+            high = qMax(high, run.right);
+        }
+        mask.bit_left = low;
+        mask.bit_top = mask.runs.front().y;
+        mask.bit_rows = mask.runs.back().y - mask.bit_top + 1;
+        mask.bit_words = (high - low) / 64 + 1;
+        mask.bits.assign(std::size_t(mask.bit_rows) * std::size_t(mask.bit_words), 0);
+        for (const stroke_run& run : mask.runs) {
+            quint64* row = mask.bits.data() + std::size_t(run.y - mask.bit_top) * mask.bit_words;
+            for (int x = run.left - low; x <= run.right - low; ++x)
+                row[x / 64] |= quint64(1) << (x % 64);
+        }
+    }
 
     if (found != stroke_masks.end()) {
         stroke_mask_bytes -= found->second.bytes();
         stroke_masks.erase(found);
+        ++stroke_mask_generation;
+    }
+    if (stroke_mask_bytes + mask.bytes() > text_pixels_limit) {
+        stroke_masks.clear();
+        stroke_mask_bytes = 0;
         ++stroke_mask_generation;
     }
     // A mask larger than all that may be kept is used once.
@@ -831,11 +860,6 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
         if (kept)
             *kept = false;
         return &unkept;
-    }
-    if (stroke_mask_bytes + mask.bytes() > text_pixels_limit) {
-        stroke_masks.clear();
-        stroke_mask_bytes = 0;
-        ++stroke_mask_generation;
     }
     stroke_mask_bytes += mask.bytes();
     return &stroke_masks.emplace(hash, std::move(mask)).first->second;
@@ -887,7 +911,125 @@ bool put_text_masks(QPainter* painter, const text_batch& batch, int width)
     return true;
 }
 
+// The union of the wide texts put since the last flush, one bit a pixel of
+// the target image, set at once in one colour: texts of a board overlap
+// one another many times over, and the bits of a mask go in 64 pixels at a
+// time.  Rows record the words they have set.
+struct text_coverage {
+    int words = 0;
+    int rows = 0;
+    std::vector<quint64> bits;
+    std::vector<int> first_word;
+    std::vector<int> last_word;
+    int top = 0;
+    int bottom = -1;
+    quint32 value = 0;
+
+    void fit(const QSize& size)
+    {
+        const int w = (size.width() + 63) / 64;
+        if (w == words && size.height() == rows)
+            return;
+        words = w;
+        rows = size.height();
+        bits.assign(std::size_t(words) * std::size_t(rows), 0);
+        first_word.assign(std::size_t(rows), words);
+        last_word.assign(std::size_t(rows), -1);
+        top = rows;
+        bottom = -1;
+    }
+    bool empty() const { return bottom < top; }
+
+    // Adds the mask with its first point's pixel at (x, y) of the image.
+    void add(const stroke_mask& mask, int x, int y)
+    {
+        const int left = x + mask.bit_left;
+        const int word = left >= 0 ? left / 64 : -((63 - left) / 64);
+        const int shift = left - 64 * word;
+        for (int r = 0; r < mask.bit_rows; ++r) {
+            const int row = y + mask.bit_top + r;
+            if (row < 0 || row >= rows)
+                continue;
+            const quint64* from = mask.bits.data() + std::size_t(r) * mask.bit_words;
+            quint64* to = bits.data() + std::size_t(row) * words;
+            int low = words, high = -1;
+            for (int k = 0; k < mask.bit_words; ++k) {
+                const quint64 v = from[k];
+                if (v == 0)
+                    continue;
+                const int d = word + k;
+                if (d >= 0 && d < words) {
+                    to[d] |= v << shift;
+                    low = qMin(low, d);
+                    high = qMax(high, d);
+                }
+                if (shift != 0 && d + 1 >= 0 && d + 1 < words) {
+                    to[d + 1] |= v >> (64 - shift);
+                    low = qMin(low, d + 1);
+                    high = qMax(high, d + 1);
+                }
+            }
+            if (high < 0)
+                continue;
+            first_word[std::size_t(row)] = qMin(first_word[std::size_t(row)], low);
+            last_word[std::size_t(row)] = qMax(last_word[std::size_t(row)], high);
+            top = qMin(top, row);
+            bottom = qMax(bottom, row);
+        }
+    }
+
+    // Sets the pixels of the union through the writer and clears it.
+    void flush(const pixel_writer& writer)
+    {
+        for (int row = top; row <= bottom; ++row) {
+            int& low = first_word[std::size_t(row)];
+            int& high = last_word[std::size_t(row)];
+            quint64* line = bits.data() + std::size_t(row) * words;
+            int start = -1;
+            int end = -1;
+            for (int d = low; d <= high; ++d) {
+                quint64 v = line[d];
+                line[d] = 0;
+                int b = 0;
+                while (v != 0) {
+                    const int zeros = int(qCountTrailingZeroBits(v));
+                    b += zeros;
+                    v = zeros < 64 ? v >> zeros : 0;
+                    const int ones = v == ~quint64(0) ? 64 : int(qCountTrailingZeroBits(~v));
+                    const int x = 64 * d + b;
+                    if (x == end + 1 && start >= 0) {
+                        end = x + ones - 1;
+                    } else {
+                        if (start >= 0)
+                            writer.row(row, start, end);
+                        start = x;
+                        end = x + ones - 1;
+                    }
+                    b += ones;
+                    v = ones < 64 ? v >> ones : 0;
+                }
+            }
+            if (start >= 0)
+                writer.row(row, start, end);
+            low = words;
+            high = -1;
+        }
+        top = rows;
+        bottom = -1;
+    }
+};
+text_coverage wide_text_coverage;
+
 }  // namespace
+
+void kept_text_writer::flush()
+{
+    if (!usable || wide_text_coverage.empty())
+        return;
+    const pixel_writer writer{target->image->bits(), target->image->bytesPerLine(), target->reach,
+                              wide_text_coverage.value};
+    wide_text_coverage.flush(writer);
+}
 
 kept_text_writer::kept_text_writer(QPainter* painter_) : painter(painter_)
 {
@@ -899,7 +1041,7 @@ kept_text_writer::kept_text_writer(QPainter* painter_) : painter(painter_)
              && find_pixel_target(painter, *target);
 }
 
-kept_text_writer::~kept_text_writer() = default;
+kept_text_writer::~kept_text_writer() { flush(); }
 
 bool kept_text_writer::put(const object_data* object, const QTransform& matrix, const QString& text,
                            int x, int y)
@@ -968,8 +1110,17 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
         if (!inside)
             return false;
     }
+    const quint32 value = stored_value(paint_pen, target->image->format());
+    if (width > 0 && !mask->bits.empty()) {
+        if (!wide_text_coverage.empty() && wide_text_coverage.value != value)
+            flush();
+        wide_text_coverage.fit(target->image->size());
+        wide_text_coverage.value = value;
+        wide_text_coverage.add(*mask, at.x(), at.y());
+        return true;
+    }
     const pixel_writer writer{target->image->bits(), target->image->bytesPerLine(), target->reach,
-                              stored_value(paint_pen, target->image->format())};
+                              value};
     for (const stroke_run& run : mask->runs)
         writer.row(at.y() + run.y, at.x() + run.left, at.x() + run.right);
     return true;

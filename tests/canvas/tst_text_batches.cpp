@@ -476,12 +476,13 @@ private slots:
         const QList<object_data*> texts = text_field(doc, 0.05, 11);
         doc.scene.rebuild_layer_index();
         const QTransform matrix(0.05, 0, 0, 0.05, width / 2, height / 2);
-        text_pixels_limit = 64 << 10;
+        text_pixels_limit = 512 << 10;
         const QImage single = one_by_one_on(canvas_test::paint_target::image, texts, matrix);
         for (int round = 0; round < 2; ++round) {
             QCOMPARE(layer_on(canvas_test::paint_target::image, doc, matrix), single);
             QVERIFY(text_pixels_bytes() > 0);
-            QVERIFY(text_pixels_bytes() <= text_pixels_limit);
+            QVERIFY2(text_pixels_bytes() <= text_pixels_limit,
+                     qPrintable(QString::number(text_pixels_bytes())));
         }
     }
 };
