@@ -444,6 +444,22 @@ private slots:
         QCOMPARE(after == before, change == 17);
     }
 
+    // A highlighted text between two plain ones that overlap it: each lies
+    // over the ones before it in the list, as drawn one by one.
+    void kept_texts_keep_their_order_around_highlighted_ones()
+    {
+        restore_state restore;
+        net_highlight = 1;
+        canvas_test::document doc(false);
+        const QTransform matrix(0.02, 0, 0, 0.02, width / 2 + 0.3, height / 2 + 0.3);
+        doc.text(-12000, 3000, "WWW", layer_rows::silk_top, 10, true);
+        doc.text(-11000, 3500, "WWW", layer_rows::silk_top, 10, true)->highlighted = 1;
+        doc.text(-10000, 4000, "WWW", layer_rows::silk_top, 10, true);
+        doc.scene.rebuild_layer_index();
+        for (int round = 0; round < 2; ++round)
+            QCOMPARE(document_on(doc, matrix, true), document_on(doc, matrix, false));
+    }
+
     // Two documents with texts of the same content, painted in turn: each
     // shows its own texts.
     void kept_texts_of_two_documents()
