@@ -811,15 +811,24 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
     mask.join = pen.joinStyle();
     mask.dot_count = dot_count;
     mask.points = points;
-    for (int y = 0; y < image.height(); ++y) {
+    const int columns = image.width();
+    const int image_rows = image.height();
+    for (int y = 0; y < image_rows; ++y) {
         const quint32* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        for (int x = 0; x < image.width();) {
-            if (row[x] == 0) {
-                ++x;
-                continue;
+        int x = 0;
+        while (x < columns) {
+            // Clear pixels two at a time, then one by one up to the run.
+            for (quint64 pair = 0; x + 2 <= columns; x += 2) {
+                std::memcpy(&pair, row + x, sizeof(pair));
+                if (pair != 0)
+                    break;
             }
+            while (x < columns && row[x] == 0)
+                ++x;
+            if (x == columns)
+                break;
             const int start = x;
-            while (x < image.width() && row[x] != 0)
+            while (x < columns && row[x] != 0)
                 ++x;
             mask.runs.push_back(stroke_run{y + corner.y(), start + corner.x(), x - 1 + corner.x()});
         }
@@ -838,8 +847,12 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
         mask.bits.assign(std::size_t(mask.bit_rows) * std::size_t(mask.bit_words), 0);
         for (const stroke_run& run : mask.runs) {
             quint64* row = mask.bits.data() + std::size_t(run.y - mask.bit_top) * mask.bit_words;
-            for (int x = run.left - low; x <= run.right - low; ++x)
-                row[x / 64] |= quint64(1) << (x % 64);
+            for (int x = run.left - low; x <= run.right - low;) {
+                const int bit = x % 64;
+                const int n = qMin(64 - bit, run.right - low - x + 1);
+                row[x / 64] |= (n == 64 ? ~quint64(0) : (quint64(1) << n) - 1) << bit;
+                x += n;
+            }
         }
     }
 
@@ -953,20 +966,38 @@ struct text_coverage {
             const quint64* from = mask.bits.data() + std::size_t(r) * mask.bit_words;
             quint64* to = bits.data() + std::size_t(row) * words;
             int low = words, high = -1;
-            for (int k = 0; k < mask.bit_words; ++k) {
-                const quint64 v = from[k];
-                if (v == 0)
-                    continue;
-                const int d = word + k;
-                if (d >= 0 && d < words) {
-                    to[d] |= v << shift;
-                    low = qMin(low, d);
-                    high = qMax(high, d);
+            if (word >= 0 && word + mask.bit_words < words) {
+                // The row lies wholly inside: no word to leave out.
+                quint64* at = to + word;
+                if (shift == 0) {
+                    for (int k = 0; k < mask.bit_words; ++k)
+                        at[k] |= from[k];
+                } else {
+                    quint64 carry = 0;
+                    for (int k = 0; k < mask.bit_words; ++k) {
+                        at[k] |= (from[k] << shift) | carry;
+                        carry = from[k] >> (64 - shift);
+                    }
+                    at[mask.bit_words] |= carry;
                 }
-                if (shift != 0 && d + 1 >= 0 && d + 1 < words) {
-                    to[d + 1] |= v >> (64 - shift);
-                    low = qMin(low, d + 1);
-                    high = qMax(high, d + 1);
+                low = word;
+                high = word + mask.bit_words;
+            } else {
+                for (int k = 0; k < mask.bit_words; ++k) {
+                    const quint64 v = from[k];
+                    if (v == 0)
+                        continue;
+                    const int d = word + k;
+                    if (d >= 0 && d < words) {
+                        to[d] |= v << shift;
+                        low = qMin(low, d);
+                        high = qMax(high, d);
+                    }
+                    if (shift != 0 && d + 1 >= 0 && d + 1 < words) {
+                        to[d + 1] |= v >> (64 - shift);
+                        low = qMin(low, d + 1);
+                        high = qMax(high, d + 1);
+                    }
                 }
             }
             if (high < 0)
