@@ -216,6 +216,21 @@ void draw_copper_through_image(myGraphicsScene* scene, QPainter* painter, const 
     cleared_copper_key = copper_image.cacheKey();
 }
 
+// Texts stroked anew at every paint while the scene is scanned in full, so
+// that a full scan gives the plain picture the kept masks are checked
+// against.
+struct plain_texts_while {
+    bool saved = reuse_text_pixels;
+    explicit plain_texts_while(bool plain)
+    {
+        if (plain)
+            reuse_text_pixels = false;
+    }
+    ~plain_texts_while() { reuse_text_pixels = saved; }
+    plain_texts_while(const plain_texts_while&) = delete;
+    plain_texts_while& operator=(const plain_texts_while&) = delete;
+};
+
 }  // namespace
 
 void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
@@ -223,6 +238,7 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
     myGraphicsView* view = current_view;
     if (!view)
         return;
+    const plain_texts_while plain(full_scan);
     update_layer_index();
     render_hints_off(painter);
     if (view->is_schematic && file_type == file_types::project)
@@ -313,6 +329,7 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
     myGraphicsView* view = current_view;
     if (!view || layer >= layer_count)
         return;
+    const plain_texts_while plain(full_scan);
     // Pads and vias lie under the layer's other objects.
     if (pads_filled())
         view->draw_layer_pads(painter, matrix, skip_selected, layer, clip);
@@ -329,12 +346,16 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
     // painters: laid out once and kept (painter.h), their hairlines then go
     // out in two calls per width instead of two per text.
     std::map<int, text_batch>& texts_by_width = layer_text_batches;
+    // Where the painter writes into an image, the texts drawn as they were
+    // at the last paint come straight from the pixels kept of them.
+    kept_text_writer kept_texts(painter);
     const QPaintEngine* engine = painter->paintEngine();
     const bool gather_texts = engine && engine->type() == QPaintEngine::Raster;
     // Everything below but the lightened objects is drawn in the one opaque
     // layer colour, in which the order of strokes and shapes changes no
     // pixel: the batches wait until a lightened object or the end.
     const auto draw_batches = [&] {
+        kept_texts.flush();
         for (auto& [width, lines] : wires_by_width) {
             paint_wire_lines(painter, lines, width, thin_square);
             lines.clear();
@@ -370,6 +391,9 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
             wires_by_width[device_length(*matrix, object->penwidth)].append(
                 wire_device_line(object, *matrix));
         } else if (gather_texts && is_text_object(object)) {
+            if (kept_texts.put(object, *matrix, object->text, object->text.anchor().x(),
+                               object->text.anchor().y()))
+                continue;
             add_text_strokes(object, *matrix, object->text, object->text.anchor().x(),
                              object->text.anchor().y(),
                              texts_by_width[text_pen_width(object, *matrix)]);

@@ -23,6 +23,9 @@
 #include <QTransform>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <memory>
 #include <unordered_map>
 
 QImage hit_image;
@@ -386,6 +389,20 @@ quint32 stored_value(const QPen& pen, QImage::Format format)
     return value;
 }
 
+// Sets count 32-bit pixels from start on to the value: through the C
+// library's wide-character fill where wchar_t has 32 bits (tuned for long
+// runs, which a plain loop here is not made into), else pixel by pixel.
+void fill_pixels(quint32* start, std::size_t count, quint32 value)
+{
+    if constexpr (sizeof(wchar_t) == sizeof(quint32)) {
+        wchar_t wide;
+        std::memcpy(&wide, &value, sizeof(wide));
+        std::wmemset(reinterpret_cast<wchar_t*>(start), wide, count);
+    } else {
+        std::fill(start, start + count, value);
+    }
+}
+
 // Where the pixels of thin lines are set straight into an image: the
 // image's pixels, the rectangles of it the painter may change and the value
 // to store.
@@ -426,6 +443,20 @@ struct pixel_writer {
             const qsizetype step = sy * (stride / 4) + sx;
             for (int t = first; t <= last; ++t, pixel += step)
                 *pixel = value;
+        }
+    }
+    // Sets the pixels left to right of row y that lie in the reach.
+    void row(int y, int left, int right) const
+    {
+        for (const QRect& rect : reach) {
+            if (y < rect.top() || y > rect.bottom())
+                continue;
+            const int from = qMax(left, rect.left());
+            const int to = qMin(right, rect.right());
+            if (from > to)
+                continue;
+            quint32* pixels = reinterpret_cast<quint32*>(bits + qsizetype(y) * stride);
+            fill_pixels(pixels + from, std::size_t(to - from + 1), value);
         }
     }
     // Sets the pixels of the box that lie in the reach.
@@ -572,6 +603,18 @@ struct text_layout {
     QVector<QPoint> points;
     int dot_count = 0;
     QRect bounds;
+    // The mask the text was last drawn from (see kept_text_writer): the
+    // matrix, origin and pen it was mapped with, where its first point
+    // fell and the box of its device points; valid while mask_generation
+    // is stroke_mask_generation.
+    double m11 = 0, m22 = 0, dx = 0, dy = 0;
+    QPoint pixel_origin;
+    int pixel_width = -1;
+    Qt::PenCapStyle pixel_cap = Qt::RoundCap;
+    QPoint device_first;
+    QRect device_box;
+    quint64 mask_hash = 0;
+    quint64 mask_generation = 0;
 
     bool laid_out_from(const object_data* object, const QString& from, bool on_sheet) const
     {
@@ -593,7 +636,7 @@ constexpr std::size_t text_layouts_limit = 1 << 16;
 
 // A text laid out at (0, 0) from text_strokes: they give each point as the
 // pen origin plus an offset, so a layout at (x, y) is this one moved by it.
-const text_layout& laid_out(const object_data* object, const QString& text)
+text_layout& laid_out(const object_data* object, const QString& text)
 {
     const bool own_text = &text == &object->text.get();
     const quintptr key = reinterpret_cast<quintptr>(object) + (own_text ? 0 : 1);
@@ -607,6 +650,7 @@ const text_layout& laid_out(const object_data* object, const QString& text)
         found = text_layouts.emplace(key, text_layout()).first;
     }
     text_layout& layout = found->second;
+    layout.mask_generation = 0;
     layout.text = text;
     layout.font_generation = vector_font_generation;
     layout.height = object->text_height;
@@ -638,7 +682,485 @@ const text_layout& laid_out(const object_data* object, const QString& text)
     return layout;
 }
 
+// The pixels a text's wide strokes cover, as the raster engine strokes them
+// one by one with a pen: rows of runs relative to the text's first point
+// (its first dot, else the start of its first stroke), kept with the
+// strokes they came from in the same relative device pixels.
+struct stroke_run {
+    qint32 y;
+    qint32 left;
+    qint32 right;
+};
+struct stroke_mask {
+    int width = 0;
+    Qt::PenCapStyle cap = Qt::RoundCap;
+    Qt::PenJoinStyle join = Qt::RoundJoin;
+    std::size_t dot_count = 0;
+    // The dots, then two points per stroke, relative to the first point.
+    std::vector<QPoint> points;
+    std::vector<stroke_run> runs;
+    // Wide masks also as rows of 64-pixel words: bit b of word w of row r
+    // is pixel (bit_left + 64 w + b, bit_top + r).
+    std::vector<quint64> bits;
+    int bit_left = 0;
+    int bit_top = 0;
+    int bit_rows = 0;
+    int bit_words = 0;
+
+    std::size_t bytes() const
+    {
+        return sizeof(*this) + 64 + points.capacity() * sizeof(QPoint)
+               + runs.capacity() * sizeof(stroke_run) + bits.capacity() * sizeof(quint64);
+    }
+};
+
+// The masks by a hash of what they were made from; a hash shared by other
+// strokes is made anew over the old mask.
+std::unordered_map<quint64, stroke_mask> stroke_masks;
+std::size_t stroke_mask_bytes = 0;
+// Counts the times masks were dropped (never 0): a mask found by a hash in
+// the generation it was made in is the one made then.
+quint64 stroke_mask_generation = 1;
+// Strokes reaching further than this many pixels from their first point are
+// drawn through the painter each time, not kept.
+constexpr int stroke_mask_reach = 1 << 12;
+
+// The strokes relative to their first point, and their hash with the pen's.
+quint64 relative_strokes(int width, const QPen& pen, const QPoint* dots, std::size_t dot_count,
+                         const QLine* lines, std::size_t line_count, std::vector<QPoint>& points)
+{
+    points.resize(dot_count + 2 * line_count);
+    const QPoint origin = dot_count > 0 ? dots[0] : lines[0].p1();
+    QPoint* out = points.data();
+    for (std::size_t i = 0; i < dot_count; ++i)
+        *out++ = dots[i] - origin;
+    for (std::size_t i = 0; i < line_count; ++i) {
+        *out++ = lines[i].p1() - origin;
+        *out++ = lines[i].p2() - origin;
+    }
+    quint64 hash = 0xcbf29ce484222325ull;
+    const auto mix = [&hash](quint64 v) {
+        hash ^= v;
+        hash *= 0x100000001b3ull;
+        hash ^= hash >> 29;
+    };
+    mix(quint64(quint32(width)));
+    mix(quint64(pen.capStyle()) << 8 | quint64(pen.joinStyle()));
+    mix(dot_count);
+    for (const QPoint& p : points)
+        mix(quint64(quint32(p.x())) << 32 | quint32(p.y()));
+    return hash;
+}
+
+// The mask of the strokes at the pen (the painter's, of the width), made
+// when no kept one matches; null when they reach too far to keep.
+// With kept, tells whether the mask stays kept under hash (else it is made
+// for this once).
+const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::size_t dot_count,
+                           const QLine* lines, std::size_t line_count, quint64* hash_out = nullptr,
+                           bool* kept = nullptr)
+{
+    static std::vector<QPoint> points;
+    const quint64 hash = relative_strokes(width, pen, dots, dot_count, lines, line_count, points);
+    if (hash_out)
+        *hash_out = hash;
+    if (kept)
+        *kept = true;
+    auto found = stroke_masks.find(hash);
+    if (found != stroke_masks.end()) {
+        const stroke_mask& mask = found->second;
+        if (mask.width == width && mask.cap == pen.capStyle() && mask.join == pen.joinStyle()
+            && mask.dot_count == dot_count && mask.points == points)
+            return &mask;
+    }
+
+    int left = 0, right = 0, top = 0, bottom = 0;
+    for (const QPoint& p : points) {
+        left = qMin(left, p.x());
+        right = qMax(right, p.x());
+        top = qMin(top, p.y());
+        bottom = qMax(bottom, p.y());
+    }
+    // Every cap and join of the pen lies within its width of the points.
+    const int margin = width + 2;
+    if (left < -stroke_mask_reach || right > stroke_mask_reach || top < -stroke_mask_reach
+        || bottom > stroke_mask_reach || width > stroke_mask_reach)
+        return nullptr;
+    const QPoint corner(left - margin, top - margin);
+    QImage image(right - left + 2 * margin + 1, bottom - top + 2 * margin + 1,
+                 QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return nullptr;
+    image.fill(0);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        QPen white(pen);
+        white.setColor(QColor(255, 255, 255));
+        painter.setPen(white);
+        const QPoint* p = points.data();
+        for (std::size_t i = 0; i < dot_count; ++i, ++p)
+            painter.drawPoint(*p - corner);
+        for (std::size_t i = 0; i < line_count; ++i, p += 2)
+            painter.drawLine(p[0] - corner, p[1] - corner);
+    }
+
+    stroke_mask mask;
+    mask.width = width;
+    mask.cap = pen.capStyle();
+    mask.join = pen.joinStyle();
+    mask.dot_count = dot_count;
+    mask.points = points;
+    const int columns = image.width();
+    const int image_rows = image.height();
+    for (int y = 0; y < image_rows; ++y) {
+        const quint32* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        int x = 0;
+        while (x < columns) {
+            // Clear pixels two at a time, then one by one up to the run.
+            for (quint64 pair = 0; x + 2 <= columns; x += 2) {
+                std::memcpy(&pair, row + x, sizeof(pair));
+                if (pair != 0)
+                    break;
+            }
+            while (x < columns && row[x] == 0)
+                ++x;
+            if (x == columns)
+                break;
+            const int start = x;
+            while (x < columns && row[x] != 0)
+                ++x;
+            mask.runs.push_back(stroke_run{y + corner.y(), start + corner.x(), x - 1 + corner.x()});
+        }
+    }
+    mask.runs.shrink_to_fit();
+    if (width > 0 && !mask.runs.empty()) {
+        int low = mask.runs.front().left, high = mask.runs.front().right;
+        for (const stroke_run& run : mask.runs) {
+            low = qMin(low, run.left);
+            high = qMax(high, run.right);
+        }
+        mask.bit_left = low;
+        mask.bit_top = mask.runs.front().y;
+        mask.bit_rows = mask.runs.back().y - mask.bit_top + 1;
+        mask.bit_words = (high - low) / 64 + 1;
+        mask.bits.assign(std::size_t(mask.bit_rows) * std::size_t(mask.bit_words), 0);
+        for (const stroke_run& run : mask.runs) {
+            quint64* row = mask.bits.data() + std::size_t(run.y - mask.bit_top) * mask.bit_words;
+            for (int x = run.left - low; x <= run.right - low;) {
+                const int bit = x % 64;
+                const int n = qMin(64 - bit, run.right - low - x + 1);
+                row[x / 64] |= (n == 64 ? ~quint64(0) : (quint64(1) << n) - 1) << bit;
+                x += n;
+            }
+        }
+    }
+
+    if (found != stroke_masks.end()) {
+        stroke_mask_bytes -= found->second.bytes();
+        stroke_masks.erase(found);
+        ++stroke_mask_generation;
+    }
+    if (stroke_mask_bytes + mask.bytes() > text_pixels_limit) {
+        stroke_masks.clear();
+        stroke_mask_bytes = 0;
+        ++stroke_mask_generation;
+    }
+    // A mask larger than all that may be kept is used once.
+    if (mask.bytes() > text_pixels_limit) {
+        static stroke_mask unkept;
+        unkept = std::move(mask);
+        if (kept)
+            *kept = false;
+        return &unkept;
+    }
+    stroke_mask_bytes += mask.bytes();
+    return &stroke_masks.emplace(hash, std::move(mask)).first->second;
+}
+
+// Draws the texts of the batch, of a wide pen, from their masks where the
+// painter writes into a 32-bit image in an opaque colour; returns false,
+// drawing nothing, for other painters and pens.
+bool put_text_masks(QPainter* painter, const text_batch& batch, int width)
+{
+    const QPen pen = painter->pen();
+    if (batch.text_ends.empty() || batch.text_ends.back().first != batch.dots.size()
+        || batch.text_ends.back().second != batch.lines.size() || pen.style() != Qt::SolidLine
+        || pen.brush().style() != Qt::SolidPattern || !pen.color().rgba64().isOpaque()
+        || pen.widthF() != width || pen.isCosmetic()
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver
+        || painter->testRenderHint(QPainter::Antialiasing))
+        return false;
+    pixel_target target;
+    if (!find_pixel_target(painter, target))
+        return false;
+    const pixel_writer writer{target.image->bits(), target.image->bytesPerLine(), target.reach,
+                              stored_value(pen, target.image->format())};
+    constexpr int near = 1 << 24;
+    std::size_t dot = 0, line = 0;
+    for (const auto& [dots_end, lines_end] : batch.text_ends) {
+        const QPoint* dots = batch.dots.data() + dot;
+        const QLine* lines = batch.lines.data() + line;
+        const std::size_t dot_count = dots_end - dot;
+        const std::size_t line_count = lines_end - line;
+        dot = dots_end;
+        line = lines_end;
+        if (dot_count == 0 && line_count == 0)
+            continue;
+        const QPoint at = (dot_count > 0 ? dots[0] : lines[0].p1()) + target.offset;
+        const stroke_mask* mask = at.x() > -near && at.x() < near && at.y() > -near && at.y() < near
+                                      ? mask_of(pen, width, dots, dot_count, lines, line_count)
+                                      : nullptr;
+        if (mask) {
+            for (const stroke_run& run : mask->runs)
+                writer.row(at.y() + run.y, at.x() + run.left, at.x() + run.right);
+            continue;
+        }
+        for (std::size_t i = 0; i < dot_count; ++i)
+            painter->drawPoint(dots[i]);
+        for (std::size_t i = 0; i < line_count; ++i)
+            painter->drawLine(lines[i]);
+    }
+    return true;
+}
+
+// The union of the wide texts put since the last flush, one bit a pixel of
+// the target image, set at once in one colour: texts of a board overlap
+// one another many times over, and the bits of a mask go in 64 pixels at a
+// time.  Rows record the words they have set.
+struct text_coverage {
+    int words = 0;
+    int rows = 0;
+    std::vector<quint64> bits;
+    std::vector<int> first_word;
+    std::vector<int> last_word;
+    int top = 0;
+    int bottom = -1;
+    quint32 value = 0;
+
+    void fit(const QSize& size)
+    {
+        const int w = (size.width() + 63) / 64;
+        if (w == words && size.height() == rows)
+            return;
+        words = w;
+        rows = size.height();
+        bits.assign(std::size_t(words) * std::size_t(rows), 0);
+        first_word.assign(std::size_t(rows), words);
+        last_word.assign(std::size_t(rows), -1);
+        top = rows;
+        bottom = -1;
+    }
+    bool empty() const { return bottom < top; }
+
+    // Adds the mask with its first point's pixel at (x, y) of the image.
+    void add(const stroke_mask& mask, int x, int y)
+    {
+        const int left = x + mask.bit_left;
+        const int word = left >= 0 ? left / 64 : -((63 - left) / 64);
+        const int shift = left - 64 * word;
+        for (int r = 0; r < mask.bit_rows; ++r) {
+            const int row = y + mask.bit_top + r;
+            if (row < 0 || row >= rows)
+                continue;
+            const quint64* from = mask.bits.data() + std::size_t(r) * mask.bit_words;
+            quint64* to = bits.data() + std::size_t(row) * words;
+            int low = words, high = -1;
+            if (word >= 0 && word + mask.bit_words < words) {
+                // The row lies wholly inside: no word to leave out.
+                quint64* at = to + word;
+                if (shift == 0) {
+                    for (int k = 0; k < mask.bit_words; ++k)
+                        at[k] |= from[k];
+                } else {
+                    quint64 carry = 0;
+                    for (int k = 0; k < mask.bit_words; ++k) {
+                        at[k] |= (from[k] << shift) | carry;
+                        carry = from[k] >> (64 - shift);
+                    }
+                    at[mask.bit_words] |= carry;
+                }
+                low = word;
+                high = word + mask.bit_words;
+            } else {
+                for (int k = 0; k < mask.bit_words; ++k) {
+                    const quint64 v = from[k];
+                    if (v == 0)
+                        continue;
+                    const int d = word + k;
+                    if (d >= 0 && d < words) {
+                        to[d] |= v << shift;
+                        low = qMin(low, d);
+                        high = qMax(high, d);
+                    }
+                    if (shift != 0 && d + 1 >= 0 && d + 1 < words) {
+                        to[d + 1] |= v >> (64 - shift);
+                        low = qMin(low, d + 1);
+                        high = qMax(high, d + 1);
+                    }
+                }
+            }
+            if (high < 0)
+                continue;
+            first_word[std::size_t(row)] = qMin(first_word[std::size_t(row)], low);
+            last_word[std::size_t(row)] = qMax(last_word[std::size_t(row)], high);
+            top = qMin(top, row);
+            bottom = qMax(bottom, row);
+        }
+    }
+
+    // Sets the pixels of the union through the writer and clears it.
+    void flush(const pixel_writer& writer)
+    {
+        for (int row = top; row <= bottom; ++row) {
+            int& low = first_word[std::size_t(row)];
+            int& high = last_word[std::size_t(row)];
+            quint64* line = bits.data() + std::size_t(row) * words;
+            int start = -1;
+            int end = -1;
+            for (int d = low; d <= high; ++d) {
+                quint64 v = line[d];
+                line[d] = 0;
+                int b = 0;
+                while (v != 0) {
+                    const int zeros = int(qCountTrailingZeroBits(v));
+                    b += zeros;
+                    v = zeros < 64 ? v >> zeros : 0;
+                    const int ones = v == ~quint64(0) ? 64 : int(qCountTrailingZeroBits(~v));
+                    const int x = 64 * d + b;
+                    if (x == end + 1 && start >= 0) {
+                        end = x + ones - 1;
+                    } else {
+                        if (start >= 0)
+                            writer.row(row, start, end);
+                        start = x;
+                        end = x + ones - 1;
+                    }
+                    b += ones;
+                    v = ones < 64 ? v >> ones : 0;
+                }
+            }
+            if (start >= 0)
+                writer.row(row, start, end);
+            low = words;
+            high = -1;
+        }
+        top = rows;
+        bottom = -1;
+    }
+};
+text_coverage wide_text_coverage;
+
 }  // namespace
+
+void kept_text_writer::flush()
+{
+    if (!usable || wide_text_coverage.empty())
+        return;
+    const pixel_writer writer{target->image->bits(), target->image->bytesPerLine(), target->reach,
+                              wide_text_coverage.value};
+    wide_text_coverage.flush(writer);
+}
+
+kept_text_writer::kept_text_writer(QPainter* painter_) : painter(painter_)
+{
+    target = std::make_unique<pixel_target>();
+    usable = reuse_text_pixels && painter->paintEngine()
+             && painter->paintEngine()->type() == QPaintEngine::Raster
+             && painter->compositionMode() == QPainter::CompositionMode_SourceOver
+             && !painter->testRenderHint(QPainter::Antialiasing)
+             && find_pixel_target(painter, *target);
+}
+
+kept_text_writer::~kept_text_writer() { flush(); }
+
+bool kept_text_writer::put(const object_data* object, const QTransform& matrix, const QString& text,
+                           int x, int y)
+{
+    if (!usable || matrix.type() > QTransform::TxScale || paint_pen.style() != Qt::SolidLine
+        || paint_pen.brush().style() != Qt::SolidPattern || !paint_pen.color().rgba64().isOpaque())
+        return false;
+    const int width = text_pen_width(object, matrix);
+    const QPoint origin = object->moving ? QPoint(x, y) + drag_offset : QPoint(x, y);
+    text_layout& layout = laid_out(object, text);
+    const bool same_place = layout.mask_generation == stroke_mask_generation
+                            && layout.m11 == matrix.m11() && layout.m22 == matrix.m22()
+                            && layout.dx == matrix.dx() && layout.dy == matrix.dy()
+                            && layout.pixel_origin == origin && layout.pixel_width == width
+                            && layout.pixel_cap == paint_pen.capStyle();
+    paint_pen.setWidth(width);
+    const stroke_mask* mask = nullptr;
+    if (same_place) {
+        const auto found = stroke_masks.find(layout.mask_hash);
+        if (found != stroke_masks.end())
+            mask = &found->second;
+    }
+    if (!mask) {
+        static text_batch strokes;
+        strokes.clear();
+        add_text_strokes(object, matrix, text, x, y, strokes);
+        const QPoint* dots = strokes.dots.data();
+        const QLine* lines = strokes.lines.data();
+        const std::size_t dot_count = strokes.dots.size();
+        const std::size_t line_count = strokes.lines.size();
+        if (dot_count == 0 && line_count == 0)
+            return true;
+        const QPoint first = dot_count > 0 ? dots[0] : lines[0].p1();
+        constexpr int near = 1 << 24;
+        if (!(first.x() > -near && first.x() < near && first.y() > -near && first.y() < near))
+            return false;
+        QRect box(first, first);
+        for (std::size_t i = 0; i < dot_count; ++i)
+            box |= QRect(dots[i], dots[i]);
+        for (std::size_t i = 0; i < line_count; ++i)
+            box |= QRect(lines[i].p1(), lines[i].p1()) | QRect(lines[i].p2(), lines[i].p2());
+        quint64 hash = 0;
+        bool kept = false;
+        mask = mask_of(paint_pen, width, dots, dot_count, lines, line_count, &hash, &kept);
+        if (!mask)
+            return false;
+        layout.mask_generation = kept ? stroke_mask_generation : 0;
+        layout.m11 = matrix.m11();
+        layout.m22 = matrix.m22();
+        layout.dx = matrix.dx();
+        layout.dy = matrix.dy();
+        layout.pixel_origin = origin;
+        layout.pixel_width = width;
+        layout.pixel_cap = paint_pen.capStyle();
+        layout.device_first = first;
+        layout.device_box = box;
+        layout.mask_hash = hash;
+    }
+    // Hairlines are clipped as lines where they cross the painter's reach:
+    // only those wholly inside it come from the mask.
+    const QPoint at = layout.device_first + target->offset;
+    if (width == 0) {
+        const QRect box = layout.device_box.translated(target->offset).adjusted(-2, -2, 2, 2);
+        const bool inside = std::any_of(target->reach.cbegin(), target->reach.cend(),
+                                        [&](const QRect& rect) { return rect.contains(box); });
+        if (!inside)
+            return false;
+    }
+    const quint32 value = stored_value(paint_pen, target->image->format());
+    if (width > 0 && !mask->bits.empty()) {
+        if (!wide_text_coverage.empty() && wide_text_coverage.value != value)
+            flush();
+        wide_text_coverage.fit(target->image->size());
+        wide_text_coverage.value = value;
+        wide_text_coverage.add(*mask, at.x(), at.y());
+        return true;
+    }
+    const pixel_writer writer{target->image->bits(), target->image->bytesPerLine(), target->reach,
+                              value};
+    for (const stroke_run& run : mask->runs)
+        writer.row(at.y() + run.y, at.x() + run.left, at.x() + run.right);
+    return true;
+}
+
+bool reuse_text_pixels = true;
+std::size_t text_pixels_limit = std::size_t(48) << 20;
+
+std::size_t text_pixels_bytes() { return stroke_mask_bytes; }
 
 QPoint device_point(const QTransform& matrix, const QPoint& point)
 {
@@ -822,12 +1344,14 @@ void add_text_strokes(const object_data* object, const QTransform& matrix, const
             *dot++ = map(origin + *p);
         for (; line != lines_end; p += 2)
             *line++ = QLine(map(origin + p[0]), map(origin + p[1]));
+        batch.text_ends.emplace_back(batch.dots.size(), batch.lines.size());
         return;
     }
     for (; p != dots_end; ++p)
         *dot++ = device_point(matrix, origin + *p);
     for (; line != lines_end; p += 2)
         *line++ = QLine(device_point(matrix, origin + p[0]), device_point(matrix, origin + p[1]));
+    batch.text_ends.emplace_back(batch.dots.size(), batch.lines.size());
 }
 
 void paint_text_batch(QPainter* painter, const text_batch& batch, int width)
@@ -859,6 +1383,8 @@ void paint_text_batch(QPainter* painter, const text_batch& batch, int width)
             painter->drawLines(batch.lines.data(), static_cast<int>(batch.lines.size()));
         return;
     }
+    if (width > 0 && reuse_text_pixels && put_text_masks(painter, batch, width))
+        return;
     for (const QPoint& p : batch.dots)
         painter->drawPoint(p);
     for (const QLine& line : batch.lines)

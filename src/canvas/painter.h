@@ -16,6 +16,9 @@
 #include <QPoint>
 #include <QString>
 
+#include <cstddef>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -75,10 +78,13 @@ void draw_object_text(const object_data* object, QPainter* painter, const QTrans
 struct text_batch {
     std::vector<QPoint> dots;
     std::vector<QLine> lines;
+    // Where each text's dots and strokes end in the two lists, text by text.
+    std::vector<std::pair<std::size_t, std::size_t>> text_ends;
     void clear()
     {
         dots.clear();
         lines.clear();
+        text_ends.clear();
     }
 };
 // The pen width draw_object_text strokes the object's text with at the
@@ -91,4 +97,49 @@ void add_text_strokes(const object_data* object, const QTransform& matrix, const
 // Draws the batch with paint_pen at the width as draw_object_text would have
 // drawn its texts one by one: hairline dots and strokes in one call each on
 // raster painters, everything else one call per dot and per stroke.
+//
+// Texts of wide pens drawn into a 32-bit image (pixel_target.h) go out as
+// the pixels their strokes covered the last time the same strokes, relative
+// to one another, were drawn at the same pen: the strokes are rasterised once
+// into a mask, kept by their device geometry, and the mask's rows are set in
+// the pen's colour wherever a text of that geometry is drawn again.  What a
+// text looks like on the device is all the key holds, so an edit, a move by
+// a fraction of a pixel, a zoom or a changed glyph finds another mask, and
+// colour, selection and highlight come from the pen at each paint.
 void paint_text_batch(QPainter* painter, const text_batch& batch, int width);
+
+struct pixel_target;
+// Texts drawn straight from their masks, on a painter that writes into a
+// 32-bit image: each text keeps which mask it was drawn from with the
+// matrix, place and pen, so that a text drawn again as before skips its
+// layout's mapping too.  Made for one layer's paint, in paint_pen's colour
+// at each put.
+class kept_text_writer {
+public:
+    explicit kept_text_writer(QPainter* painter);
+    ~kept_text_writer();
+    kept_text_writer(const kept_text_writer&) = delete;
+    kept_text_writer& operator=(const kept_text_writer&) = delete;
+    // Draws the object's text as draw_object_text would (setting
+    // paint_pen's width) and returns true, or returns false, drawing
+    // nothing, where the painter, pen or text's place do not allow it.
+    bool put(const object_data* object, const QTransform& matrix, const QString& text, int x,
+             int y);
+    // Wide texts put are gathered into one picture of their pixels (they
+    // overlap a great deal) and set here, or when the writer goes: call it
+    // before anything else is drawn over them.
+    void flush();
+
+private:
+    QPainter* painter;
+    std::unique_ptr<pixel_target> target;
+    bool usable = false;
+};
+
+// While false, texts are stroked at every paint, masks neither made nor
+// used: the plain drawing that full_scan paints and tests compare with.
+extern bool reuse_text_pixels;
+// The bytes the kept masks take; they are all dropped when a new one would
+// take them past text_pixels_limit (48 MiB: several screens of texts).
+std::size_t text_pixels_bytes();
+extern std::size_t text_pixels_limit;

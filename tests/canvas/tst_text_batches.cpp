@@ -8,12 +8,14 @@
 
 #include "canvas_fixture.h"
 
+#include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "canvas/painter.h"
 #include "model/program.h"
 #include "model/records.h"
 #include "model/rounding.h"
+#include "model/settings.h"
 #include "model/tables.h"
 #include "model/vector_font.h"
 
@@ -22,6 +24,7 @@
 #include <QTest>
 
 #include <functional>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -116,6 +119,43 @@ QImage one_by_one_on(canvas_test::paint_target target, const QList<object_data*>
     widget.paint = draw;
     return canvas_test::paint_on(target, false, QSize(width, height), draw, &widget);
 }
+
+// The whole document painted onto an image, its texts of wide pens from
+// the masks kept (kept) or stroked anew.
+QImage document_on(canvas_test::document& doc, const QTransform& matrix, bool kept)
+{
+    doc.make_current();
+    reuse_text_pixels = kept;
+    QImage image = blank();
+    {
+        QPainter painter(&image);
+        prepare(painter);
+        doc.scene.draw_document(&painter, &matrix);
+    }
+    reuse_text_pixels = true;
+    return image;
+}
+
+// Puts back what a test changed of the program's own state.
+struct restore_state {
+    const char_glyph* own = vector_font.value('A', nullptr);
+    char_glyph original = own ? *own : char_glyph();
+    QColor silk = layer_table[layer_rows::silk_top].colour;
+    quint8 filled = document_style.PCB_pad_via_filled;
+    quint8 highlight = net_highlight;
+    std::size_t limit = text_pixels_limit;
+    ~restore_state()
+    {
+        if (own != nullptr)
+            *vector_font.value('A') = original;
+        vector_font_changed();
+        layer_table[layer_rows::silk_top].colour = silk;
+        document_style.PCB_pad_via_filled = filled;
+        net_highlight = highlight;
+        text_pixels_limit = limit;
+        reuse_text_pixels = true;
+    }
+};
 
 }  // namespace
 
@@ -294,6 +334,172 @@ private slots:
         doc.scene.rebuild_layer_index();
         QCOMPARE(layer_on(canvas_test::paint_target::image, doc, matrix),
                  one_by_one_on(canvas_test::paint_target::image, {text}, matrix));
+    }
+
+    // Texts of wide pens come from the pixels kept of the last paint of the
+    // same strokes: every change of what a text, its pen or the view look
+    // like shows at the next paint as stroking anew draws it, on silk and
+    // on copper (filled, and in draft mixed through the copper image), with
+    // a second text of the same content sharing what is kept.
+    void kept_texts_follow_every_change_data()
+    {
+        QTest::addColumn<bool>("draft");
+        QTest::addColumn<int>("change");
+        const char* const changes[] = {"text edited",
+                                       "moved a fraction of a pixel",
+                                       "moved by whole pixels",
+                                       "rotated",
+                                       "mirrored",
+                                       "bold (only the pen changes)",
+                                       "italic",
+                                       "height",
+                                       "layer changed",
+                                       "selected",
+                                       "unselected",
+                                       "highlighted",
+                                       "layer colour changed",
+                                       "zoom",
+                                       "pan across by a fraction of a pixel",
+                                       "pan across by whole pixels",
+                                       "glyph of the font edited",
+                                       "edited and edited back",
+                                       "pan down by a fraction of a pixel",
+                                       "pan down by whole pixels"};
+        for (const bool draft : {false, true}) {
+            for (int change = 0; change < int(std::size(changes)); ++change)
+                QTest::addRow("%s, %s", draft ? "draft" : "filled", changes[change])
+                    << draft << change;
+        }
+    }
+    void kept_texts_follow_every_change()
+    {
+        QFETCH(bool, draft);
+        QFETCH(int, change);
+        restore_state restore;
+        document_style.PCB_pad_via_filled = draft ? 0 : 1;
+        canvas_test::document doc(false);
+        QTransform matrix(0.02, 0, 0, 0.02, width / 2 + 0.3, height / 2 + 0.3);
+        object_data* text = doc.text(-12000, 3000, "Aij!", layer_rows::silk_top, 10, false);
+        doc.text(-12000, -6000, "Aij!", layer_rows::silk_top, 10, false);
+        object_data* copper = doc.text(2000, 3000, "Aij!", layer_rows::copper_top, 10, false);
+        doc.wire(doc.node(0, 5000), doc.node(9000, -3000), layer_rows::copper_bottom, 2000);
+        if (change == 10)
+            text->selected = copper->selected = 1;
+        doc.scene.rebuild_layer_index();
+        const QImage before = document_on(doc, matrix, true);
+        QCOMPARE(before, document_on(doc, matrix, false));
+
+        for (object_data* t : {text, copper}) {
+            switch (change) {
+            case 0: t->text = "Aij?"; break;
+            case 1: t->point1 += QPoint(13, 0); break;
+            case 2: t->point1 += QPoint(250, -100); break;
+            case 3: t->textposition = orientation::top; break;
+            case 4: t->textmirror = true; break;
+            case 5: t->bold = true; break;
+            case 6: t->italic = true; break;
+            case 7: t->text_height = 12; break;
+            case 8:
+                t->layerfrom = t->layerto =
+                    t == text ? layer_rows::silk_bottom : layer_rows::copper_bottom;
+                break;
+            case 9: t->selected = 1; break;
+            case 10: t->selected = 0; break;
+            case 11:
+                net_highlight = 1;
+                t->highlighted = 1;
+                break;
+            case 17:
+                t->text = "Wij!";
+                update_object_geometry(t);
+                doc.scene.rebuild_layer_index();
+                QCOMPARE(document_on(doc, matrix, true), document_on(doc, matrix, false));
+                t->text = "Aij!";
+                break;
+            default: break;
+            }
+            update_object_geometry(t);
+        }
+        switch (change) {
+        case 12: layer_table[layer_rows::silk_top].colour = QColor(40, 200, 90); break;
+        case 13: matrix = QTransform(0.021, 0, 0, 0.021, width / 2 + 0.3, height / 2 + 0.3); break;
+        case 14: matrix.translate(0.5 / 0.02, 0); break;
+        case 15: matrix.translate(7 / 0.02, 0); break;
+        case 18: matrix.translate(0, 0.25 / 0.02); break;
+        case 19: matrix.translate(0, -3 / 0.02); break;
+        case 16: {
+            QVERIFY(vector_font.value('A', nullptr) != nullptr);
+            char_glyph* glyph = vector_font.value('A');
+            glyph->lines.append(glyph_line{0, 0, 4, -10});
+            vector_font_changed();
+            for (object_data* t : {text, copper})
+                update_object_geometry(t);
+            break;
+        }
+        default: break;
+        }
+        doc.scene.rebuild_layer_index();
+        const QImage after = document_on(doc, matrix, true);
+        QCOMPARE(after, document_on(doc, matrix, false));
+        QCOMPARE(after == before, change == 17);
+    }
+
+    // A highlighted text between two plain ones that overlap it: each lies
+    // over the ones before it in the list, as drawn one by one.
+    void kept_texts_keep_their_order_around_highlighted_ones()
+    {
+        restore_state restore;
+        net_highlight = 1;
+        canvas_test::document doc(false);
+        const QTransform matrix(0.02, 0, 0, 0.02, width / 2 + 0.3, height / 2 + 0.3);
+        doc.text(-12000, 3000, "WWW", layer_rows::silk_top, 10, true);
+        doc.text(-11000, 3500, "WWW", layer_rows::silk_top, 10, true)->highlighted = 1;
+        doc.text(-10000, 4000, "WWW", layer_rows::silk_top, 10, true);
+        doc.scene.rebuild_layer_index();
+        for (int round = 0; round < 2; ++round)
+            QCOMPARE(document_on(doc, matrix, true), document_on(doc, matrix, false));
+    }
+
+    // Two documents with texts of the same content, painted in turn: each
+    // shows its own texts.
+    void kept_texts_of_two_documents()
+    {
+        restore_state restore;
+        const QTransform matrix(0.02, 0, 0, 0.02, width / 2 + 0.3, height / 2 + 0.3);
+        canvas_test::document first(false);
+        first.text(-12000, 3000, "Aij!", layer_rows::silk_top, 10, false);
+        first.scene.rebuild_layer_index();
+        canvas_test::document second(false);
+        object_data* text = second.text(-12000, 3000, "Aij!", layer_rows::silk_top, 10, true);
+        text->textposition = orientation::bottom;
+        update_object_geometry(text);
+        second.scene.rebuild_layer_index();
+        for (int round = 0; round < 2; ++round) {
+            const QImage one = document_on(first, matrix, true);
+            QCOMPARE(one, document_on(first, matrix, false));
+            const QImage two = document_on(second, matrix, true);
+            QCOMPARE(two, document_on(second, matrix, false));
+            QVERIFY(one != two);
+        }
+    }
+
+    // What is kept stays within its limit, dropped whole when a new mask
+    // would pass it, and the picture stays the same.
+    void kept_texts_stay_within_their_limit()
+    {
+        restore_state restore;
+        canvas_test::document doc(false);
+        const QList<object_data*> texts = text_field(doc, 0.05, 11);
+        doc.scene.rebuild_layer_index();
+        const QTransform matrix(0.05, 0, 0, 0.05, width / 2, height / 2);
+        text_pixels_limit = 512 << 10;
+        const QImage single = one_by_one_on(canvas_test::paint_target::image, texts, matrix);
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(layer_on(canvas_test::paint_target::image, doc, matrix), single);
+            QVERIFY(text_pixels_bytes() > 0);
+            QVERIFY2(text_pixels_bytes() <= text_pixels_limit,
+                     qPrintable(QString::number(text_pixels_bytes())));
+        }
     }
 };
 
