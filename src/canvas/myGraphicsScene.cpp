@@ -5,6 +5,7 @@
 #include <iterator>
 #include <numeric>
 #include <type_traits>
+#include <utility>
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
@@ -31,6 +32,10 @@ namespace {
 // Up to this many objects go into the list one by one (and are followed
 // by the index) rather than in one merge over the whole list.
 constexpr qsizetype few_inserts = 8;
+// Up to this many objects that went into the list or left it in one pass
+// are told to the journal one by one; more make its readers build afresh
+// (which they would do anyway, past a few dozen edits).
+constexpr std::size_t most_named_edits = 1024;
 
 // The entries that went into a list while its edits are followed, each with
 // its position as the later edits leave it: an insert at p moves those from
@@ -79,6 +84,7 @@ private:
 
 void myGraphicsScene::insert_object_by_layer(object_data* object)
 {
+    settle_list();
     const quint8 layer = object->layerfrom;
     qsizetype at = objects.size();
     if (layer_order_intact) {
@@ -105,6 +111,7 @@ void myGraphicsScene::insert_object_by_layer(object_data* object)
 
 void myGraphicsScene::remove_object(object_data* object)
 {
+    settle_list();
     for (qsizetype i = objects.size() - 1; i >= 0; --i) {
         if (objects.at(i) == object) {
             objects.removeAt(i);
@@ -115,6 +122,7 @@ void myGraphicsScene::remove_object(object_data* object)
 
 void myGraphicsScene::remove_objects(const QSet<object_data*>& gone)
 {
+    settle_list();
     if (gone.isEmpty())
         return;
     // One pass; the positions that went are noted from the last down, so
@@ -133,6 +141,10 @@ void myGraphicsScene::remove_objects(const QSet<object_data*>& gone)
     if (went.empty())
         return;
     objects.resize(kept);
+    if (went.size() > most_named_edits) {
+        journal.lose_track();
+        return;
+    }
     for (auto w = went.rbegin(); w != went.rend(); ++w)
         journal.add(change_journal::entry::object_list_edit(w->second, int(w->first), false));
 }
@@ -144,14 +156,12 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
     // merge of the list with the new objects sorted by layer, the listed
     // objects first where layers are equal.  Any other list, and a few
     // objects, take the inserts one by one.
+    settle_list();
     if (added.size() <= few_inserts) {
         for (object_data* object : added)
             insert_object_by_layer(object);
         return;
     }
-    for (object_data* object : added)
-        journal.adopt(object);
-    journal.lose_track();
     bool ordered = true;
     for (qsizetype i = 0; ordered && i < objects.size(); ++i) {
         prefetch_ahead(objects, i);
@@ -164,9 +174,8 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
             insert_object_by_layer(object);
         return;
     }
-    const auto higher_layer = [](const object_data* a, const object_data* b) {
-        return a->layerfrom > b->layerfrom;
-    };
+    for (object_data* object : added)
+        journal.adopt(object);
     // Sorted by counting: one bucket per layer value, highest first, each in
     // the order given.
     qsizetype next[256] = {};
@@ -181,19 +190,69 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
     QList<object_data*> incoming(added.size());
     for (object_data* object : added)
         incoming[next[object->layerfrom]++] = object;
-    if (objects.isEmpty()) {
-        objects.swap(incoming);
-        return;
-    }
+    // The stable merge, the listed objects first where layers are equal;
+    // where the new ones land is noted for the journal.
+    const bool named = std::size_t(added.size()) <= most_named_edits;
+    std::vector<int> landed;
     QList<object_data*> merged;
     merged.reserve(objects.size() + incoming.size());
-    std::merge(objects.cbegin(), objects.cend(), incoming.cbegin(), incoming.cend(),
-               std::back_inserter(merged), higher_layer);
+    object_data** listed = objects.data();
+    const qsizetype listed_count = objects.size();
+    qsizetype i = 0;
+    for (object_data* object : std::as_const(incoming)) {
+        while (i < listed_count && listed[i]->layerfrom >= object->layerfrom)
+            merged.append(listed[i++]);
+        if (named)
+            landed.push_back(int(merged.size()));
+        merged.append(object);
+    }
+    while (i < listed_count)
+        merged.append(listed[i++]);
     objects.swap(merged);
+    if (!named) {
+        journal.lose_track();
+        return;
+    }
+    // In ascending order each insert lands where the list ends up holding
+    // it: whatever comes before it is in by then.
+    for (const int p : landed)
+        journal.add(change_journal::entry::object_list_edit(objects.at(p), p, true));
+}
+
+void myGraphicsScene::insert_objects_later(const QList<object_data*>& added)
+{
+    if (!later_out_.isEmpty())
+        settle_list();
+    for (object_data* object : added)
+        journal.adopt(object);
+    later_in_.append(added);
+}
+
+void myGraphicsScene::remove_objects_later(const QList<object_data*>& gone)
+{
+    if (!later_in_.isEmpty())
+        settle_list();
+    for (object_data* object : gone)
+        later_out_.insert(object);
+}
+
+void myGraphicsScene::settle_list()
+{
+    if (list_settled())
+        return;
+    // Taken off first, so that the edits below find nothing left to settle.
+    const QSet<object_data*> out = std::exchange(later_out_, {});
+    const QList<object_data*> in = std::exchange(later_in_, {});
+    if (!out.isEmpty())
+        remove_objects(out);
+    if (!in.isEmpty())
+        insert_objects_by_layer(in);
 }
 
 void myGraphicsScene::delete_all_objects()
 {
+    // What is on its way out belongs to the commands that took it.
+    settle_list();
     for (object_data* object : std::as_const(objects))
         delete object;  // null entries are harmless here
     objects.clear();
@@ -211,6 +270,7 @@ void myGraphicsScene::objects_replaced()
 
 void myGraphicsScene::rebuild_layer_index()
 {
+    settle_list();
     for (int l = 0; l < layer_count; ++l) {
         layer_first[l] = -1;
         layer_last[l] = -2;
@@ -374,6 +434,7 @@ void myGraphicsScene::follow_list_edits(const std::vector<const change_journal::
 
 void myGraphicsScene::update_layer_index()
 {
+    settle_list();
     if (indexed_ == journal.end() && indexed_order_ == layer_order_intact)
         return;
     std::vector<const change_journal::entry*> journal_edits, journal_boxes;

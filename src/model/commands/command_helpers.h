@@ -3,6 +3,7 @@
 // src/model/commands includes it.
 #pragma once
 
+#include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "model/documents.h"
 #include "model/records.h"
@@ -20,6 +21,14 @@ inline void mark_view(bool selection, bool ratsnest, bool moving_nodes)
         current_view->ratsnest_dirty = 1;
     if (moving_nodes)
         current_view->moving_nodes_dirty = 1;
+}
+
+// Applies the scene's deferred list edits (add_footprint's) before a
+// command reads or edits current_scene's list.
+inline void settle_lists()
+{
+    if (current_scene != nullptr)
+        current_scene->settle_list();
 }
 
 // Pins, pads, vias, ports and powers sit on their first node.
