@@ -61,23 +61,65 @@ void follow_removal(std::vector<Entry>& fresh, int p)
     }
 }
 
-// Whether a record of a long list is one of those in `gone`: a few are
-// told apart by a bit test first, more by the set alone.
+// Whether a record of a long list is one of those given: a few are told
+// apart by a bit test first, more by one probe of an open-addressed table
+// of at least twice their number of slots (a pass over a long list makes
+// one look-up per listed record, and the table stays small and flat).
 template <typename Pointer>
 class gone_test {
     using record = std::remove_const_t<std::remove_pointer_t<Pointer>>;
 
 public:
-    explicit gone_test(const QSet<Pointer>& gone) : gone_(gone)
+    template <typename Iterator>
+    gone_test(Iterator first, Iterator last)
     {
-        if (gone.size() <= 16)
-            few_ = record_set<record>(std::vector<const record*>(gone.cbegin(), gone.cend()));
+        const std::size_t count = std::size_t(std::distance(first, last));
+        if (count <= 16) {
+            few_ = record_set<record>(std::vector<const record*>(first, last));
+            return;
+        }
+        int bits = 5;
+        while ((std::size_t(1) << bits) < 2 * count)
+            ++bits;
+        shift_ = 64 - bits;
+        slots_.assign(std::size_t(1) << bits, nullptr);
+        for (; first != last; ++first) {
+            const record* p = *first;
+            if (p == nullptr) {
+                null_gone_ = true;
+                continue;
+            }
+            std::size_t at = slot_of(p);
+            while (slots_[at] != nullptr && slots_[at] != p)
+                at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = p;
+        }
     }
-    bool operator()(Pointer p) const { return few_.empty() ? gone_.contains(p) : few_.contains(p); }
+    bool operator()(Pointer p) const
+    {
+        if (slots_.empty())
+            return few_.contains(p);
+        if (p == nullptr)
+            return null_gone_;
+        for (std::size_t at = slot_of(p);; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at] == p)
+                return true;
+            if (slots_[at] == nullptr)
+                return false;
+        }
+    }
 
 private:
-    const QSet<Pointer>& gone_;
+    std::size_t slot_of(const record* p) const
+    {
+        return std::size_t(
+            (std::uint64_t(reinterpret_cast<std::uintptr_t>(p)) * 0x9e3779b97f4a7c15ull) >> shift_);
+    }
+
     record_set<record> few_;
+    std::vector<const record*> slots_;
+    int shift_ = 64;
+    bool null_gone_ = false;
 };
 
 }  // namespace
@@ -120,15 +162,17 @@ void myGraphicsScene::remove_object(object_data* object)
     }
 }
 
-void myGraphicsScene::remove_objects(const QSet<object_data*>& gone)
+namespace {
+
+// Takes every listed object that is_gone names out of the scene's list in
+// one pass, and tells the journal.
+void take_gone_objects(myGraphicsScene& scene, const gone_test<object_data*>& is_gone)
 {
-    settle_list();
-    if (gone.isEmpty())
-        return;
-    // One pass; the positions that went are noted from the last down, so
-    // that each is the position in the list as the earlier ones left it.
+    QList<object_data*>& objects = scene.objects;
+    change_journal& journal = scene.journal;
+    // The positions that went are noted from the last down, so that each is
+    // the position in the list as the earlier ones left it.
     std::vector<std::pair<qsizetype, object_data*>> went;
-    const gone_test<object_data*> is_gone(gone);
     qsizetype kept = 0;
     object_data** listed = objects.data();
     for (qsizetype i = 0; i < objects.size(); ++i) {
@@ -147,6 +191,15 @@ void myGraphicsScene::remove_objects(const QSet<object_data*>& gone)
     }
     for (auto w = went.rbegin(); w != went.rend(); ++w)
         journal.add(change_journal::entry::object_list_edit(w->second, int(w->first), false));
+}
+
+}  // namespace
+
+void myGraphicsScene::remove_objects(const QSet<object_data*>& gone)
+{
+    settle_list();
+    if (!gone.isEmpty())
+        take_gone_objects(*this, gone_test<object_data*>(gone.cbegin(), gone.cend()));
 }
 
 void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
@@ -221,7 +274,7 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
 
 void myGraphicsScene::insert_objects_later(const QList<object_data*>& added)
 {
-    if (!later_out_.isEmpty())
+    if (!later_out_.empty())
         settle_list();
     for (object_data* object : added)
         journal.adopt(object);
@@ -232,8 +285,7 @@ void myGraphicsScene::remove_objects_later(const QList<object_data*>& gone)
 {
     if (!later_in_.isEmpty())
         settle_list();
-    for (object_data* object : gone)
-        later_out_.insert(object);
+    later_out_.insert(later_out_.end(), gone.cbegin(), gone.cend());
 }
 
 void myGraphicsScene::settle_list()
@@ -241,10 +293,10 @@ void myGraphicsScene::settle_list()
     if (list_settled())
         return;
     // Taken off first, so that the edits below find nothing left to settle.
-    const QSet<object_data*> out = std::exchange(later_out_, {});
+    const std::vector<object_data*> out = std::exchange(later_out_, {});
     const QList<object_data*> in = std::exchange(later_in_, {});
-    if (!out.isEmpty())
-        remove_objects(out);
+    if (!out.empty())
+        take_gone_objects(*this, gone_test<object_data*>(out.cbegin(), out.cend()));
     if (!in.isEmpty())
         insert_objects_by_layer(in);
 }
@@ -509,7 +561,7 @@ void myGraphicsView::remove_nodes(const QSet<const node_data*>& gone)
     // One pass; the positions that went are noted from the last down, so
     // that each is the position in the list as the earlier ones left it.
     std::vector<std::pair<int, node_data*>> went;
-    const gone_test<const node_data*> is_gone(gone);
+    const gone_test<const node_data*> is_gone(gone.cbegin(), gone.cend());
     qsizetype kept = 0;
     node_data** listed = nodes.data();
     for (qsizetype i = 0; i < nodes.size(); ++i) {

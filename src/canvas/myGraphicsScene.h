@@ -66,7 +66,7 @@ public:
     void insert_objects_later(const QList<object_data*>& added);
     void remove_objects_later(const QList<object_data*>& gone);
     void settle_list();
-    bool list_settled() const { return later_in_.isEmpty() && later_out_.isEmpty(); }
+    bool list_settled() const { return later_in_.isEmpty() && later_out_.empty(); }
     // After objects was changed other than through the methods above (or a
     // listed object's layer changed in place): marks every listed object as
     // this scene's and tells the journal it lost track.
@@ -144,7 +144,7 @@ private:
     // The deferred edits not yet applied: objects to put in, in the order
     // they came, or objects to take out (never both).
     QList<object_data*> later_in_;
-    QSet<object_data*> later_out_;
+    std::vector<object_data*> later_out_;
 
     // The journal's cursor at the last update of the index.
     quint64 indexed_ = 0;
