@@ -538,6 +538,7 @@ void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted, std
 
 void myGraphicsView::append_node(node_data* node)
 {
+    settle_nodes();
     nodes.append(node);
     doc_scene->journal.adopt(node);
     doc_scene->journal.add(
@@ -546,6 +547,7 @@ void myGraphicsView::append_node(node_data* node)
 
 void myGraphicsView::remove_node(node_data* node)
 {
+    settle_nodes();
     for (qsizetype i = nodes.size() - 1; i >= 0; --i) {
         if (nodes.at(i) != node)
             continue;
@@ -554,14 +556,17 @@ void myGraphicsView::remove_node(node_data* node)
     }
 }
 
-void myGraphicsView::remove_nodes(const QSet<const node_data*>& gone)
+namespace {
+
+// Takes every listed node that is_gone names out of the view's list in one
+// pass, and tells the journal.
+void take_gone_nodes(myGraphicsView& view, const gone_test<const node_data*>& is_gone)
 {
-    if (gone.isEmpty())
-        return;
-    // One pass; the positions that went are noted from the last down, so
-    // that each is the position in the list as the earlier ones left it.
+    QList<node_data*>& nodes = view.nodes;
+    change_journal& journal = view.doc_scene->journal;
+    // The positions that went are noted from the last down, so that each is
+    // the position in the list as the earlier ones left it.
     std::vector<std::pair<int, node_data*>> went;
-    const gone_test<const node_data*> is_gone(gone.cbegin(), gone.cend());
     qsizetype kept = 0;
     node_data** listed = nodes.data();
     for (qsizetype i = 0; i < nodes.size(); ++i) {
@@ -574,8 +579,31 @@ void myGraphicsView::remove_nodes(const QSet<const node_data*>& gone)
     if (went.empty())
         return;
     nodes.resize(kept);
+    if (went.size() > most_named_edits) {
+        journal.lose_track();
+        return;
+    }
     for (auto w = went.rbegin(); w != went.rend(); ++w)
-        doc_scene->journal.add(change_journal::entry::node_list_edit(w->second, w->first, false));
+        journal.add(change_journal::entry::node_list_edit(w->second, w->first, false));
+}
+
+}  // namespace
+
+void myGraphicsView::remove_nodes(const QSet<const node_data*>& gone)
+{
+    settle_nodes();
+    if (!gone.isEmpty())
+        take_gone_nodes(*this, gone_test<const node_data*>(gone.cbegin(), gone.cend()));
+}
+
+void myGraphicsView::remove_node_later(node_data* node) { nodes_later_out.push_back(node); }
+
+void myGraphicsView::settle_nodes()
+{
+    if (nodes_later_out.empty())
+        return;
+    const std::vector<node_data*> out = std::exchange(nodes_later_out, {});
+    take_gone_nodes(*this, gone_test<const node_data*>(out.cbegin(), out.cend()));
 }
 
 void myGraphicsView::nodes_replaced()
@@ -613,6 +641,7 @@ void myGraphicsView::follow_node_edits(const std::vector<const change_journal::e
 
 void myGraphicsView::update_node_index()
 {
+    settle_nodes();
     const change_journal& journal = doc_scene->journal;
     if (nodes_indexed == journal.end())
         return;
@@ -658,6 +687,7 @@ void myGraphicsView::update_node_index()
 
 QList<node_data*> remove_orphan_nodes(myGraphicsView* view)
 {
+    view->settle_nodes();
     view->moving_nodes.clear();
     // Each dropped record once, in list order; the list loses them in one
     // pass.

@@ -88,6 +88,7 @@ myGraphicsView::myGraphicsView(const QString& name_, bool is_schematic_, myGraph
     // Connected first, so that whoever follows a step of the stack reads
     // the list as the step left it.
     connect(&undo_stack, &QUndoStack::indexChanged, this, [this] {
+        settle_nodes();
         if (doc_scene != nullptr)
             doc_scene->settle_list();
     });

@@ -23,10 +23,13 @@ inline void mark_view(bool selection, bool ratsnest, bool moving_nodes)
         current_view->moving_nodes_dirty = 1;
 }
 
-// Applies the scene's deferred list edits (add_footprint's) before a
-// command reads or edits current_scene's list.
+// Applies the deferred list edits of the scene and of the view's nodes
+// (those of add_footprint, and the removals of the add commands' undo)
+// before a command reads or edits the lists.
 inline void settle_lists()
 {
+    if (current_view != nullptr)
+        current_view->settle_nodes();
     if (current_scene != nullptr)
         current_scene->settle_list();
 }

@@ -43,10 +43,11 @@ void add_object::redo()
 
 void add_object::undo()
 {
-    settle_lists();
+    // The undo of a paste takes out one object after another: the list
+    // loses them in one pass when it settles.
     detach_from_nodes(object, displaced_terminal);
     displaced_terminal = nullptr;
-    current_scene->remove_object(object);
+    current_scene->remove_objects_later({object});
     mark_view(true, true, false);
 }
 
@@ -64,8 +65,7 @@ void add_node::redo()
 
 void add_node::undo()
 {
-    settle_lists();
-    current_view->remove_node(node);
+    current_view->remove_node_later(node);
     current_view->moving_nodes.removeAll(node);
     mark_view(true, false, false);
 }
@@ -85,10 +85,8 @@ void add_component::redo()
 
 void add_component::undo()
 {
-    settle_lists();
     current_view->components.removeAll(component);
-    for (object_data* member : component->objects)
-        current_scene->remove_object(member);
+    current_scene->remove_objects_later(component->objects);
     mark_view(true, true, false);
 }
 

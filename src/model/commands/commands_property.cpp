@@ -301,6 +301,8 @@ void add_footprint::undo()
     else
         components.removeAll(footprint);
     current_scene->remove_objects_later(footprint->objects);
+    // The tail is read as the node list stands.
+    current_view->settle_nodes();
     QList<node_data*>& listed = current_view->nodes;
     const qsizetype count = nodes.size();
     if (listed.size() >= count

@@ -583,7 +583,7 @@ private slots:
     // edits (steps: u undo, r redo, i undo all, I redo all at once through
     // the stack's index, w a track pushed on the board, d the first
     // footprint and the board's first track deleted and the delete undone,
-    // o a track pushed in a second document).  Whenever
+    // o a track pushed in a second document, p nodes and tracks pasted).  Whenever
     // the stack comes back to a step, every record and list is as it was
     // there; the board with the footprints lists its objects as one
     // insert_object_by_layer each would; and the look-ups that follow the
@@ -600,6 +600,8 @@ private slots:
         QTest::newRow("three, a footprint deleted") << 3 << false << "urdu";
         QTest::newRow("three, all at once through the index") << 3 << true << "wiIiI";
         QTest::newRow("three, a second document between") << 3 << false << "ouorourr";
+        QTest::newRow("three, pastes undone and redone") << 3 << false << "pururpuuurrr";
+        QTest::newRow("three, a paste after the undo") << 3 << true << "upuuiI";
         QTest::newRow("twelve (more than the readers follow)") << 12 << false << "uruwuurr";
         QTest::newRow("twelve, a new edit after the undo") << 12 << true << "uwuriI";
     }
@@ -653,8 +655,8 @@ private slots:
         std::map<int, QStringList> seen;
         const auto arrive = [&](const char* where) {
             // Nothing may wait for a reader to settle it after a step.
-            if (!board.scene->list_settled())
-                return QString("%1: the list waits to be settled").arg(where);
+            if (!board.scene->list_settled() || !board.view->nodes_settled())
+                return QString("%1: the lists wait to be settled").arg(where);
             const QString failure = readers_failure(board);
             if (!failure.isEmpty())
                 return QString("%1: %2").arg(where, failure);
@@ -730,6 +732,24 @@ private slots:
                 seen.erase(seen.upper_bound(stack.index()), seen.end());
                 stack.push(track(board, a, b, 2000 * stack.index()));
                 break;
+            case 'p': {
+                // As a paste: new nodes, then tracks among them and to the
+                // board, in one macro.
+                seen.erase(seen.upper_bound(stack.index()), seen.end());
+                if (stack.index() == 0)
+                    brought.clear();
+                stack.beginMacro("Paste");
+                QList<node_data*> pasted;
+                for (int i = 0; i < 3; ++i) {
+                    pasted.append(board.loose_node(-40000 + 20000 * i, 40000));
+                    stack.push(new add_node(pasted.last()));
+                }
+                stack.push(track(board, pasted[0], pasted[1], 40000));
+                stack.push(track(board, pasted[1], pasted[2], 40000));
+                stack.push(track(board, pasted[2], a, 20000));
+                stack.endMacro();
+                break;
+            }
             case 'd':
                 // Deleted and undone: the footprint comes back at the ends of
                 // the lists, which is the board from then on (a redo of the
