@@ -3,7 +3,7 @@
 // netlist is built, every footprint is read from the starter library, added,
 // lined up and given its pad nets, the board nets and the ratsnest are
 // rebuilt.  Beside it, the time to open the same project from its file, and
-// a second run once the board matches, and the undo of the update.
+// a second run once the board matches, and the undo and redo of the update.
 // Pins are wired in chains of eight components per pin number, and every
 // tenth component has a ground symbol on its pin 4.
 //
@@ -196,10 +196,26 @@ void BM_undo_update_netlist(benchmark::State& state)
     main_window->close_all_documents();
 }
 
+// And its redo: every footprint comes back onto the board in one step.
+void BM_redo_update_netlist(benchmark::State& state)
+{
+    rounds_on_project(
+        state,
+        [] {
+            main_window->documents_update_netlist();
+            board_view->undo_stack.undo();
+        },
+        [] { board_view->undo_stack.redo(); });
+    if (board_view != nullptr)
+        state.counters["footprints"] = board_view->components.size();
+    main_window->close_all_documents();
+}
+
 BENCHMARK(BM_open)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_update_netlist)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_update_matching_board)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_undo_update_netlist)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_redo_update_netlist)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

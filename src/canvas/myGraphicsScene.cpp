@@ -5,6 +5,7 @@
 #include <iterator>
 #include <numeric>
 #include <type_traits>
+#include <utility>
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
@@ -31,6 +32,10 @@ namespace {
 // Up to this many objects go into the list one by one (and are followed
 // by the index) rather than in one merge over the whole list.
 constexpr qsizetype few_inserts = 8;
+// Up to this many objects that went into the list or left it in one pass
+// are told to the journal one by one; more make its readers build afresh
+// (which they would do anyway, past a few dozen edits).
+constexpr std::size_t most_named_edits = 1024;
 
 // The entries that went into a list while its edits are followed, each with
 // its position as the later edits leave it: an insert at p moves those from
@@ -56,29 +61,72 @@ void follow_removal(std::vector<Entry>& fresh, int p)
     }
 }
 
-// Whether a record of a long list is one of those in `gone`: a few are
-// told apart by a bit test first, more by the set alone.
+// Whether a record of a long list is one of those given: a few are told
+// apart by a bit test first, more by one probe of an open-addressed table
+// of at least twice their number of slots (a pass over a long list makes
+// one look-up per listed record, and the table stays small and flat).
 template <typename Pointer>
 class gone_test {
     using record = std::remove_const_t<std::remove_pointer_t<Pointer>>;
 
 public:
-    explicit gone_test(const QSet<Pointer>& gone) : gone_(gone)
+    template <typename Iterator>
+    gone_test(Iterator first, Iterator last)
     {
-        if (gone.size() <= 16)
-            few_ = record_set<record>(std::vector<const record*>(gone.cbegin(), gone.cend()));
+        const std::size_t count = std::size_t(std::distance(first, last));
+        if (count <= 16) {
+            few_ = record_set<record>(std::vector<const record*>(first, last));
+            return;
+        }
+        int bits = 5;
+        while ((std::size_t(1) << bits) < 2 * count)
+            ++bits;
+        shift_ = 64 - bits;
+        slots_.assign(std::size_t(1) << bits, nullptr);
+        for (; first != last; ++first) {
+            const record* p = *first;
+            if (p == nullptr) {
+                null_gone_ = true;
+                continue;
+            }
+            std::size_t at = slot_of(p);
+            while (slots_[at] != nullptr && slots_[at] != p)
+                at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = p;
+        }
     }
-    bool operator()(Pointer p) const { return few_.empty() ? gone_.contains(p) : few_.contains(p); }
+    bool operator()(Pointer p) const
+    {
+        if (slots_.empty())
+            return few_.contains(p);
+        if (p == nullptr)
+            return null_gone_;
+        for (std::size_t at = slot_of(p);; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at] == p)
+                return true;
+            if (slots_[at] == nullptr)
+                return false;
+        }
+    }
 
 private:
-    const QSet<Pointer>& gone_;
+    std::size_t slot_of(const record* p) const
+    {
+        return std::size_t(
+            (std::uint64_t(reinterpret_cast<std::uintptr_t>(p)) * 0x9e3779b97f4a7c15ull) >> shift_);
+    }
+
     record_set<record> few_;
+    std::vector<const record*> slots_;
+    int shift_ = 64;
+    bool null_gone_ = false;
 };
 
 }  // namespace
 
 void myGraphicsScene::insert_object_by_layer(object_data* object)
 {
+    settle_list();
     const quint8 layer = object->layerfrom;
     qsizetype at = objects.size();
     if (layer_order_intact) {
@@ -105,6 +153,7 @@ void myGraphicsScene::insert_object_by_layer(object_data* object)
 
 void myGraphicsScene::remove_object(object_data* object)
 {
+    settle_list();
     for (qsizetype i = objects.size() - 1; i >= 0; --i) {
         if (objects.at(i) == object) {
             objects.removeAt(i);
@@ -113,14 +162,17 @@ void myGraphicsScene::remove_object(object_data* object)
     }
 }
 
-void myGraphicsScene::remove_objects(const QSet<object_data*>& gone)
+namespace {
+
+// Takes every listed object that is_gone names out of the scene's list in
+// one pass, and tells the journal.
+void take_gone_objects(myGraphicsScene& scene, const gone_test<object_data*>& is_gone)
 {
-    if (gone.isEmpty())
-        return;
-    // One pass; the positions that went are noted from the last down, so
-    // that each is the position in the list as the earlier ones left it.
+    QList<object_data*>& objects = scene.objects;
+    change_journal& journal = scene.journal;
+    // The positions that went are noted from the last down, so that each is
+    // the position in the list as the earlier ones left it.
     std::vector<std::pair<qsizetype, object_data*>> went;
-    const gone_test<object_data*> is_gone(gone);
     qsizetype kept = 0;
     object_data** listed = objects.data();
     for (qsizetype i = 0; i < objects.size(); ++i) {
@@ -133,8 +185,21 @@ void myGraphicsScene::remove_objects(const QSet<object_data*>& gone)
     if (went.empty())
         return;
     objects.resize(kept);
+    if (went.size() > most_named_edits) {
+        journal.lose_track();
+        return;
+    }
     for (auto w = went.rbegin(); w != went.rend(); ++w)
         journal.add(change_journal::entry::object_list_edit(w->second, int(w->first), false));
+}
+
+}  // namespace
+
+void myGraphicsScene::remove_objects(const QSet<object_data*>& gone)
+{
+    settle_list();
+    if (!gone.isEmpty())
+        take_gone_objects(*this, gone_test<object_data*>(gone.cbegin(), gone.cend()));
 }
 
 void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
@@ -144,14 +209,12 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
     // merge of the list with the new objects sorted by layer, the listed
     // objects first where layers are equal.  Any other list, and a few
     // objects, take the inserts one by one.
+    settle_list();
     if (added.size() <= few_inserts) {
         for (object_data* object : added)
             insert_object_by_layer(object);
         return;
     }
-    for (object_data* object : added)
-        journal.adopt(object);
-    journal.lose_track();
     bool ordered = true;
     for (qsizetype i = 0; ordered && i < objects.size(); ++i) {
         prefetch_ahead(objects, i);
@@ -164,9 +227,8 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
             insert_object_by_layer(object);
         return;
     }
-    const auto higher_layer = [](const object_data* a, const object_data* b) {
-        return a->layerfrom > b->layerfrom;
-    };
+    for (object_data* object : added)
+        journal.adopt(object);
     // Sorted by counting: one bucket per layer value, highest first, each in
     // the order given.
     qsizetype next[256] = {};
@@ -181,19 +243,68 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
     QList<object_data*> incoming(added.size());
     for (object_data* object : added)
         incoming[next[object->layerfrom]++] = object;
-    if (objects.isEmpty()) {
-        objects.swap(incoming);
-        return;
-    }
+    // The stable merge, the listed objects first where layers are equal;
+    // where the new ones land is noted for the journal.
+    const bool named = std::size_t(added.size()) <= most_named_edits;
+    std::vector<int> landed;
     QList<object_data*> merged;
     merged.reserve(objects.size() + incoming.size());
-    std::merge(objects.cbegin(), objects.cend(), incoming.cbegin(), incoming.cend(),
-               std::back_inserter(merged), higher_layer);
+    object_data** listed = objects.data();
+    const qsizetype listed_count = objects.size();
+    qsizetype i = 0;
+    for (object_data* object : std::as_const(incoming)) {
+        while (i < listed_count && listed[i]->layerfrom >= object->layerfrom)
+            merged.append(listed[i++]);
+        if (named)
+            landed.push_back(int(merged.size()));
+        merged.append(object);
+    }
+    while (i < listed_count)
+        merged.append(listed[i++]);
     objects.swap(merged);
+    if (!named) {
+        journal.lose_track();
+        return;
+    }
+    // In ascending order each insert lands where the list ends up holding
+    // it: whatever comes before it is in by then.
+    for (const int p : landed)
+        journal.add(change_journal::entry::object_list_edit(objects.at(p), p, true));
+}
+
+void myGraphicsScene::insert_objects_later(const QList<object_data*>& added)
+{
+    if (!later_out_.empty())
+        settle_list();
+    for (object_data* object : added)
+        journal.adopt(object);
+    later_in_.append(added);
+}
+
+void myGraphicsScene::remove_objects_later(const QList<object_data*>& gone)
+{
+    if (!later_in_.isEmpty())
+        settle_list();
+    later_out_.insert(later_out_.end(), gone.cbegin(), gone.cend());
+}
+
+void myGraphicsScene::settle_list()
+{
+    if (list_settled())
+        return;
+    // Taken off first, so that the edits below find nothing left to settle.
+    const std::vector<object_data*> out = std::exchange(later_out_, {});
+    const QList<object_data*> in = std::exchange(later_in_, {});
+    if (!out.empty())
+        take_gone_objects(*this, gone_test<object_data*>(out.cbegin(), out.cend()));
+    if (!in.isEmpty())
+        insert_objects_by_layer(in);
 }
 
 void myGraphicsScene::delete_all_objects()
 {
+    // What is on its way out belongs to the commands that took it.
+    settle_list();
     for (object_data* object : std::as_const(objects))
         delete object;  // null entries are harmless here
     objects.clear();
@@ -211,6 +322,7 @@ void myGraphicsScene::objects_replaced()
 
 void myGraphicsScene::rebuild_layer_index()
 {
+    settle_list();
     for (int l = 0; l < layer_count; ++l) {
         layer_first[l] = -1;
         layer_last[l] = -2;
@@ -374,6 +486,7 @@ void myGraphicsScene::follow_list_edits(const std::vector<const change_journal::
 
 void myGraphicsScene::update_layer_index()
 {
+    settle_list();
     if (indexed_ == journal.end() && indexed_order_ == layer_order_intact)
         return;
     std::vector<const change_journal::entry*> journal_edits, journal_boxes;
@@ -425,6 +538,7 @@ void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted, std
 
 void myGraphicsView::append_node(node_data* node)
 {
+    settle_nodes();
     nodes.append(node);
     doc_scene->journal.adopt(node);
     doc_scene->journal.add(
@@ -433,6 +547,7 @@ void myGraphicsView::append_node(node_data* node)
 
 void myGraphicsView::remove_node(node_data* node)
 {
+    settle_nodes();
     for (qsizetype i = nodes.size() - 1; i >= 0; --i) {
         if (nodes.at(i) != node)
             continue;
@@ -441,14 +556,17 @@ void myGraphicsView::remove_node(node_data* node)
     }
 }
 
-void myGraphicsView::remove_nodes(const QSet<const node_data*>& gone)
+namespace {
+
+// Takes every listed node that is_gone names out of the view's list in one
+// pass, and tells the journal.
+void take_gone_nodes(myGraphicsView& view, const gone_test<const node_data*>& is_gone)
 {
-    if (gone.isEmpty())
-        return;
-    // One pass; the positions that went are noted from the last down, so
-    // that each is the position in the list as the earlier ones left it.
+    QList<node_data*>& nodes = view.nodes;
+    change_journal& journal = view.doc_scene->journal;
+    // The positions that went are noted from the last down, so that each is
+    // the position in the list as the earlier ones left it.
     std::vector<std::pair<int, node_data*>> went;
-    const gone_test<const node_data*> is_gone(gone);
     qsizetype kept = 0;
     node_data** listed = nodes.data();
     for (qsizetype i = 0; i < nodes.size(); ++i) {
@@ -461,8 +579,31 @@ void myGraphicsView::remove_nodes(const QSet<const node_data*>& gone)
     if (went.empty())
         return;
     nodes.resize(kept);
+    if (went.size() > most_named_edits) {
+        journal.lose_track();
+        return;
+    }
     for (auto w = went.rbegin(); w != went.rend(); ++w)
-        doc_scene->journal.add(change_journal::entry::node_list_edit(w->second, w->first, false));
+        journal.add(change_journal::entry::node_list_edit(w->second, w->first, false));
+}
+
+}  // namespace
+
+void myGraphicsView::remove_nodes(const QSet<const node_data*>& gone)
+{
+    settle_nodes();
+    if (!gone.isEmpty())
+        take_gone_nodes(*this, gone_test<const node_data*>(gone.cbegin(), gone.cend()));
+}
+
+void myGraphicsView::remove_node_later(node_data* node) { nodes_later_out.push_back(node); }
+
+void myGraphicsView::settle_nodes()
+{
+    if (nodes_later_out.empty())
+        return;
+    const std::vector<node_data*> out = std::exchange(nodes_later_out, {});
+    take_gone_nodes(*this, gone_test<const node_data*>(out.cbegin(), out.cend()));
 }
 
 void myGraphicsView::nodes_replaced()
@@ -500,6 +641,7 @@ void myGraphicsView::follow_node_edits(const std::vector<const change_journal::e
 
 void myGraphicsView::update_node_index()
 {
+    settle_nodes();
     const change_journal& journal = doc_scene->journal;
     if (nodes_indexed == journal.end())
         return;
@@ -545,6 +687,7 @@ void myGraphicsView::update_node_index()
 
 QList<node_data*> remove_orphan_nodes(myGraphicsView* view)
 {
+    view->settle_nodes();
     view->moving_nodes.clear();
     // Each dropped record once, in list order; the list loses them in one
     // pass.

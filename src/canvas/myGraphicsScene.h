@@ -49,6 +49,24 @@ public:
     void insert_objects_by_layer(const QList<object_data*>& added);
     // Deletes every listed object and empties the list.
     void delete_all_objects();
+
+    // Deferred list edits, for a run of undo commands that each put a few
+    // objects into a long list or take them out (the footprints of Update
+    // Netlist): each command hands its objects over here, and the list
+    // takes all of them in one pass when it settles, as the edits above one
+    // command at a time would have left it (insert_objects_by_layer for the
+    // objects put in, in the order given; remove_objects for those taken
+    // out).  Handing over the other kind settles first.
+    //
+    // The list settles in every list method above, in the index and its
+    // lookups, at the start of every other undo command, and
+    // after every step of the view's undo stack.  Whoever runs such a
+    // command otherwise (pushing it inside an open macro, or calling its
+    // redo or undo directly) calls settle_list() before reading objects.
+    void insert_objects_later(const QList<object_data*>& added);
+    void remove_objects_later(const QList<object_data*>& gone);
+    void settle_list();
+    bool list_settled() const { return later_in_.isEmpty() && later_out_.empty(); }
     // After objects was changed other than through the methods above (or a
     // listed object's layer changed in place): marks every listed object as
     // this scene's and tells the journal it lost track.
@@ -122,6 +140,11 @@ private:
     // Brings layer_boxes, layer_first and layer_last along with the list
     // edits of the journal since the index was last brought up to date;
     void follow_list_edits(const std::vector<const change_journal::entry*>& edits);
+
+    // The deferred edits not yet applied: objects to put in, in the order
+    // they came, or objects to take out (never both).
+    QList<object_data*> later_in_;
+    std::vector<object_data*> later_out_;
 
     // The journal's cursor at the last update of the index.
     quint64 indexed_ = 0;

@@ -85,6 +85,13 @@ myGraphicsView::myGraphicsView(const QString& name_, bool is_schematic_, myGraph
                                QWidget* parent)
     : QGraphicsView(scene, parent), doc_scene(scene)
 {
+    // Connected first, so that whoever follows a step of the stack reads
+    // the list as the step left it.
+    connect(&undo_stack, &QUndoStack::indexChanged, this, [this] {
+        settle_nodes();
+        if (doc_scene != nullptr)
+            doc_scene->settle_list();
+    });
     if (main_window) {
         connect(&undo_stack, &QUndoStack::canUndoChanged, main_window,
                 &win_main::edit_can_undo_changed);

@@ -526,6 +526,17 @@ public:
     void remove_node(node_data* node);
     void remove_nodes(const QSet<const node_data*>& gone);
     void nodes_replaced();
+    // A deferred remove_node, for a run of undo commands that each take a
+    // node out of a long list: the nodes leave it in one pass when it
+    // settles, as one remove_node each would have left it.  The list
+    // settles where the scene's list does (see
+    // myGraphicsScene::insert_objects_later), and in the node edits above
+    // and the node index.
+    void remove_node_later(node_data* node);
+    void settle_nodes();
+    bool nodes_settled() const { return nodes_later_out.empty(); }
+    // The nodes on their way out (only through the two above).
+    std::vector<node_data*> nodes_later_out;
     // Brings terminal_boxes along with the journal's node list edits.
     void follow_node_edits(const std::vector<const change_journal::entry*>& edits);
     // Selected free objects, selected components, and the nodes that move

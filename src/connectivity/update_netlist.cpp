@@ -31,7 +31,6 @@
 #include <QSet>
 #include <QStringList>
 #include <QUndoCommand>
-#include <memory>
 
 namespace {
 
@@ -255,11 +254,6 @@ void win_main::documents_update_netlist()
 
     // Missing footprints.
     QList<component_data*> added;
-    // Their objects, put into the scene in one merge after the last one.
-    QList<object_data*> added_objects;
-    // Their commands, which the macro's undo and redo take off the board and
-    // put back together.
-    const auto added_batch = std::make_shared<add_footprint::batch>();
     // Parts share footprint files: each is read once in this run.
     library_load_cache footprint_files(preview_loader);
     const QString library = QDir(pff_directory).canonicalPath();
@@ -333,11 +327,13 @@ void win_main::documents_update_netlist()
                 continue;
             }
             added.append(preview->components.first());
-            stack.push(new add_footprint(symbol, preview, &added_objects, added_batch));
+            stack.push(new add_footprint(symbol, preview));
             report.add_message(tr("Added %1.").arg(symbol->name), 'W');
         }
     }
-    board->doc_scene->insert_objects_by_layer(added_objects);
+    // The footprints' objects go into the list in one merge (pushed inside
+    // the macro, the commands leave that to the scene's next settling).
+    board->doc_scene->settle_list();
 
     connectivity::place_added_footprints(
         added, origin, extent, [board](int x, int y) { return board->nearest_grid_point(x, y); },

@@ -3,6 +3,7 @@
 // src/model/commands includes it.
 #pragma once
 
+#include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "model/documents.h"
 #include "model/records.h"
@@ -20,6 +21,17 @@ inline void mark_view(bool selection, bool ratsnest, bool moving_nodes)
         current_view->ratsnest_dirty = 1;
     if (moving_nodes)
         current_view->moving_nodes_dirty = 1;
+}
+
+// Applies the deferred list edits of the scene and of the view's nodes
+// (those of add_footprint, and the removals of the add commands' undo)
+// before a command reads or edits the lists.
+inline void settle_lists()
+{
+    if (current_view != nullptr)
+        current_view->settle_nodes();
+    if (current_scene != nullptr)
+        current_scene->settle_list();
 }
 
 // Pins, pads, vias, ports and powers sit on their first node.

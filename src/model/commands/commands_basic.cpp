@@ -31,6 +31,7 @@ add_object::add_object(object_data* object_) : object(object_) {}
 
 void add_object::redo()
 {
+    settle_lists();
     // A terminal placed on an existing node is attached here, so that undo
     // can detach it again.
     displaced_terminal = attach_to_nodes(object);
@@ -42,9 +43,11 @@ void add_object::redo()
 
 void add_object::undo()
 {
+    // The undo of a paste takes out one object after another: the list
+    // loses them in one pass when it settles.
     detach_from_nodes(object, displaced_terminal);
     displaced_terminal = nullptr;
-    current_scene->remove_object(object);
+    current_scene->remove_objects_later({object});
     mark_view(true, true, false);
 }
 
@@ -54,6 +57,7 @@ add_node::add_node(node_data* node_) : node(node_) {}
 
 void add_node::redo()
 {
+    settle_lists();
     current_view->append_node(node);
     current_view->moving_nodes.append(node);
     mark_view(true, false, false);
@@ -61,7 +65,7 @@ void add_node::redo()
 
 void add_node::undo()
 {
-    current_view->remove_node(node);
+    current_view->remove_node_later(node);
     current_view->moving_nodes.removeAll(node);
     mark_view(true, false, false);
 }
@@ -72,6 +76,7 @@ add_component::add_component(component_data* component_) : component(component_)
 
 void add_component::redo()
 {
+    settle_lists();
     current_view->components.append(component);
     for (object_data* member : component->objects)
         current_scene->insert_object_by_layer(member);
@@ -81,8 +86,7 @@ void add_component::redo()
 void add_component::undo()
 {
     current_view->components.removeAll(component);
-    for (object_data* member : component->objects)
-        current_scene->remove_object(member);
+    current_scene->remove_objects_later(component->objects);
     mark_view(true, true, false);
 }
 
@@ -92,6 +96,7 @@ move_obj::move_obj(int dx_, int dy_, object_data* object_) : object(object_), dx
 
 void move_obj::redo()
 {
+    settle_lists();
     translate_object(object, dx, dy);
     set_object_selected(object, true);
     follow_object_translation(object, dx, dy);
@@ -110,6 +115,7 @@ void move_obj::redo()
 
 void move_obj::undo()
 {
+    settle_lists();
     dx = -dx;
     dy = -dy;
     redo();
@@ -124,6 +130,7 @@ move_comp::move_comp(int dx_, int dy_, component_data* component_)
 
 void move_comp::redo()
 {
+    settle_lists();
     component->anchorpoint += QPoint(dx, dy);
     for (object_data* member : component->objects) {
         translate_object(member, dx, dy);
@@ -137,6 +144,7 @@ void move_comp::redo()
 
 void move_comp::undo()
 {
+    settle_lists();
     dx = -dx;
     dy = -dy;
     redo();
@@ -151,6 +159,7 @@ connection_move_node::connection_move_node(int dx_, int dy_, node_data* node_)
 
 void connection_move_node::redo()
 {
+    settle_lists();
     node->point += QPoint(dx, dy);
     follow_node_translation(node, dx, dy);
     // Pads, vias and track ends move: what copper touches may change.
@@ -159,6 +168,7 @@ void connection_move_node::redo()
 
 void connection_move_node::undo()
 {
+    settle_lists();
     dx = -dx;
     dy = -dy;
     redo();
@@ -173,12 +183,14 @@ pol_move_node::pol_move_node(int dx_, int dy_, object_data* object_, int index_)
 
 void pol_move_node::redo()
 {
+    settle_lists();
     object->points[index] += QPoint(dx, dy);
     update_object_geometry(object);
 }
 
 void pol_move_node::undo()
 {
+    settle_lists();
     dx = -dx;
     dy = -dy;
     redo();
@@ -195,6 +207,7 @@ rotate_obj::rotate_obj(int cx_, int cy_, object_data* object_, quint8 direction_
 
 void rotate_obj::redo()
 {
+    settle_lists();
     rotate_object(object, cx, cy, direction == 1);
     set_object_selected(object, true);
     update_object_geometry(object);
@@ -203,6 +216,7 @@ void rotate_obj::redo()
 
 void rotate_obj::undo()
 {
+    settle_lists();
     direction ^= 1;
     redo();
     direction ^= 1;
@@ -215,6 +229,7 @@ rotate_comp::rotate_comp(int cx_, int cy_, component_data* component_, quint8 di
 
 void rotate_comp::redo()
 {
+    settle_lists();
     component->anchorpoint = rotate_point(component->anchorpoint, cx, cy, direction == 1);
     for (object_data* member : component->objects) {
         rotate_object(member, cx, cy, direction == 1);
@@ -227,6 +242,7 @@ void rotate_comp::redo()
 
 void rotate_comp::undo()
 {
+    settle_lists();
     direction ^= 1;
     redo();
     direction ^= 1;
@@ -239,6 +255,7 @@ rotate_node::rotate_node(int cx_, int cy_, node_data* node_, quint8 direction_)
 
 void rotate_node::redo()
 {
+    settle_lists();
     node->point = rotate_point(node->point, cx, cy, direction == 1);
     update_wires(node);
     update_terminal(node);
@@ -246,6 +263,7 @@ void rotate_node::redo()
 
 void rotate_node::undo()
 {
+    settle_lists();
     direction ^= 1;
     redo();
     direction ^= 1;
@@ -260,6 +278,7 @@ mirror_obj::mirror_obj(int cx_, int cy_, object_data* object_, quint8 axis_)
 
 void mirror_obj::redo()
 {
+    settle_lists();
     mirror_object(object, cx, cy, axis == 1);
     set_object_selected(object, true);
     update_object_geometry(object);
@@ -275,6 +294,7 @@ mirror_comp::mirror_comp(int cx_, int cy_, component_data* component_, quint8 ax
 
 void mirror_comp::redo()
 {
+    settle_lists();
     component->anchorpoint = mirror_point(component->anchorpoint, cx, cy, axis == 1);
     for (object_data* member : component->objects) {
         mirror_object(member, cx, cy, axis == 1);
@@ -294,6 +314,7 @@ mirror_node::mirror_node(int cx_, int cy_, node_data* node_, quint8 axis_)
 
 void mirror_node::redo()
 {
+    settle_lists();
     node->point = mirror_point(node->point, cx, cy, axis == 1);
     update_wires(node);
     update_terminal(node);
@@ -307,6 +328,7 @@ select_obj::select_obj(object_data* object_) : object(object_) {}
 
 void select_obj::redo()
 {
+    settle_lists();
     set_object_selected(object, true);
     mark_view(false, false, true);
 }

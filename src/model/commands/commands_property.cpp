@@ -1,4 +1,5 @@
 #include "model/commands/commands_property.h"
+#include "model/commands/command_helpers.h"
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
@@ -10,6 +11,8 @@
 
 #include <QObject>
 #include <QSet>
+
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -57,6 +60,7 @@ change_obj_prop::change_obj_prop(object_data* object_, const win_object_prop* di
 
 void change_obj_prop::redo()
 {
+    command_helpers::settle_lists();
     std::swap(penwidth, object->penwidth);
     object->fill = trade_flag(fill, object->fill);
     object->text.swap(text);
@@ -98,6 +102,7 @@ change_component_prop::change_component_prop(const win_component_prop* dialog)
 
 void change_component_prop::redo()
 {
+    command_helpers::settle_lists();
     const bool in_project = file_type == file_types::project;
     std::swap(alias, component->alias);
     std::swap(value, component->value);
@@ -144,6 +149,7 @@ change_page_and_labelling::change_page_and_labelling(const page_labelling& value
 
 void change_page_and_labelling::redo()
 {
+    command_helpers::settle_lists();
     std::swap(page_width, view->page_width);
     std::swap(page_height, view->page_height);
     const std::pair<object_data*, QString*> texts[] = {
@@ -171,6 +177,7 @@ change_wire_width::change_wire_width(object_data* object_, double width_)
 
 void change_wire_width::redo()
 {
+    command_helpers::settle_lists();
     std::swap(width, object->penwidth);
     set_object_selected(object, true);
     update_object_geometry(object);
@@ -198,6 +205,7 @@ change_component_ident_and_value::change_component_ident_and_value(component_dat
 
 void change_component_ident_and_value::redo()
 {
+    command_helpers::settle_lists();
     std::swap(ident, component->name);
     std::swap(value, component->value);
     update_ident_and_value(component);
@@ -220,6 +228,7 @@ quint8 change_footprint_side::opposite_layer(quint8 layer)
 
 void change_footprint_side::redo()
 {
+    command_helpers::settle_lists();
     const int cx = footprint->anchorpoint.x();
     const int cy = footprint->anchorpoint.y();
     for (object_data* member : footprint->objects) {
@@ -248,13 +257,10 @@ void change_footprint_side::undo() { redo(); }
 
 // ---- add_footprint ---------------------------------------------------------------------
 
-add_footprint::add_footprint(component_data* schematic_component_, myGraphicsView* preview,
-                             QList<object_data*>* held_, std::shared_ptr<batch> batch_of_commands)
+add_footprint::add_footprint(component_data* schematic_component_, myGraphicsView* preview)
     : footprint(preview->components.first()), schematic_component(schematic_component_),
-      nodes(preview->nodes), held(held_), shared(std::move(batch_of_commands))
+      nodes(preview->nodes)
 {
-    if (shared != nullptr)
-        shared->commands.append(this);
     footprint->name = schematic_component->name;
     footprint->value = schematic_component->value;
     footprint->footprintlink = schematic_component->footprintlink;
@@ -273,71 +279,41 @@ add_footprint::add_footprint(component_data* schematic_component_, myGraphicsVie
     preview->doc_scene->objects_replaced();
 }
 
-void add_footprint::put_on_board(const QList<add_footprint*>& commands, QList<object_data*>* held)
-{
-    QList<object_data*> members;
-    for (const add_footprint* command : commands) {
-        current_view->components.append(command->footprint);
-        members.append(command->footprint->objects);
-    }
-    if (held != nullptr)
-        held->append(members);
-    else
-        current_scene->insert_objects_by_layer(members);
-    for (const add_footprint* command : commands) {
-        current_view->nodes.append(command->nodes);
-        for (node_data* node : command->nodes)
-            current_scene->journal.adopt(node);
-    }
-    current_scene->journal.lose_track();
-    // The ident and value texts were laid out with the name and value the
-    // footprint had in its file.
-    for (const add_footprint* command : commands)
-        update_ident_and_value(command->footprint);
-    mark_view(false, true);
-}
-
-void add_footprint::take_off_board(const QList<add_footprint*>& commands)
-{
-    QSet<const component_data*> footprints;
-    QSet<object_data*> members;
-    QSet<const node_data*> gone_nodes;
-    for (const add_footprint* command : commands) {
-        footprints.insert(command->footprint);
-        for (object_data* member : command->footprint->objects)
-            members.insert(member);
-        for (const node_data* node : command->nodes)
-            gone_nodes.insert(node);
-    }
-    current_view->components.removeIf(
-        [&](const component_data* c) { return footprints.contains(c); });
-    current_scene->remove_objects(members);
-    current_view->nodes.removeIf([&](const node_data* n) { return gone_nodes.contains(n); });
-    current_scene->journal.lose_track();
-    mark_view(false, true);
-}
-
 void add_footprint::redo()
 {
-    if (held != nullptr) {
-        // The first redo, as the command is pushed.
-        put_on_board({this}, held);
-        held = nullptr;
-    } else if (shared == nullptr) {
-        put_on_board({this}, nullptr);
-    } else if (!shared->on_board) {
-        put_on_board(shared->commands, nullptr);
-    }
-    if (shared != nullptr)
-        shared->on_board = true;
+    current_view->components.append(footprint);
+    current_scene->insert_objects_later(footprint->objects);
+    for (node_data* node : std::as_const(nodes))
+        current_view->append_node(node);
+    // The ident and value texts were laid out with the name and value the
+    // footprint had in its file.
+    update_ident_and_value(footprint);
+    mark_view(false, true);
 }
 
 void add_footprint::undo()
 {
-    if (shared == nullptr) {
-        take_off_board({this});
-    } else if (shared->on_board) {
-        take_off_board(shared->commands);
-        shared->on_board = false;
+    // A record is listed once.  Undone after the commands pushed after it,
+    // the footprint and its nodes are the last of their lists.
+    QList<component_data*>& components = current_view->components;
+    if (!components.isEmpty() && components.constLast() == footprint)
+        components.removeLast();
+    else
+        components.removeAll(footprint);
+    current_scene->remove_objects_later(footprint->objects);
+    // The tail is read as the node list stands.
+    current_view->settle_nodes();
+    QList<node_data*>& listed = current_view->nodes;
+    const qsizetype count = nodes.size();
+    if (listed.size() >= count
+        && std::equal(listed.cend() - count, listed.cend(), nodes.cbegin())) {
+        for (qsizetype i = count - 1; i >= 0; --i) {
+            listed.removeLast();
+            current_scene->journal.add(
+                change_journal::entry::node_list_edit(nodes.at(i), int(listed.size()), false));
+        }
+    } else {
+        current_view->remove_nodes(QSet<const node_data*>(nodes.cbegin(), nodes.cend()));
     }
+    mark_view(false, true);
 }

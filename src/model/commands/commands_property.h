@@ -12,8 +12,6 @@
 #include <QUndoCommand>
 #include <QtGlobal>
 
-#include <memory>
-
 struct object_data;
 struct node_data;
 struct component_data;
@@ -164,36 +162,21 @@ private:
 // takes over the footprint, its objects and the preview's nodes: it empties
 // the preview's lists without freeing anything, and redo and undo put them
 // on and take them off current_view.  The preview must hold a component.
-// With held, the first redo appends the footprint's objects to it instead of
-// inserting them into the scene: the caller, adding many footprints, puts
-// them all in with one insert_objects_by_layer before anything reads the
-// scene's list (the list one insert each would give).  Later redos insert.
 //
-// Commands given one batch are pushed one after another inside one macro,
-// which undoes and redoes them together: the first of them to run after the
-// pushes takes all of their footprints off the board or puts them back, in
-// one pass over each list, and the others find nothing left to do.  The
-// lists come out as one command at a time would leave them.
+// Update Netlist pushes one for each footprint it adds, thousands in one
+// macro: so that neither the pushes nor the macro's undo and redo cost a
+// pass over the board each, the objects go into the scene's list and leave
+// it through the scene's deferred edits (see insert_objects_later), and the
+// footprint and its nodes, found at the ends of their lists when the
+// commands are undone in turn, are taken from there.
 class add_footprint : public QUndoCommand {
 public:
-    struct batch {
-        QList<add_footprint*> commands;
-        bool on_board = false;
-    };
-
-    add_footprint(component_data* schematic_component, myGraphicsView* preview,
-                  QList<object_data*>* held = nullptr,
-                  std::shared_ptr<batch> batch_of_commands = nullptr);
+    add_footprint(component_data* schematic_component, myGraphicsView* preview);
     void undo() override;
     void redo() override;
 
 private:
-    static void put_on_board(const QList<add_footprint*>& commands, QList<object_data*>* held);
-    static void take_off_board(const QList<add_footprint*>& commands);
-
     component_data* footprint;
     component_data* schematic_component;
     QList<node_data*> nodes;
-    QList<object_data*>* held;
-    std::shared_ptr<batch> shared;
 };

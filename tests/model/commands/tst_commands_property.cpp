@@ -10,11 +10,16 @@
 #include "dialogs/win_page.h"
 #include "dialogs/layout_size.h"
 #include "dialogs/layout_length.h"
+#include "canvas/view_queries.h"
+#include "connectivity/island_update.h"
+#include "model/commands/commands_basic.h"
 #include "model/commands/commands_property.h"
+#include "model/commands/commands_structural.h"
 
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
+#include <map>
 
 using namespace command_test;
 
@@ -53,6 +58,72 @@ component_data* make_footprint(command_document& doc, int x, int y)
     c->value = "10k";
     update_object_geometry(ident);
     return c;
+}
+
+// The list insert_object_by_layer leaves: before the first object of a
+// lower layer.
+void reference_insert(QList<object_data*>& list, object_data* object)
+{
+    qsizetype at = 0;
+    while (at < list.size() && list.at(at)->layerfrom >= object->layerfrom)
+        ++at;
+    list.insert(at, object);
+}
+
+// What a reader that follows the scene's journal must answer at least, for
+// a few areas over the footprints: every object and every node terminal
+// whose box meets the area, in ascending order; and the copper islands
+// numbered from the journal must be those numbered afresh.  Empty when all
+// holds.
+QString readers_failure(command_document& doc)
+{
+    const QList<QRect> areas{QRect(-60000, -60000, 120000, 120000),
+                             QRect(-12000, -2000, 5000, 4000), QRect(8000, 1000, 30000, 10000),
+                             QRect(30000, -20000, 40000, 40000), QRect(-100, -100, 200, 200)};
+    bool every_layer[layer_count + 1];
+    std::fill(std::begin(every_layer), std::end(every_layer), true);
+    const QList<object_data*>& objects = doc.scene->objects;
+    std::vector<int> found;
+    for (const QRect& area : areas) {
+        doc.scene->objects_meeting(area, every_layer, found);
+        if (!std::is_sorted(found.begin(), found.end())
+            || std::adjacent_find(found.begin(), found.end()) != found.end()
+            || (!found.empty() && (found.front() < 0 || found.back() >= objects.size())))
+            return QString("objects_meeting answers positions out of order or off the list");
+        for (int i = 0; i < objects.size(); ++i) {
+            if (object_rect(objects.at(i)).intersects(area)
+                && !std::binary_search(found.begin(), found.end(), i))
+                return QString("objects_meeting misses position %1").arg(i);
+        }
+        doc.view->update_node_index();
+        doc.view->terminal_boxes.find(area, QPoint(), found);
+        std::sort(found.begin(), found.end());
+        const QList<node_data*>& nodes = doc.view->nodes;
+        if (!found.empty() && (found.front() < 0 || found.back() >= nodes.size()))
+            return QString("the node index answers positions off the list");
+        for (int i = 0; i < nodes.size(); ++i) {
+            const object_data* terminal = nodes.at(i)->terminal;
+            if (terminal != nullptr && object_rect(terminal).intersects(area)
+                && !std::binary_search(found.begin(), found.end(), i))
+                return QString("the node index misses node %1").arg(i);
+        }
+    }
+    const connectivity::nearby_objects near = [&doc, &every_layer](const QRect& area,
+                                                                   std::vector<int>& out) {
+        doc.scene->objects_meeting(area, every_layer, out);
+    };
+    connectivity::update_copper_islands(doc.scene->islands, objects, doc.scene->journal, near);
+    QList<int> followed;
+    for (const object_data* object : objects)
+        followed.append(object->island);
+    connectivity::copper_islands fresh;
+    connectivity::update_copper_islands(fresh, objects, doc.scene->journal, nullptr);
+    QList<int> numbered;
+    for (const object_data* object : objects)
+        numbered.append(object->island);
+    if (followed != numbered)
+        return QString("the islands from the journal are not the islands numbered afresh");
+    return QString();
 }
 
 using scenario = std::function<QUndoCommand*(command_document&, command_snapshot&)>;
@@ -505,6 +576,210 @@ private slots:
         board.view->undo_stack.redo();
         QCOMPARE(board.view->components, QList<component_data*>{part});
         QCOMPARE(board.view->nodes.mid(2), part_nodes);
+    }
+
+    // Footprints pushed one command each inside one macro, as Update
+    // Netlist pushes them, then the macro undone and redone among other
+    // edits (steps: u undo, r redo, i undo all, I redo all at once through
+    // the stack's index, w a track pushed on the board, d the first
+    // footprint and the board's first track deleted and the delete undone,
+    // o a track pushed in a second document, p nodes and tracks pasted).  Whenever
+    // the stack comes back to a step, every record and list is as it was
+    // there; the board with the footprints lists its objects as one
+    // insert_object_by_layer each would; and the look-ups that follow the
+    // journal answer what the lists hold.
+    void footprints_of_one_macro_come_and_go_as_one_at_a_time_data()
+    {
+        QTest::addColumn<int>("footprints");
+        QTest::addColumn<bool>("track_in_macro");
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("one footprint") << 1 << false << "urur";
+        QTest::newRow("three, undo and redo") << 3 << false << "ururu";
+        QTest::newRow("three, a track in the macro") << 3 << true << "urur";
+        QTest::newRow("three, tracks around") << 3 << false << "wuuurrrwuu";
+        QTest::newRow("three, a footprint deleted") << 3 << false << "urdu";
+        QTest::newRow("three, all at once through the index") << 3 << true << "wiIiI";
+        QTest::newRow("three, a second document between") << 3 << false << "ouorourr";
+        QTest::newRow("three, pastes undone and redone") << 3 << false << "pururpuuurrr";
+        QTest::newRow("three, a paste after the undo") << 3 << true << "upuuiI";
+        QTest::newRow("twelve (more than the readers follow)") << 12 << false << "uruwuurr";
+        QTest::newRow("twelve, a new edit after the undo") << 12 << true << "uwuriI";
+    }
+
+    void footprints_of_one_macro_come_and_go_as_one_at_a_time()
+    {
+        QFETCH(int, footprints);
+        QFETCH(bool, track_in_macro);
+        QFETCH(QString, steps);
+
+        command_document sheet(true);
+        QList<component_data*> symbols;
+        for (int i = 0; i < footprints; ++i) {
+            component_data* symbol =
+                sheet.component({sheet.text(object_type::ident, 0, 0, normal)});
+            symbol->name = QString("R%1").arg(i + 1);
+            symbol->idstamp = i + 1;
+            symbols.append(symbol);
+        }
+        std::vector<std::unique_ptr<command_document>> previews;
+        for (int i = 0; i < footprints; ++i) {
+            previews.push_back(std::make_unique<command_document>(false));
+            make_footprint(*previews.back(), (i % 4) * 25000 - 30000, (i / 4) * 20000 - 20000);
+        }
+        command_document other(false);
+        node_data* other_a = other.node(0, 0);
+        node_data* other_b = other.node(9000, 0);
+        command_document board(false);
+        node_data* a = board.node(-50000, 0);
+        node_data* b = board.node(50000, 4000);
+        object_data* board_track = board.wire(a, b, copper_top);
+        board.text(object_type::text, 0, 30000, silk_top, "board");
+        board.chain(object_type::polygon, {{-70000, -70000}, {70000, -70000}, {0, 70000}},
+                    board_layer);
+        board.make_current();
+        QUndoStack& stack = board.view->undo_stack;
+        command_snapshot snap(board.view.get());
+        object_data* last_track = nullptr;
+        const auto track = [&last_track](command_document& doc, node_data* from, node_data* to,
+                                         int y) {
+            object_data* w = doc.loose_object(object_type::wire, copper_top);
+            last_track = w;
+            w->node1 = from;
+            w->node2 = to;
+            w->penwidth = 1000;
+            w->point1 = QPoint(0, y);
+            update_object_geometry(w);
+            return new add_object(w);
+        };
+        // What the stack's index stood for when the stack first came there.
+        std::map<int, QStringList> seen;
+        const auto arrive = [&](const char* where) {
+            // Nothing may wait for a reader to settle it after a step.
+            if (!board.scene->list_settled() || !board.view->nodes_settled())
+                return QString("%1: the lists wait to be settled").arg(where);
+            const QString failure = readers_failure(board);
+            if (!failure.isEmpty())
+                return QString("%1: %2").arg(where, failure);
+            const QStringList now = snap.take(false);
+            const auto known = seen.find(stack.index());
+            if (known == seen.end())
+                seen[stack.index()] = now;
+            else if (known->second != now) {
+                qsizetype line = 0;
+                while (line < now.size() && line < known->second.size()
+                       && now.at(line) == known->second.at(line))
+                    ++line;
+                return QString("%1: the board differs from the last time at step %2: %3 / %4")
+                    .arg(where)
+                    .arg(stack.index())
+                    .arg(known->second.value(line), now.value(line));
+            }
+            return QString();
+        };
+        QString failure = arrive("before");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        QList<object_data*> expected = board.scene->objects;
+        QList<component_data*> added;
+        // The records the macro brings: the footprints' (and its track's).
+        QSet<const void*> brought;
+        stack.beginMacro("Update Netlist");
+        for (int i = 0; i < footprints; ++i) {
+            added.append(previews[std::size_t(i)]->view->components.first());
+            brought.insert(added.last());
+            for (const object_data* member : added.last()->objects)
+                brought.insert(member);
+            for (const node_data* node : previews[std::size_t(i)]->view->nodes)
+                brought.insert(node);
+            stack.push(new add_footprint(symbols.at(i), previews[std::size_t(i)]->view.get()));
+            previews[std::size_t(i)]->hand_over(board);
+            for (object_data* member : added.last()->objects)
+                reference_insert(expected, member);
+        }
+        if (track_in_macro) {
+            // Its redo reads the list: the footprints are in by then.
+            stack.push(track(board, a, b, 100));
+            reference_insert(expected, last_track);
+            brought.insert(last_track);
+        }
+        board.scene->settle_list();
+        stack.endMacro();
+        QCOMPARE(board.scene->objects, expected);
+        failure = arrive("after the macro");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        // The undo of the macro alone takes the footprints' records out of
+        // the lists, and the rest keep their order.
+        const auto without_brought = [&brought](auto list) {
+            list.removeIf([&brought](const void* record) { return brought.contains(record); });
+            return list;
+        };
+        for (const QChar step : steps) {
+            const QString where = QString("step %1 of %2").arg(step).arg(steps);
+            // A push with the macro undone takes it off the stack.
+            if ((step == 'w' || step == 'd') && stack.index() == 0)
+                brought.clear();
+            const int index_before = stack.index();
+            const QList<object_data*> objects_before = board.scene->objects;
+            const QList<node_data*> nodes_before = board.view->nodes;
+            const QList<component_data*> components_before = board.view->components;
+            switch (step.toLatin1()) {
+            case 'u': stack.undo(); break;
+            case 'r': stack.redo(); break;
+            case 'i': stack.setIndex(0); break;
+            case 'I': stack.setIndex(stack.count()); break;
+            case 'w':
+                seen.erase(seen.upper_bound(stack.index()), seen.end());
+                stack.push(track(board, a, b, 2000 * stack.index()));
+                break;
+            case 'p': {
+                // As a paste: new nodes, then tracks among them and to the
+                // board, in one macro.
+                seen.erase(seen.upper_bound(stack.index()), seen.end());
+                if (stack.index() == 0)
+                    brought.clear();
+                stack.beginMacro("Paste");
+                QList<node_data*> pasted;
+                for (int i = 0; i < 3; ++i) {
+                    pasted.append(board.loose_node(-40000 + 20000 * i, 40000));
+                    stack.push(new add_node(pasted.last()));
+                }
+                stack.push(track(board, pasted[0], pasted[1], 40000));
+                stack.push(track(board, pasted[1], pasted[2], 40000));
+                stack.push(track(board, pasted[2], a, 20000));
+                stack.endMacro();
+                break;
+            }
+            case 'd':
+                // Deleted and undone: the footprint comes back at the ends of
+                // the lists, which is the board from then on (a redo of the
+                // macro after its undo puts the footprints back in their
+                // order again).
+                seen.erase(seen.upper_bound(stack.index()), seen.end());
+                board.view->clear_selection();
+                set_component_selected(added.first(), true);
+                set_object_selected(board_track, true);
+                board.view->collect_moving_nodes();
+                stack.push(new delete_selection);
+                stack.undo();
+                board.view->clear_selection();
+                seen.clear();
+                break;
+            case 'o':
+                other.make_current();
+                other.view->undo_stack.push(track(other, other_a, other_b, 0));
+                board.make_current();
+                break;
+            default: QFAIL("unknown step");
+            }
+            if (!brought.isEmpty() && index_before == 1 && stack.index() == 0) {
+                QCOMPARE(board.scene->objects, without_brought(objects_before));
+                QCOMPARE(board.view->nodes, without_brought(nodes_before));
+                QCOMPARE(board.view->components, without_brought(components_before));
+            }
+            failure = arrive(qPrintable(where));
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
     }
 
 private:
