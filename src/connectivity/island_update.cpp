@@ -159,6 +159,7 @@ private:
     std::vector<named_record> named_;
     std::vector<gone_copper> gone_;
     std::vector<object_data*> off_copper_;
+    std::vector<int> off_copper_positions_;  // their list positions, in order
     std::vector<moved_copper> moved_;
     // Labels: 0 .. highest stand for the old islands (what is left of
     // them), then one for each moved object and one for each piece that
@@ -240,8 +241,10 @@ bool island_update::classify()
         if (++at->found > 1 && at->listed)
             return false;
         if (!is_copper(o)) {
-            if (at->listed && o->island != -1)
+            if (at->listed && o->island != -1) {
                 off_copper_.push_back(o);
+                off_copper_positions_.push_back(i);
+            }
             continue;
         }
         if (at->listed) {
@@ -462,17 +465,41 @@ bool island_update::islands_unchanged() const
 
 void island_update::renumber()
 {
+    // The class of every label, found once.
+    std::vector<int> root(labels_.parent.size());
+    for (std::size_t label = 0; label < root.size(); ++label)
+        root[label] = labels_.find(int(label));
+    // The positions whose label is not their island field, in list order:
+    // the changed copper, the pieces, and (label -1) what went in off the
+    // copper, whose field may name any island.
+    std::vector<std::pair<int, int>> own;
+    own.reserve(moved_.size() + pieces_.size() + off_copper_positions_.size());
+    for (const moved_copper& m : moved_)
+        own.push_back({m.position, m.label});
+    own.insert(own.end(), pieces_.begin(), pieces_.end());
+    for (const int p : off_copper_positions_)
+        own.push_back({p, -1});
+    std::sort(own.begin(), own.end());
     std::vector<int> number(labels_.parent.size(), 0);
     int next_number = 1;
+    auto next_own = own.cbegin();
+    object_data* const* listed = objects_.constData();
     for (int i = 0; i < n_; ++i) {
         prefetch_ahead(objects_, i);
-        object_data* o = objects_[i];
-        if (o->island > 0 || (!moved_.empty() && moved_at(i) != nullptr)) {
-            int& slot = number[std::size_t(labels_.find(label_at(i)))];
-            if (slot == 0)
-                slot = next_number++;
-            o->island = slot;
+        object_data* o = listed[i];
+        int label = o->island;
+        if (next_own != own.cend() && next_own->first == i) {
+            label = next_own->second;
+            ++next_own;
         }
+        if (label <= 0)
+            continue;
+        int& slot = number[std::size_t(root[std::size_t(label)])];
+        if (slot == 0)
+            slot = next_number++;
+        // Only the fields that change are written: most objects keep theirs.
+        if (o->island != slot)
+            o->island = slot;
     }
     mark_off_copper();
     remember(next_number - 1);
