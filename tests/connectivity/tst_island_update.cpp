@@ -80,6 +80,17 @@ QList<QPair<node_data*, node_data*>> pairs_of(const QVector<ratsnest_line>& line
 
 enum class finder { grid, padded };
 
+// Copper going into or out of the list around two islands.
+enum class list_edit {
+    track_after_first,  // a track joins an island after its first member
+    via_before_first,   // a via listed before every track joins the later island
+    via_after_first,    // the same via listed after them
+    first_deleted,      // the earlier island's first member deleted
+    later_one_deleted,  // a member after the first deleted
+    island_deleted,     // the only member of an island deleted
+    new_island,         // a track that touches nothing
+};
+
 // The islands of the board's list from what its journal names since the
 // last numbering, as the window's ratsnest brings them up to date.
 void update_islands(test_board::board& b, const nearby_objects& near)
@@ -157,6 +168,7 @@ bool push_paste(test_board::board& b, std::mt19937& random, const QPoint& offset
 }  // namespace
 
 Q_DECLARE_METATYPE(finder)
+Q_DECLARE_METATYPE(list_edit)
 
 class tst_island_update : public QObject {
     Q_OBJECT
@@ -487,6 +499,75 @@ private slots:
         }
         for (test_board::board* b : boards)
             b->view->undo_stack.clear();
+    }
+
+    // Island A (its first member listed first, its second after island E)
+    // and island E: after copper goes in or out, its undo and its redo,
+    // the numbers are a fresh walk's, whether they stay (the new copper
+    // joins an island after its first member) or change order (an island
+    // gains a member before its first, or loses its first).
+    void numbers_after_copper_goes_in_or_out_data()
+    {
+        QTest::addColumn<list_edit>("edit");
+        QTest::addColumn<QList<int>>("after");
+        QTest::newRow("track after the first member")
+            << list_edit::track_after_first << QList<int>{1, 2, 1, 1};
+        QTest::newRow("via listed first joins the later island")
+            << list_edit::via_before_first << QList<int>{1, 2, 1, 2};  // via, A, E, A
+        QTest::newRow("via listed last joins the later island")
+            << list_edit::via_after_first << QList<int>{1, 2, 1, 2};  // A, E, A, via
+        QTest::newRow("first member deleted") << list_edit::first_deleted << QList<int>{1, 2};
+        QTest::newRow("later member deleted") << list_edit::later_one_deleted << QList<int>{1, 2};
+        QTest::newRow("island deleted") << list_edit::island_deleted << QList<int>{1, 1};
+        QTest::newRow("new island") << list_edit::new_island << QList<int>{1, 2, 1, 3};
+    }
+    void numbers_after_copper_goes_in_or_out()
+    {
+        QFETCH(list_edit, edit);
+        QFETCH(QList<int>, after);
+        test_board::board b;
+        object_data* a1 = b.track(0, 0, 10000, 0);
+        object_data* e = b.track(0, 50000, 10000, 50000);
+        object_data* a2 = b.track(10000, 0, 20000, 0);
+        const QList<object_data*>& list = b.objects();
+        const nearby_objects grid = grid_of(b);
+        update_islands(b, grid);
+        QCOMPARE(islands_of(list), (QList<int>{1, 2, 1}));
+        QUndoStack& stack = b.view->undo_stack;
+        b.make_current();
+        switch (edit) {
+        case list_edit::track_after_first:
+            stack.push(new add_object(test_board::new_wire(b.node(20000, 0), b.node(30000, 0),
+                                                           layer_rows::copper_top, 1000)));
+            break;
+        case list_edit::via_before_first:
+        case list_edit::via_after_first: {
+            const bool first = edit == list_edit::via_before_first;
+            stack.push(new add_object(
+                test_board::new_via(b.node(10000, 50000), 5000, 2000,
+                                    first ? layer_rows::copper_bottom : layer_rows::copper_top,
+                                    first ? layer_rows::copper_top : layer_rows::copper_bottom)));
+            break;
+        }
+        case list_edit::first_deleted: test_board::push_delete(b, {a1}, {}); break;
+        case list_edit::later_one_deleted: test_board::push_delete(b, {a2}, {}); break;
+        case list_edit::island_deleted: test_board::push_delete(b, {e}, {}); break;
+        case list_edit::new_island:
+            stack.push(new add_object(test_board::new_wire(b.node(0, 90000), b.node(9000, 90000),
+                                                           layer_rows::copper_top, 1000)));
+            break;
+        }
+        update_islands(b, grid);
+        QCOMPARE(islands_of(list), fresh_islands(list));
+        // In list order (the via listed first goes before the tracks).
+        QCOMPARE(islands_of(list), after);
+        stack.undo();
+        update_islands(b, grid);
+        QCOMPARE(islands_of(list), fresh_islands(list));
+        stack.redo();
+        update_islands(b, grid);
+        QCOMPARE(islands_of(list), fresh_islands(list));
+        stack.clear();
     }
 
     // Boards closed and opened again between edits: a new board may take
