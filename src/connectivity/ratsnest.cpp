@@ -406,6 +406,9 @@ void lines_over_islands(const QList<object_data*>& objects, QVector<ratsnest_lin
         for (; next < by_net.size() && by_net[next].first == net; ++next)
             pads.push_back(objects[by_net[next].second]);
         first = next;
+        // A pad alone on its net joins nothing.
+        if (pads.size() == 1)
+            continue;
         if (known == nullptr) {
             prim(pads, net, lines);
             continue;
