@@ -18,7 +18,8 @@
 // 100 tracks pasted, each with the first paint after it, and each undone
 // with the first paint after the undo.  The window is 1920 x 1080 pixels
 // at scale 0.02, centred on the free track nearest the origin.  What these
-// cost should hardly grow with the board.
+// cost should hardly grow with the board.  Beside them, a steady paint of
+// the same window.
 //
 // Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise)
 // and never touches the user's settings.
@@ -507,6 +508,18 @@ void BM_undo_paste_100_tracks(benchmark::State& state)
     time_small_edit(state, paste_tracks, true);
 }
 
+// A paint of the same window with nothing changed since the last one: what
+// each small edit's row costs beyond it is the edit and its catch-up.
+void BM_steady_paint_window(benchmark::State& state)
+{
+    window_at(int(state.range(0)));
+    paint_window();
+    for (auto _ : state)
+        paint_window();
+    set_counters(state);
+    state.counters["in_window"] = work.in_window;
+}
+
 BENCHMARK(BM_delete_tenth_of_tracks)
     ->Arg(1)
     ->Arg(2)
@@ -540,7 +553,8 @@ BENCHMARK(BM_move_all_hundredths)->Arg(25)->Arg(100)->Unit(benchmark::kMilliseco
     BENCHMARK(BM_route_splitting_track)->Arg(hundredths)->Unit(benchmark::kMillisecond);           \
     BENCHMARK(BM_undo_route_splitting_track)->Arg(hundredths)->Unit(benchmark::kMillisecond);      \
     BENCHMARK(BM_paste_100_tracks)->Arg(hundredths)->Unit(benchmark::kMillisecond);                \
-    BENCHMARK(BM_undo_paste_100_tracks)->Arg(hundredths)->Unit(benchmark::kMillisecond)
+    BENCHMARK(BM_undo_paste_100_tracks)->Arg(hundredths)->Unit(benchmark::kMillisecond);           \
+    BENCHMARK(BM_steady_paint_window)->Arg(hundredths)->Unit(benchmark::kMillisecond)
 SMALL_EDITS_AT(64);
 SMALL_EDITS_AT(256);
 #undef SMALL_EDITS_AT

@@ -3,7 +3,9 @@
 // netlist is built, every footprint is read from the starter library, added,
 // lined up and given its pad nets, the board nets and the ratsnest are
 // rebuilt.  Beside it, the time to open the same project from its file, and
-// a second run once the board matches, and the undo and redo of the update.
+// a second run once the board matches, the undo and the redo of the update,
+// and the first paint of the board's window after the update, beside a steady paint
+// of the same window.
 // Pins are wired in chains of eight components per pin number, and every
 // tenth component has a ground symbol on its pin 4.
 //
@@ -28,6 +30,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -211,11 +216,63 @@ void BM_redo_update_netlist(benchmark::State& state)
     main_window->close_all_documents();
 }
 
+// The board's view held at 1920 x 1080 pixels (its window is hidden, and
+// its layout would size it anew), the viewport laid out by hand.
+void board_window_at_full_hd()
+{
+    myGraphicsView* view = board_view;
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QSize old_size = view->size();
+    view->setFixedSize(1920, 1080);
+    QResizeEvent resized(view->size(), old_size);
+    QCoreApplication::sendEvent(view, &resized);
+}
+
+// A full paint of the board's viewport, as the window system asks for it.
+void paint_board_window()
+{
+    QImage image(board_view->viewport()->size(), QImage::Format_RGB32);
+    board_view->viewport()->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+// The first paint of the board's window after "Update Netlist" onto the
+// empty board (which zooms the window onto the whole board), and
+// (steady) the paint after that one, with nothing changed between.
+void paint_after_update(benchmark::State& state, bool steady)
+{
+    rounds_on_project(
+        state,
+        [steady] {
+            board_window_at_full_hd();
+            main_window->documents_update_netlist();
+            if (steady)
+                paint_board_window();
+        },
+        [] { paint_board_window(); });
+    if (board_view != nullptr)
+        state.counters["objects"] = board_view->doc_scene->objects.size();
+    main_window->close_all_documents();
+}
+
+void BM_first_paint_after_update_netlist(benchmark::State& state)
+{
+    paint_after_update(state, false);
+}
+void BM_steady_paint_after_update_netlist(benchmark::State& state)
+{
+    paint_after_update(state, true);
+}
+
 BENCHMARK(BM_open)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_update_netlist)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_update_matching_board)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_undo_update_netlist)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_redo_update_netlist)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_first_paint_after_update_netlist)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_steady_paint_after_update_netlist)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -101,6 +101,10 @@ void win_main::ratsnest_all()
     };
     connectivity::ratsnest_after_edits(scene->islands, scene->journal, scene->objects, near,
                                        ratsnest_lines);
+    // The lines are the board's as it stands: the next paint draws them
+    // without walking the board again (Update Netlist rebuilds them at its
+    // end, and every later change marks them stale anew).
+    board_view->ratsnest_dirty = 0;
 }
 
 void win_main::dynamic_ratsnest_targets(node_data* start)

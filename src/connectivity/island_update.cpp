@@ -89,6 +89,7 @@ struct moved_copper {
     // what it touches now as if new (what it left is walked as gone
     // copper), and its island field may mean nothing.
     bool added;
+    bool went_in = false;  // it went into the list since (its place is new)
 };
 
 // Copper that went out of the list: where it was at the last numbering
@@ -131,6 +132,14 @@ private:
     void join_touching();
     // Whether the islands are the old ones, numbers and all.
     bool islands_unchanged() const;
+    // The same after copper went into or out of the list: every island
+    // that copper left or joined keeps its first member, none appears or
+    // goes.  The copper that went in then takes the number of its island.
+    bool numbers_kept_over_list_edits();
+    // The list position now of the first member of the island, from where
+    // it was at first_cursor; -1 when the journal no longer names the list
+    // edits since.
+    int first_position_now(int island) const;
     // Numbers the classes in the order of their first members, as the whole
     // walk numbers its islands.
     void renumber();
@@ -159,6 +168,7 @@ private:
     std::vector<named_record> named_;
     std::vector<gone_copper> gone_;
     std::vector<object_data*> off_copper_;
+    std::vector<int> off_copper_positions_;  // their list positions, in order
     std::vector<moved_copper> moved_;
     // Labels: 0 .. highest stand for the old islands (what is left of
     // them), then one for each moved object and one for each piece that
@@ -240,14 +250,16 @@ bool island_update::classify()
         if (++at->found > 1 && at->listed)
             return false;
         if (!is_copper(o)) {
-            if (at->listed && o->island != -1)
+            if (at->listed && o->island != -1) {
                 off_copper_.push_back(o);
+                off_copper_positions_.push_back(i);
+            }
             continue;
         }
         if (at->listed) {
             // It joins whatever it touches now, whatever it was before.
             widest_ = std::max(widest_, reach_margin(o));
-            moved_.push_back({i, o, at->before, -1, true});
+            moved_.push_back({i, o, at->before, -1, true, true});
             continue;
         }
         if (o->island <= 0 || o->island > highest_)
@@ -439,6 +451,90 @@ void island_update::join_touching()
     }
 }
 
+int island_update::first_position_now(int island) const
+{
+    int at = last_.first_position[std::size_t(island)];
+    const bool named =
+        journal_.each_since(last_.first_cursor, [&at](const change_journal::entry& e) {
+            if (e.kind != change_journal::entry::object_listed || at < 0)
+                return;
+            if (e.inserted && e.position <= at)
+                ++at;
+            else if (!e.inserted && e.position < at)
+                --at;
+            else if (!e.inserted && e.position == at)
+                at = -1;  // it went out of the list
+        });
+    return named ? at : -1;
+}
+
+bool island_update::numbers_kept_over_list_edits()
+{
+    if (!pieces_.empty() || island_left_empty_)
+        return false;
+    if (last_.first.size() != std::size_t(highest_) + 1
+        || last_.first_position.size() != last_.first.size())
+        return false;
+    // No island lost its first member.
+    for (const named_record& r : named_) {
+        if (r.listed && r.island > 0 && r.island <= highest_
+            && last_.first[std::size_t(r.island)] == r.object)
+            return false;
+    }
+    classes labels = labels_;
+    for (const moved_copper& m : moved_) {
+        const int root = labels.find(m.label);
+        // Copper that went in joined an old island (the class's lowest
+        // label); copper that was listed stays with its own (it may be its
+        // first member).
+        if (root < 1 || root > highest_)
+            return false;
+        if (!m.went_in && root != labels.find(m.object->island))
+            return false;
+    }
+    // No two old islands met.
+    std::vector<int> met = met_;
+    std::sort(met.begin(), met.end());
+    met.erase(std::unique(met.begin(), met.end()), met.end());
+    std::vector<int> roots;
+    for (const int label : met)
+        roots.push_back(labels.find(label));
+    std::sort(roots.begin(), roots.end());
+    if (std::adjacent_find(roots.begin(), roots.end()) != roots.end())
+        return false;
+    // Each new member lies after its island's first one.  Following the
+    // list edits costs their number for each island asked: past the whole
+    // walk's cost it is not worth it.
+    std::size_t edits = 0;
+    journal_.each_since(last_.first_cursor, [&edits](const change_journal::entry& e) {
+        edits += e.kind == change_journal::entry::object_listed ? 1 : 0;
+    });
+    std::vector<std::pair<int, int>> asked;  // (island, earliest new member)
+    for (const moved_copper& m : moved_) {
+        if (m.went_in)
+            asked.push_back({labels.find(m.label), m.position});
+    }
+    std::sort(asked.begin(), asked.end());
+    std::size_t islands_asked = 0;
+    for (std::size_t k = 0; k < asked.size(); ++k)
+        islands_asked += k == 0 || asked[k].first != asked[k - 1].first ? 1 : 0;
+    if (islands_asked * edits > budget_)
+        return false;
+    for (std::size_t k = 0; k < asked.size(); ++k) {
+        if (k > 0 && asked[k].first == asked[k - 1].first)
+            continue;
+        const int first = first_position_now(asked[k].first);
+        if (first < 0 || first >= n_ || objects_[first] != last_.first[std::size_t(asked[k].first)]
+            || first > asked[k].second)
+            return false;
+    }
+    for (const moved_copper& m : moved_) {
+        if (m.added)
+            m.object->island = labels.find(m.label);
+    }
+    return true;
+}
+
 bool island_update::islands_unchanged() const
 {
     // The old islands, when nothing broke off, every moved object stays
@@ -462,17 +558,49 @@ bool island_update::islands_unchanged() const
 
 void island_update::renumber()
 {
+    // The class of every label, found once.
+    std::vector<int> root(labels_.parent.size());
+    for (std::size_t label = 0; label < root.size(); ++label)
+        root[label] = labels_.find(int(label));
+    // The positions whose label is not their island field, in list order:
+    // the changed copper, the pieces, and (label -1) what went in off the
+    // copper, whose field may name any island.
+    std::vector<std::pair<int, int>> own;
+    own.reserve(moved_.size() + pieces_.size() + off_copper_positions_.size());
+    for (const moved_copper& m : moved_)
+        own.push_back({m.position, m.label});
+    own.insert(own.end(), pieces_.begin(), pieces_.end());
+    for (const int p : off_copper_positions_)
+        own.push_back({p, -1});
+    std::sort(own.begin(), own.end());
     std::vector<int> number(labels_.parent.size(), 0);
     int next_number = 1;
+    std::vector<const object_data*>& first = last_.first;
+    std::vector<int>& first_position = last_.first_position;
+    first.assign(1, nullptr);
+    first_position.assign(1, -1);
+    last_.first_cursor = journal_.end();
+    auto next_own = own.cbegin();
+    object_data* const* listed = objects_.constData();
     for (int i = 0; i < n_; ++i) {
         prefetch_ahead(objects_, i);
-        object_data* o = objects_[i];
-        if (o->island > 0 || (!moved_.empty() && moved_at(i) != nullptr)) {
-            int& slot = number[std::size_t(labels_.find(label_at(i)))];
-            if (slot == 0)
-                slot = next_number++;
-            o->island = slot;
+        object_data* o = listed[i];
+        int label = o->island;
+        if (next_own != own.cend() && next_own->first == i) {
+            label = next_own->second;
+            ++next_own;
         }
+        if (label <= 0)
+            continue;
+        int& slot = number[std::size_t(root[std::size_t(label)])];
+        if (slot == 0) {
+            slot = next_number++;
+            first.push_back(o);
+            first_position.push_back(i);
+        }
+        // Only the fields that change are written: most objects keep theirs.
+        if (o->island != slot)
+            o->island = slot;
     }
     mark_off_copper();
     remember(next_number - 1);
@@ -510,10 +638,12 @@ bool island_update::run()
     if (!split_islands_left())
         return false;
     join_touching();
-    if (islands_unchanged())
+    if (list_edited_ ? numbers_kept_over_list_edits() : islands_unchanged()) {
+        mark_off_copper();
         remember(highest_);
-    else
+    } else {
         renumber();
+    }
     return true;
 }
 
@@ -524,14 +654,22 @@ void number_whole(copper_islands& last, const QList<object_data*>& objects,
     number_copper_islands(objects);
     int highest = 0;
     int widest = 0;
+    last.first.assign(1, nullptr);
+    last.first_position.assign(1, -1);
     for (int i = 0; i < objects.size(); ++i) {
         prefetch_ahead(objects, i);
         const object_data* o = objects[i];
         if (o->island > 0) {
+            // The islands are numbered in the order of their first members.
+            if (o->island > highest) {
+                last.first.push_back(o);
+                last.first_position.push_back(i);
+            }
             highest = std::max(highest, o->island);
             widest = std::max(widest, reach_margin(o));
         }
     }
+    last.first_cursor = journal.end();
     // The numbering's own island write is not news to it.
     last.valid = true;
     last.cursor = journal.end();

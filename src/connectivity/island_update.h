@@ -35,6 +35,14 @@ struct copper_islands {
     quint64 cursor = 0;  // the journal's end then
     int highest = 0;     // the highest island
     int widest = 0;      // the largest reach margin of the copper
+    // The first member of each island (by number; only compared, never
+    // read) and its list position as the journal stood at first_cursor:
+    // while no island gains a member before its first or loses its first,
+    // and none appears, goes or joins another, copper going in or out of
+    // the list leaves every number as it was.
+    std::vector<const object_data*> first;
+    std::vector<int> first_position;
+    quint64 first_cursor = 0;
 };
 
 // island of every object of the list, as number_copper_islands would set

@@ -355,9 +355,37 @@ void ratsnest_net_literal(const QList<object_data*>& objects, int net,
 
 namespace {
 
+// The lines of one net are a function of its pads' nodes, their positions
+// and islands, in scene order: what the last rebuild found for each net,
+// and the lines it gave, so that a net whose pads read the same again
+// takes its lines from there.  The keys are only compared (a node may be
+// gone since): lines are taken only where every node is the same as now.
+struct pad_key {
+    const node_data* node;
+    QPoint at;
+    int island;
+    bool operator==(const pad_key& o) const
+    {
+        return node == o.node && at == o.at && island == o.island;
+    }
+};
+struct net_lines {
+    int net;
+    std::vector<pad_key> pads;
+    QVector<ratsnest_line> lines;
+};
+// The nets in increasing order.
+using lines_by_net = std::vector<net_lines>;
+
+// What the last rebuild after edits found (of whichever board it was).
+lines_by_net lines_after_edits;
+
 // The lines of every net that a pad's node carries, in increasing net
-// order, over the islands as numbered.
-void lines_over_islands(const QList<object_data*>& objects, QVector<ratsnest_line>& lines)
+// order, over the islands as numbered; with `known`, the nets whose pads
+// read as there take their lines from it, and it becomes what this
+// rebuild found.
+void lines_over_islands(const QList<object_data*>& objects, QVector<ratsnest_line>& lines,
+                        lines_by_net* known = nullptr)
 {
     // Only the nets that pads carry, in increasing order: a net number far
     // above the others costs nothing.  (net, scene index) of every pad.
@@ -369,15 +397,39 @@ void lines_over_islands(const QList<object_data*>& objects, QVector<ratsnest_lin
     }
     std::sort(by_net.begin(), by_net.end());
     std::vector<object_data*> pads;
+    lines_by_net found;
+    std::size_t old = 0;
     for (std::size_t first = 0; first < by_net.size();) {
         const int net = by_net[first].first;
         pads.clear();
         std::size_t next = first;
         for (; next < by_net.size() && by_net[next].first == net; ++next)
             pads.push_back(objects[by_net[next].second]);
-        prim(pads, net, lines);
         first = next;
+        // A pad alone on its net joins nothing.
+        if (pads.size() == 1)
+            continue;
+        if (known == nullptr) {
+            prim(pads, net, lines);
+            continue;
+        }
+        std::vector<pad_key> keys;
+        keys.reserve(pads.size());
+        for (const object_data* pad : pads)
+            keys.push_back({pad->node1, pad->node1->point, pad->island});
+        while (old < known->size() && (*known)[old].net < net)
+            ++old;
+        if (old < known->size() && (*known)[old].net == net && (*known)[old].pads == keys) {
+            lines.append((*known)[old].lines);
+            found.push_back(std::move((*known)[old]));
+            continue;
+        }
+        const qsizetype from = lines.size();
+        prim(pads, net, lines);
+        found.push_back({net, std::move(keys), lines.mid(from)});
     }
+    if (known != nullptr)
+        *known = std::move(found);
 }
 
 }  // namespace
@@ -395,7 +447,7 @@ void ratsnest_after_edits(copper_islands& islands, const change_journal& journal
 {
     lines.clear();
     update_copper_islands(islands, objects, journal, near);
-    lines_over_islands(objects, lines);
+    lines_over_islands(objects, lines, &lines_after_edits);
 }
 
 void ratsnest_all_literal(const QList<object_data*>& objects, QVector<ratsnest_line>& lines)

@@ -34,7 +34,9 @@ void ratsnest_net_literal(const QList<object_data*>& objects, int net,
 void ratsnest_all(const QList<object_data*>& objects, QVector<ratsnest_line>& lines);
 // The same lines, the islands brought up to date by update_copper_islands
 // (island_update.h) from what the list's journal names: after an edit only
-// as much copper as it reaches is walked.
+// as much copper as it reaches is walked, and a net whose pads have the
+// same nodes, positions and islands as at the last call keeps the lines
+// found then.
 void ratsnest_after_edits(copper_islands& islands, const change_journal& journal,
                           const QList<object_data*>& objects, const nearby_objects& near,
                           QVector<ratsnest_line>& lines);

@@ -27,6 +27,7 @@
 #include "canvas/myGraphicsView.h"
 #include "canvas/painter.h"
 #include "connectivity/connectivity.h"
+#include "connectivity/ratsnest.h"
 #include "dialogs/win_object_prop.h"
 #include "fileio/codecs.h"
 #include "model/documents.h"
@@ -541,8 +542,8 @@ public:
     // Runs `count` operations drawn from the generator with the scene's
     // plain walks of the whole document on or off (full_scan), and appends
     // the document's whole state after each (the selection, the moving
-    // flags and the highlight marks included) to `states`, headed by the
-    // operation.
+    // flags and the highlight marks included; on a board its islands and
+    // ratsnest too) to `states`, headed by the operation.
     void run_recording(QRandomGenerator& rng, int count, bool plain, QStringList& states)
     {
         view->doc_scene->full_scan = plain;
@@ -553,12 +554,42 @@ public:
             for (node_data* n : view->nodes)
                 n->copy = nullptr;
             states << op.text() + "\n" + snap.take().join("\n");
+            if (!view->is_schematic)
+                states.last() += "\n" + islands_and_ratsnest(snap, plain);
         }
         escape();
         view->doc_scene->full_scan = false;
     }
 
     int undo_steps = 0;
+
+    // The islands of the board's objects in list order and its ratsnest
+    // lines: by the whole walks (plain), or brought up to date from what
+    // the scene's journal names since the last time, as the paint does.
+    QString islands_and_ratsnest(command_snapshot& snap, bool plain)
+    {
+        myGraphicsScene* scene = view->doc_scene;
+        QVector<ratsnest_line> lines;
+        if (plain) {
+            connectivity::ratsnest_all(scene->objects, lines);
+        } else {
+            const connectivity::nearby_objects near = [scene](const QRect& area,
+                                                              std::vector<int>& out) {
+                bool every_layer[layer_count + 1];
+                std::fill(std::begin(every_layer), std::end(every_layer), true);
+                scene->objects_meeting(area, every_layer, out);
+            };
+            connectivity::ratsnest_after_edits(scene->islands, scene->journal, scene->objects, near,
+                                               lines);
+        }
+        QStringList islands;
+        for (const object_data* o : scene->objects)
+            islands << QString::number(o->island);
+        QStringList joins;
+        for (const ratsnest_line& l : lines)
+            joins << snap.name(l.node_to_join) + "-" + snap.name(l.node_connected);
+        return "islands " + islands.join(' ') + "\nratsnest " + joins.join(' ');
+    }
 
 private:
     QString step(const operation& op, int index)

@@ -7,7 +7,8 @@
 // copper taken out of the list and put back, islands written by a fill
 // (after which the shortcut must not be trusted), random selections deleted
 // as Delete does it and segments routed as the routing tool commits them
-// (some splitting a straight track), each undone and redone.
+// (some splitting a straight track), and random selections of free tracks
+// and vias pasted as Paste places them, each undone and redone.
 #include "board_builder.h"
 #include "test_registry.h"
 
@@ -17,6 +18,7 @@
 #include "connectivity/ratsnest.h"
 #include "model/commands/commands_basic.h"
 
+#include <QHash>
 #include <QSet>
 #include <QTest>
 #include <QUndoStack>
@@ -76,7 +78,35 @@ QList<QPair<node_data*, node_data*>> pairs_of(const QVector<ratsnest_line>& line
     return r;
 }
 
+// The ratsnest over the islands as the objects hold them, net by net in
+// increasing order, without writing any island.
+QVector<ratsnest_line> lines_over_held_islands(const QList<object_data*>& objects)
+{
+    QList<int> nets;
+    for (const object_data* o : objects) {
+        if (o->type == object_type::pad && o->node1 != nullptr && o->node1->net > 0)
+            nets.append(o->node1->net);
+    }
+    std::sort(nets.begin(), nets.end());
+    nets.erase(std::unique(nets.begin(), nets.end()), nets.end());
+    QVector<ratsnest_line> lines;
+    for (const int net : nets)
+        ratsnest_net(objects, net, lines);
+    return lines;
+}
+
 enum class finder { grid, padded };
+
+// Copper going into or out of the list around two islands.
+enum class list_edit {
+    track_after_first,  // a track joins an island after its first member
+    via_before_first,   // a via listed before every track joins the later island
+    via_after_first,    // the same via listed after them
+    first_deleted,      // the earlier island's first member deleted
+    later_one_deleted,  // a member after the first deleted
+    island_deleted,     // the only member of an island deleted
+    new_island,         // a track that touches nothing
+};
 
 // The islands of the board's list from what its journal names since the
 // last numbering, as the window's ratsnest brings them up to date.
@@ -95,9 +125,67 @@ nearby_objects grid_of(test_board::board& b)
     };
 }
 
+// Copies of a few free tracks and vias of the board placed as Paste places
+// them, in one step: the copies of their nodes, shifted by the offset, go
+// in first, then the copies themselves, which carry the island fields of
+// what they copy (numbers the islands may no longer hold).  False when
+// nothing was pasted.
+bool push_paste(test_board::board& b, std::mt19937& random, const QPoint& offset)
+{
+    const auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    QList<const object_data*> free;
+    for (const object_data* o : b.objects()) {
+        if (o->owner == nullptr && o->node1 != nullptr
+            && (o->type == object_type::via || (o->type == object_type::wire && o->node2)))
+            free.append(o);
+    }
+    if (free.isEmpty())
+        return false;
+    QList<const object_data*> picked;
+    for (int k = uniform(1, 12); k > 0; --k) {
+        const object_data* o = free.at(uniform(0, int(free.size()) - 1));
+        if (!picked.contains(o))
+            picked.append(o);
+    }
+    b.make_current();
+    QUndoStack& stack = b.view->undo_stack;
+    stack.beginMacro("Paste");
+    QHash<const node_data*, node_data*> copied;
+    const auto copy_of = [&](const node_data* n) {
+        node_data*& copy = copied[n];
+        if (copy == nullptr) {
+            copy = new node_data;
+            copy->point = n->point + offset;
+            copy->net = n->net;
+            b.owned_nodes.push_back(copy);
+            stack.push(new add_node(copy));
+        }
+        return copy;
+    };
+    QList<object_data*> copies;
+    for (const object_data* o : picked) {
+        node_data* from = copy_of(o->node1);
+        object_data* copy =
+            o->type == object_type::via
+                ? test_board::new_via(from, o->width, o->drill, o->layerfrom, o->layerto)
+                : test_board::new_wire(from, copy_of(o->node2), o->layerfrom, o->penwidth);
+        copy->island = o->island;
+        copies.append(copy);
+    }
+    for (object_data* copy : copies) {
+        update_object_geometry(copy);
+        stack.push(new add_object(copy));
+    }
+    stack.endMacro();
+    return true;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(finder)
+Q_DECLARE_METATYPE(list_edit)
 
 class tst_island_update : public QObject {
     Q_OBJECT
@@ -119,23 +207,31 @@ private slots:
         // Deletes of random selections and routed segments, undone and
         // redone, among the adds and moves.
         QTest::addColumn<bool>("structural");
+        // And pastes of random selections.
+        QTest::addColumn<bool>("pastes");
         for (const quint32 seed : {1u, 2u, 3u}) {
             QTest::addRow("crowded, small moves, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::grid << false << false;
+                << seed << false << 150 << 3000 << finder::grid << false << false << false;
             QTest::addRow("sparse, large moves, seed %u", seed)
-                << seed << false << 120 << 40000 << finder::grid << false << false;
+                << seed << false << 120 << 40000 << finder::grid << false << false << false;
             QTest::addRow("laid out, small moves, seed %u", seed)
-                << seed << true << 500 << 5000 << finder::grid << false << false;
+                << seed << true << 500 << 5000 << finder::grid << false << false << false;
             QTest::addRow("crowded, more than near and out of order, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::padded << false << false;
+                << seed << false << 150 << 3000 << finder::padded << false << false << false;
             QTest::addRow("crowded, small moves, copper added and taken out, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::grid << true << false;
+                << seed << false << 150 << 3000 << finder::grid << true << false << false;
             QTest::addRow("laid out, small moves, copper added and taken out, seed %u", seed)
-                << seed << true << 500 << 5000 << finder::grid << true << false;
+                << seed << true << 500 << 5000 << finder::grid << true << false << false;
             QTest::addRow("crowded, small moves, deletes and routes, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::grid << true << true;
+                << seed << false << 150 << 3000 << finder::grid << true << true << false;
             QTest::addRow("laid out, small moves, deletes and routes, seed %u", seed)
-                << seed << true << 500 << 5000 << finder::grid << true << true;
+                << seed << true << 500 << 5000 << finder::grid << true << true << false;
+            QTest::addRow("crowded, pastes among deletes and routes, seed %u", seed)
+                << seed << false << 150 << 3000 << finder::grid << true << true << true;
+            QTest::addRow("laid out, pastes among deletes and routes, seed %u", seed)
+                << seed << true << 500 << 5000 << finder::grid << true << true << true;
+            QTest::addRow("sparse, pastes far and near, out of order, seed %u", seed)
+                << seed << false << 120 << 40000 << finder::padded << true << true << true;
         }
     }
     void islands_after_edits_are_fresh_islands()
@@ -147,6 +243,7 @@ private slots:
         QFETCH(finder, near);
         QFETCH(bool, adds);
         QFETCH(bool, structural);
+        QFETCH(bool, pastes);
         test_board::board b;
         if (laid_out)
             test_board::fill_layout_board(b, seed, objects);
@@ -184,10 +281,14 @@ private slots:
         for (int edit = 0; edit < 60; ++edit) {
             const int dx = uniform(-step, step);
             const int dy = uniform(-step, step);
-            const int kind = uniform(0, structural ? 16 : adds ? 13 : 9);
+            const int kind = uniform(0, pastes ? 18 : structural ? 16 : adds ? 13 : 9);
             const bool add_was_on_top = add_on_top;
             add_on_top = false;
-            if (kind == 14) {
+            if (kind >= 17) {
+                // A paste near what it copies (it may join it) or, the
+                // second kind, on top of it.
+                push_paste(b, random, kind == 17 ? QPoint(dx, dy) : QPoint());
+            } else if (kind == 14) {
                 // A few objects or a footprint of the board deleted.
                 QList<object_data*> doomed;
                 QList<component_data*> footprints;
@@ -289,6 +390,12 @@ private slots:
             const QList<int> expected = fresh_islands(list);
             QVERIFY2(islands_of(list) == expected,
                      qPrintable(QString("edit %1 (kind %2)").arg(edit).arg(kind)));
+            // The ratsnest after the edit (the nets whose pads read as
+            // before keep their lines) is the whole one over these islands.
+            QVector<ratsnest_line> after_edit;
+            ratsnest_after_edits(b.scene.islands, b.scene.journal, list, nearby, after_edit);
+            QVERIFY2(pairs_of(after_edit) == pairs_of(lines_over_held_islands(list)),
+                     qPrintable(QString("ratsnest after edit %1 (kind %2)").arg(edit).arg(kind)));
         }
         // The shortcut ran: after some edits no island had to change.
         QVERIFY(kept > 0);
@@ -352,7 +459,7 @@ private slots:
     }
 
     // Two boards open side by side, edited in turn through the undo
-    // commands: each keeps its own journal (an edit of one journals nothing
+    // commands (pastes among them): each keeps its own journal (an edit of one journals nothing
     // into the other), and the islands of both, brought up to date after
     // every edit of either, are those of a fresh walk.
     void two_boards_edited_in_turn()
@@ -377,7 +484,7 @@ private slots:
             QUndoStack& stack = edited.view->undo_stack;
             const int dx = uniform(-3000, 3000);
             const int dy = uniform(-3000, 3000);
-            switch (uniform(0, 3)) {
+            switch (uniform(0, 4)) {
             case 0:
                 stack.push(new connection_move_node(
                     dx, dy, edited.view->nodes.at(uniform(0, int(edited.view->nodes.size()) - 1))));
@@ -399,6 +506,7 @@ private slots:
                         test_board::new_wire(from, to, layer_rows::copper_top, 1000)));
                 break;
             }
+            case 3: push_paste(edited, random, QPoint(dx, dy)); break;
             default:
                 if (stack.canUndo())
                     stack.undo();
@@ -414,6 +522,103 @@ private slots:
         }
         for (test_board::board* b : boards)
             b->view->undo_stack.clear();
+    }
+
+    // Island A (its first member listed first, its second after island E)
+    // and island E: after copper goes in or out, its undo and its redo,
+    // the numbers are a fresh walk's, whether they stay (the new copper
+    // joins an island after its first member) or change order (an island
+    // gains a member before its first, or loses its first).
+    void numbers_after_copper_goes_in_or_out_data()
+    {
+        QTest::addColumn<list_edit>("edit");
+        QTest::addColumn<QList<int>>("after");
+        QTest::newRow("track after the first member")
+            << list_edit::track_after_first << QList<int>{1, 2, 1, 1};
+        QTest::newRow("via listed first joins the later island")
+            << list_edit::via_before_first << QList<int>{1, 2, 1, 2};  // via, A, E, A
+        QTest::newRow("via listed last joins the later island")
+            << list_edit::via_after_first << QList<int>{1, 2, 1, 2};  // A, E, A, via
+        QTest::newRow("first member deleted") << list_edit::first_deleted << QList<int>{1, 2};
+        QTest::newRow("later member deleted") << list_edit::later_one_deleted << QList<int>{1, 2};
+        QTest::newRow("island deleted") << list_edit::island_deleted << QList<int>{1, 1};
+        QTest::newRow("new island") << list_edit::new_island << QList<int>{1, 2, 1, 3};
+    }
+    void numbers_after_copper_goes_in_or_out()
+    {
+        QFETCH(list_edit, edit);
+        QFETCH(QList<int>, after);
+        test_board::board b;
+        object_data* a1 = b.track(0, 0, 10000, 0);
+        object_data* e = b.track(0, 50000, 10000, 50000);
+        object_data* a2 = b.track(10000, 0, 20000, 0);
+        const QList<object_data*>& list = b.objects();
+        const nearby_objects grid = grid_of(b);
+        update_islands(b, grid);
+        QCOMPARE(islands_of(list), (QList<int>{1, 2, 1}));
+        QUndoStack& stack = b.view->undo_stack;
+        b.make_current();
+        switch (edit) {
+        case list_edit::track_after_first:
+            stack.push(new add_object(test_board::new_wire(b.node(20000, 0), b.node(30000, 0),
+                                                           layer_rows::copper_top, 1000)));
+            break;
+        case list_edit::via_before_first:
+        case list_edit::via_after_first: {
+            const bool first = edit == list_edit::via_before_first;
+            stack.push(new add_object(
+                test_board::new_via(b.node(10000, 50000), 5000, 2000,
+                                    first ? layer_rows::copper_bottom : layer_rows::copper_top,
+                                    first ? layer_rows::copper_top : layer_rows::copper_bottom)));
+            break;
+        }
+        case list_edit::first_deleted: test_board::push_delete(b, {a1}, {}); break;
+        case list_edit::later_one_deleted: test_board::push_delete(b, {a2}, {}); break;
+        case list_edit::island_deleted: test_board::push_delete(b, {e}, {}); break;
+        case list_edit::new_island:
+            stack.push(new add_object(test_board::new_wire(b.node(0, 90000), b.node(9000, 90000),
+                                                           layer_rows::copper_top, 1000)));
+            break;
+        }
+        update_islands(b, grid);
+        QCOMPARE(islands_of(list), fresh_islands(list));
+        // In list order (the via listed first goes before the tracks).
+        QCOMPARE(islands_of(list), after);
+        stack.undo();
+        update_islands(b, grid);
+        QCOMPARE(islands_of(list), fresh_islands(list));
+        stack.redo();
+        update_islands(b, grid);
+        QCOMPARE(islands_of(list), fresh_islands(list));
+        stack.clear();
+    }
+
+    // Boards closed and opened again between edits: a new board may take
+    // the journal number of one closed before it, and its islands, brought
+    // up to date after each paste, its undo and its redo, are those of a
+    // fresh walk.
+    void boards_closed_and_opened_between_pastes()
+    {
+        std::mt19937 random(21);
+        for (int round = 0; round < 4; ++round) {
+            test_board::board b;
+            test_board::fill_random_board(b, quint32(30 + round), 150, 120000, 4);
+            const nearby_objects grid = grid_of(b);
+            update_islands(b, grid);
+            for (int edit = 0; edit < 12; ++edit) {
+                QUndoStack& stack = b.view->undo_stack;
+                switch (edit % 4) {
+                case 0:
+                case 1: push_paste(b, random, QPoint(2000 * edit, -1000 * edit)); break;
+                case 2: stack.undo(); break;
+                default: stack.redo(); break;
+                }
+                update_islands(b, grid);
+                QVERIFY2(islands_of(b.objects()) == fresh_islands(b.objects()),
+                         qPrintable(QString("round %1, edit %2").arg(round).arg(edit)));
+            }
+            b.view->undo_stack.clear();
+        }
     }
 
     // A bridge between two tracks listed a second time and then moved away:

@@ -12,6 +12,7 @@
 #include "connectivity/connectivity.h"
 #include "connectivity/netlist.h"
 #include "connectivity/placement.h"
+#include "connectivity/ratsnest.h"
 #include "connectivity/win_report.h"
 #include "dialogs/win_component_prop.h"
 #include "fileio/container.h"
@@ -794,6 +795,50 @@ private slots:
         for (const component_data* f : board_view->components)
             again << component_rect(f);
         QCOMPARE(again, placed);
+    }
+
+    // The paint after the update draws the lines the update left, and
+    // every later change (the update undone and redone, a footprint
+    // deleted) makes the next paint draw the board's lines anew: each time
+    // they are the ratsnest a literal walk of the whole board gives.
+    void each_paint_after_an_update_draws_the_whole_ratsnest()
+    {
+        open_example();
+        QVERIFY(invoke("edit_select_all"));
+        QVERIFY(invoke("edit_delete"));
+        // The lines the paint drew against the literal ones, empty when equal.
+        const auto painted_against_literal = [] {
+            QImage image(board_view->viewport()->size(), QImage::Format_RGB32);
+            board_view->viewport()->render(&image);
+            QVector<ratsnest_line> literal;
+            connectivity::ratsnest_all_literal(board_view->doc_scene->objects, literal);
+            const auto ends = [](const QVector<ratsnest_line>& lines) {
+                QList<QPair<node_data*, node_data*>> r;
+                for (const ratsnest_line& l : lines)
+                    r.append(qMakePair(l.node_to_join, l.node_connected));
+                return r;
+            };
+            if (ends(ratsnest_lines) == ends(literal))
+                return QString();
+            return QStringLiteral("%1 lines painted, %2 expected")
+                .arg(ratsnest_lines.size())
+                .arg(literal.size());
+        };
+        update();
+        QVERIFY(!ratsnest_lines.isEmpty());
+        QVERIFY2(painted_against_literal().isEmpty(), "after the update");
+        board_view->undo_stack.undo();
+        QVERIFY2(painted_against_literal().isEmpty(), "after its undo");
+        QVERIFY(ratsnest_lines.isEmpty());
+        board_view->undo_stack.redo();
+        QVERIFY2(painted_against_literal().isEmpty(), "after its redo");
+        const qsizetype redone = ratsnest_lines.size();
+        QVERIFY(redone > 0);
+        board_view->clear_selection();
+        set_component_selected(footprint_named("U1"), true);
+        QVERIFY(invoke("edit_delete"));
+        QVERIFY2(painted_against_literal().isEmpty(), "after a footprint deleted");
+        QVERIFY(ratsnest_lines.size() < redone);
     }
 
     // A generated project whose parts share a few footprint files, carried
