@@ -60,13 +60,7 @@ QList<int> fresh_islands(const QList<object_data*>& objects)
     return island;
 }
 
-QList<int> islands_of(const QList<object_data*>& objects)
-{
-    QList<int> r;
-    for (const object_data* o : objects)
-        r.append(o->island);
-    return r;
-}
+using test_board::islands_of;
 
 QList<QPair<node_data*, node_data*>> pairs_of(const QVector<ratsnest_line>& lines)
 {
@@ -98,6 +92,8 @@ nearby_objects grid_of(test_board::board& b)
 }  // namespace
 
 Q_DECLARE_METATYPE(finder)
+
+namespace {
 
 class tst_island_update : public QObject {
     Q_OBJECT
@@ -442,6 +438,8 @@ private slots:
         QCOMPARE(kept, expected);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_island_update)
 #include "tst_island_update.moc"
