@@ -36,8 +36,8 @@ case "$mode" in
     # The whole suite once more under AddressSanitizer and
     # UndefinedBehaviorSanitizer: damaged input, and records freed while a
     # list or an undo command still points at them.  The benchmarks are left
-    # out of that build, and it compiles file by file (no unity build), which
-    # keeps the names local to each source file apart.
+    # out of that build, and it compiles the library and the tests file by
+    # file (no unity build), so that both ways are kept building.
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNIX_SANITIZE=ON \
           -DTARNIX_UNITY_BUILD=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
     cmake --build build-asan -j"$jobs"

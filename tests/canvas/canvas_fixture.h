@@ -43,6 +43,9 @@ constexpr int project_file = file_types::project;
 constexpr int symbol_file = file_types::symbol;
 constexpr int footprint_file = file_types::footprint;
 
+// The background of the painted pictures.
+inline const QColor black(0, 0, 0);
+
 // ---------------------------------------------------------------------------
 // Records
 

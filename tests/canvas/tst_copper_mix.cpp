@@ -57,7 +57,7 @@ QRgb raw(const QImage& image, int x, int y)
 }
 
 // Where two images differ first, for the failure message.
-QString first_difference(const QImage& a, const QImage& b)
+QString first_pixel_difference(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
         return "sizes differ";
@@ -92,6 +92,8 @@ enum class mix_target {
 Q_DECLARE_METATYPE(pixel_of)
 Q_DECLARE_METATYPE(canvas_test::paint_target)
 Q_DECLARE_METATYPE(mix_target)
+
+namespace {
 
 class tst_copper_mix : public QObject {
     Q_OBJECT
@@ -265,7 +267,7 @@ private slots:
             painter->setCompositionMode(QPainter::CompositionMode_Exclusion);
             painter->drawImage(QPoint(0, 0), source);
         });
-        const QString difference = first_difference(ours, engines);
+        const QString difference = first_pixel_difference(ours, engines);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QVERIFY(ours != blank());
         QImage cleared(layer.size(), layer.format());
@@ -322,7 +324,7 @@ private slots:
         };
         const QImage fast = paint(false);
         const QImage reference = paint(true);
-        const QString difference = first_difference(fast, reference);
+        const QString difference = first_pixel_difference(fast, reference);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         // Something besides the background was painted at all: in draft
         // mode both copper layers and their mix.
@@ -339,6 +341,8 @@ private:
     QColor saved_top;
     QColor saved_bottom;
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_copper_mix)
 #include "tst_copper_mix.moc"

@@ -31,7 +31,6 @@ namespace {
 using canvas_test::project_file;
 using canvas_test::symbol_file;
 
-const QColor black(0, 0, 0);
 const QColor red(255, 0, 0);
 const QColor green(0, 255, 0);
 const QColor blue(0, 0, 255);
@@ -44,9 +43,9 @@ const QColor purple(128, 0, 128);
 const QColor selection(200, 200, 200);
 
 // A document made current, out of the list of sheets when it goes.
-struct document : canvas_test::document {
+struct paint_document : canvas_test::document {
     using canvas_test::document::document;
-    ~document() { sheet_views.removeAll(view.get()); }
+    ~paint_document() { sheet_views.removeAll(view.get()); }
 
     object_data* pad(int type, int x, int y, int from, int to, int size, int drill)
     {
@@ -86,12 +85,12 @@ struct document : canvas_test::document {
 
 // An image of the given logical size, cleared to the colour, painted through
 // draw_document (or render_for_print) with the scene origin at the centre.
-struct canvas {
-    canvas(int w, int h, double scale, qreal ratio = 1.0)
+struct paint_canvas {
+    paint_canvas(int w, int h, double scale, qreal ratio = 1.0)
         : image(QSize(w, h) * ratio, QImage::Format_RGB32), matrix(scale, 0, 0, scale, w / 2, h / 2)
     {
         image.setDevicePixelRatio(ratio);
-        image.fill(black);
+        image.fill(canvas_test::black);
     }
     void draw(bool print = false)
     {
@@ -125,8 +124,6 @@ void set_layer_colours()
     workspace_colour_table[9].colour = QColor(200, 0, 200);  // via
     selection_colour = selection;
 }
-
-}  // namespace
 
 class tst_document_paint : public QObject {
     Q_OBJECT
@@ -162,7 +159,7 @@ private slots:
         QFETCH(QString, hidden);
         QFETCH(QColor, top);
         QFETCH(QColor, dot);
-        document doc(true, symbol_file);
+        paint_document doc(true, symbol_file);
         for (int layer = 0; layer < 3; ++layer)
             doc.block(layer, -20000, -20000, 40000, 40000);
         // A junction of three wires at (100000, 0).
@@ -172,7 +169,7 @@ private slots:
         doc.wire(centre, doc.node(100000, -50000), 2, 1000);
         for (const QChar c : hidden)
             doc.view->layer_flags[c.digitValue()].shown = 0;
-        canvas c(400, 300, 0.001);
+        paint_canvas c(400, 300, 0.001);
         c.draw();
         QCOMPARE(c.at(0, 0), top);
         QCOMPARE(c.at(100000, 0), dot);
@@ -183,15 +180,15 @@ private slots:
     // Boards paint from layer 12 down to 3, so the Board layer lies on top.
     void board_layer_order()
     {
-        document doc(false);
+        paint_document doc(false);
         document_style.PCB_pad_via_filled = 1;
         doc.block(12, -20000, -20000, 40000, 40000);
         doc.block(3, -20000, -20000, 40000, 40000);
-        canvas c(400, 300, 0.001);
+        paint_canvas c(400, 300, 0.001);
         c.draw();
         QCOMPARE(c.at(-10000, -10000), layer_table[3].colour);
         doc.view->layer_flags[3].shown = 0;
-        c.image.fill(black);
+        c.image.fill(canvas_test::black);
         c.draw();
         QCOMPARE(c.at(-10000, -10000), layer_table[12].colour);
     }
@@ -207,14 +204,14 @@ private slots:
     void draft_copper_exclusion()
     {
         QFETCH(qreal, ratio);
-        document doc(false);
+        paint_document doc(false);
         document_style.PCB_pad_via_filled = 0;
         layer_table[7].colour = yellow;
         layer_table[8].colour = cyan;
         doc.wire(doc.node(-100000, 0), doc.node(100000, 0), 7, 10000);
         doc.wire(doc.node(50000, -50000), doc.node(50000, 50000), 7, 10000);
         doc.wire(doc.node(0, -100000), doc.node(0, 100000), 8, 10000);
-        canvas c(300, 300, 0.001, ratio);
+        paint_canvas c(300, 300, 0.001, ratio);
         c.draw();
         QCOMPARE(copper_image.size(), c.image.size());
         QCOMPARE(copper_image.devicePixelRatio(), ratio);
@@ -243,13 +240,14 @@ private slots:
         QTest::addColumn<QColor>("via_ring");
         QTest::addColumn<QColor>("top_track");
         const QColor background(10, 20, 30);
-        QTest::newRow("draft") << false << false << QColor(0, 200, 0) << black
+        QTest::newRow("draft") << false << false << QColor(0, 200, 0) << canvas_test::black
                                << QColor(200, 200, 0) << QColor(0, 200, 200) << QColor(200, 0, 200)
                                << yellow;
         QTest::newRow("filled") << true << false << yellow << background << yellow << cyan << yellow
                                 << yellow;
         QTest::newRow("filled, CopperTop hidden")
-            << true << true << cyan << background << black << cyan << cyan << black;
+            << true << true << cyan << background << canvas_test::black << cyan << cyan
+            << canvas_test::black;
     }
     void pads_and_holes()
     {
@@ -261,7 +259,7 @@ private slots:
         QFETCH(QColor, bottom_pad);
         QFETCH(QColor, via_ring);
         QFETCH(QColor, top_track);
-        document doc(false);
+        paint_document doc(false);
         document_style.PCB_pad_via_filled = filled ? 1 : 0;
         layer_table[7].colour = yellow;
         layer_table[8].colour = cyan;
@@ -272,7 +270,7 @@ private slots:
         doc.pad(object_type::via, 0, 10000, 7, 8, 6000, 2000);
         doc.wire(doc.node(-20000, 10000), doc.node(-15000, 10000), 7, 1000);
         doc.view->layer_flags[7].shown = top_hidden ? 0 : 1;
-        canvas c(400, 300, 0.01);
+        paint_canvas c(400, 300, 0.01);
         c.draw();
         // The ring: 30 pixels from the centre is on the outline, 28 inside.
         const int ring = filled ? 2800 : 3000;
@@ -304,7 +302,7 @@ private slots:
         QFETCH(bool, filled);
         QFETCH(int, type);
         QFETCH(QPoint, outward);
-        document doc(false);
+        paint_document doc(false);
         document_style.PCB_pad_via_filled = filled ? 1 : 0;
         layer_table[7].colour = yellow;
         layer_table[8].colour = cyan;
@@ -314,7 +312,7 @@ private slots:
         const QPoint edge(outward.x() * 20000, outward.y() * 15000);
         const QPoint centre = edge + outward * 500;
         doc.pad(type, centre.x(), centre.y(), 7, 8, 6000, 2000);
-        canvas c(400, 300, 0.01);
+        paint_canvas c(400, 300, 0.01);
         c.draw();
         const QPoint in_pad = centre - outward * 2800;
         const QPoint in_hole = centre - outward * 800;
@@ -355,7 +353,7 @@ private slots:
         QFETCH(bool, selected);
         QFETCH(bool, hidden);
         QFETCH(QString, expected);
-        document doc(false);
+        paint_document doc(false);
         document_style.PCB_pad_via_filled = 1;
         const QColor track(120, 100, 0);
         layer_table[7].colour = track;
@@ -364,12 +362,12 @@ private slots:
         w->highlighted = 1;
         w->selected = selected ? 1 : 0;
         doc.view->layer_flags[7].shown = hidden ? 0 : 1;
-        canvas c(300, 300, 0.001);
+        paint_canvas c(300, 300, 0.001);
         c.draw(print);
         const QColor want = expected == "layer"       ? track
                             : expected == "lightened" ? track.lighter(150)
                             : expected == "selection" ? selection
-                                                      : black;
+                                                      : canvas_test::black;
         QCOMPARE(c.at(0, 0), want);
     }
 
@@ -398,7 +396,7 @@ private slots:
         // closes; the later tests need the font back.
         auto window = std::make_unique<win_main>();
         main_window = window.get();
-        document doc(false);
+        paint_document doc(false);
         document_style.PCB_pad_via_filled = 1;
         // Neither record belongs to the scene: floating items are not in it.
         object_data free_block(object_type::rectangle);
@@ -419,7 +417,7 @@ private slots:
         float_components = {&part};
         doc.view->tool = static_cast<quint8>(tool);
         window->operation_active = operation;
-        canvas c(300, 300, 0.001);
+        paint_canvas c(300, 300, 0.001);
         c.draw(print);
         float_objects.clear();
         float_components.clear();
@@ -427,7 +425,7 @@ private slots:
         window.reset();
         settings_to_style();
         canvas_test::load_source_font();
-        const QColor want = drawn ? selection : black;
+        const QColor want = drawn ? selection : canvas_test::black;
         QCOMPARE(c.at(-50000, 0), want);
         QCOMPARE(c.at(50000, 0), want);
     }
@@ -436,12 +434,12 @@ private slots:
     // background colour are left as they were.
     void print_draft_board()
     {
-        document doc(false);
+        paint_document doc(false);
         document_style.PCB_pad_via_filled = 0;
         const QColor background = workspace_colour_table[4].colour;
         layer_table[7].colour = yellow;
         doc.pad(object_type::pad, 0, 0, 7, 8, 6000, 2000);
-        canvas c(300, 300, 0.01);
+        paint_canvas c(300, 300, 0.01);
         c.draw(true);
         QCOMPARE(c.at(0, 0), QColor(255, 255, 255));
         QCOMPARE(c.at(2500, 0), yellow);
@@ -458,19 +456,19 @@ private slots:
         QTest::addColumn<QColor>("corner");
         QTest::newRow("plain") << false << false << red;
         QTest::newRow("wire selected") << true << false << red;
-        QTest::newRow("node moving") << false << true << black;
+        QTest::newRow("node moving") << false << true << canvas_test::black;
     }
     void dangling_end_cross()
     {
         QFETCH(bool, selected);
         QFETCH(bool, moving);
         QFETCH(QColor, corner);
-        document doc(true, symbol_file);
+        paint_document doc(true, symbol_file);
         node_data* end = doc.node(0, 0);
         object_data* w = doc.wire(end, doc.node(10000, 0), 2, 0);
         w->selected = selected ? 1 : 0;
         end->moving = moving ? 1 : 0;
-        canvas c(300, 300, 0.01);
+        paint_canvas c(300, 300, 0.01);
         c.draw();
         // The cross reaches 5 pixels (500 units) from the end.
         QCOMPARE(c.at(-500, -500), corner);
@@ -525,7 +523,7 @@ private slots:
         QFETCH(QString, revision);
         QFETCH(int, rows);
         QFETCH(int, title_row);
-        document doc(true, project_file);
+        paint_document doc(true, project_file);
         myGraphicsView* v = doc.view.get();
         v->title_organization->text = organization;
         v->title_title->text = title;
@@ -533,7 +531,7 @@ private slots:
         v->title_revision->text = revision;
         sheet_views = {v};
         layer_table[1].colour = green;
-        canvas c(640, 460, 0.0005);
+        paint_canvas c(640, 460, 0.0005);
         c.draw();
 
         const int xr = v->page_width / 2 - 39370;
@@ -556,27 +554,27 @@ private slots:
     // The title block is drawn on project sheets only.
     void title_block_only_in_projects()
     {
-        document doc(true, symbol_file);
+        paint_document doc(true, symbol_file);
         layer_table[1].colour = green;
-        canvas c(640, 460, 0.0005);
+        paint_canvas c(640, 460, 0.0005);
         c.draw();
         QCOMPARE(doc.view->title_page->text, QString());
         const int yb = doc.view->page_height / 2 - 39370;
-        QCOMPARE(c.at(0, yb), black);
+        QCOMPARE(c.at(0, yb), canvas_test::black);
     }
 
     // Page texts number the sheets in order; an empty date becomes today's,
     // a date the user typed is kept.
     void title_block_page_and_date()
     {
-        document one(true);
-        document two(true);
-        document three(true);
+        paint_document one(true);
+        paint_document two(true);
+        paint_document three(true);
         one.view->title_date->text = "1 April 2001";
         sheet_views = {one.view.get(), two.view.get(), three.view.get()};
         current_view = two.view.get();
         current_scene = &two.scene;
-        canvas c(640, 460, 0.0005);
+        paint_canvas c(640, 460, 0.0005);
         c.draw();
         QCOMPARE(one.view->title_page->text, QString("Page 1/3"));
         QCOMPARE(two.view->title_page->text, QString("Page 2/3"));
@@ -595,7 +593,7 @@ private slots:
         {
             // The symbol is no component of the view: the test frees it.
             component_data symbol;
-            document sheet(true, project_file);
+            paint_document sheet(true, project_file);
             sheet.view->page_width = 582676;  // A5
             sheet.view->page_height = 413385;
             sheet.view->title_title->text = "Fixture";
@@ -649,7 +647,7 @@ private slots:
             object_data* selected = sheet.text(0, 20000, 90000, "selected", 10);
             selected->selected = 1;
 
-            canvas c(640, 460, 0.001);
+            paint_canvas c(640, 460, 0.001);
             c.image.fill(workspace_colour_table[0].colour);
             {
                 QPainter page(&c.image);
@@ -662,7 +660,7 @@ private slots:
             QCOMPARE(c.at(-100000, 0), layer_table[2].colour);
         }
         {
-            document board(false);
+            paint_document board(false);
             document_style.PCB_pad_via_filled = 1;
             board.block(3, -150000, -100000, 300000, 200000)->fill = 0;
             for (int i = 0; i < 4; ++i) {
@@ -685,7 +683,7 @@ private slots:
             board.wire(board.node(0, -80000), board.node(0, 80000), 8, 4000);
             net_highlight = 1;
             board.text(5, -120000, -70000, "SILK", 20);
-            canvas c(640, 460, 0.002);
+            paint_canvas c(640, 460, 0.002);
             c.image.fill(workspace_colour_table[4].colour);
             c.draw();
             QVERIFY(c.image.save("/tmp/paint_board.png"));
@@ -696,6 +694,8 @@ private slots:
         }
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_document_paint)
 #include "tst_document_paint.moc"

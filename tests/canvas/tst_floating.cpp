@@ -28,8 +28,8 @@ namespace {
 // One drawing document of a project, current while it lives, with helpers
 // that build its objects, nodes and components.  It frees the nodes of the
 // items placed into it by a test as well.
-struct document : canvas_test::document {
-    explicit document(bool schematic) : canvas_test::document(schematic) {}
+struct floating_document : canvas_test::document {
+    explicit floating_document(bool schematic) : canvas_test::document(schematic) {}
 
     object_data* wire(node_data* a, node_data* b, int layer = 0)
     {
@@ -145,7 +145,7 @@ void add_or_keep(QSet<T*>& records, const QList<T*>& list, bool keep)
 // Frees what the floating lists (and, unless kept, the clipboard lists) name
 // and no document holds, and empties those lists.  The program drops such
 // unplaced copies when it refills the lists; the tests free them.
-void free_floating(const QList<document*>& documents, bool keep_clipboard = false)
+void free_floating(const QList<floating_document*>& documents, bool keep_clipboard = false)
 {
     QSet<object_data*> objects(float_objects.begin(), float_objects.end());
     QSet<component_data*> components(float_components.begin(), float_components.end());
@@ -153,7 +153,7 @@ void free_floating(const QList<document*>& documents, bool keep_clipboard = fals
     add_or_keep(objects, clipboard_objects, keep_clipboard);
     add_or_keep(components, clipboard_components, keep_clipboard);
     add_or_keep(nodes, clipboard_nodes, keep_clipboard);
-    for (document* doc : documents) {
+    for (floating_document* doc : documents) {
         for (object_data* o : doc->scene.objects)
             objects.remove(o);
         for (component_data* c : doc->view->components)
@@ -244,7 +244,7 @@ bool operator==(const placement& a, const placement& b)
 // The selection is made through the records only, so the moving nodes are
 // stale (empty) when the copy is taken.
 struct sheet_fixture {
-    explicit sheet_fixture(document& d) : doc(d)
+    explicit sheet_fixture(floating_document& d) : doc(d)
     {
         n1 = doc.node(0, 0);
         n2 = doc.node(10000, 0);
@@ -277,7 +277,7 @@ struct sheet_fixture {
         set_component_selected(u1, true);
     }
 
-    document& doc;
+    floating_document& doc;
     node_data *n1, *n2, *n3, *n4, *p1, *p2;
     object_data *w1, *w2, *w3, *w4, *w5, *body, *pin1, *text, *line;
     component_data *u1, *r1;
@@ -286,7 +286,7 @@ struct sheet_fixture {
 // A board: a footprint with two pads, a selected track from pad 1 to a
 // selected via, and an unselected track from pad 2 to a free node.
 struct board_fixture {
-    explicit board_fixture(document& d) : doc(d)
+    explicit board_fixture(floating_document& d) : doc(d)
     {
         fp = doc.component("R", "R7", "1k");
         doc.text(object_type::ident, 0, -8000, QString(), fp);
@@ -303,12 +303,10 @@ struct board_fixture {
         set_object_selected(via, true);
         set_component_selected(fp, true);
     }
-    document& doc;
+    floating_document& doc;
     component_data* fp;
     object_data *via, *track;
 };
-
-}  // namespace
 
 class tst_floating : public QObject {
     Q_OBJECT
@@ -436,7 +434,7 @@ private slots:
     void clone_object_fields()
     {
         QFETCH(int, type);
-        document doc(type != object_type::pad && type != object_type::via);
+        floating_document doc(type != object_type::pad && type != object_type::via);
         node_data* a = doc.node(1000, 2000);
         node_data* b = doc.node(9000, 2000);
         auto* s = new object_data(static_cast<quint8>(type));
@@ -544,14 +542,14 @@ private slots:
     {
         QFETCH(bool, board);
         QFETCH(bool, other_view_current);
-        document doc(!board);
+        floating_document doc(!board);
         std::unique_ptr<sheet_fixture> sheet;
         std::unique_ptr<board_fixture> pcb;
         if (board)
             pcb = std::make_unique<board_fixture>(doc);
         else
             sheet = std::make_unique<sheet_fixture>(doc);
-        document other(!board);
+        floating_document other(!board);
         if (!other_view_current)
             doc.make_current();
 
@@ -607,7 +605,7 @@ private slots:
 
     void float_selection_of_nothing()
     {
-        document doc(true);
+        floating_document doc(true);
         sheet_fixture sheet(doc);
         doc.view->clear_selection();
         doc.view->float_selection();
@@ -618,7 +616,7 @@ private slots:
 
     void clipboard_transfer()
     {
-        document doc(true);
+        floating_document doc(true);
         sheet_fixture sheet(doc);
         doc.view->float_selection();
         myGraphicsView::store_clipboard();
@@ -670,11 +668,11 @@ private slots:
     {
         QFETCH(QString, steps);
         QFETCH(bool, clipboard_filled);
-        document doc(true);
+        floating_document doc(true);
         sheet_fixture sheet(doc);
         // Some records end up in the document: free the rest before it goes.
         struct release {
-            document& doc;
+            floating_document& doc;
             ~release() { free_floating({&doc}); }
         } release_floating{doc};
         QList<object_data*> copied;
@@ -749,7 +747,7 @@ private slots:
         QFETCH(QList<QPoint>, points);
         QFETCH(QString, restarts);
         QFETCH(QPoint, total);
-        document doc(true);
+        floating_document doc(true);
         sheet_fixture sheet(doc);
         doc.view->float_selection();
         const placement start = snapshot(float_nodes, float_objects, float_components);
@@ -789,7 +787,7 @@ private slots:
         QFETCH(QList<QRect>, free_boxes);
         QFETCH(QList<QRect>, component_boxes);
         QFETCH(QPoint, centre);
-        document doc(true);
+        floating_document doc(true);
         for (const QRect& r : free_boxes) {
             auto* o = new object_data(object_type::rectangle);
             o->point1 = r.topLeft();
@@ -853,7 +851,7 @@ private slots:
         QFETCH(bool, also_floating);
         QFETCH(int, expected);
         const bool pad = type == object_type::pad;
-        document doc(!pad);
+        floating_document doc(!pad);
         int x = 0;
         for (int n : in_document)
             doc.terminal(type, doc.node(x += 10000, 0), n);
@@ -882,7 +880,7 @@ private slots:
 
     void find_by_ident_and_number()
     {
-        document doc(true);
+        floating_document doc(true);
         sheet_fixture sheet(doc);
         QCOMPARE(doc.view->find_component("R1"), sheet.r1);
         QCOMPARE(doc.view->find_component("r1"), nullptr);
@@ -900,6 +898,8 @@ private slots:
         QCOMPARE(myGraphicsView::float_find_pin(1), nullptr);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_floating)
 #include "tst_floating.moc"

@@ -36,8 +36,8 @@ namespace {
 // One document of a project in the shown view of the mouse tests (800 x 600
 // pixels at 100 scene units per pixel, centred on 0, 0), current while it
 // lives, with the mouse on it.
-struct canvas : canvas_test::document, canvas_test::mouse_driver {
-    explicit canvas(bool schematic) : document(schematic), mouse_driver(document::view.get())
+struct mouse_canvas : canvas_test::document, canvas_test::mouse_driver {
+    explicit mouse_canvas(bool schematic) : document(schematic), mouse_driver(document::view.get())
     {
         canvas_test::show_mouse_view(document::view.get());
     }
@@ -73,7 +73,7 @@ struct canvas : canvas_test::document, canvas_test::mouse_driver {
 // A symbol (body box and one pin) or a footprint (one pad) at the origin,
 // with a wire or track from its pin or pad to a free end at (50000, 0).
 struct connected_part {
-    explicit connected_part(canvas& c) : doc(c)
+    explicit connected_part(mouse_canvas& c) : doc(c)
     {
         pin_node = c.node(0, 0);
         if (c.view->is_schematic) {
@@ -100,7 +100,7 @@ struct connected_part {
     }
     QPoint grab_anchor() const { return doc.view->is_schematic ? QPoint(-15000, 0) : QPoint(0, 0); }
 
-    canvas& doc;
+    mouse_canvas& doc;
     node_data* pin_node = nullptr;
     node_data* far_node = nullptr;
     object_data* body = nullptr;
@@ -125,8 +125,6 @@ public:
     void undo() override {}
     void redo() override {}
 };
-
-}  // namespace
 
 class tst_mouse : public QObject {
     Q_OBJECT
@@ -175,7 +173,7 @@ private slots:
     // no move; Alt clicks at the same place select each in turn.
     void overlapping_candidates_and_alt_cycling()
     {
-        canvas c(true);
+        mouse_canvas c(true);
         object_data* a = c.rect(0, 0, 20000, 20000);
         object_data* b = c.rect(10000, 10000, 20000, 20000);
         const QHash<object_data*, QString> names{{a, "a"}, {b, "b"}};
@@ -229,7 +227,7 @@ private slots:
         QFETCH(QPoint, at);
         QFETCH(bool, moves);
         QFETCH(QString, selected);
-        canvas c(true);
+        mouse_canvas c(true);
         object_data* frame = c.rect(0, 0, 40000, 40000, false);
         object_data* small = c.rect(10000, 10000, 10000, 10000);
         const QHash<object_data*, QString> names{{frame, "F"}, {small, "S"}};
@@ -267,7 +265,7 @@ private slots:
         QFETCH(bool, schematic);
         QFETCH(bool, drag);
         drag_mode = drag;
-        canvas c(schematic);
+        mouse_canvas c(schematic);
         connected_part p(c);
         const QPoint shift(20000, 0);
 
@@ -331,7 +329,7 @@ private slots:
         QFETCH(bool, drag);
         QFETCH(QPoint, detour);
         drag_mode = drag;
-        canvas c(true);
+        mouse_canvas c(true);
         connected_part p(c);
         c.view->undo_stack.setClean();
 
@@ -363,7 +361,7 @@ private slots:
     {
         QFETCH(QString, how);
         drag_mode = false;
-        canvas c(true);
+        mouse_canvas c(true);
         connected_part p(c);
         c.view->undo_stack.push(new probe_command);
         c.view->undo_stack.setClean();
@@ -400,7 +398,7 @@ private slots:
     void move_macro_is_one_step()
     {
         drag_mode = false;
-        canvas c(true);
+        mouse_canvas c(true);
         connected_part p(c);
         c.press(p.grab);
         c.drag_to(p.grab + QPoint(20000, 0));
@@ -424,7 +422,7 @@ private slots:
     void rubber_band()
     {
         QFETCH(bool, real_events);
-        canvas c(true);
+        mouse_canvas c(true);
         object_data* a = c.rect(10000, 10000, 5000, 5000);
         object_data* b = c.rect(30000, 10000, 5000, 5000);
         object_data* across = c.rect(45000, 10000, 20000, 5000);
@@ -461,7 +459,7 @@ private slots:
     // Without Shift a press on nothing clears the selection first.
     void press_on_nothing_clears()
     {
-        canvas c(true);
+        mouse_canvas c(true);
         object_data* a = c.rect(10000, 10000, 5000, 5000);
         set_object_selected(a, true);
         c.click(QPoint(-100000, -100000));
@@ -485,7 +483,7 @@ private slots:
     {
         QFETCH(int, tool);
         QFETCH(QPoint, expected);
-        canvas c(true);
+        mouse_canvas c(true);
         node_data* on_grid = c.node(10000, 10000);
         c.view->set_tool(static_cast<quint8>(tool));
 
@@ -501,7 +499,7 @@ private slots:
     // The scene point of a real event is rounded, exact halves upward.
     void real_event_scene_point()
     {
-        canvas c(true);
+        mouse_canvas c(true);
         c.view->setTransform(QTransform::fromScale(2.0, 2.0));
         c.view->centerOn(0.0, 0.0);
         const QPoint pixel = c.view->mapFromScene(QPointF(10.0, -10.0)) + QPoint(1, 1);
@@ -517,7 +515,7 @@ private slots:
 
     void zoom_tool()
     {
-        canvas c(true);
+        mouse_canvas c(true);
         c.view->set_tool(tool_code::zoom);
         QCOMPARE(c.view->viewport()->cursor().shape(), Qt::BitmapCursor);
 
@@ -545,7 +543,7 @@ private slots:
 
     void hand_tool_pans()
     {
-        canvas c(true);
+        mouse_canvas c(true);
         c.view->set_tool(tool_code::hand);
         QCOMPARE(c.view->dragMode(), QGraphicsView::ScrollHandDrag);
         QWidget* port = c.view->viewport();
@@ -565,7 +563,7 @@ private slots:
     // The middle button pans in any tool and leaves a running move alone.
     void middle_button_pans_during_a_move()
     {
-        canvas c(true);
+        mouse_canvas c(true);
         object_data* a = c.rect(0, 0, 20000, 20000);
         c.press(QPoint(10000, 10000));
         c.drag_to(QPoint(30000, 10000));
@@ -618,7 +616,7 @@ private slots:
         QFETCH(int, cursor);
         QFETCH(int, drag);
         for (bool schematic : {true, false}) {
-            canvas c(schematic);
+            mouse_canvas c(schematic);
             const int kind = schematic ? 0 : 1;
             click_count = 3;
             c.view->set_tool(tool_code::select);  // the tool already: nothing
@@ -643,7 +641,7 @@ private slots:
     // clears the hover state and the selection.
     void set_tool_clears_hover()
     {
-        canvas c(true);
+        mouse_canvas c(true);
         object_data* a = c.rect(0, 0, 1000, 1000);
         c.view->set_tool(tool_code::node_edit);
         set_object_selected(a, true);
@@ -664,7 +662,7 @@ private slots:
 
     void restore_tool_checks_action()
     {
-        canvas c(false);
+        mouse_canvas c(false);
         for (int i = 0; i < tool_code::count; ++i) {
             window->tool_action[i] = new QAction;
             window->tool_action[i]->setCheckable(true);
@@ -689,7 +687,7 @@ private slots:
     // Ending a route closes the routing macro and marks the ratsnest stale.
     void abort_route()
     {
-        canvas c(false);
+        mouse_canvas c(false);
         c.view->set_tool(tool_code::wire);
         window->operation_active = true;
         click_count = 2;
@@ -728,7 +726,7 @@ private slots:
     {
         QFETCH(bool, up);
         y_axis_up = up;
-        canvas c(true);
+        mouse_canvas c(true);
         for (QLabel*& label : window->coordinate_labels)
             label = new QLabel;
         QLabel** labels = window->coordinate_labels;
@@ -763,7 +761,7 @@ private slots:
 
     void right_press_menus()
     {
-        canvas c(true);
+        mouse_canvas c(true);
         object_data* a = c.rect(0, 0, 20000, 20000);
 
         // No menus yet: nothing to show, nothing breaks.
@@ -793,6 +791,8 @@ private slots:
         c.view->set_tool(tool_code::select);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_mouse)
 #include "tst_mouse.moc"

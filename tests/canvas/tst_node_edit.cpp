@@ -39,8 +39,8 @@ namespace {
 // on 0, 0, current while it lives, with the mouse on it.  The tests press
 // with press_here: a move always comes first, so that the hover state and
 // the tracked point are there.
-struct canvas : canvas_test::mouse_driver {
-    explicit canvas(bool schematic) : doc(schematic)
+struct node_canvas : canvas_test::mouse_driver {
+    explicit node_canvas(bool schematic) : doc(schematic)
     {
         view = doc.view.get();
         canvas_test::show_mouse_view(view);
@@ -156,8 +156,6 @@ QString name_of(const T* record, const QHash<const void*, QString>& names)
     return record == nullptr ? QString("-") : names.value(record, "?");
 }
 
-}  // namespace
-
 class tst_node_edit : public QObject {
     Q_OBJECT
 
@@ -222,7 +220,7 @@ private slots:
     {
         QFETCH(int, along);
         QFETCH(bool, caught);
-        canvas c(true);
+        node_canvas c(true);
         c.tool(tool_code::node_edit);
         node_data* a = c.node(0, 0);
         node_data* b = c.node(50000, 0);
@@ -309,7 +307,7 @@ private slots:
         QFETCH(int, commands);
         QFETCH(QString, hovered_end);
         QFETCH(QString, flagged);
-        canvas c(true);
+        node_canvas c(true);
         c.tool(tool_code::node_edit);
 
         QHash<const void*, QString> names;
@@ -424,7 +422,7 @@ private slots:
     // that the next press drags nothing that has left the document.
     void drag_end_onto_other_end()
     {
-        canvas c(true);
+        node_canvas c(true);
         c.tool(tool_code::node_edit);
         node_data* a = c.node(0, 0);
         node_data* b = c.node(50000, 0);
@@ -476,7 +474,7 @@ private slots:
         QFETCH(QPoint, drop);
         QFETCH(int, index);
         QFETCH(QPoint, moved_to);
-        canvas c(true);
+        node_canvas c(true);
         c.tool(tool_code::node_edit);
         QVector<QPoint> points{{0, 0}, {20000, 0}, {20000, 20000}};
         if (type == object_type::polygon)
@@ -532,7 +530,7 @@ private slots:
         QFETCH(QPoint, offset);
         QFETCH(bool, operation);
         const bool board = what == "pad";
-        canvas c(!board);
+        node_canvas c(!board);
         const bool component_tool = what == "ident" || what == "text nothing" || board;
         c.tool(component_tool ? tool_code::component_edit : tool_code::node_edit);
         node_data* a = c.node(0, 0);
@@ -656,7 +654,7 @@ private slots:
         QFETCH(QString, shape);
         QFETCH(int, on_vertex);
         QFETCH(int, index);
-        canvas c(true);
+        node_canvas c(true);
         c.tool(tool_code::node_edit);
         QHash<const void*, QString> names;
         node_data* a = c.node(0, 0);
@@ -705,7 +703,7 @@ private slots:
     {
         QFETCH(QPoint, to);
         QFETCH(int, segment);
-        canvas c(true);
+        node_canvas c(true);
         c.tool(tool_code::node_edit);
         object_data* line = c.chain(object_type::polyline, {{0, 0}, {20000, 0}, {20000, 20000}});
         c.hover(QPoint(20100, 100));
@@ -744,7 +742,7 @@ private slots:
         QFETCH(bool, all_layers);
         QFETCH(bool, hide_bottom);
         QFETCH(int, hovered_layer);
-        canvas c(false);
+        node_canvas c(false);
         c.tool(tool_code::node_edit);
         object_data* top = c.wire(c.node(0, 0), c.node(50000, 0), 7);
         object_data* bottom = c.wire(c.node(0, 0), c.node(50000, 0), 8);
@@ -771,7 +769,7 @@ private slots:
     void component_drag()
     {
         QFETCH(bool, ident);
-        canvas c(true);
+        node_canvas c(true);
         c.tool(tool_code::component_edit);
         object_data* ident_text = nullptr;
         object_data* value_text = nullptr;
@@ -817,7 +815,7 @@ private slots:
     // while it is still hit.
     void component_hover()
     {
-        canvas c(false);
+        node_canvas c(false);
         c.tool(tool_code::component_edit);
         object_data* ident = nullptr;
         object_data* value = nullptr;
@@ -884,7 +882,7 @@ private slots:
         QFETCH(QString, hover);
         QFETCH(bool, menu_shown);
         QFETCH(bool, null_menu);
-        canvas c(false);
+        node_canvas c(false);
         c.tool(tool);
         c.view->current_layer = 7;
         c.wire(c.node(0, 0), c.node(50000, 0), 7);
@@ -942,7 +940,7 @@ private slots:
     // The same wire-end drag through the toolkit's mouse events.
     void real_mouse_events()
     {
-        canvas c(true);
+        node_canvas c(true);
         c.tool(tool_code::node_edit);
         node_data* a = c.node(0, 0);
         node_data* b = c.node(50000, 0);
@@ -970,6 +968,8 @@ private slots:
         QCOMPARE(w->point1, QPoint(0, 0));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_node_edit)
 #include "tst_node_edit.moc"

@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr int copper_top = layer_rows::copper_top;
 constexpr int copper_bottom = layer_rows::copper_bottom;
 
 // A random board in the shown view of the mouse tests (800 x 600 pixels at
@@ -138,8 +137,6 @@ edit drag_edit(quint8 type)
     };
 }
 
-}  // namespace
-
 class tst_paint_index : public QObject {
     Q_OBJECT
 
@@ -172,7 +169,7 @@ private slots:
             {"as built", [](indexed_board&, win_main*, const std::function<void()>&) {}},
             {"track inserted",
              [](indexed_board& b, win_main*, const std::function<void()>& check) {
-                 b.track(-30000, 1000, 30000, 9000, copper_top, 3000);
+                 b.track(-30000, 1000, 30000, 9000, layer_rows::copper_top, 3000);
                  check();
                  b.via(b.node(12000, -4000), 9000);
                  check();
@@ -205,8 +202,9 @@ private slots:
                      object_data* object = b.visible(type);
                      QVERIFY(object != nullptr);
                      win_object_prop dialog(nullptr, Qt::Dialog, object);
-                     dialog.layerfrom = dialog.layerto =
-                         object->layerfrom == copper_top ? copper_bottom : copper_top;
+                     dialog.layerfrom = dialog.layerto = object->layerfrom == layer_rows::copper_top
+                                                             ? copper_bottom
+                                                             : layer_rows::copper_top;
                      b.view->undo_stack.push(new change_obj_prop(object, &dialog));
                      check();
                  }
@@ -284,8 +282,8 @@ private slots:
                  QCOMPARE(b.scene.objects.size(), before + 2);
                  check();
                  test_board::push_routed_segment(b, nullptr, middle + QPoint(0, 3000),
-                                                 middle + QPoint(9000, 3000), copper_top, 1500,
-                                                 true);
+                                                 middle + QPoint(9000, 3000),
+                                                 layer_rows::copper_top, 1500, true);
                  check();
                  for (int k = 0; k < 3; ++k) {
                      b.view->undo_stack.undo();
@@ -357,7 +355,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         // What the view showed came through the indexes, not around them.
-        QVERIFY(b.scene.layer_boxes[copper_top].size() > 0);
+        QVERIFY(b.scene.layer_boxes[layer_rows::copper_top].size() > 0);
         QVERIFY(b.view->terminal_boxes.size() > 0);
     }
 
@@ -706,6 +704,8 @@ private slots:
         QCOMPARE(QList<int>(found.begin(), found.end()), every);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_paint_index)
 #include "tst_paint_index.moc"

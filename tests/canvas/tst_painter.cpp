@@ -31,14 +31,14 @@ constexpr int origin_px = 260;
 // A document of one kind made current, with the objects the test paints or
 // hits directly (in no scene: the document frees them, and the components
 // it made).
-struct document : canvas_test::document {
-    explicit document(bool schematic, int type = canvas_test::project_file)
+struct painter_document : canvas_test::document {
+    explicit painter_document(bool schematic, int type = canvas_test::project_file)
         : canvas_test::document(schematic, type)
     {
         view->resize(image_size, image_size);
         view->setTransform(QTransform::fromScale(0.01, 0.01));
     }
-    ~document()
+    ~painter_document()
     {
         qDeleteAll(loose);
         qDeleteAll(components);
@@ -150,8 +150,6 @@ void expect_lit(const QImage& image, const QString& on, const QString& off)
                  qPrintable(QString("lit at %1,%2").arg(p.x() - origin_px).arg(p.y() - origin_px)));
 }
 
-}  // namespace
-
 class tst_painter : public QObject {
     Q_OBJECT
 
@@ -213,7 +211,7 @@ private slots:
     {
         QFETCH(QPoint, end);
         QFETCH(QRect, expected);
-        document doc(true);
+        painter_document doc(true);
         object_data* w = doc.wire(doc.node(0, 0), doc.node(end.x() * 100, end.y() * 100), 2, 0);
         QCOMPARE(lit_box(paint_alone(w)), expected.translated(origin_px, origin_px));
         // The wire's own points are left alone.
@@ -291,7 +289,7 @@ private slots:
         QFETCH(int, fill);
         QFETCH(QString, on);
         QFETCH(QString, off);
-        document doc(true);
+        painter_document doc(true);
         node_data* n = doc.node(0, 0);
         // A wire keeps the unconnected cross out of the picture.
         doc.wire(n, doc.node(0, 100000), 2, 0);
@@ -312,7 +310,7 @@ private slots:
     // than a pixel.
     void unconnected_cross_and_thin_pen()
     {
-        document doc(true);
+        painter_document doc(true);
         node_data* n = doc.node(0, 0);
         object_data* pin = doc.terminal(object_type::pin, n, 2, pin_shape::none, 'R');
         update_object_geometry(pin);
@@ -354,7 +352,7 @@ private slots:
         QFETCH(int, fill);
         QFETCH(QString, on);
         QFETCH(QString, off);
-        document doc(true);
+        painter_document doc(true);
         object_data* o = doc.object(type, 0);
         o->point1 = QPoint(0, 0);
         o->width = 10000;
@@ -368,7 +366,7 @@ private slots:
     // The name of a power symbol shows only with its showname flag.
     void power_name_only_when_shown()
     {
-        document doc(true);
+        painter_document doc(true);
         node_data* n = doc.node(0, 0);
         doc.wire(n, doc.node(0, 100000), 2, 0);
         object_data* power = doc.terminal(object_type::power, n, 2, power_shape::bar_power, 'R');
@@ -400,7 +398,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, tool);
         QFETCH(QRect, expected);
-        document doc(true);
+        painter_document doc(true);
         doc.view->tool = static_cast<quint8>(tool);
         doc.view->hover_index = 1;
         drag_offset = QPoint(3000, 2000);
@@ -431,7 +429,7 @@ private slots:
     // closing one for index 0, and leaves the type as it was.
     void paint_segment_draws_one_segment()
     {
-        document doc(true);
+        painter_document doc(true);
         object_data* polygon = doc.object(object_type::polygon, 0);
         polygon->points = {QPoint(0, 0), QPoint(10000, 0), QPoint(10000, 10000), QPoint(0, 10000)};
         doc.view->hover_index = 0;
@@ -476,7 +474,7 @@ private slots:
         QFETCH(bool, vertical);
         QFETCH(int, distance);
         QFETCH(bool, hit);
-        document doc(true);
+        painter_document doc(true);
         const int probe_x = 123400, probe_y = -56700;
         const int d = distance * 100;  // 0.01: one pixel is 100 units
         object_data* line = vertical ? doc.wire(doc.node(probe_x + d, probe_y - 5000),
@@ -489,7 +487,7 @@ private slots:
 
     void hit_ignores_hidden_and_bad_layers()
     {
-        document doc(true);
+        painter_document doc(true);
         object_data* line = doc.wire(doc.node(0, -5000), doc.node(0, 5000), 2, 0);
         QVERIFY(hit_object(line, 0, 0));
         doc.view->layer_flags[2].shown = 0;
@@ -523,7 +521,7 @@ private slots:
         QFETCH(int, file);
         QFETCH(bool, owned);
         QFETCH(bool, hit);
-        document doc(true, file);
+        painter_document doc(true, file);
         object_data* body = doc.object(object_type::rectangle, 0);
         body->point1 = QPoint(-20000, -20000);
         body->width = 40000;
@@ -540,7 +538,7 @@ private slots:
     // are put back.
     void hit_forces_fill_and_restores()
     {
-        document doc(false);
+        painter_document doc(false);
         node_data* n = doc.node(0, 0);
         object_data* pad = doc.terminal(object_type::pad, n, 7, pad_shape::round, 'R');
         pad->width = pad->height = 5000;
@@ -549,7 +547,7 @@ private slots:
         QVERIFY(hit_object(pad, 0, 0));
         QCOMPARE(document_style.PCB_pad_via_filled, quint8(0));
 
-        document sheet(true);
+        painter_document sheet(true);
         node_data* m = sheet.node(0, 0);
         sheet.wire(m, sheet.node(0, 50000), 2, 0);
         object_data* port = sheet.terminal(object_type::port, m, 2, port_shape::generic, 'R');
@@ -559,6 +557,8 @@ private slots:
         QCOMPARE(paint_pen.color(), QColor(255, 255, 255));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_painter)
 #include "tst_painter.moc"

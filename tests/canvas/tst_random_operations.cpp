@@ -373,7 +373,7 @@ QStringList document_state(command_snapshot& snap)
     return lines;
 }
 
-QString first_difference(const QStringList& got, const QStringList& expected)
+QString first_line_difference(const QStringList& got, const QStringList& expected)
 {
     for (int i = 0; i < qMax(got.size(), expected.size()); ++i) {
         const QString g = i < got.size() ? got.at(i) : QString("(none)");
@@ -635,7 +635,7 @@ private:
         const QStringList undone = document_state(snap);
         if (undone != initial)
             return "undoing everything does not give the initial document"
-                   + first_difference(undone, initial);
+                   + first_line_difference(undone, initial);
 
         for (int i = 0; i < steps && view->undo_stack.canRedo(); ++i)
             window->edit_redo();
@@ -648,7 +648,7 @@ private:
         const QStringList redone = document_state(snap);
         if (redone != final_state)
             return "redoing everything does not give the final document"
-                   + first_difference(redone, final_state);
+                   + first_line_difference(redone, final_state);
         return QString();
     }
 
@@ -995,8 +995,6 @@ public:
 
 bool session::accept_dialog = true;
 
-}  // namespace
-
 class tst_random_operations : public QObject {
     Q_OBJECT
 
@@ -1171,8 +1169,8 @@ private slots:
                 QFAIL(qPrintable(QString("after operation %1 (%2):%3")
                                      .arg(i)
                                      .arg(runs[1].at(i).section('\n', 0, 0))
-                                     .arg(first_difference(runs[0].at(i).split('\n'),
-                                                           runs[1].at(i).split('\n')))));
+                                     .arg(first_line_difference(runs[0].at(i).split('\n'),
+                                                                runs[1].at(i).split('\n')))));
         }
     }
 
@@ -1313,6 +1311,8 @@ private slots:
         QCOMPARE(loops, 0);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_random_operations)
 #include "tst_random_operations.moc"

@@ -69,8 +69,6 @@ void compare_index(const myGraphicsScene& scene, const QString& expected)
     }
 }
 
-}  // namespace
-
 class tst_scene : public QObject {
     Q_OBJECT
 private slots:
@@ -528,6 +526,8 @@ void tst_scene::remove_orphan_nodes()
     }
     view.nodes.clear();
 }
+
+}  // namespace
 
 TARNIX_TEST(tst_scene)
 #include "tst_scene.moc"

@@ -30,8 +30,8 @@ using canvas_test::project_file;
 // One drawing document: a view of 400 x 300 pixels at scale 0.01 on its own
 // scene, current only once made so, with helpers that build objects, nodes
 // and components in it.  file_type is set while the document lives.
-struct document : canvas_test::document {
-    explicit document(bool schematic, int type = project_file)
+struct selection_document : canvas_test::document {
+    explicit selection_document(bool schematic, int type = project_file)
         : canvas_test::document(schematic, type)
     {
         leave_current();
@@ -90,8 +90,6 @@ QRect box_of(int left, int top, int right, int bottom)
     return box;
 }
 
-}  // namespace
-
 class tst_selection : public QObject {
     Q_OBJECT
 
@@ -145,7 +143,7 @@ private slots:
         QFETCH(QPoint, centre);
         QFETCH(int, half_w);
         QFETCH(int, half_h);
-        document doc(false);
+        selection_document doc(false);
         doc.view->setTransform(QTransform::fromScale(scale, scale));
         const QPoint c = doc.view->mapFromScene(QPointF(centre));
         QCOMPARE(doc.view->pick_rect(scene_box),
@@ -153,7 +151,7 @@ private slots:
     }
     void pick_rect_of_nothing_is_null()
     {
-        document doc(false);
+        selection_document doc(false);
         QVERIFY(doc.view->pick_rect(QRect()).isNull());
     }
 
@@ -174,7 +172,7 @@ private slots:
     {
         QFETCH(bool, select);
         QFETCH(int, current);
-        document other(true), doc(true);
+        selection_document other(true), doc(true);
 
         other.make_current();
         object_data* kept = other.rect(0, 0, 1000, 1000);
@@ -274,7 +272,7 @@ private slots:
         QFETCH(bool, preselected);
         QFETCH(bool, moving);
         QFETCH(QString, expected);
-        document doc(true);
+        selection_document doc(true);
         doc.make_current();
         doc.view->layer_flags[1].shown = 0;
         object_data* free_object = doc.rect(0, 0, 10000, 10000);
@@ -327,7 +325,7 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(int, nodes);
-        document doc(true);
+        selection_document doc(true);
         doc.make_current();
         node_data* a = doc.node(0, 0);
         node_data* b = doc.node(10000, 0);
@@ -347,7 +345,7 @@ private slots:
     }
     void collect_moving_nodes_order_and_duplicates()
     {
-        document doc(false);
+        selection_document doc(false);
         doc.make_current();
         node_data* n1 = doc.node(0, 0);
         node_data* n2 = doc.node(10000, 0);
@@ -409,7 +407,7 @@ private slots:
         document_style.grid_snap_mode = snap;
         document_style.PCB_grid_thou = 1;
         document_style.PCB_grid_size = 100.0;
-        document doc(schematic);
+        selection_document doc(schematic);
         doc.make_current();
         const int layer = schematic ? 0 : 5;
         object_data* free_box = doc.rect(12000, 3000, 10001, 5001, layer);
@@ -463,7 +461,7 @@ private slots:
         QFETCH(int, layer);
         QFETCH(bool, hide_layer);
         QFETCH(int, net);
-        document doc(false);
+        selection_document doc(false);
         doc.wire(doc.node(0, 0), doc.node(20000, 0), 7, 1000, 5);
         doc.wire(doc.node(0, 0), doc.node(20000, 0), 8, 1000, 9);
         doc.terminal(object_type::via, doc.node(40000, 0), 2000, 7, 8, 3);
@@ -498,7 +496,7 @@ private slots:
     {
         QFETCH(QPoint, click);
         QFETCH(QString, expected);
-        document doc(false);
+        selection_document doc(false);
         doc.make_current();
         node_data* joint = doc.node(10000, 0);
         object_data* a1 = doc.wire(doc.node(0, 0), joint, 7, 1000);
@@ -528,7 +526,7 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(int, kind);
-        document doc(false, kind);
+        selection_document doc(false, kind);
         doc.make_current();
         document_style.PCB_pad_via_filled = 0;
         object_data* t = doc.terminal(type, doc.node(0, 0), 20000, 7, 8);
@@ -552,7 +550,7 @@ private slots:
     {
         QFETCH(int, hidden);
         QFETCH(bool, candidate);
-        document doc(false);
+        selection_document doc(false);
         doc.make_current();
         object_data* via = doc.terminal(object_type::via, doc.node(0, 0), 4000, 7, 8);
         doc.view->layer_flags[hidden].shown = 0;
@@ -564,7 +562,7 @@ private slots:
 
     void overlapping_candidates()
     {
-        document doc(true);
+        selection_document doc(true);
         doc.make_current();
         // In scene order: a member of P, a free box, the other member of P,
         // a member of Q.  All filled, all covering (5000, 5000).
@@ -610,7 +608,7 @@ private slots:
     {
         QFETCH(QString, clicks);
         QFETCH(QString, selected);
-        document doc(true);
+        selection_document doc(true);
         doc.make_current();
         object_data* r1 = doc.rect(0, 0, 30000, 30000, 0, true);
         object_data* r2 = doc.rect(10000, 0, 30000, 30000, 0, true);
@@ -640,7 +638,7 @@ private slots:
 
     void cycle_position_is_one_byte()
     {
-        document doc(true);
+        selection_document doc(true);
         doc.make_current();
         for (int i = 0; i < 300; ++i)
             window->click_objects.append(doc.rect(0, 0, 1000, 1000));
@@ -664,7 +662,7 @@ private slots:
 
     void selection_rect_follows_changes_without_paint()
     {
-        document doc(true);
+        selection_document doc(true);
         doc.make_current();
         object_data* f = doc.rect(0, 0, 10000, 10000, 0, true);
         component_data* part = doc.component({doc.rect(20000, 0, 10000, 10000, 0, true)});
@@ -696,7 +694,7 @@ private slots:
 
     void selection_rect_is_per_view()
     {
-        document a(true), b(true);
+        selection_document a(true), b(true);
         a.make_current();
         set_object_selected(a.rect(0, 0, 1000, 1000), true);
         b.make_current();
@@ -711,7 +709,7 @@ private slots:
 
     void stale_moving_nodes_rebuilt_on_reading()
     {
-        document doc(false);
+        selection_document doc(false);
         doc.make_current();
         node_data* n1 = doc.node(0, 0);
         node_data* n2 = doc.node(10000, 0);
@@ -743,7 +741,7 @@ private slots:
         QFETCH(bool, schematic);
         QFETCH(bool, objects);
         QFETCH(bool, selected);
-        document doc(schematic);
+        selection_document doc(schematic);
         doc.view->resize(800, 600);
         doc.view->show();
         QVERIFY(QTest::qWaitForWindowExposed(doc.view.get()));
@@ -784,6 +782,8 @@ private slots:
                                 .arg(centre.y())));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_selection)
 #include "tst_selection.moc"

@@ -26,8 +26,8 @@ namespace {
 
 // One document of the kind file_type names, made current while it lives,
 // with builders of nodes and unmeasured vias and tracks.
-struct document : canvas_test::document {
-    explicit document(bool schematic) : canvas_test::document(schematic, file_type) {}
+struct snap_document : canvas_test::document {
+    explicit snap_document(bool schematic) : canvas_test::document(schematic, file_type) {}
 
     // A via of the given diameter on both copper layers, sitting on a new node.
     node_data* add_via(int x, int y, int diameter)
@@ -61,8 +61,6 @@ struct document : canvas_test::document {
 
 constexpr double quiet_nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
-
-}  // namespace
 
 class tst_snap : public QObject {
     Q_OBJECT
@@ -148,7 +146,7 @@ private slots:
         QFETCH(bool, thou);
         QFETCH(double, step);
 
-        document doc(schematic);
+        snap_document doc(schematic);
         object_data wire(object_type::wire);
         doc.view->tool = static_cast<quint8>(tool);
         doc.view->hover_wire = hovering_wire ? &wire : nullptr;
@@ -197,7 +195,7 @@ private slots:
         QFETCH(int, snapped);
         QFETCH(int, nearest);
 
-        document doc(mm_grid == 0.0);
+        snap_document doc(mm_grid == 0.0);
         document_style.PCB_grid_size = mm_grid;
         document_style.PCB_grid_thou = 0;
 
@@ -233,7 +231,7 @@ private slots:
         QFETCH(char, letter);
         QFETCH(char, mode);
 
-        document doc(schematic);
+        snap_document doc(schematic);
         doc.view->tool = static_cast<quint8>(tool);
         document_style.grid_snap_mode = letter;
         QCOMPARE(doc.view->snap_mode(), mode);
@@ -313,7 +311,7 @@ private slots:
         QFETCH(QPoint, point);
         QFETCH(QString, node);
 
-        document doc(false);
+        snap_document doc(false);
         node_data* track_end = nullptr;
         node_data* line_end = nullptr;
         node_data* via = doc.add_via(100000, 100000, 6000);
@@ -337,7 +335,7 @@ private slots:
 
     void snap_point_unknown_letter_changes_nothing()
     {
-        document doc(false);
+        snap_document doc(false);
         node_data* via = doc.add_via(0, 0, 6000);
         document_style.grid_snap_mode = 'X';
         doc.view->tool = tool_code::ruler;
@@ -350,7 +348,7 @@ private slots:
 
     void press_point_first_and_later()
     {
-        document doc(true);
+        snap_document doc(true);
         node_data* on_grid = doc.node(10000, 10000);
         node_data* tracked = doc.node(33333, 0);
         doc.view->tool = tool_code::wire;
@@ -423,7 +421,7 @@ private slots:
         QFETCH(QPoint, mouse);
         QFETCH(QPoint, tracked);
 
-        document doc(schematic);
+        snap_document doc(schematic);
         doc.view->tool = static_cast<quint8>(tool);
         doc.view->ctrl_down = ctrl ? 1 : 0;
         press_point = QPoint(0, 0);
@@ -483,7 +481,7 @@ private slots:
         QFETCH(QPoint, corner);
         QFETCH(char, new_leg);
 
-        document doc(true);
+        snap_document doc(true);
         doc.view->tool = tool_code::wire;
         route_leg = leg;
         QCOMPARE(doc.view->orthogonal_corner(anchor.x(), anchor.y(), mouse.x(), mouse.y()), corner);
@@ -492,7 +490,7 @@ private slots:
 
     void sheet_wire_tracks_the_corner()
     {
-        document doc(true);
+        snap_document doc(true);
         node_data* corner_node = doc.node(30000, 0);
         doc.view->tool = tool_code::wire;
         route_leg = '?';
@@ -548,7 +546,7 @@ private slots:
         QFETCH(QPoint, mouse);
         QFETCH(QPoint, end);
 
-        document doc(false);
+        snap_document doc(false);
         QCOMPARE(doc.view->constrain_45(anchor.x(), anchor.y(), mouse.x(), mouse.y()), end);
     }
 
@@ -574,13 +572,13 @@ private slots:
         QFETCH(QPoint, mouse);
         QFETCH(QPoint, corner);
 
-        document doc(true);
+        snap_document doc(true);
         QCOMPARE(doc.view->constrain_square(anchor.x(), anchor.y(), mouse.x(), mouse.y()), corner);
     }
 
     void clear_marks_clears_objects_and_nodes()
     {
-        document doc(false);
+        snap_document doc(false);
         node_data* via = doc.add_via(0, 0, 6000);
         doc.add_wire(0, 0, 5000, 0, 7, 1000.0);
         for (object_data* object : doc.scene.objects)
@@ -619,7 +617,7 @@ private slots:
         QFETCH(int, wires);
         QFETCH(bool, free);
 
-        document doc(true);
+        snap_document doc(true);
         object_data pin(object_type::pin);
         object_data wire(object_type::wire);
         node_data node;
@@ -649,7 +647,7 @@ private slots:
         QFETCH(int, wires);
         QFETCH(bool, split);
 
-        document doc(true);
+        snap_document doc(true);
         node_data* node = doc.node(0, 0);
         if (terminal) {
             auto* pin = new object_data(object_type::pin);
@@ -707,7 +705,7 @@ private slots:
         QFETCH(int, height);
         QFETCH(int, row);
 
-        document doc(true);
+        snap_document doc(true);
         doc.view->page_width = width;
         doc.view->page_height = height;
         const int found = doc.view->page_size_index();
@@ -751,14 +749,14 @@ private slots:
         document_style.PCB_pen_width_copper = 205;
         document_style.PCB_pen_width_help = 206;
 
-        document doc(schematic);
+        snap_document doc(schematic);
         doc.view->current_layer = static_cast<quint8>(layer);
         QCOMPARE(doc.view->layer_pen_width(), width);
     }
 
     void layer_icon_is_the_layer_colour()
     {
-        document doc(false);
+        snap_document doc(false);
         layer_table[7].colour = QColor(12, 200, 34);
         const QIcon icon = doc.view->layer_icon(7, 20);
         QVERIFY(!icon.isNull());
@@ -769,6 +767,8 @@ private slots:
         QCOMPARE(image.pixelColor(15, 15), QColor(12, 200, 34));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_snap)
 #include "tst_snap.moc"

@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr int width = 600;
-constexpr int height = 400;
+constexpr int view_width = 600;
+constexpr int view_height = 400;
 
 // The text stroke by stroke, each dot and line in a call of its own.
 void draw_one_by_one(const object_data* text, QPainter* painter, const QTransform& matrix)
@@ -50,12 +50,12 @@ void draw_one_by_one(const object_data* text, QPainter* painter, const QTransfor
 
 QImage blank()
 {
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(view_width, view_height, QImage::Format_RGB32);
     image.fill(Qt::black);
     return image;
 }
 
-void prepare(QPainter& painter)
+void prepare_text_painter(QPainter& painter)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setWorldMatrixEnabled(false);
@@ -73,8 +73,8 @@ QList<object_data*> text_field(canvas_test::document& doc, double scale, unsigne
     auto uniform = [&](int lo, int hi) {
         return std::uniform_int_distribution<int>(lo, hi)(random);
     };
-    const int reach_x = static_cast<int>(width / 2 / scale);
-    const int reach_y = static_cast<int>(height / 2 / scale);
+    const int reach_x = static_cast<int>(view_width / 2 / scale);
+    const int reach_y = static_cast<int>(view_height / 2 / scale);
     QList<object_data*> texts;
     for (int i = 0; i < 64; ++i) {
         object_data* text = doc.text(uniform(-reach_x, reach_x), uniform(-reach_y, reach_y),
@@ -94,14 +94,15 @@ QImage layer_on(canvas_test::paint_target target, canvas_test::document& doc,
                 const QTransform& matrix)
 {
     canvas_test::painted_widget widget;
-    widget.resize(width, height);
-    const QRect clip = matrix.inverted().mapRect(QRect(0, 0, width, height)).adjusted(-1, -1, 1, 1);
+    widget.resize(view_width, view_height);
+    const QRect clip =
+        matrix.inverted().mapRect(QRect(0, 0, view_width, view_height)).adjusted(-1, -1, 1, 1);
     const std::function<void(QPainter*)> draw = [&](QPainter* painter) {
-        prepare(*painter);
+        prepare_text_painter(*painter);
         doc.scene.draw_layer(painter, &matrix, clip, true, layer_rows::silk_top);
     };
     widget.paint = draw;
-    return canvas_test::paint_on(target, false, QSize(width, height), draw, &widget);
+    return canvas_test::paint_on(target, false, QSize(view_width, view_height), draw, &widget);
 }
 
 // The texts one by one, stroke by stroke, on the target.
@@ -109,15 +110,15 @@ QImage one_by_one_on(canvas_test::paint_target target, const QList<object_data*>
                      const QTransform& matrix)
 {
     canvas_test::painted_widget widget;
-    widget.resize(width, height);
+    widget.resize(view_width, view_height);
     const std::function<void(QPainter*)> draw = [&](QPainter* painter) {
-        prepare(*painter);
+        prepare_text_painter(*painter);
         paint_pen.setColor(layer_table[layer_rows::silk_top].colour);
         for (const object_data* text : texts)
             draw_one_by_one(text, painter, matrix);
     };
     widget.paint = draw;
-    return canvas_test::paint_on(target, false, QSize(width, height), draw, &widget);
+    return canvas_test::paint_on(target, false, QSize(view_width, view_height), draw, &widget);
 }
 
 // The whole document painted onto an image, its texts of wide pens from
@@ -157,8 +158,6 @@ struct restore_state {
     }
 };
 
-}  // namespace
-
 class tst_text_batches : public QObject {
     Q_OBJECT
 
@@ -197,17 +196,17 @@ private slots:
         QFETCH(bool, italic);
         QFETCH(bool, mirrored);
         canvas_test::document doc(schematic);
-        const QTransform matrix(scale, 0, 0, scale, width / 2, height / 2);
+        const QTransform matrix(scale, 0, 0, scale, view_width / 2, view_height / 2);
         // One text per orientation, with dots (i j ! ? : ; .) and strokes
         // of every direction, a little off the grid of whole pixels.
         const char letters[] = {orientation::right, orientation::left, orientation::top,
                                 orientation::bottom};
         QList<object_data*> texts;
-        const int step = static_cast<int>(height / 5 / scale);
+        const int step = static_cast<int>(view_height / 5 / scale);
         for (int i = 0; i < 4; ++i) {
-            object_data* text =
-                doc.text(static_cast<int>(-width / 3 / scale) + 37 * i, (i - 2) * step + 13 * i,
-                         "Aij!?:;.Wx7%", layer_rows::silk_top, 10 + 3 * i, bold);
+            object_data* text = doc.text(static_cast<int>(-view_width / 3 / scale) + 37 * i,
+                                         (i - 2) * step + 13 * i, "Aij!?:;.Wx7%",
+                                         layer_rows::silk_top, 10 + 3 * i, bold);
             text->textposition = letters[i];
             text->italic = italic ? 1 : 0;
             text->textmirror = mirrored ? 1 : 0;
@@ -220,13 +219,13 @@ private slots:
         QImage single = blank();
         {
             QPainter painter(&batched);
-            prepare(painter);
+            prepare_text_painter(painter);
             for (object_data* text : texts)
                 paint_object(text, &painter, &matrix);
         }
         {
             QPainter painter(&single);
-            prepare(painter);
+            prepare_text_painter(painter);
             for (object_data* text : texts)
                 draw_one_by_one(text, &painter, matrix);
         }
@@ -258,7 +257,7 @@ private slots:
         canvas_test::document doc(schematic);
         const QList<object_data*> texts = text_field(doc, scale, 7);
         doc.scene.rebuild_layer_index();
-        const QTransform matrix(scale, 0, 0, scale, width / 2, height / 2);
+        const QTransform matrix(scale, 0, 0, scale, view_width / 2, view_height / 2);
         const auto kind = canvas_test::paint_target(target);
         const QImage batched = layer_on(kind, doc, matrix);
         const QImage single = one_by_one_on(kind, texts, matrix);
@@ -288,7 +287,7 @@ private slots:
         QFETCH(int, change);
         canvas_test::document doc(false);
         const double scale = 0.02;
-        const QTransform matrix(scale, 0, 0, scale, width / 2, height / 2);
+        const QTransform matrix(scale, 0, 0, scale, view_width / 2, view_height / 2);
         object_data* text = doc.text(-12000, 3000, "AB", layer_rows::silk_top, 10, false);
         doc.scene.rebuild_layer_index();
         layer_on(canvas_test::paint_target::image, doc, matrix);
@@ -502,6 +501,8 @@ private slots:
         }
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_text_batches)
 #include "tst_text_batches.moc"

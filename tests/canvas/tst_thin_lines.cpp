@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int width = 240;
-constexpr int height = 180;
+constexpr int field_width = 240;
+constexpr int field_height = 180;
 
 QVector<QLine> random_lines(unsigned seed)
 {
@@ -33,7 +33,7 @@ QVector<QLine> random_lines(unsigned seed)
                                          {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
     QVector<QLine> lines;
     for (int i = 0; i < 600; ++i) {
-        const QPoint a(uniform(-40, width + 40), uniform(-40, height + 40));
+        const QPoint a(uniform(-40, field_width + 40), uniform(-40, field_height + 40));
         const int* d = directions[uniform(0, 7)];
         const int length = i % 50 == 0 ? 0 : uniform(1, 80);
         QPoint b = a + QPoint(d[0] * length, d[1] * length);
@@ -49,6 +49,8 @@ QVector<QLine> random_lines(unsigned seed)
 }  // namespace
 
 Q_DECLARE_METATYPE(canvas_test::paint_target)
+
+namespace {
 
 class tst_thin_lines : public QObject {
     Q_OBJECT
@@ -102,10 +104,10 @@ private slots:
                     }
                 };
                 canvas_test::painted_widget widget;
-                widget.resize(width, height);
+                widget.resize(field_width, field_height);
                 widget.paint = lines_on;
-                return canvas_test::paint_on(target, !ours, QSize(width, height), lines_on,
-                                             &widget);
+                return canvas_test::paint_on(target, !ours, QSize(field_width, field_height),
+                                             lines_on, &widget);
             };
             const QImage ours = draw(true);
             const QImage engines = draw(false);
@@ -113,6 +115,8 @@ private slots:
         }
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_thin_lines)
 #include "tst_thin_lines.moc"

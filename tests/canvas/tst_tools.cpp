@@ -41,14 +41,14 @@ using canvas_test::symbol_file;
 // One document in the shown view of the mouse tests (800 x 600 pixels at 100
 // scene units per pixel, centred on 0, 0), current and listed among the
 // file's documents while it lives, with the mouse on it.
-struct canvas : canvas_test::document, canvas_test::mouse_driver {
-    explicit canvas(bool schematic, int type = project_file)
+struct tool_canvas : canvas_test::document, canvas_test::mouse_driver {
+    explicit tool_canvas(bool schematic, int type = project_file)
         : document(schematic, type), mouse_driver(document::view.get())
     {
         canvas_test::show_mouse_view(document::view.get());
         graphic_views.append(document::view.get());
     }
-    ~canvas() { graphic_views.removeAll(document::view.get()); }
+    ~tool_canvas() { graphic_views.removeAll(document::view.get()); }
     using document::view;
 
     // ---- records
@@ -128,8 +128,6 @@ QStringList steps(const QUndoStack& stack)
     return texts;
 }
 
-}  // namespace
-
 class tst_tools : public QObject {
     Q_OBJECT
 
@@ -195,7 +193,7 @@ private slots:
         document_style.PCB_fill_polygon = filled;
         document_style.PCB_grid_size = 50.0;  // thou: a grid of 5000
         document_style.PCB_grid_thou = 1;
-        canvas c(schematic);
+        tool_canvas c(schematic);
         c.view->set_tool(static_cast<quint8>(tool));
 
         c.press(QPoint(10000, 10000));
@@ -233,7 +231,7 @@ private slots:
     // The same drag through real mouse events on the viewport.
     void rectangle_through_viewport_events()
     {
-        canvas c(true);
+        tool_canvas c(true);
         c.view->set_tool(tool_code::rectangle);
         QWidget* viewport = c.view->viewport();
         const QPoint from = c.view->mapFromScene(QPointF(10000, 10000));
@@ -262,7 +260,7 @@ private slots:
     void box_shape_without_extent_is_refused()
     {
         QFETCH(QPoint, release);
-        canvas c(true);
+        tool_canvas c(true);
         c.view->set_tool(tool_code::circle);
         c.press(QPoint(10000, 10000));
         c.release(release, Qt::ControlModifier);
@@ -293,7 +291,7 @@ private slots:
     // one "Insert Wire" step that undo takes back whole.
     void two_segment_wire_is_one_step()
     {
-        canvas c(true);
+        tool_canvas c(true);
         c.view->set_tool(tool_code::wire);
         c.press(QPoint(0, 0));
         QVERIFY(window->operation_active);
@@ -342,7 +340,7 @@ private slots:
         QFETCH(bool, route_ends);
         QFETCH(int, wires);
         QFETCH(int, nodes);
-        canvas c(true);
+        tool_canvas c(true);
         node_data* a = c.node(0, 0);
         node_data* b = c.node(40000, 0);
         object_data* existing = c.wire(a, b, 2);
@@ -379,7 +377,7 @@ private slots:
     // starts there and opens the macro.
     void repeated_press_commits_nothing()
     {
-        canvas c(true);
+        tool_canvas c(true);
         c.view->set_tool(tool_code::wire);
         c.press(QPoint(0, 0));
         c.press(QPoint(0, 0));
@@ -408,7 +406,7 @@ private slots:
         document_style.PCB_grid_size = 50.0;
         document_style.PCB_grid_thou = 1;
         document_style.grid_snap_mode = 'G';
-        canvas c(false);
+        tool_canvas c(false);
         node_data* pad_node = c.node(0, 0);
         object_data* pad = c.terminal(object_type::pad, pad_node, 1);
         pad_node->net = 5;
@@ -457,7 +455,7 @@ private slots:
     {
         QFETCH(QPoint, popup);
         QFETCH(int, wires);
-        canvas c(true);
+        tool_canvas c(true);
         c.view->set_tool(tool_code::wire);
         c.press(QPoint(0, 0));
         c.press(QPoint(20000, 0));
@@ -480,7 +478,7 @@ private slots:
     // A wire through real events: presses and the moves between them.
     void wire_through_viewport_events()
     {
-        canvas c(true);
+        tool_canvas c(true);
         c.view->set_tool(tool_code::wire);
         c.real_events = true;
         for (const QPoint& p : {QPoint(0, 0), QPoint(20000, 0), QPoint(20000, 20000)}) {
@@ -524,7 +522,7 @@ private slots:
         QFETCH(QList<QPoint>, presses);
         QFETCH(QList<QPoint>, vertices);
         QFETCH(QString, macro);
-        canvas c(true);
+        tool_canvas c(true);
         c.view->set_tool(static_cast<quint8>(tool));
         for (const QPoint& p : presses) {
             c.press(p);
@@ -605,7 +603,7 @@ private slots:
         document_style.grid_snap_mode = 'G';
         document_style.PCB_grid_size = 50.0;
         document_style.PCB_grid_thou = 1;
-        canvas c(schematic, type_of_file);
+        tool_canvas c(schematic, type_of_file);
         c.view->current_layer = static_cast<quint8>(layer);
         const QPoint at(20000, 10000);
         node_data* free_node = nullptr;
@@ -698,7 +696,7 @@ private slots:
         document_style.PCB_font_height = 20;
         document_style.PCB_font_bold = 1;
         document_style.PCB_font_italic = 0;
-        canvas c(schematic);
+        tool_canvas c(schematic);
         c.view->current_layer = static_cast<quint8>(layer);
         // The dialog shows the values the object starts with; Ok keeps them.
         object_data seen(object_type::text);
@@ -739,7 +737,7 @@ private slots:
         QFETCH(int, set_number);
         QFETCH(int, number);
         const bool pad = tool == tool_code::pad_via;
-        canvas c(!pad, pad ? footprint_file : symbol_file);
+        tool_canvas c(!pad, pad ? footprint_file : symbol_file);
         const int type = pad ? object_type::pad : object_type::pin;
         c.terminal(type, c.node(-20000, 0), 1);
         c.terminal(type, c.node(-30000, 0), 3);
@@ -777,7 +775,7 @@ private slots:
     // A cancelled dialog adds nothing.
     void cancelled_dialog_adds_nothing()
     {
-        canvas c(true);
+        tool_canvas c(true);
         prompt::set_dialog_responder([](QDialog*) { return 0; });
         c.view->set_tool(tool_code::port);
         c.click(QPoint(0, 0));
@@ -805,7 +803,7 @@ private slots:
         QFETCH(bool, schematic);
         QFETCH(char, kind);
         QFETCH(QString, macro);
-        canvas c(schematic);
+        tool_canvas c(schematic);
         component_data* u1 = c.part("U1", 0);
         c.part("U3", 100000);
         u1->idstamp = schematic ? 7 : -7;
@@ -871,8 +869,8 @@ private slots:
     // the next idstamp and ident, until the operation ends.
     void library_placement_goes_on()
     {
-        canvas c(true);
-        canvas preview(true);
+        tool_canvas c(true);
+        tool_canvas preview(true);
         graphic_views.removeAll(preview.view.get());  // the hidden library view
         component_data* part = preview.part("", 0);
         part->name.clear();
@@ -908,7 +906,7 @@ private slots:
     // and each other's numbers, and placed with their number as text.
     void symbol_file_pins_are_renumbered()
     {
-        canvas c(true, symbol_file);
+        tool_canvas c(true, symbol_file);
         object_data* p1 = c.terminal(object_type::pin, c.node(0, 0), 1);
         object_data* p2 = c.terminal(object_type::pin, c.node(0, 10000), 2);
         set_object_selected(p1, true);
@@ -934,7 +932,7 @@ private slots:
 
     void set_origin()
     {
-        canvas c(true);
+        tool_canvas c(true);
         c.view->set_tool(tool_code::set_origin);
         c.click(QPoint(12345, -6789));
         QCOMPARE(c.view->origin, QPoint(10000, -10000));
@@ -964,7 +962,7 @@ private slots:
         QFETCH(int, dx);
         QFETCH(int, dy);
         y_axis_up = up;
-        canvas c(true);
+        tool_canvas c(true);
         c.view->set_tool(tool_code::ruler);
         c.click(QPoint(0, 0));
         QVERIFY(window->operation_active);
@@ -996,7 +994,7 @@ private slots:
         QFETCH(QPoint, at);
         QFETCH(bool, flip_x);
         QFETCH(bool, flip_y);
-        canvas c(true);
+        tool_canvas c(true);
         c.view->set_tool(tool_code::ruler);
         c.click(QPoint(-30000, -20000));
         c.move(at);
@@ -1008,6 +1006,8 @@ private slots:
         QCOMPARE(label->pos(), QPoint(x, y));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_tools)
 #include "tst_tools.moc"

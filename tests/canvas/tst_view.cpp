@@ -138,8 +138,6 @@ void build(track_fixture& f, layout kind, int terminal_type)
 
 QString probe_text() { return QString(40, QChar('c')); }
 
-}  // namespace
-
 class tst_view : public QObject {
     Q_OBJECT
 
@@ -620,6 +618,8 @@ void tst_view::link_components()
     QVERIFY(!a->counterpart && !b1->counterpart && !b2->counterpart);
     QCOMPARE(fa->counterpart, a);
 }
+
+}  // namespace
 
 TARNIX_TEST(tst_view)
 #include "tst_view.moc"

@@ -30,7 +30,7 @@ using canvas_test::project_file;
 using canvas_test::symbol_file;
 
 const QColor sheet_background(10, 10, 60);
-const QColor page(250, 250, 230);
+const QColor page_colour(250, 250, 230);
 const QColor sheet_grid(0, 0, 255);
 const QColor sheet_selection(0, 200, 0);
 const QColor board_background(20, 20, 20);
@@ -39,13 +39,12 @@ const QColor ratsnest_colour(255, 0, 255);
 const QColor dynamic_colour(0, 255, 255);
 const QColor board_selection(255, 128, 0);
 const QColor copper(90, 160, 220);
-const QColor black(0, 0, 0);
 const QColor white(255, 255, 255);
 
 void set_workspace_colours()
 {
     workspace_colour_table[0].colour = sheet_background;
-    workspace_colour_table[1].colour = page;
+    workspace_colour_table[1].colour = page_colour;
     workspace_colour_table[2].colour = sheet_grid;
     workspace_colour_table[3].colour = sheet_selection;
     workspace_colour_table[4].colour = board_background;
@@ -60,8 +59,9 @@ void set_workspace_colours()
 // One document on a shown view of 400 x 300 pixels (no frame, no scroll
 // bars) at a fixed scale centred on the scene origin, made current.  As a
 // project board it is also the open project's board.
-struct document : canvas_test::document {
-    document(bool schematic, int type, double scale = 0.01) : canvas_test::document(schematic, type)
+struct view_document : canvas_test::document {
+    view_document(bool schematic, int type, double scale = 0.01)
+        : canvas_test::document(schematic, type)
     {
         canvas_test::hide_frame(view.get());
         view->resize(400, 300);
@@ -70,7 +70,7 @@ struct document : canvas_test::document {
         if (!schematic && type == project_file)
             board_view = view.get();
     }
-    ~document()
+    ~view_document()
     {
         if (board_view == view.get())
             board_view = nullptr;
@@ -107,8 +107,6 @@ kind kind_of(const QString& name)
         return {false, footprint_file};
     return {false, project_file};
 }
-
-}  // namespace
 
 class tst_view_paint : public QObject {
     Q_OBJECT
@@ -165,12 +163,14 @@ private slots:
         QTest::addColumn<QColor>("outside");  // at (-190000, -130000)
         QTest::addColumn<bool>("grid_pen");   // any grid-coloured pixel
 
-        QTest::newRow("symbol sheet") << "symbol sheet" << false << page << page << true;
+        QTest::newRow("symbol sheet")
+            << "symbol sheet" << false << page_colour << page_colour << true;
         QTest::newRow("project sheet")
-            << "project sheet" << false << page << sheet_background << false;
+            << "project sheet" << false << page_colour << sheet_background << false;
         QTest::newRow("preview sheet in a project")
-            << "project sheet" << true << page << page << false;
-        QTest::newRow("preview symbol") << "symbol sheet" << true << page << page << false;
+            << "project sheet" << true << page_colour << page_colour << false;
+        QTest::newRow("preview symbol")
+            << "symbol sheet" << true << page_colour << page_colour << false;
         QTest::newRow("project board")
             << "project board" << false << board_background << board_background << false;
         QTest::newRow("footprint board")
@@ -187,7 +187,7 @@ private slots:
         QFETCH(bool, grid_pen);
         const auto k = kind_of(kind);
         // 400 x 300 pixels show 800000 x 600000 units.
-        document doc(k.schematic, k.type, 0.0005);
+        view_document doc(k.schematic, k.type, 0.0005);
         doc.view->preview_only = preview ? 1 : 0;
         doc.view->page_width = 400001;  // the odd unit makes the halves truncate
         doc.view->page_height = 200000;
@@ -197,9 +197,9 @@ private slots:
         QCOMPARE(image.pixelColor(doc.device(150000, 130000)), outside);
         if (k.schematic && k.type == project_file && !preview) {
             // Page from (-200000, -100000), W x H units.
-            QCOMPARE(image.pixelColor(doc.device(-198000, -98000)), page);
+            QCOMPARE(image.pixelColor(doc.device(-198000, -98000)), page_colour);
             QCOMPARE(image.pixelColor(doc.device(-204000, -104000)), sheet_background);
-            QCOMPARE(image.pixelColor(doc.device(198000, 98000)), page);
+            QCOMPARE(image.pixelColor(doc.device(198000, 98000)), page_colour);
             QCOMPARE(image.pixelColor(doc.device(202000, 102000)), sheet_background);
         }
         const QColor grid = k.schematic ? sheet_grid : board_grid;
@@ -222,7 +222,7 @@ private slots:
         QFETCH(bool, schematic);
         QFETCH(bool, preview);
         QFETCH(QColor, colour);
-        document doc(schematic, project_file);
+        view_document doc(schematic, project_file);
         doc.view->preview_only = preview ? 1 : 0;
         selection_colour = QColor();
         doc.paint();
@@ -258,7 +258,7 @@ private slots:
         QFETCH(bool, drawn);
         const auto k = kind_of(kind);
         // Too far out for grid dots on a symbol sheet; the board grid is hidden.
-        document doc(k.schematic, k.type, 0.0005);
+        view_document doc(k.schematic, k.type, 0.0005);
         doc.view->tool = static_cast<quint8>(tool);
         doc.view->origin = QPoint(20000, -30000);
         const QImage image = doc.paint();
@@ -315,7 +315,7 @@ private slots:
         document_style.PCB_grid_visible = grid_visible ? 1 : 0;
         document_style.PCB_grid_thou = 1;
         document_style.PCB_grid_size = 50.0;
-        document doc(k.schematic, k.type, scale);
+        view_document doc(k.schematic, k.type, scale);
         doc.view->origin = QPoint(3000000, 3000000);  // cross-hair off the scene
         const QImage image = doc.paint();
         const QColor grid = k.schematic ? sheet_grid : board_grid;
@@ -346,7 +346,7 @@ private slots:
     // The moving nodes marked stale are rebuilt by a paint.
     void stale_moving_nodes_rebuilt()
     {
-        document doc(false, footprint_file);
+        view_document doc(false, footprint_file);
         node_data* a = doc.node(-10000, 0);
         node_data* b = doc.node(10000, 0);
         object_data* w = doc.wire(a, b, 7, 500);
@@ -387,7 +387,7 @@ private slots:
         QFETCH(bool, operation);
         QFETCH(QRect, object);
         QFETCH(bool, drawn);
-        document doc(false, footprint_file);
+        view_document doc(false, footprint_file);
         doc.view->tool = static_cast<quint8>(tool);
         if (!object.isNull()) {
             object_data* r = doc.block(3, object.x(), object.y(), object.width(), object.height());
@@ -396,7 +396,7 @@ private slots:
         window->operation_active = operation;
         const QImage image = doc.paint();
         if (!drawn) {
-            QCOMPARE(count_all(image, black), 0);
+            QCOMPARE(count_all(image, canvas_test::black), 0);
             QCOMPARE(count_all(image, white), 0);
             return;
         }
@@ -415,16 +415,16 @@ private slots:
                     const bool outside = dx < 0 || dx > 4 || dy < 0 || dy > 4;
                     const bool edge = dx == 0 || dx == 4 || dy == 0 || dy == 4;
                     if (outside)
-                        QVERIFY2(pixel != black && pixel != white, qPrintable(where));
+                        QVERIFY2(pixel != canvas_test::black && pixel != white, qPrintable(where));
                     else if (edge)
-                        QVERIFY2(pixel == black, qPrintable(where));
+                        QVERIFY2(pixel == canvas_test::black, qPrintable(where));
                     else
                         QVERIFY2(pixel == white, qPrintable(where));
                 }
             }
         }
         // Eight squares and no frame line between them.
-        QCOMPARE(count_all(image, black), 8 * 16);
+        QCOMPARE(count_all(image, canvas_test::black), 8 * 16);
         QCOMPARE(count_all(image, white), 8 * 9);
     }
 
@@ -456,7 +456,7 @@ private slots:
         QFETCH(bool, drawn);
         QFETCH(bool, stale_after);
         const auto k = kind_of(kind);
-        document doc(k.schematic, k.type);
+        view_document doc(k.schematic, k.type);
         doc.view->preview_only = preview ? 1 : 0;
         node_data* a = doc.node(-10000, -5000);
         node_data* b = doc.node(10000, -5000);
@@ -482,7 +482,7 @@ private slots:
     // Readers of the ratsnest bring it up to date without a paint.
     void ratsnest_refreshed_without_paint()
     {
-        document doc(false, project_file);
+        view_document doc(false, project_file);
         node_data* a = doc.node(-10000, 0);
         node_data* b = doc.node(10000, 0);
         ratsnest_lines = {ratsnest_line{1, a, b}};
@@ -498,7 +498,7 @@ private slots:
     // An end whose node moves is drawn displaced by the drag offset.
     void ratsnest_follows_moving_nodes()
     {
-        document doc(false, project_file);
+        view_document doc(false, project_file);
         doc.view->ratsnest_dirty = 0;
         node_data* a = doc.node(0, -10000);
         node_data* b = doc.node(0, 10000);
@@ -523,7 +523,7 @@ private slots:
     void dynamic_ratsnest()
     {
         QFETCH(bool, on);
-        document doc(false, project_file);
+        view_document doc(false, project_file);
         doc.view->ratsnest_dirty = 0;
         dynamic_ratsnest_on = on ? 1 : 0;
         tracked_point = QPoint(-10000, 4000);
@@ -564,7 +564,7 @@ private slots:
         QFETCH(bool, middle_selected);
         QFETCH(int, inverse_handles);
         QFETCH(int, selection_handles);
-        document doc(false, footprint_file);
+        view_document doc(false, footprint_file);
         doc.view->tool = tool_code::node_edit;
         doc.paint();  // sets the selection colours
         const QColor inverse = selection_colour_inverse;
@@ -645,7 +645,7 @@ private slots:
         QFETCH(bool, tracked_on_node);
         QFETCH(QPoint, point);
         QFETCH(QSize, size);
-        document doc(false, footprint_file, 0.02);
+        view_document doc(false, footprint_file, 0.02);
         doc.view->origin = QPoint(3000000, 3000000);  // cross-hair off the scene
         doc.view->tool = static_cast<quint8>(tool);
         doc.view->show_preview = show ? 1 : 0;
@@ -706,7 +706,7 @@ private slots:
     // to the grid point under the mouse.
     void sheet_wire_second_leg()
     {
-        document doc(true, symbol_file, 0.005);
+        view_document doc(true, symbol_file, 0.005);
         doc.view->origin = QPoint(3000000, 3000000);
         doc.view->tool = tool_code::wire;
         doc.view->show_preview = 1;
@@ -726,13 +726,13 @@ private slots:
         int drawn = 0, clear = 0;
         for (int y = doc.device(0, 4000).y(); y < doc.device(0, 19000).y(); ++y) {
             const QColor pixel = image.pixelColor(x, y);
-            if (pixel == page)
+            if (pixel == page_colour)
                 ++clear;
             else if (pixel != sheet_grid)
                 ++drawn;
         }
         QVERIFY2(drawn > 10 && clear > 10, qPrintable(QString("%1 %2").arg(drawn).arg(clear)));
-        QCOMPARE(image.pixelColor(doc.device(0, 21000)), page);
+        QCOMPARE(image.pixelColor(doc.device(0, 21000)), page_colour);
     }
 
     // The ruler line and its label show while the measurement runs.
@@ -745,7 +745,7 @@ private slots:
     void ruler()
     {
         QFETCH(bool, operation);
-        document doc(false, footprint_file);
+        view_document doc(false, footprint_file);
         doc.view->tool = tool_code::ruler;
         window->operation_active = operation;
         ruler_start = QPoint(-10000, 3000);
@@ -760,7 +760,7 @@ private slots:
     // selection colour.
     void component_edit_hover()
     {
-        document doc(false, footprint_file);
+        view_document doc(false, footprint_file);
         doc.view->tool = tool_code::component_edit;
         object_data* pad = doc.block(3, -5000, -5000, 10000, 10000);
         QImage image = doc.paint();
@@ -771,6 +771,8 @@ private slots:
         doc.view->hover_pad = nullptr;
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_view_paint)
 #include "tst_view_paint.moc"

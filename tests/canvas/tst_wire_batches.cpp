@@ -23,9 +23,8 @@
 
 namespace {
 
-constexpr int copper_top = layer_rows::copper_top;
-constexpr int width = 800;
-constexpr int height = 600;
+constexpr int picture_width = 800;
+constexpr int picture_height = 600;
 // How far outside or inside a thin line's outline a pixel may differ, and
 // how many of the painted pixels may.
 constexpr double edge_tolerance = 1.0;
@@ -48,7 +47,7 @@ double distance_to(const QPointF& p, const QLine& segment)
     return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
 }
 
-void prepare(QPainter& painter)
+void prepare_wire_painter(QPainter& painter)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -58,15 +57,13 @@ void prepare(QPainter& painter)
 // The top copper of the document through the document painter.
 QImage layer_picture(canvas_test::document& doc, const QTransform& matrix, const QRect& clip)
 {
-    QImage batched(width, height, QImage::Format_RGB32);
+    QImage batched(picture_width, picture_height, QImage::Format_RGB32);
     batched.fill(Qt::black);
     QPainter painter(&batched);
-    prepare(painter);
-    doc.scene.draw_layer(&painter, &matrix, clip, true, copper_top);
+    prepare_wire_painter(painter);
+    doc.scene.draw_layer(&painter, &matrix, clip, true, layer_rows::copper_top);
     return batched;
 }
-
-}  // namespace
 
 class tst_wire_batches : public QObject {
     Q_OBJECT
@@ -74,13 +71,13 @@ class tst_wire_batches : public QObject {
 private slots:
     void init()
     {
-        saved_colour = layer_table[copper_top].colour;
-        layer_table[copper_top].colour = QColor(200, 160, 0);
+        saved_colour = layer_table[layer_rows::copper_top].colour;
+        layer_table[layer_rows::copper_top].colour = QColor(200, 160, 0);
     }
     void cleanup()
     {
         net_highlight = 0;
-        layer_table[copper_top].colour = saved_colour;
+        layer_table[layer_rows::copper_top].colour = saved_colour;
     }
 
     void batches_paint_as_one_by_one_data()
@@ -104,8 +101,8 @@ private slots:
         auto uniform = [&](int lo, int hi) {
             return std::uniform_int_distribution<int>(lo, hi)(random);
         };
-        const int reach_x = static_cast<int>(width / 2 / scale);
-        const int reach_y = static_cast<int>(height / 2 / scale);
+        const int reach_x = static_cast<int>(picture_width / 2 / scale);
+        const int reach_y = static_cast<int>(picture_height / 2 / scale);
         auto somewhere = [&] {
             return QPoint(uniform(-reach_x, reach_x), uniform(-reach_y, reach_y));
         };
@@ -120,27 +117,27 @@ private slots:
                 const int d = b.x() - a.x();
                 b.setY(a.y() + d + static_cast<int>(1 / scale));
             }
-            object_data* wire = doc.wire(doc.node(a.x(), a.y()), doc.node(b.x(), b.y()), copper_top,
-                                         uniform(500, 5000));
+            object_data* wire = doc.wire(doc.node(a.x(), a.y()), doc.node(b.x(), b.y()),
+                                         layer_rows::copper_top, uniform(500, 5000));
             wire->highlighted = i % 17 == 0;
             if (i % 23 == 0)
                 set_object_selected(wire, true);
             if (i % 40 == 0)
-                doc.rect(a.x(), a.y(), 20000, 10000, copper_top, i % 80 == 0, 800);
+                doc.rect(a.x(), a.y(), 20000, 10000, layer_rows::copper_top, i % 80 == 0, 800);
         }
         doc.scene.rebuild_layer_index();
-        const QTransform matrix(scale, 0, 0, scale, width / 2, height / 2);
+        const QTransform matrix(scale, 0, 0, scale, picture_width / 2, picture_height / 2);
         const QRect clip(-2 * reach_x, -2 * reach_y, 4 * reach_x, 4 * reach_y);
-        const QColor colour = layer_table[copper_top].colour;
+        const QColor colour = layer_table[layer_rows::copper_top].colour;
 
         const QImage batched = layer_picture(doc, matrix, clip);
         // Today's paint of each object on its own.
-        QImage single(width, height, QImage::Format_RGB32);
+        QImage single(picture_width, picture_height, QImage::Format_RGB32);
         single.fill(Qt::black);
         QList<thin_line> thin_lines;
         {
             QPainter painter(&single);
-            prepare(painter);
+            prepare_wire_painter(painter);
             for (object_data* object : doc.scene.objects) {
                 if (object->selected)
                     continue;
@@ -159,8 +156,8 @@ private slots:
         int differing = 0;
         int away = 0;
         int lit = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < picture_height; ++y) {
+            for (int x = 0; x < picture_width; ++x) {
                 if (single.pixel(x, y) != qRgb(0, 0, 0))
                     ++lit;
                 if (batched.pixel(x, y) == single.pixel(x, y))
@@ -188,7 +185,7 @@ private slots:
         if (scale > 0.01)
             QCOMPARE(differing, 0);
         // Something was drawn at all.
-        QImage blank(width, height, QImage::Format_RGB32);
+        QImage blank(picture_width, picture_height, QImage::Format_RGB32);
         blank.fill(Qt::black);
         QVERIFY(batched != blank);
     }
@@ -216,25 +213,28 @@ private slots:
             const QPoint centre((step % 8 - 4) * 9000 + 37, (step / 8 - 3) * 9000 - 11);
             const QPoint end =
                 centre + QPoint(int(length * std::cos(angle)), int(length * std::sin(angle)));
-            doc.wire(doc.node(centre.x(), centre.y()), doc.node(end.x(), end.y()), copper_top, pen);
+            doc.wire(doc.node(centre.x(), centre.y()), doc.node(end.x(), end.y()),
+                     layer_rows::copper_top, pen);
         }
         // A pixel off 45 degrees, a fan from one point, one over the edge.
         doc.wire(doc.node(1000, 1000), doc.node(11000, 11000 + static_cast<int>(1 / scale)),
-                 copper_top, pen);
+                 layer_rows::copper_top, pen);
         for (int k = 0; k < 6; ++k)
-            doc.wire(doc.node(0, 0), doc.node(20000 - 8000 * k, 15000), copper_top, pen);
-        doc.wire(doc.node(-30000, -20000), doc.node(-60000, -14000), copper_top, pen);
+            doc.wire(doc.node(0, 0), doc.node(20000 - 8000 * k, 15000), layer_rows::copper_top,
+                     pen);
+        doc.wire(doc.node(-30000, -20000), doc.node(-60000, -14000), layer_rows::copper_top, pen);
         doc.scene.rebuild_layer_index();
-        const QTransform matrix(scale, 0, 0, scale, width / 2 + 0.3, height / 2 - 0.2);
+        const QTransform matrix(scale, 0, 0, scale, picture_width / 2 + 0.3,
+                                picture_height / 2 - 0.2);
         const QRect clip(-100000, -100000, 200000, 200000);
 
         const QImage batched = layer_picture(doc, matrix, clip);
-        QImage single(width, height, QImage::Format_RGB32);
+        QImage single(picture_width, picture_height, QImage::Format_RGB32);
         single.fill(Qt::black);
         {
             QPainter painter(&single);
-            prepare(painter);
-            paint_pen.setColor(layer_table[copper_top].colour);
+            prepare_wire_painter(painter);
+            paint_pen.setColor(layer_table[layer_rows::copper_top].colour);
             for (object_data* object : doc.scene.objects)
                 paint_object(object, &painter, &matrix);
         }
@@ -244,6 +244,8 @@ private slots:
 private:
     QColor saved_colour;
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_wire_batches)
 #include "tst_wire_batches.moc"

@@ -88,8 +88,6 @@ struct view_fixture {
 
 enum fit_kind { page, page_width, page_height, rect_no_margin };
 
-}  // namespace
-
 class tst_zoom : public QObject {
     Q_OBJECT
 private slots:
@@ -597,6 +595,8 @@ void tst_zoom::box_follows_the_view()
     window.zoom_box = nullptr;
     delete box;
 }
+
+}  // namespace
 
 TARNIX_TEST(tst_zoom)
 #include "tst_zoom.moc"

@@ -203,4 +203,13 @@ object_data* push_random_route(board& b, std::mt19937& random, int reach);
 void push_delete(board& b, const QList<object_data*>& objects,
                  const QList<component_data*>& components);
 
+// The island of each object, in the order of the list.
+inline QList<int> islands_of(const QList<object_data*>& objects)
+{
+    QList<int> r;
+    for (const object_data* o : objects)
+        r.append(o->island);
+    return r;
+}
+
 }  // namespace test_board

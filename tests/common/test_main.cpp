@@ -9,7 +9,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace tarnix_test {
 
@@ -19,9 +21,9 @@ std::vector<registered_class>& registry()
     return classes;
 }
 
-static QTemporaryDir* scratch = nullptr;
+static QTemporaryDir* scratch_folder = nullptr;
 
-QString scratch_dir() { return scratch->path(); }
+QString scratch_dir() { return scratch_folder->path(); }
 
 }  // namespace tarnix_test
 
@@ -32,13 +34,23 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QTemporaryDir scratch;
-    tarnix_test::scratch = &scratch;
+    tarnix_test::scratch_folder = &scratch;
     keep_settings_in(scratch.path() + "/settings");
 
     const QByteArray only = qgetenv("TARNIX_TEST_CLASS");
     int failed = 0;
     int ran = 0;
-    for (const auto& entry : tarnix_test::registry()) {
+    // The classes run in the order of their names, which is the order of
+    // their files, whatever order the registrations ran in: a unity build
+    // links its batches last first.  Some classes leave program state behind
+    // (settings, tables) that a later class sees, so the order is kept.
+    auto& classes = tarnix_test::registry();
+    std::stable_sort(
+        classes.begin(), classes.end(),
+        [](const tarnix_test::registered_class& a, const tarnix_test::registered_class& b) {
+            return std::strcmp(a.name, b.name) < 0;
+        });
+    for (const auto& entry : classes) {
         if (!only.isEmpty() && only != entry.name)
             continue;
         auto object = entry.make();

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+namespace {
+
 class tst_board_builder : public QObject {
     Q_OBJECT
 private slots:
@@ -64,6 +66,8 @@ private slots:
         QCOMPARE(board_view, before);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_board_builder)
 #include "tst_board_builder.moc"

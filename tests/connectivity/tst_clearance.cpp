@@ -36,13 +36,7 @@ object_data* netted_pad(test_board::board& b, int x, int y, int net)
     return p;
 }
 
-QList<int> islands_of(const QList<object_data*>& objects)
-{
-    QList<int> r;
-    for (const object_data* o : objects)
-        r.append(o->island);
-    return r;
-}
+using test_board::islands_of;
 
 QList<int> nets_of(const QList<object_data*>& objects)
 {
@@ -55,6 +49,8 @@ QList<int> nets_of(const QList<object_data*>& objects)
 }  // namespace
 
 Q_DECLARE_METATYPE(board_builder)
+
+namespace {
 
 class tst_clearance : public QObject {
     Q_OBJECT
@@ -328,6 +324,8 @@ private slots:
         QCOMPARE(b.objects().last()->island, 1);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_clearance)
 #include "tst_clearance.moc"

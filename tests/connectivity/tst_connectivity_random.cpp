@@ -36,8 +36,6 @@ snapshot take(const QList<object_data*>& objects)
     return s;
 }
 
-}  // namespace
-
 class tst_connectivity_random : public QObject {
     Q_OBJECT
 private slots:
@@ -175,6 +173,8 @@ private slots:
         }
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_connectivity_random)
 #include "tst_connectivity_random.moc"

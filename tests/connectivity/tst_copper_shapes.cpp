@@ -25,6 +25,8 @@ QVector<QPoint> square(int x, int y, int side)
 
 Q_DECLARE_METATYPE(pair_builder)
 
+namespace {
+
 class tst_copper_shapes : public QObject {
     Q_OBJECT
 private slots:
@@ -296,6 +298,8 @@ private slots:
         QCOMPARE(segments_intersect(c, d, a, b), cross);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_copper_shapes)
 #include "tst_copper_shapes.moc"

@@ -62,13 +62,7 @@ QList<int> fresh_islands(const QList<object_data*>& objects)
     return island;
 }
 
-QList<int> islands_of(const QList<object_data*>& objects)
-{
-    QList<int> r;
-    for (const object_data* o : objects)
-        r.append(o->island);
-    return r;
-}
+using test_board::islands_of;
 
 QList<QPair<node_data*, node_data*>> pairs_of(const QVector<ratsnest_line>& lines)
 {
@@ -186,6 +180,8 @@ bool push_paste(test_board::board& b, std::mt19937& random, const QPoint& offset
 
 Q_DECLARE_METATYPE(finder)
 Q_DECLARE_METATYPE(list_edit)
+
+namespace {
 
 class tst_island_update : public QObject {
     Q_OBJECT
@@ -647,6 +643,8 @@ private slots:
         QCOMPARE(kept, expected);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_island_update)
 #include "tst_island_update.moc"

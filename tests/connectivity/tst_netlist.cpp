@@ -126,8 +126,6 @@ QString entries_text(const QVector<netlist_entry>& entries)
     return parts.join(QLatin1Char(' '));
 }
 
-}  // namespace
-
 class tst_netlist : public QObject {
     Q_OBJECT
 private slots:
@@ -340,6 +338,8 @@ private slots:
                  QStringLiteral("Not connected pins:\nR1 (2)\n"));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_netlist)
 #include "tst_netlist.moc"

@@ -65,8 +65,6 @@ quint64 results_of(test_board::board& b)
     return sum.value;
 }
 
-}  // namespace
-
 class tst_pinned_results : public QObject {
     Q_OBJECT
 private slots:
@@ -135,6 +133,8 @@ private slots:
         QCOMPARE(QString::number(sum.value, 16), expected);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_pinned_results)
 #include "tst_pinned_results.moc"

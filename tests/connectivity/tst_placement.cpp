@@ -75,8 +75,6 @@ struct board_fixture {
     }
 };
 
-}  // namespace
-
 class tst_placement : public QObject {
     Q_OBJECT
 private slots:
@@ -256,6 +254,8 @@ private slots:
         QCOMPARE(component_rect(f), before.translated(10000, -20000));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_placement)
 #include "tst_placement.moc"

@@ -21,8 +21,6 @@ line_points points_of(const QVector<ratsnest_line>& lines)
     return r;
 }
 
-}  // namespace
-
 class tst_ratsnest : public QObject {
     Q_OBJECT
 private slots:
@@ -133,6 +131,8 @@ private slots:
         QCOMPARE(nearest, QPoint(0, 50));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_ratsnest)
 #include "tst_ratsnest.moc"

@@ -59,8 +59,6 @@ QByteArray saved_symbol(const QString& path)
                                                             : QByteArray();
 }
 
-}  // namespace
-
 class tst_component_prop : public QObject, protected footprint_library_fixture {
     Q_OBJECT
 
@@ -506,6 +504,8 @@ private slots:
         QCOMPARE(b.view->undo_stack.count(), 0);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_component_prop)
 #include "tst_component_prop.moc"

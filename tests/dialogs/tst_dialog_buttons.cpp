@@ -54,6 +54,8 @@ component_data component_record = named_component();
 
 Q_DECLARE_METATYPE(dialog_factory)
 
+namespace {
+
 class tst_dialog_buttons : public QObject {
     Q_OBJECT
 
@@ -170,6 +172,8 @@ private slots:
         }
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_dialog_buttons)
 #include "tst_dialog_buttons.moc"

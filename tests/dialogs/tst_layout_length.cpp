@@ -20,8 +20,6 @@ bool shown_red(const layout_length& entry)
     return entry.edit->palette().color(QPalette::Active, QPalette::Text) == red;
 }
 
-}  // namespace
-
 class tst_layout_length : public QObject {
     Q_OBJECT
 
@@ -252,6 +250,8 @@ private slots:
         QVERIFY(!weight.weight_box->isEnabled());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_layout_length)
 #include "tst_layout_length.moc"

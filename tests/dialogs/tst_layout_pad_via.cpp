@@ -18,8 +18,6 @@ const int built_width = 6000;
 const int built_height = 4000;
 const int built_drill = 3000;
 
-}  // namespace
-
 class tst_layout_pad_via : public QObject {
     Q_OBJECT
 
@@ -181,6 +179,8 @@ private slots:
         QCOMPARE(entry->type_box->currentText(), QString("Bottom Copper"));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_layout_pad_via)
 #include "tst_layout_pad_via.moc"

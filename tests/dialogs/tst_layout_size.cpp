@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QWidget>
 
+namespace {
+
 class tst_layout_size : public QObject {
     Q_OBJECT
 
@@ -165,6 +167,8 @@ private slots:
         QVERIFY(entry->italic && entry->italic_button.isChecked());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_layout_size)
 #include "tst_layout_size.moc"

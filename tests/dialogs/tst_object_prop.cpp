@@ -42,8 +42,6 @@ object_data* add_terminal(test_board::board& b, int type, const QString& name)
     return b.add(o);
 }
 
-}  // namespace
-
 class tst_object_prop : public QObject {
     Q_OBJECT
 
@@ -365,6 +363,8 @@ private slots:
         QVERIFY(d.is_changed());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_object_prop)
 #include "tst_object_prop.moc"

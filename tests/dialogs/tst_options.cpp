@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+namespace {
+
 class tst_options : public QObject {
     Q_OBJECT
 
@@ -163,6 +165,8 @@ private slots:
         QVERIFY(!opened[0].hasFragment());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_options)
 #include "tst_options.moc"

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace {
+
 class tst_page : public QObject {
     Q_OBJECT
 
@@ -140,6 +142,8 @@ private slots:
         QCOMPARE(view->undo_stack.count(), 0);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_page)
 #include "tst_page.moc"

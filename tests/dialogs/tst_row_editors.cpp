@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+namespace {
+
 class tst_row_editors : public QObject, protected footprint_library_fixture {
     Q_OBJECT
 
@@ -207,6 +209,8 @@ private slots:
         QCOMPARE(q.texts(), warning.isEmpty() ? QStringList() : QStringList{warning});
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_row_editors)
 #include "tst_row_editors.moc"

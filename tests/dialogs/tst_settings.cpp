@@ -50,8 +50,6 @@ QStringList push_button_texts(QDialog* d)
     return texts;
 }
 
-}  // namespace
-
 class tst_settings : public QObject {
     Q_OBJECT
 
@@ -463,6 +461,8 @@ private slots:
         QVERIFY(!t->item(1, 1)->isSelected());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_settings)
 #include "tst_settings.moc"

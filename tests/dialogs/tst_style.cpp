@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace {
+
 class tst_style : public QObject {
     Q_OBJECT
 
@@ -156,6 +158,8 @@ private slots:
         QVERIFY(!format_at(3).fontItalic());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_style)
 #include "tst_style.moc"

@@ -32,8 +32,6 @@ QPoint centre_of_cell(const CharacterWidget* grid, int cell)
                   (cell / grid->columns) * size + size / 2);
 }
 
-}  // namespace
-
 class tst_unicode_input : public QObject {
     Q_OBJECT
 
@@ -222,6 +220,8 @@ private slots:
         QVERIFY(modal);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_unicode_input)
 #include "tst_unicode_input.moc"

@@ -13,6 +13,8 @@
 
 #include <cstring>
 
+namespace {
+
 class tst_checked_save : public QObject {
     Q_OBJECT
 
@@ -99,6 +101,8 @@ private slots:
         QVERIFY(!QFileInfo(path).isFile());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_checked_save)
 #include "tst_checked_save.moc"

@@ -99,8 +99,6 @@ public:
     }
 };
 
-}  // namespace
-
 class tst_codecs : public QObject {
     Q_OBJECT
 
@@ -598,6 +596,8 @@ private slots:
         QVERIFY(attribute_error.text.isEmpty());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_codecs)
 #include "tst_codecs.moc"

@@ -42,8 +42,6 @@ QByteArray zlib_stream(const QByteArray& text, int level = -1)
 
 const QByteArray small_xml = "<a/>\n";
 
-}  // namespace
-
 class tst_container : public QObject {
     Q_OBJECT
 
@@ -421,6 +419,8 @@ private slots:
         QCOMPARE(xml_form::quote_int(-2147483647 - 1), QString("\"-2147483648\""));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_container)
 #include "tst_container.moc"

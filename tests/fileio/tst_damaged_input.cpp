@@ -84,8 +84,6 @@ QString extreme_value(const char* extreme, int parts)
     return all.join(',');
 }
 
-}  // namespace
-
 class tst_damaged_input : public QObject {
     Q_OBJECT
 
@@ -322,6 +320,8 @@ private slots:
         }
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_damaged_input)
 #include "tst_damaged_input.moc"

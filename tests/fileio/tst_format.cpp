@@ -10,6 +10,8 @@
 #include <QColor>
 #include <QTest>
 
+namespace {
+
 class tst_format : public QObject {
     Q_OBJECT
 
@@ -152,6 +154,8 @@ private slots:
         settings_restore_defaults();
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_format)
 #include "tst_format.moc"

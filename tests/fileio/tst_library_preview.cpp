@@ -24,7 +24,7 @@
 
 namespace {
 
-QString scratch(const QString& name) { return tarnix_test::scratch_dir() + "/" + name; }
+QString preview_scratch(const QString& name) { return tarnix_test::scratch_dir() + "/" + name; }
 
 QStringList tab_names()
 {
@@ -46,8 +46,6 @@ struct window_state {
     myGraphicsView* board = board_view;
     qsizetype objects = current_scene ? current_scene->objects.size() : -1;
 };
-
-}  // namespace
 
 class tst_library_preview : public QObject {
     Q_OBJECT
@@ -85,8 +83,8 @@ private slots:
     {
         fixtures::window();
         QVERIFY(preview() != nullptr);
-        symbol_path = scratch("Preview.Part.ssf");
-        footprint_path = scratch("Preview.Part.pff");
+        symbol_path = preview_scratch("Preview.Part.ssf");
+        footprint_path = preview_scratch("Preview.Part.pff");
         fixtures::build_symbol_file();
         QVERIFY(fixtures::write_open_file(symbol_path, 2));
         fixtures::build_footprint_file();
@@ -189,9 +187,9 @@ private slots:
         if (content == "<none>") {
             file.clear();
         } else if (content.isEmpty()) {
-            file = scratch("does_not_exist.ssf");
+            file = preview_scratch("does_not_exist.ssf");
         } else if (content == "bad attribute" || content == "document") {
-            file = scratch("damaged.ssf");
+            file = preview_scratch("damaged.ssf");
             QByteArray xml = fixtures::xml_of(symbol_path);
             QVERIFY(!xml.isEmpty());
             if (content == "bad attribute") {
@@ -206,7 +204,7 @@ private slots:
             }
             fixtures::store_xml(file, xml);
         } else {
-            file = scratch("plain.ssf");
+            file = preview_scratch("plain.ssf");
             QFile plain(file);
             QVERIFY(plain.open(QIODevice::WriteOnly));
             plain.write(content.toUtf8());
@@ -297,10 +295,10 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, spelling);
         const QString name = symbol ? "Cached.Part.ssf" : "Cached.Part.pff";
-        const QString file = scratch(name);
+        const QString file = preview_scratch(name);
         QFile::remove(file);
         QVERIFY(QFile::copy(symbol ? symbol_path : footprint_path, file));
-        QVERIFY(QDir().mkpath(scratch("sub")));
+        QVERIFY(QDir().mkpath(preview_scratch("sub")));
         fixtures::build_project();
         QVERIFY(preview()->load(file, type, symbol));
         const QString read = preview_records();
@@ -311,7 +309,8 @@ private slots:
                 if (round == 1)
                     QVERIFY(QFile::remove(file));
                 const window_state before;
-                QVERIFY(cache.load(scratch(round == 0 ? name : spelling + name), type, symbol));
+                QVERIFY(
+                    cache.load(preview_scratch(round == 0 ? name : spelling + name), type, symbol));
                 verify_unchanged(before);
                 QCOMPARE(preview_records(), read);
                 // What the preview holds is the caller's: changing it changes
@@ -333,7 +332,7 @@ private slots:
     // A read that fails is not kept: the next load of the file reads it.
     void a_failed_read_is_not_kept()
     {
-        const QString file = scratch("Arriving.Part.pff");
+        const QString file = preview_scratch("Arriving.Part.pff");
         QFile::remove(file);
         fixtures::build_project();
         library_load_cache cache(preview());
@@ -360,6 +359,8 @@ private slots:
         QCOMPARE(first.pixmap().toImage(), second.pixmap().toImage());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_library_preview)
 #include "tst_library_preview.moc"

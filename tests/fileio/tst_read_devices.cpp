@@ -16,7 +16,7 @@
 
 namespace {
 
-QString scratch(const QString& name) { return tarnix_test::scratch_dir() + "/" + name; }
+QString devices_scratch(const QString& name) { return tarnix_test::scratch_dir() + "/" + name; }
 
 QByteArray symbol_text(const QByteArray& devices, bool close = true)
 {
@@ -31,8 +31,6 @@ QByteArray symbol_text(const QByteArray& devices, bool close = true)
         xml += "  </symbol>\n</tarnixschsymbol>\n";
     return xml;
 }
-
-}  // namespace
 
 class tst_read_devices : public QObject {
     Q_OBJECT
@@ -53,7 +51,7 @@ private slots:
     void initTestCase()
     {
         kept_pff_directory = pff_directory;
-        pff_directory = scratch("Library/PCB");
+        pff_directory = devices_scratch("Library/PCB");
     }
 
     void cleanupTestCase() { pff_directory = kept_pff_directory; }
@@ -90,7 +88,7 @@ private slots:
     {
         QFETCH(QByteArray, devices);
         QFETCH(QStringList, rows);
-        const QString file = scratch("devices.ssf");
+        const QString file = devices_scratch("devices.ssf");
         fixtures::store_xml(file, symbol_text(devices));
         QTreeWidgetItem parent;
         QList<QTreeWidgetItem*> items;
@@ -106,7 +104,7 @@ private slots:
     {
         fixtures::window();
         fixtures::build_symbol_file();
-        const QString file = scratch("written.ssf");
+        const QString file = devices_scratch("written.ssf");
         QVERIFY(fixtures::write_open_file(file, 2));
         fixtures::reset();
         QTreeWidgetItem parent;
@@ -133,7 +131,8 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, result);
         QFETCH(bool, message);
-        const QString file = scratch(content.isEmpty() ? "no_such_file.ssf" : "foreign.ssf");
+        const QString file =
+            devices_scratch(content.isEmpty() ? "no_such_file.ssf" : "foreign.ssf");
         if (!content.isEmpty()) {
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
@@ -169,7 +168,7 @@ private slots:
     {
         QFETCH(QByteArray, xml);
         QFETCH(QStringList, rows);
-        const QString file = scratch("damaged_devices.ssf");
+        const QString file = devices_scratch("damaged_devices.ssf");
         fixtures::store_xml(file, xml);
         QTreeWidgetItem parent;
         QList<QTreeWidgetItem*> items;
@@ -178,6 +177,8 @@ private slots:
         QVERIFY(shown.isEmpty());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_read_devices)
 #include "tst_read_devices.moc"

@@ -102,8 +102,6 @@ bool project_read_back(const QString& file)
     return fixtures::open(file);
 }
 
-}  // namespace
-
 class tst_reader : public QObject {
     Q_OBJECT
 
@@ -1014,6 +1012,8 @@ private slots:
         QCOMPARE(alias_to_name(""), QString("***"));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_reader)
 #include "tst_reader.moc"

@@ -37,7 +37,10 @@ using test_files::read_bytes;
 
 QString source(const QString& path) { return QStringLiteral(TARNIX_SOURCE_DIR) + "/" + path; }
 
-QString scratch(const QString& name) { return tarnix_test::scratch_dir() + "/starter_" + name; }
+QString starter_scratch(const QString& name)
+{
+    return tarnix_test::scratch_dir() + "/starter_" + name;
+}
 
 QStringList paths_of_type(int type)
 {
@@ -60,8 +63,6 @@ QList<int> terminal_numbers(int type)
     std::sort(numbers.begin(), numbers.end());
     return numbers;
 }
-
-}  // namespace
 
 class tst_starter_library : public QObject {
     Q_OBJECT
@@ -152,7 +153,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(int, type);
         QCOMPARE(starter_library::build(path), type);
-        const QString written = scratch("generated." + QFileInfo(path).suffix());
+        const QString written = starter_scratch("generated." + QFileInfo(path).suffix());
         QVERIFY(fixtures::write_open_file(written, type));
         QCOMPARE(messages(), QString());
         const QByteArray committed = read_bytes(source(path));
@@ -171,8 +172,8 @@ private slots:
         QFETCH(QString, path);
         QFETCH(int, type);
         const QByteArray committed = read_bytes(source(path));
-        const QString first = scratch("first." + QFileInfo(path).suffix());
-        const QString second = scratch("second." + QFileInfo(path).suffix());
+        const QString first = starter_scratch("first." + QFileInfo(path).suffix());
+        const QString second = starter_scratch("second." + QFileInfo(path).suffix());
 
         QVERIFY(fixtures::open(source(path)));
         QCOMPARE(messages(), QString());
@@ -337,6 +338,8 @@ private slots:
         QVERIFY(tracks > 0);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_starter_library)
 #include "tst_starter_library.moc"

@@ -91,8 +91,6 @@ public:
     void redo() override {}
 };
 
-}  // namespace
-
 class tst_writer : public QObject {
     Q_OBJECT
 
@@ -566,6 +564,8 @@ private slots:
         QCOMPARE(back.toPlainText(), editor.toPlainText());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_writer)
 #include "tst_writer.moc"

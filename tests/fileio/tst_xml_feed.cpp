@@ -271,8 +271,6 @@ QString open_line_by_line(const QString& file, const QByteArray& xml, const QStr
         .arg(message);
 }
 
-}  // namespace
-
 class tst_xml_feed : public QObject {
     Q_OBJECT
 
@@ -439,6 +437,8 @@ private slots:
         }
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_xml_feed)
 #include "tst_xml_feed.moc"

@@ -56,8 +56,6 @@ int logo_mismatches(const QImage& picture, int top)
     return wrong;
 }
 
-}  // namespace
-
 class tst_about : public QObject {
     Q_OBJECT
 
@@ -240,6 +238,8 @@ private slots:
         QCOMPARE(a, b);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_about)
 #include "tst_about.moc"

@@ -27,6 +27,8 @@
 
 using window_test::open_kind;
 
+namespace {
+
 class tst_actions : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
@@ -809,6 +811,8 @@ private slots:
         QVERIFY(window->project_menu->actions().at(1)->isChecked());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_actions)
 #include "tst_actions.moc"

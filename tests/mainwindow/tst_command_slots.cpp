@@ -41,7 +41,7 @@ using namespace window_test;
 namespace {
 
 // A dialog as the slot ran it.
-struct dialog_seen {
+struct slot_dialog_seen {
     QString class_name;
     QString title;
     int mode = -1;  // the mode argument of the classes that take one
@@ -109,12 +109,10 @@ const char* const all_slots[] = {
     "actions_connection",
 };
 
-}  // namespace
-
 class tst_command_slots : public QObject, protected window_fixture {
     Q_OBJECT
 
-    QList<dialog_seen> dialogs;
+    QList<slot_dialog_seen> dialogs;
     QList<QUrl> urls;
 
     // A new project, the named document current; the text document is
@@ -148,7 +146,7 @@ private slots:
         urls.clear();
         start_window();
         prompt::set_dialog_responder([this](QDialog* dialog) {
-            dialog_seen seen;
+            slot_dialog_seen seen;
             seen.class_name = QString::fromLatin1(dialog->metaObject()->className());
             seen.title = dialog->windowTitle();
             seen.mode = dialog_mode(dialog);
@@ -303,7 +301,7 @@ private slots:
             QCOMPARE(dialogs.size(), 0);
         } else {
             QCOMPARE(dialogs.size(), 1);
-            const dialog_seen& seen = dialogs.first();
+            const slot_dialog_seen& seen = dialogs.first();
             QCOMPARE(seen.class_name, dialog);
             if (!title.isNull())
                 QCOMPARE(seen.title, title);
@@ -647,6 +645,8 @@ private slots:
         QCOMPARE(window->focusWidget(), static_cast<QWidget*>(current_view));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_command_slots)
 #include "tst_command_slots.moc"

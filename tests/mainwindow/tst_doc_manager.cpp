@@ -30,6 +30,8 @@
 #include <functional>
 #include <memory>
 
+namespace {
+
 class tst_doc_manager : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
@@ -632,6 +634,8 @@ private slots:
         check_in_step(manager);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_doc_manager)
 #include "tst_doc_manager.moc"

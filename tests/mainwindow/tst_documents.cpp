@@ -36,6 +36,8 @@ using layout = QString;
 
 using namespace window_test;
 
+namespace {
+
 class tst_documents : public QObject, protected window_fixture {
     Q_OBJECT
 
@@ -637,7 +639,11 @@ private slots:
     }
 };
 
+}  // namespace
+
 TARNIX_TEST(tst_documents)
+
+namespace {
 
 // The seam through which modal dialogs run, and what the callers rely on in
 // the dialogs' least forms.
@@ -887,6 +893,8 @@ private slots:
         y_axis_up = saved_y;
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_documents_dialog_seam)
 

@@ -48,7 +48,7 @@ enum class between { nothing, duplicate_placed, paste_abandoned };
 // highlight marks are dropped too: they are the walk's scratch marks, which
 // the removal of a pad's tracks leaves on the tracks it took (and undo
 // brings back), and no document state.
-QStringList unordered(const QStringList& lines)
+QStringList unordered_clipboard(const QStringList& lines)
 {
     static const QRegularExpression list(QStringLiteral("\\[([^\\]]*)\\]"));
     static const QRegularExpression mark(QStringLiteral(" highlighted=\\d+"));
@@ -79,6 +79,8 @@ bool clipboard_is_empty()
 }  // namespace
 
 Q_DECLARE_METATYPE(between)
+
+namespace {
 
 class tst_edit_clipboard : public QObject, protected window_fixture {
     Q_OBJECT
@@ -408,7 +410,7 @@ private slots:
         window->actions_rectangle();
         net_highlight = 1;
         command_test::command_snapshot snap(current_view);
-        const QStringList before = unordered(snap.take(false));
+        const QStringList before = unordered_clipboard(snap.take(false));
 
         run(slot);
 
@@ -436,7 +438,7 @@ private slots:
         const QList<object_data*> clipboard_after = clipboard_objects;
 
         current_view->undo_stack.undo();
-        QCOMPARE(unordered(snap.take(false)), before);
+        QCOMPARE(unordered_clipboard(snap.take(false)), before);
         if (cut)
             QVERIFY(clipboard_is_empty());
         else
@@ -483,21 +485,21 @@ private slots:
         auto* u1 = new component_data;
         u1->alias = "U";
         u1->name = "U1";
-        node_data* a = add_node(0, 0);
-        node_data* b = add_node(0, 50000);
+        node_data* a = window_test::add_node(0, 0);
+        node_data* b = window_test::add_node(0, 50000);
         terminal(pin_type, a, 1, u1);
         terminal(pin_type, b, 2, u1);
         update_component_rect(u1);
         current_view->components.append(u1);
-        node_data* j = add_node(30000, 50000);
-        node_data* n5 = add_node(30000, 80000);
-        node_data* n6 = add_node(60000, 50000);
+        node_data* j = window_test::add_node(30000, 50000);
+        node_data* n5 = window_test::add_node(30000, 80000);
+        node_data* n6 = window_test::add_node(60000, 50000);
         if (board) {
-            node_data* n1 = add_node(20000, 0);
-            node_data* n2 = add_node(40000, 0);
-            node_data* v = add_node(60000, 0);
-            node_data* n3 = add_node(80000, 0);
-            node_data* p = add_node(0, -40000);
+            node_data* n1 = window_test::add_node(20000, 0);
+            node_data* n2 = window_test::add_node(40000, 0);
+            node_data* v = window_test::add_node(60000, 0);
+            node_data* n3 = window_test::add_node(80000, 0);
+            node_data* p = window_test::add_node(0, -40000);
             named["wire a-n1"] = add_wire(a, n1, layer);
             named["wire n1-n2"] = add_wire(n1, n2, layer);
             named["wire n2-v"] = add_wire(n2, v, layer);
@@ -511,8 +513,8 @@ private slots:
             update_component_rect(u2);
             current_view->components.append(u2);
         } else {
-            node_data* n1 = add_node(20000, 0);
-            node_data* n2 = add_node(40000, 0);
+            node_data* n1 = window_test::add_node(20000, 0);
+            node_data* n2 = window_test::add_node(40000, 0);
             named["wire a-n1"] = add_wire(a, n1, layer);
             named["wire n1-n2"] = add_wire(n1, n2, layer);
         }
@@ -522,7 +524,7 @@ private slots:
         named["shape"] = rect(200000, 200000, board ? 7 : 0);
         set_component_selected(u1, true);
         command_test::command_snapshot snap(current_view);
-        const QStringList before = unordered(snap.take(false));
+        const QStringList before = unordered_clipboard(snap.take(false));
 
         window->edit_delete();
 
@@ -558,7 +560,7 @@ private slots:
         }
 
         current_view->undo_stack.undo();
-        QCOMPARE(unordered(snap.take(false)), before);
+        QCOMPARE(unordered_clipboard(snap.take(false)), before);
     }
 
     // ---- Paste ----------------------------------------------------------------
@@ -735,6 +737,8 @@ private slots:
         QCOMPARE(int(sheet->tool), int(tool_code::select));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_edit_clipboard)
 #include "tst_edit_clipboard.moc"

@@ -88,6 +88,8 @@ bool same_icon(const QIcon& a, const QString& path)
 
 Q_DECLARE_METATYPE(doc)
 
+namespace {
+
 class tst_edit_selection : public QObject, protected window_fixture {
     Q_OBJECT
 
@@ -842,6 +844,8 @@ private slots:
             QVERIFY(window->operation_active);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_edit_selection)
 #include "tst_edit_selection.moc"

@@ -68,7 +68,7 @@ using points = QVector<QPoint>;
 // nodes, the scene's objects and each node's wires (undoing a deletion, a
 // join or a change of side puts records back at the end of a list, or in
 // layer order), nor the highlight marks.
-QStringList unordered(QStringList lines)
+QStringList unordered_transform(QStringList lines)
 {
     static const QRegularExpression list(
         QStringLiteral("(view\\.nodes = |scene\\.objects = |wires=)\\[([^\\]]*)\\]"));
@@ -92,8 +92,6 @@ QStringList unordered(QStringList lines)
     }
     return lines;
 }
-
-}  // namespace
 
 class tst_edit_transform : public QObject, protected window_fixture {
     Q_OBJECT
@@ -207,8 +205,8 @@ class tst_edit_transform : public QObject, protected window_fixture {
     {
         symbol s;
         s.body = rect(anchor.x() - 20000, anchor.y() - 10000, 40001, 20001);
-        s.left = add_node(anchor.x() - 30000, anchor.y());
-        s.right = add_node(anchor.x() + 30000, anchor.y());
+        s.left = window_test::add_node(anchor.x() - 30000, anchor.y());
+        s.right = window_test::add_node(anchor.x() + 30000, anchor.y());
         object_data* p1 = terminal(s.left, 1);
         object_data* p2 = terminal(s.right, 2);
         s.part = component({s.body, p1, p2}, anchor);
@@ -289,7 +287,7 @@ private slots:
         component_data* part = component({outline}, anchor);
         select({}, {part});
         command_snapshot snap(view);
-        const QStringList original = unordered(snap.take(false));
+        const QStringList original = unordered_transform(snap.take(false));
 
         QVERIFY(invoke(slot));
 
@@ -299,7 +297,7 @@ private slots:
         QCOMPARE(top_text(view->undo_stack), macro);
         QVERIFY(!macro_open(view->undo_stack));
         view->undo_stack.undo();
-        QCOMPARE(unordered(snap.take(false)), original);
+        QCOMPARE(unordered_transform(snap.take(false)), original);
     }
 
     // A component together with a wire turns about the middle of their
@@ -333,8 +331,8 @@ private slots:
         // with the anchor elsewhere; a free wire inside it.
         object_data* body = chain(object_type::polyline, {{0, 0}, {34000, 0}});
         component_data* part = component({body}, QPoint(5000, 5000));
-        node_data* a = add_node(10000, 0);
-        node_data* b = add_node(20000, 0);
+        node_data* a = window_test::add_node(10000, 0);
+        node_data* b = window_test::add_node(20000, 0);
         object_data* w = wire(a, b);
         select({w}, {part});
         QCOMPARE(view->transform_centre(), centre);
@@ -394,27 +392,27 @@ private slots:
         // through a bend, a free text and a polygon, all selected; an
         // unselected wire elsewhere that nothing reaches.
         symbol s = make_symbol(QPoint(0, 0));
-        node_data* bend = add_node(0, 30000);
+        node_data* bend = window_test::add_node(0, 30000);
         object_data* w1 = wire(s.left, bend);
         object_data* w2 = wire(bend, s.right);
         object_data* label = text(object_type::text, 10000, -30000, "label");
         object_data* shape =
             chain(object_type::polygon, {{-40000, 20000}, {-30000, 40000}, {-50000, 40000}});
-        wire(add_node(200000, 200000), add_node(260000, 200000));
+        wire(window_test::add_node(200000, 200000), window_test::add_node(260000, 200000));
         select({w1, w2, label, shape}, {s.part});
 
         command_snapshot snap(view);
-        const QStringList original = unordered(snap.take(false));
+        const QStringList original = unordered_transform(snap.take(false));
         for (const QByteArray& slot : commands)
             QVERIFY(invoke(slot));
 
-        QCOMPARE(unordered(snap.take(false)), original);
+        QCOMPARE(unordered_transform(snap.take(false)), original);
         QCOMPARE(step_texts(view->undo_stack), steps);
         QVERIFY(!macro_open(view->undo_stack));
         // Every step undoes on its own, back to the start.
         for (int i = 0; i < commands.size(); ++i)
             view->undo_stack.undo();
-        QCOMPARE(unordered(snap.take(false)), original);
+        QCOMPARE(unordered_transform(snap.take(false)), original);
     }
 
     // ---- what the preparation parts and what the join joins -------------
@@ -439,13 +437,13 @@ private slots:
 
         myGraphicsView* view = open_drawing(true);
         symbol s = make_symbol(QPoint(0, 0));
-        node_data* far = add_node(far_end.x(), far_end.y());
+        node_data* far = window_test::add_node(far_end.x(), far_end.y());
         object_data* w = wire(s.left, far);
         object_data* pin = s.left->terminal;
         select(wire_selected ? QList<object_data*>{w} : QList<object_data*>{}, {s.part});
         command_snapshot snap(view);
         snap.watch(w);
-        const QStringList original = unordered(snap.take(false));
+        const QStringList original = unordered_transform(snap.take(false));
 
         window->actions_rotate_r();
 
@@ -469,7 +467,7 @@ private slots:
         QCOMPARE(view->undo_stack.count(), 1);
         QCOMPARE(top_text(view->undo_stack), QString("Rotate Right"));
         view->undo_stack.undo();
-        QCOMPARE(unordered(snap.take(false)), original);
+        QCOMPARE(unordered_transform(snap.take(false)), original);
     }
 
     // A pin that lands exactly on the free end of a wire is joined to it in
@@ -480,11 +478,11 @@ private slots:
         symbol s = make_symbol(QPoint(0, 0));
         object_data* pin = s.left->terminal;
         // Rotate Right takes the left pin (-30000, 0) to (0, -30000).
-        node_data* waiting = add_node(0, -30000);
-        object_data* w = wire(waiting, add_node(0, -60000));
+        node_data* waiting = window_test::add_node(0, -30000);
+        object_data* w = wire(waiting, window_test::add_node(0, -60000));
         select({}, {s.part});
         command_snapshot snap(view);
-        const QStringList original = unordered(snap.take(false));
+        const QStringList original = unordered_transform(snap.take(false));
 
         window->actions_rotate_r();
 
@@ -494,7 +492,7 @@ private slots:
         QVERIFY(!view->nodes.contains(waiting));
         QCOMPARE(view->undo_stack.count(), 1);
         view->undo_stack.undo();
-        QCOMPARE(unordered(snap.take(false)), original);
+        QCOMPARE(unordered_transform(snap.take(false)), original);
     }
 
     // On a board the tracks leading away from a turned or flipped footprint
@@ -517,17 +515,17 @@ private slots:
         symbol s = make_symbol(QPoint(0, 0));
         // From the left pad through a bend to the pad of another footprint,
         // and on from that pad: only the first track goes.
-        node_data* bend = add_node(-60000, 30000);
-        node_data* other = add_node(-100000, 30000);
+        node_data* bend = window_test::add_node(-60000, 30000);
+        node_data* other = window_test::add_node(-100000, 30000);
         object_data* other_pad = terminal(other, 1);
         component({other_pad}, QPoint(-100000, 30000));
-        node_data* beyond = add_node(-100000, 80000);
+        node_data* beyond = window_test::add_node(-100000, 80000);
         wire(s.left, bend);
         wire(bend, other);
         object_data* kept = wire(other, beyond);
         select({}, {s.part});
         command_snapshot snap(view);
-        const QStringList original = unordered(snap.take(false));
+        const QStringList original = unordered_transform(snap.take(false));
 
         QVERIFY(invoke(slot));
 
@@ -537,7 +535,7 @@ private slots:
         QCOMPARE(view->undo_stack.count(), 1);
         QCOMPARE(top_text(view->undo_stack), macro);
         view->undo_stack.undo();
-        QCOMPARE(unordered(snap.take(false)), original);
+        QCOMPARE(unordered_transform(snap.take(false)), original);
     }
 
     // ---- the mended fault: a command given in the middle of a move -------
@@ -568,9 +566,9 @@ private slots:
         myGraphicsView* view = open_drawing(sheet);
         symbol s = make_symbol(QPoint(0, 0));
         // The preparation of the move has something to part.
-        wire(s.left, add_node(-60000, 0));
+        wire(s.left, window_test::add_node(-60000, 0));
         command_snapshot snap(view);
-        const QStringList original = unordered(snap.take(false));
+        const QStringList original = unordered_transform(snap.take(false));
 
         // Select the part, grab it and drag it in Move mode: the move's
         // macro is open, with its preparation in it.
@@ -602,16 +600,16 @@ private slots:
         QCOMPARE(s.part->anchorpoint, QPoint(0, 0));
         // The command's own step undoes to the start.
         view->undo_stack.undo();
-        QCOMPARE(unordered(snap.take(false)), original);
+        QCOMPARE(unordered_transform(snap.take(false)), original);
     }
 
     // The other commands that change the document end the move as well.
     void node_command_during_move()
     {
         myGraphicsView* view = open_drawing(true);
-        node_data* a = add_node(0, 0);
-        node_data* b = add_node(50000, 0);
-        node_data* c = add_node(50000, 50000);
+        node_data* a = window_test::add_node(0, 0);
+        node_data* b = window_test::add_node(50000, 0);
+        node_data* c = window_test::add_node(50000, 50000);
         object_data* w1 = wire(a, b);
         wire(b, c);
         object_data* box = rect(-100000, -100000, 20001, 20001);
@@ -658,21 +656,21 @@ private slots:
         myGraphicsView* view = open_drawing(sheet);
         // a - n - b, plus a third wire n - c at a junction; the first wire is
         // the hovered one.
-        node_data* a = add_node(0, 0);
-        node_data* n = add_node(50000, 0);
-        node_data* b = add_node(50000, 40000);
+        node_data* a = window_test::add_node(0, 0);
+        node_data* n = window_test::add_node(50000, 0);
+        node_data* b = window_test::add_node(50000, 40000);
         object_data* w1 = wire(a, n, 1500);
         object_data* w2 = wire(n, b, 800);
         object_data* pin = nullptr;
         node_data* hovered = n;
         if (where == "junction")
-            wire(n, add_node(90000, 0));
+            wire(n, window_test::add_node(90000, 0));
         if (where == "end")
             hovered = a;
         if (where == "pin")
             pin = terminal(n);
         command_snapshot snap(view);
-        const QStringList original = unordered(snap.take(false));
+        const QStringList original = unordered_transform(snap.take(false));
         view->hover_wire = w1;
         view->hover_wire_end = hovered;
 
@@ -704,7 +702,7 @@ private slots:
         QCOMPARE(view->hover_wire_end, static_cast<node_data*>(nullptr));
         QCOMPARE(step_texts(view->undo_stack), QStringList{"Delete Node"});
         view->undo_stack.undo();
-        QCOMPARE(unordered(snap.take(false)), original);
+        QCOMPARE(unordered_transform(snap.take(false)), original);
         view->undo_stack.redo();
         QCOMPARE(wire_count(current_scene), wires_left);
     }
@@ -714,8 +712,8 @@ private slots:
     void delete_node_of_a_loop()
     {
         myGraphicsView* view = open_drawing(true);
-        node_data* a = add_node(0, 0);
-        node_data* n = add_node(50000, 0);
+        node_data* a = window_test::add_node(0, 0);
+        node_data* n = window_test::add_node(50000, 0);
         object_data* w1 = wire(a, n);
         wire(n, a);
         view->hover_wire = w1;
@@ -751,7 +749,7 @@ private slots:
         QFETCH(QByteArray, slot);
         QFETCH(bool, sheet);
         myGraphicsView* view = open_drawing(sheet);
-        object_data* w = wire(add_node(0, 0), add_node(50000, 0));
+        object_data* w = wire(window_test::add_node(0, 0), window_test::add_node(50000, 0));
         // A vertex of a shape along a segment is not a vertex to delete.
         object_data* shape = chain(object_type::polygon, {{0, 50000}, {40000, 50000}, {0, 90000}});
         if (slot == "edit_node_delete") {
@@ -824,16 +822,16 @@ private slots:
         document_style.grid_snap_mode = 'N';
         document_style.PCB_grid_thou = 1;
         document_style.PCB_grid_size = 100;
-        node_data* a = add_node(0, 0);
-        node_data* b = add_node(100000, 0);
+        node_data* a = window_test::add_node(0, 0);
+        node_data* b = window_test::add_node(100000, 0);
         object_data* w = wire(a, b, 1200);
         node_data* blocker = nullptr;
         if (occupied) {
-            blocker = add_node(40000, 0);
-            wire(blocker, add_node(40000, -50000));
+            blocker = window_test::add_node(40000, 0);
+            wire(blocker, window_test::add_node(40000, -50000));
         }
         command_snapshot snap(view);
-        const QStringList original = unordered(snap.take(false));
+        const QStringList original = unordered_transform(snap.take(false));
         view->hover_wire = w;
         view->hover_wire_end = nullptr;
         view->popup_pos = view->input_at(menu_at).global_pos;
@@ -869,7 +867,7 @@ private slots:
         QVERIFY(view->hover_wire != w);
         QCOMPARE(step_texts(view->undo_stack), QStringList{"Insert Node"});
         view->undo_stack.undo();
-        QCOMPARE(unordered(snap.take(false)), original);
+        QCOMPARE(unordered_transform(snap.take(false)), original);
     }
 
     void insert_shape_vertex()
@@ -969,7 +967,8 @@ private slots:
         const QList<double> original = {1000, 1500, 2000};
         QList<object_data*> wires;
         for (int i = 0; i < 3; ++i)
-            wires << wire(add_node(0, i * 20000), add_node(50000, i * 20000), original.at(i));
+            wires << wire(window_test::add_node(0, i * 20000),
+                          window_test::add_node(50000, i * 20000), original.at(i));
         select(wires.mid(0, selected));
         dialog_user = [&](QDialog* dialog) {
             auto* d = qobject_cast<win_object_prop*>(dialog);
@@ -1028,8 +1027,10 @@ private slots:
         QFETCH(QString, step);
 
         myGraphicsView* view = open_drawing(true);
-        object_data* w = wire(add_node(0, 50000), add_node(50000, 50000), 1000);
-        object_data* w2 = wire(add_node(0, 80000), add_node(50000, 80000), 1000);
+        object_data* w =
+            wire(window_test::add_node(0, 50000), window_test::add_node(50000, 50000), 1000);
+        object_data* w2 =
+            wire(window_test::add_node(0, 80000), window_test::add_node(50000, 80000), 1000);
         symbol s = make_symbol(QPoint(0, 0));
         if (selection == "object")
             select({w});
@@ -1155,7 +1156,7 @@ private slots:
         const char ident_position = ident->textposition;
         const char value_position = value->textposition;
         command_snapshot snap(view);
-        const QStringList original = unordered(snap.take(false));
+        const QStringList original = unordered_transform(snap.take(false));
 
         QVERIFY(invoke(slot));
 
@@ -1166,7 +1167,7 @@ private slots:
         QCOMPARE(target->point1, anchor_after);
         QCOMPARE(step_texts(view->undo_stack), QStringList{macro});
         view->undo_stack.undo();
-        QCOMPARE(unordered(snap.take(false)), original);
+        QCOMPARE(unordered_transform(snap.take(false)), original);
     }
 
     void component_pad_properties_data()
@@ -1209,6 +1210,8 @@ private slots:
             QCOMPARE(top_text(view->undo_stack), QString("Change Pad Properties"));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_edit_transform)
 #include "tst_edit_transform.moc"

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <memory>
 
+namespace {
+
 class tst_file_commands : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
@@ -175,6 +177,8 @@ private slots:
         QVERIFY(asked[0].text.contains("board.pff"));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_file_commands)
 #include "tst_file_commands.moc"

@@ -46,8 +46,6 @@ QStringList items(const QComboBox* combo)
 
 QStringList split(const QString& text) { return text.isEmpty() ? QStringList() : text.split(','); }
 
-}  // namespace
-
 class tst_find : public QObject, protected window_fixture {
     Q_OBJECT
 
@@ -392,6 +390,8 @@ private slots:
         QCOMPARE(fresh->editor, first_editor);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_find)
 #include "tst_find.moc"

@@ -21,6 +21,8 @@
 
 using namespace window_test;
 
+namespace {
+
 class tst_glyph_in_sheet : public QObject, protected window_fixture {
     Q_OBJECT
 
@@ -84,6 +86,8 @@ private slots:
         QVERIFY(after != before);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_glyph_in_sheet)
 #include "tst_glyph_in_sheet.moc"

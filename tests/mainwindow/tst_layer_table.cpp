@@ -57,8 +57,6 @@ QString rows_with_icon(My_Layers* table, int column)
     return rows;
 }
 
-}  // namespace
-
 class tst_layer_table : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
@@ -261,6 +259,8 @@ private slots:
         QCOMPARE(window->layer_combo->currentText(), layer_table[9].key);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_layer_table)
 #include "tst_layer_table.moc"

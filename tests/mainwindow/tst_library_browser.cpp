@@ -34,7 +34,10 @@
 
 namespace {
 
-QString source(const QString& relative) { return QString(TARNIX_SOURCE_DIR) + "/" + relative; }
+QString browser_source(const QString& relative)
+{
+    return QString(TARNIX_SOURCE_DIR) + "/" + relative;
+}
 
 bool copy(const QString& from, const QString& to)
 {
@@ -87,8 +90,6 @@ QStringList shown_parts(win_add_component& d)
 
 bool picture_empty(const QLabel* label) { return label->pixmap().isNull(); }
 
-}  // namespace
-
 class tst_library_browser : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
@@ -101,16 +102,16 @@ private slots:
         set_program_directories(TARNIX_SOURCE_DIR);
         const QString sym = library.path() + "/ZKL/";
         const QString pcb = library.path() + "/PCB/";
-        QVERIFY(copy(source("Library/ZKL/Resistor.ssf"), sym + "Passive/Resistor.ssf"));
-        QVERIFY(copy(source("Library/ZKL/Capacitor.ssf"), sym + "Passive/Capacitor.ssf"));
-        QVERIFY(copy(source("Library/ZKL/Resistor.ssf"), sym + "Passive/Deep/rpack.ssf"));
-        QVERIFY(copy(source("Library/ZKL/Capacitor.ssf"), sym + "10.ssf"));
-        QVERIFY(copy(source("Library/ZKL/Capacitor.ssf"), sym + "100.ssf"));
-        QVERIFY(copy(source("Library/ZKL/Timer_555.ssf"), sym + "Timer_555.ssf"));
+        QVERIFY(copy(browser_source("Library/ZKL/Resistor.ssf"), sym + "Passive/Resistor.ssf"));
+        QVERIFY(copy(browser_source("Library/ZKL/Capacitor.ssf"), sym + "Passive/Capacitor.ssf"));
+        QVERIFY(copy(browser_source("Library/ZKL/Resistor.ssf"), sym + "Passive/Deep/rpack.ssf"));
+        QVERIFY(copy(browser_source("Library/ZKL/Capacitor.ssf"), sym + "10.ssf"));
+        QVERIFY(copy(browser_source("Library/ZKL/Capacitor.ssf"), sym + "100.ssf"));
+        QVERIFY(copy(browser_source("Library/ZKL/Timer_555.ssf"), sym + "Timer_555.ssf"));
         QVERIFY(QDir().mkpath(sym + "Empty"));
         QVERIFY(test_files::write_bytes(sym + "notes.txt", "not a library file\n"));
-        for (const QString& f : QDir(source("Library/PCB")).entryList({"*.pff"}))
-            QVERIFY(copy(source("Library/PCB/" + f), pcb + f));
+        for (const QString& f : QDir(browser_source("Library/PCB")).entryList({"*.pff"}))
+            QVERIFY(copy(browser_source("Library/PCB/" + f), pcb + f));
     }
     void init()
     {
@@ -267,7 +268,7 @@ private slots:
     void symbol_file_emptied_before_add()
     {
         const QString late = library.path() + "/ZKL/Late";
-        QVERIFY(copy(source("Library/ZKL/Resistor.ssf"), late + "/Changing.ssf"));
+        QVERIFY(copy(browser_source("Library/ZKL/Resistor.ssf"), late + "/Changing.ssf"));
         const auto remove_late = qScopeGuard([&] { QDir(late).removeRecursively(); });
         open_project("SB", 0);
         current_view->set_tool(tool_code::place_floating);
@@ -362,6 +363,8 @@ private slots:
         QCOMPARE(current_view->tool, quint8(tool_code::polyline));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_library_browser)
 #include "tst_library_browser.moc"

@@ -41,7 +41,7 @@ const QPoint anchor(12345, 10000);
 const QPoint far_end = anchor + QPoint(50000, 0);
 
 // What the dialog showed when it ran.
-struct dialog_seen {
+struct move_dialog_seen {
     bool ran = false;
     QString title;
     Qt::WindowFlags flags;
@@ -57,12 +57,10 @@ struct dialog_seen {
     bool macro_open = false;
 };
 
-}  // namespace
-
 class tst_move_to : public QObject, protected window_fixture {
     Q_OBJECT
 
-    dialog_seen seen;
+    move_dialog_seen seen;
     // Plays the user once the dialog's first form has been recorded.
     std::function<int(win_move_to*)> user;
 
@@ -148,7 +146,7 @@ private slots:
 
     void init()
     {
-        seen = dialog_seen();
+        seen = move_dialog_seen();
         user = [](win_move_to*) { return 0; };
         start_window();
         prompt::set_dialog_responder([this](QDialog* dialog) {
@@ -397,6 +395,8 @@ private slots:
         QVERIFY(!view->undo_stack.canUndo());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_move_to)
 #include "tst_move_to.moc"

@@ -52,8 +52,6 @@ int pads_of(const component_data* c)
     return n;
 }
 
-}  // namespace
-
 class tst_part_workflow : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
@@ -164,6 +162,8 @@ private slots:
         QCOMPARE(pads_of(footprint), 2);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_part_workflow)
 #include "tst_part_workflow.moc"

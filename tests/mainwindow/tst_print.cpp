@@ -183,8 +183,6 @@ struct choices {
     QPoint offset;          // internal units
 };
 
-}  // namespace
-
 class tst_print : public QObject, protected window_fixture {
     Q_OBJECT
 
@@ -871,6 +869,8 @@ private slots:
         QCOMPARE(pdfinfo_field(chosen_path, "Pages"), QString("1"));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_print)
 #include "tst_print.moc"

@@ -99,8 +99,6 @@ const char* const about_images[] = {"tarnix.png", "tarnix_logo.png", "helvo.png"
 
 QImage resource_image(const QString& name) { return QImage(":/Resources/" + name); }
 
-}  // namespace
-
 class tst_resources : public QObject {
     Q_OBJECT
 
@@ -201,6 +199,8 @@ private slots:
         QCOMPARE(qAlpha(QImage(":/Tarnix.ico").pixel(0, 0)), 0);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_resources)
 #include "tst_resources.moc"

@@ -53,8 +53,6 @@ QString first_point_outside(const myGraphicsView* view)
     return QString();
 }
 
-}  // namespace
-
 class tst_scene_edge : public QObject, protected window_fixture {
     Q_OBJECT
 
@@ -381,6 +379,8 @@ private slots:
         QVERIFY(window->isWindowModified());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_scene_edge)
 #include "tst_scene_edge.moc"

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace {
+
 class tst_settings_commands : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
@@ -105,6 +107,8 @@ private slots:
                  qPrintable(window->grid_button->toolTip()));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_settings_commands)
 #include "tst_settings_commands.moc"

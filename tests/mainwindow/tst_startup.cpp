@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace {
+
 class tst_startup : public QObject {
     Q_OBJECT
 
@@ -161,6 +163,8 @@ private slots:
         QVERIFY(QSettings("Helvo", "Tarnix").contains("win_size"));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_startup)
 #include "tst_startup.moc"

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace {
+
 class tst_status_bar : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
@@ -452,6 +454,8 @@ private slots:
         QVERIFY(!window->style_button->isDown());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_status_bar)
 #include "tst_status_bar.moc"

@@ -21,6 +21,8 @@
 #include <QUndoView>
 #include <memory>
 
+namespace {
+
 class tst_undo_history : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
@@ -188,6 +190,8 @@ private slots:
         QCOMPARE(current_view->undo_stack.index(), 2);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_undo_history)
 #include "tst_undo_history.moc"

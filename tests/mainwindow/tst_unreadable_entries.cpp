@@ -40,7 +40,10 @@ namespace {
 enum class entry_kind { fifo, device_link, directory, oversized, fifo_at_open };
 enum class route { file_open, xml_editor, library_browser, update_netlist, glyph_file };
 
-QString source(const QString& relative) { return QString(TARNIX_SOURCE_DIR) + "/" + relative; }
+QString entries_source(const QString& relative)
+{
+    return QString(TARNIX_SOURCE_DIR) + "/" + relative;
+}
 
 QString absolute(const QString& path)
 {
@@ -103,6 +106,8 @@ QTreeWidgetItem* find_part(QTreeWidget* tree, const QString& name)
 
 Q_DECLARE_METATYPE(entry_kind)
 Q_DECLARE_METATYPE(route)
+
+namespace {
 
 class tst_unreadable_entries : public QObject, protected window_test::window_fixture {
     Q_OBJECT
@@ -184,7 +189,7 @@ private slots:
         switch (through) {
         case route::file_open: {
             const QString path = folder + "/chosen.tnx";
-            QVERIFY(make_entry(kind, path, source("examples/blinker.tnx")));
+            QVERIFY(make_entry(kind, path, entries_source("examples/blinker.tnx")));
             bool opened = true;
             {
                 const hang_guard guard(tag, 10);
@@ -200,7 +205,7 @@ private slots:
         }
         case route::xml_editor: {
             const QString path = folder + "/chosen.ssf";
-            QVERIFY(make_entry(kind, path, source("Library/ZKL/Resistor.ssf")));
+            QVERIFY(make_entry(kind, path, entries_source("Library/ZKL/Resistor.ssf")));
             win_xml_editor editor(nullptr, modal_dialog_flags);
             prompt::set_file_responder([path](const prompt::file_request&) { return path; });
             {
@@ -219,9 +224,9 @@ private slots:
             // device of another symbol.
             const QString symbol = ssf_directory + "/bad.ssf";
             const QString footprint = pff_directory + "/bad.pff";
-            QVERIFY(make_entry(kind, symbol, source("Library/ZKL/Resistor.ssf")));
-            QVERIFY(make_entry(kind, footprint, source("Library/PCB/0805.pff")));
-            QFile resistor(source("Library/ZKL/Resistor.ssf"));
+            QVERIFY(make_entry(kind, symbol, entries_source("Library/ZKL/Resistor.ssf")));
+            QVERIFY(make_entry(kind, footprint, entries_source("Library/PCB/0805.pff")));
+            QFile resistor(entries_source("Library/ZKL/Resistor.ssf"));
             QByteArray xml;
             QCOMPARE(container::read_file(resistor, xml), container::read_result::ok);
             QVERIFY(xml.contains(";R_0805;0805.pff;"));
@@ -263,7 +268,7 @@ private slots:
         }
         case route::update_netlist: {
             const QString path = pff_directory + "/bad.pff";
-            QVERIFY(make_entry(kind, path, source("Library/PCB/0805.pff")));
+            QVERIFY(make_entry(kind, path, entries_source("Library/PCB/0805.pff")));
             QVERIFY(window->open_file(QStringLiteral("examples/blinker.tnx")));
             window->change_document(tabs()->indexOf(board_view));
             component_data* r1 = nullptr;
@@ -295,7 +300,7 @@ private slots:
         }
         case route::glyph_file: {
             const QString path = folder + "/0041.chr";
-            QVERIFY(make_entry(kind, path, source("Internal_Vector_Font/0041.chr")));
+            QVERIFY(make_entry(kind, path, entries_source("Internal_Vector_Font/0041.chr")));
             char_glyph glyph;
             glyph.advance = 7;
             glyph.points.append(glyph_point{1, 2});
@@ -318,6 +323,8 @@ private slots:
         }
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_unreadable_entries)
 #include "tst_unreadable_entries.moc"

@@ -306,8 +306,6 @@ QString digest(const QString& text)
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
-}  // namespace
-
 class tst_update_netlist : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
@@ -1042,6 +1040,8 @@ private slots:
         ratsnest_lines.clear();
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_update_netlist)
 #include "tst_update_netlist.moc"

@@ -122,8 +122,6 @@ object_data* add_text(quint8 layer, int x, int y, const QString& text, int heigh
     return add(o);
 }
 
-}  // namespace
-
 class tst_window_workflow : public QObject, protected window_test::window_fixture {
     Q_OBJECT
 
@@ -1020,6 +1018,8 @@ private slots:
 private:
     int tabs_current_index() { return tabs() != nullptr ? tabs()->currentIndex() : -1; }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_window_workflow)
 #include "tst_window_workflow.moc"

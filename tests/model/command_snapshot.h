@@ -46,6 +46,13 @@ constexpr int project_file = file_types::project;
 constexpr int symbol_file = file_types::symbol;
 constexpr int footprint_file = file_types::footprint;
 
+// The layers the command tests build on.
+constexpr int normal = layer_rows::normal;
+constexpr int wire_layer = layer_rows::wire;
+constexpr int silk_top = layer_rows::silk_top;
+constexpr int copper_top = layer_rows::copper_top;
+constexpr int copper_bottom = layer_rows::copper_bottom;
+
 // ---------------------------------------------------------------------------
 // A drawing document for command tests: a view on its own scene, made
 // current on construction, with builders for its records.  file_type is set

@@ -16,12 +16,6 @@ using namespace command_test;
 
 namespace {
 
-constexpr int normal = layer_rows::normal;
-constexpr int wire_layer = layer_rows::wire;
-constexpr int silk_top = layer_rows::silk_top;
-constexpr int copper_top = layer_rows::copper_top;
-constexpr int copper_bottom = layer_rows::copper_bottom;
-
 // ---- the one-at-a-time steps ------------------------------------------------
 
 // The node's terminal and wires from a scan of the whole scene.
@@ -250,8 +244,6 @@ struct paired_steps {
     QStringList previous;
 };
 
-}  // namespace
-
 class tst_edit_order : public QObject {
     Q_OBJECT
 
@@ -376,6 +368,8 @@ private slots:
         QCOMPARE(single.doc.view->undo_stack.count(), batch.doc.view->undo_stack.count());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_edit_order)
 #include "tst_edit_order.moc"

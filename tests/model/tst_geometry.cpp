@@ -19,15 +19,6 @@ namespace {
 
 // Layers used below.
 constexpr int normal_layer = 0;
-constexpr int wire_layer = layer_rows::wire;
-constexpr int silk_top = layer_rows::silk_top;
-constexpr int copper_top = layer_rows::copper_top;
-constexpr int copper_bottom = layer_rows::copper_bottom;
-
-// File kinds (file_type).
-constexpr int project_file = file_types::project;
-constexpr int symbol_file = file_types::symbol;
-constexpr int footprint_file = file_types::footprint;
 
 // The fixture font, at text height 10 (one cell = 600 units):
 //   'A'  advance 6, one stroke (0, 0)-(4, -10)
@@ -46,7 +37,7 @@ char_glyph make_glyph(int advance, QList<glyph_line> lines, QList<glyph_point> p
     return glyph;
 }
 
-QRect box(int left, int top, int right, int bottom)
+QRect rect_of(int left, int top, int right, int bottom)
 {
     QRect r;
     r.setCoords(left, top, right, bottom);
@@ -105,7 +96,7 @@ struct records {
         o->node1->terminal = o;
         return o;
     }
-    object_data* wire(const QPoint& from, const QPoint& to, int layer = wire_layer)
+    object_data* wire(const QPoint& from, const QPoint& to, int layer = layer_rows::wire)
     {
         object_data* o = object(object_type::wire);
         o->layerfrom = o->layerto = static_cast<quint8>(layer);
@@ -116,8 +107,6 @@ struct records {
         return o;
     }
 };
-
-}  // namespace
 
 class tst_geometry : public QObject {
     Q_OBJECT
@@ -215,43 +204,45 @@ void tst_geometry::shape_boxes_data()
     const QPolygon origin{QPoint(0, 0)};
     QTest::newRow("wire along x") << int(object_type::wire)
                                   << QPolygon{QPoint(0, 0), QPoint(10000, 0)} << 1000.0 << 0 << 0
-                                  << 0 << 2 << 2 << false << box(-500, -500, 10499, 499);
+                                  << 0 << 2 << 2 << false << rect_of(-500, -500, 10499, 499);
     QTest::newRow("wire drawn backwards, odd pen")
         << int(object_type::wire) << QPolygon{QPoint(10000, 5000), QPoint(0, 0)} << 1001.0 << 0 << 0
-        << 0 << 2 << 2 << false << box(-500, -500, 10500, 5500);
+        << 0 << 2 << 2 << false << rect_of(-500, -500, 10500, 5500);
     // -3.5 truncates to -3 and -0.5 to 0, not downward.
     QTest::newRow("wire edges truncate toward zero")
         << int(object_type::wire) << QPolygon{QPoint(-3, 0), QPoint(-3, 0)} << 1.0 << 0 << 0 << 0
-        << 2 << 2 << false << box(-3, 0, -3, 0);
+        << 2 << 2 << false << rect_of(-3, 0, -3, 0);
     QTest::newRow("polyline") << int(object_type::polyline)
                               << QPolygon{QPoint(0, 0), QPoint(100, 50), QPoint(-20, 10)} << 3.0
-                              << 0 << 0 << 0 << 0 << 0 << false << box(-21, -1, 101, 51);
+                              << 0 << 0 << 0 << 0 << 0 << false << rect_of(-21, -1, 101, 51);
     QTest::newRow("rectangle") << int(object_type::rectangle) << origin << 500.0 << 10000 << 5000
-                               << 0 << 0 << 0 << false << box(-250, -250, 10249, 5249);
+                               << 0 << 0 << 0 << false << rect_of(-250, -250, 10249, 5249);
     QTest::newRow("ellipse without pen")
         << int(object_type::ellipse) << QPolygon{QPoint(-100, -100)} << 0.0 << 201 << 51 << 0 << 0
-        << 0 << false << box(-100, -100, 100, -50);
+        << 0 << false << rect_of(-100, -100, 100, -50);
     const QPolygon triangle{QPoint(0, 0), QPoint(1000, 0), QPoint(500, 800)};
     QTest::newRow("filled polygon is the plain vertex box")
         << int(object_type::polygon) << triangle << 200.0 << 0 << 0 << 0 << 0 << 0 << true
-        << box(0, 0, 1000, 800);
+        << rect_of(0, 0, 1000, 800);
     QTest::newRow("unfilled polygon grows by half the pen")
         << int(object_type::polygon) << triangle << 200.0 << 0 << 0 << 0 << 0 << 0 << false
-        << box(-100, -100, 1100, 900);
+        << rect_of(-100, -100, 1100, 900);
     QTest::newRow("round through pad")
-        << int(object_type::pad) << origin << 0.0 << 5511 << 5511 << 3149 << copper_top
-        << copper_bottom << false << box(-2755, -2755, 2755, 2755);
+        << int(object_type::pad) << origin << 0.0 << 5511 << 5511 << 3149 << layer_rows::copper_top
+        << layer_rows::copper_bottom << false << rect_of(-2755, -2755, 2755, 2755);
     QTest::newRow("surface pad ignores its drill")
         << int(object_type::pad) << QPolygon{QPoint(100, 100)} << 0.0 << 1000 << 500 << 3000
-        << copper_top << copper_top << false << box(-400, -150, 599, 349);
+        << layer_rows::copper_top << layer_rows::copper_top << false
+        << rect_of(-400, -150, 599, 349);
     QTest::newRow("drill larger than the pad")
-        << int(object_type::pad) << origin << 0.0 << 1000 << 1000 << 2001 << copper_top
-        << copper_bottom << false << box(-1000, -1000, 1000, 1000);
+        << int(object_type::pad) << origin << 0.0 << 1000 << 1000 << 2001 << layer_rows::copper_top
+        << layer_rows::copper_bottom << false << rect_of(-1000, -1000, 1000, 1000);
     QTest::newRow("via") << int(object_type::via) << origin << 0.0 << 2000 << 2000 << 800
-                         << copper_top << copper_bottom << false << box(-1000, -1000, 999, 999);
+                         << layer_rows::copper_top << layer_rows::copper_bottom << false
+                         << rect_of(-1000, -1000, 999, 999);
     QTest::newRow("odd pad at a negative position")
-        << int(object_type::pad) << QPolygon{QPoint(-3, -3)} << 0.0 << 5 << 5 << 0 << copper_top
-        << copper_top << false << box(-5, -5, -1, -1);
+        << int(object_type::pad) << QPolygon{QPoint(-3, -3)} << 0.0 << 5 << 5 << 0
+        << layer_rows::copper_top << layer_rows::copper_top << false << rect_of(-5, -5, -1, -1);
 }
 
 void tst_geometry::shape_boxes()
@@ -317,29 +308,29 @@ void tst_geometry::text_boxes_data()
     const QPoint o(0, 0);
     // 'A' lays out from (0, 0) to (2400, -6000); grown by 540 on every side.
     QTest::newRow("board R") << false << "R" << false << false << false << p << "A"
-                             << box(460, -4540, 3940, 2540) << p;
-    QTest::newRow("board R bold grows more")
-        << false << "R" << true << false << false << o << "A" << box(-780, -6780, 3180, 780) << o;
-    QTest::newRow("board R italic leans right")
-        << false << "R" << false << true << false << o << "A" << box(-540, -6540, 4440, 540) << o;
-    QTest::newRow("board R mirrored")
-        << false << "R" << false << false << true << o << "A" << box(-2940, -6540, 540, 540) << o;
-    QTest::newRow("board L upside down")
-        << false << "L" << false << false << false << o << "A" << box(-2940, -540, 540, 6540) << o;
-    QTest::newRow("board B reads downward")
-        << false << "B" << false << false << false << o << "A" << box(-540, -540, 6540, 2940) << o;
+                             << rect_of(460, -4540, 3940, 2540) << p;
+    QTest::newRow("board R bold grows more") << false << "R" << true << false << false << o << "A"
+                                             << rect_of(-780, -6780, 3180, 780) << o;
+    QTest::newRow("board R italic leans right") << false << "R" << false << true << false << o
+                                                << "A" << rect_of(-540, -6540, 4440, 540) << o;
+    QTest::newRow("board R mirrored") << false << "R" << false << false << true << o << "A"
+                                      << rect_of(-2940, -6540, 540, 540) << o;
+    QTest::newRow("board L upside down") << false << "L" << false << false << false << o << "A"
+                                         << rect_of(-2940, -540, 540, 6540) << o;
+    QTest::newRow("board B reads downward") << false << "B" << false << false << false << o << "A"
+                                            << rect_of(-540, -540, 6540, 2940) << o;
     QTest::newRow("sheet T") << true << "T" << false << false << false << o << "A"
-                             << box(-6540, -2940, 540, 540) << o;
+                             << rect_of(-6540, -2940, 540, 540) << o;
     // Sheet 'L' and 'B' texts read like 'R' and 'T' and end at the point:
     // the anchor moves back by the unscaled extent, 2401 units.
     QTest::newRow("sheet L ends at its point")
-        << true << "L" << false << false << false << p << "A" << box(-1941, -4540, 1539, 2540)
+        << true << "L" << false << false << false << p << "A" << rect_of(-1941, -4540, 1539, 2540)
         << QPoint(-1401, 2000);
     QTest::newRow("sheet B ends at its point")
-        << true << "B" << false << false << false << p << "A" << box(-5540, 1461, 1540, 4941)
+        << true << "B" << false << false << false << p << "A" << rect_of(-5540, 1461, 1540, 4941)
         << QPoint(1000, 4401);
-    QTest::newRow("missing glyph drawn as ?")
-        << false << "R" << false << false << false << o << "Z" << box(-540, -5340, 2340, 540) << o;
+    QTest::newRow("missing glyph drawn as ?") << false << "R" << false << false << false << o << "Z"
+                                              << rect_of(-540, -5340, 2340, 540) << o;
     QTest::newRow("empty text has the null box, anchor kept")
         << true << "B" << false << false << false << p << "" << QRect() << QPoint(7, 7);
 }
@@ -356,7 +347,7 @@ void tst_geometry::text_boxes()
     QFETCH(QRect, expected);
     QFETCH(QPoint, anchor);
 
-    document_context doc(schematic, schematic ? symbol_file : footprint_file);
+    document_context doc(schematic, schematic ? file_types::symbol : file_types::footprint);
     records r;
     object_data* o = r.object(object_type::text);
     o->textposition = letter.at(0).toLatin1();
@@ -425,10 +416,11 @@ void tst_geometry::ident_value_text()
 
     std::unique_ptr<document_context> doc;
     if (source == "project")
-        doc = std::make_unique<document_context>(true, project_file);
+        doc = std::make_unique<document_context>(true, file_types::project);
     else if (source == "edited")
         doc = std::make_unique<document_context>(
-            type == object_type::ident, type == object_type::ident ? symbol_file : footprint_file);
+            type == object_type::ident,
+            type == object_type::ident ? file_types::symbol : file_types::footprint);
     component_data owner;
     owner.name = name;
     owner.value = value;
@@ -444,7 +436,7 @@ void tst_geometry::ident_value_text()
     o->text = "stale";  // left over from an earlier owner
     if (source == "owner") {
         add_to_component(&owner, o);
-        owner.bbox = box(1, 2, 3, 4);
+        owner.bbox = rect_of(1, 2, 3, 4);
     }
 
     update_object_geometry(o);
@@ -452,7 +444,7 @@ void tst_geometry::ident_value_text()
     if (expected.isEmpty()) {
         QCOMPARE(o->bbox, QRect());
     } else {
-        QCOMPARE(o->bbox, box(-540, -6540, 2940, 540));
+        QCOMPARE(o->bbox, rect_of(-540, -6540, 2940, 540));
     }
     if (source == "owner")
         QCOMPARE(owner.bbox, o->bbox);
@@ -478,32 +470,32 @@ void tst_geometry::pin_boxes_data()
     const QPoint unset(7, 7);
     // Pin 1 named "A" on a node at (0, 0).
     QTest::newRow("R line") << "R" << int(pin_shape::line) << "owner" << true << true << "A"
-                            << box(-1000, -8540, 27940, 3040) << QPoint(0, -2000)
+                            << rect_of(-1000, -8540, 27940, 3040) << QPoint(0, -2000)
                             << QPoint(25000, 2500);
     QTest::newRow("L line") << "L" << int(pin_shape::line) << "owner" << true << true << "A"
-                            << box(-29140, -8540, 999, 3040) << QPoint(-3000, -2000)
+                            << rect_of(-29140, -8540, 999, 3040) << QPoint(-3000, -2000)
                             << QPoint(-28600, 2500);
     QTest::newRow("T clock") << "T" << int(pin_shape::clock) << "owner" << true << true << "A"
-                             << box(-8540, -27940, 3999, 999) << QPoint(-2000, 0)
+                             << rect_of(-8540, -27940, 3999, 999) << QPoint(-2000, 0)
                              << QPoint(2500, -25000);
     QTest::newRow("B dot") << "B" << int(pin_shape::dot) << "owner" << true << true << "A"
-                           << box(-8540, -1000, 3040, 29140) << QPoint(-2000, 3000)
+                           << rect_of(-8540, -1000, 3040, 29140) << QPoint(-2000, 3000)
                            << QPoint(2500, 28600);
     QTest::newRow("R dot clock, numbers hidden")
         << "R" << int(pin_shape::dot_clock) << "owner" << false << true << "A"
-        << box(-1000, -4040, 27940, 3999) << unset << QPoint(25000, 2500);
+        << rect_of(-1000, -4040, 27940, 3999) << unset << QPoint(25000, 2500);
     QTest::newRow("R without figure, names hidden")
         << "R" << int(pin_shape::none) << "owner" << true << false << "A"
-        << box(-1000, -8540, 1140, 999) << QPoint(0, -2000) << unset;
+        << rect_of(-1000, -8540, 1140, 999) << QPoint(0, -2000) << unset;
     QTest::newRow("R line without name")
         << "R" << int(pin_shape::line) << "owner" << true << true << ""
-        << box(-1000, -8540, 19999, 999) << QPoint(0, -2000) << unset;
+        << rect_of(-1000, -8540, 19999, 999) << QPoint(0, -2000) << unset;
     QTest::newRow("symbol file: the edited part rules")
         << "R" << int(pin_shape::line) << "symbol" << false << true << "A"
-        << box(-1000, -4040, 27940, 3040) << unset << QPoint(25000, 2500);
+        << rect_of(-1000, -4040, 27940, 3040) << unset << QPoint(25000, 2500);
     QTest::newRow("pin without ruling component shows its figure")
         << "R" << int(pin_shape::line) << "none" << true << true << "A"
-        << box(-1000, -1000, 19999, 999) << unset << unset;
+        << rect_of(-1000, -1000, 19999, 999) << unset << unset;
 }
 
 void tst_geometry::pin_boxes()
@@ -518,7 +510,7 @@ void tst_geometry::pin_boxes()
     QFETCH(QPoint, number_anchor);
     QFETCH(QPoint, name_anchor);
 
-    document_context doc(true, ruling == "symbol" ? symbol_file : project_file);
+    document_context doc(true, ruling == "symbol" ? file_types::symbol : file_types::project);
     component_data owner;
     component_data* flags = &owner;
     if (ruling == "symbol") {
@@ -554,21 +546,22 @@ void tst_geometry::port_boxes_data()
     QTest::addColumn<QPoint>("anchor");
 
     // Port "A" (outline length 3600 + 12500 = 16100) on a node at (0, 0).
-    QTest::newRow("R generic") << "R" << int(port_shape::generic) << box(-1000, -5000, 16100, 5000)
-                               << QPoint(7500, 2500);
-    QTest::newRow("L input") << "L" << int(port_shape::input) << box(-16100, -5000, 999, 5000)
+    QTest::newRow("R generic") << "R" << int(port_shape::generic)
+                               << rect_of(-1000, -5000, 16100, 5000) << QPoint(7500, 2500);
+    QTest::newRow("L input") << "L" << int(port_shape::input) << rect_of(-16100, -5000, 999, 5000)
                              << QPoint(-11100, 2500);
-    QTest::newRow("T generic") << "T" << int(port_shape::generic) << box(-5000, -16100, 5000, 999)
-                               << QPoint(2500, -7500);
-    QTest::newRow("B output") << "B" << int(port_shape::output) << box(-5000, -1000, 5000, 16100)
-                              << QPoint(2500, 11100);
+    QTest::newRow("T generic") << "T" << int(port_shape::generic)
+                               << rect_of(-5000, -16100, 5000, 999) << QPoint(2500, -7500);
+    QTest::newRow("B output") << "B" << int(port_shape::output)
+                              << rect_of(-5000, -1000, 5000, 16100) << QPoint(2500, 11100);
     QTest::newRow("T bidirectional") << "T" << int(port_shape::bidirectional)
-                                     << box(-5000, -16100, 5000, 999) << QPoint(2500, -7500);
+                                     << rect_of(-5000, -16100, 5000, 999) << QPoint(2500, -7500);
     // No outline is measured: the box must not take the points of the port
     // measured before.
     QTest::newRow("unknown letter")
-        << "X" << int(port_shape::generic) << box(-1000, -1000, 999, 999) << QPoint(7, 7);
-    QTest::newRow("unknown shape") << "R" << 9 << box(-1000, -1000, 999, 999) << QPoint(7500, 2500);
+        << "X" << int(port_shape::generic) << rect_of(-1000, -1000, 999, 999) << QPoint(7, 7);
+    QTest::newRow("unknown shape")
+        << "R" << 9 << rect_of(-1000, -1000, 999, 999) << QPoint(7500, 2500);
 }
 
 void tst_geometry::port_boxes()
@@ -578,7 +571,7 @@ void tst_geometry::port_boxes()
     QFETCH(QRect, expected);
     QFETCH(QPoint, anchor);
 
-    document_context doc(true, project_file);
+    document_context doc(true, file_types::project);
     records r;
     // Another port measured just before, far away.
     object_data* other = r.terminal(object_type::port, QPoint(100000, 100000));
@@ -587,7 +580,7 @@ void tst_geometry::port_boxes()
     QVERIFY(port_outline(other, 100000, 100000));
 
     object_data* port = r.terminal(object_type::port, QPoint(0, 0));
-    port->layerfrom = port->layerto = wire_layer;
+    port->layerfrom = port->layerto = layer_rows::wire;
     port->textposition = letter.at(0).toLatin1();
     port->shape = static_cast<quint8>(shape);
     port->text = "A";
@@ -600,7 +593,7 @@ void tst_geometry::port_boxes()
 
 void tst_geometry::port_outline_points()
 {
-    document_context doc(true, project_file);
+    document_context doc(true, file_types::project);
     records r;
     object_data* port = r.terminal(object_type::port, QPoint(100, 200));
     port->textposition = 'R';
@@ -632,24 +625,25 @@ void tst_geometry::power_boxes_data()
 
     const QPoint unset(7, 7);
     // Power symbol named "A" (width 3600) on a node at (0, 0).
-    QTest::newRow("L power ground")
-        << "L" << int(power_shape::power_ground) << false << box(-6000, -1000, 6000, 6500) << unset;
-    QTest::newRow("R signal ground")
-        << "R" << int(power_shape::signal_ground) << false << box(-4500, -7000, 4500, 999) << unset;
-    QTest::newRow("B earth ground")
-        << "B" << int(power_shape::earth_ground) << false << box(-1000, -8000, 6500, 6000) << unset;
-    QTest::newRow("T circle power")
-        << "T" << int(power_shape::circle_power) << false << box(-7000, -2000, 999, 2000) << unset;
+    QTest::newRow("L power ground") << "L" << int(power_shape::power_ground) << false
+                                    << rect_of(-6000, -1000, 6000, 6500) << unset;
+    QTest::newRow("R signal ground") << "R" << int(power_shape::signal_ground) << false
+                                     << rect_of(-4500, -7000, 4500, 999) << unset;
+    QTest::newRow("B earth ground") << "B" << int(power_shape::earth_ground) << false
+                                    << rect_of(-1000, -8000, 6500, 6000) << unset;
+    QTest::newRow("T circle power") << "T" << int(power_shape::circle_power) << false
+                                    << rect_of(-7000, -2000, 999, 2000) << unset;
     QTest::newRow("L bar power with name")
-        << "L" << int(power_shape::bar_power) << true << box(-5000, -1000, 5000, 15540)
+        << "L" << int(power_shape::bar_power) << true << rect_of(-5000, -1000, 5000, 15540)
         << QPoint(-1800, 15000);
-    QTest::newRow("R bar power with name") << "R" << int(power_shape::bar_power) << true
-                                           << box(-5000, -14340, 5000, 999) << QPoint(-1800, -7800);
+    QTest::newRow("R bar power with name")
+        << "R" << int(power_shape::bar_power) << true << rect_of(-5000, -14340, 5000, 999)
+        << QPoint(-1800, -7800);
     QTest::newRow("T power ground with name")
-        << "T" << int(power_shape::power_ground) << true << box(-14340, -6000, 999, 6000)
+        << "T" << int(power_shape::power_ground) << true << rect_of(-14340, -6000, 999, 6000)
         << QPoint(-7800, 1800);
     QTest::newRow("B signal ground with name")
-        << "B" << int(power_shape::signal_ground) << true << box(-1000, -4500, 15540, 4500)
+        << "B" << int(power_shape::signal_ground) << true << rect_of(-1000, -4500, 15540, 4500)
         << QPoint(15000, 1800);
 }
 
@@ -661,10 +655,10 @@ void tst_geometry::power_boxes()
     QFETCH(QRect, expected);
     QFETCH(QPoint, anchor);
 
-    document_context doc(true, project_file);
+    document_context doc(true, file_types::project);
     records r;
     object_data* power = r.terminal(object_type::power, QPoint(0, 0));
-    power->layerfrom = power->layerto = wire_layer;
+    power->layerfrom = power->layerto = layer_rows::wire;
     power->textposition = letter.at(0).toLatin1();
     power->shape = static_cast<quint8>(shape);
     power->fill = show_name;
@@ -689,9 +683,9 @@ void tst_geometry::member_change_updates_component()
     add_to_component(&part, line);
 
     update_object_geometry(rect);
-    QCOMPARE(part.bbox, box(0, 0, 99, 49));
+    QCOMPARE(part.bbox, rect_of(0, 0, 99, 49));
     update_object_geometry(line);
-    QCOMPARE(part.bbox, box(-10, 0, 99, 300));
+    QCOMPARE(part.bbox, rect_of(-10, 0, 99, 300));
 }
 
 // --- layers, visibility, rectangles ----------------------------------------
@@ -704,10 +698,10 @@ void tst_geometry::object_rect_follows_drag()
     o->height = 20;
     update_object_geometry(o);
     drag_offset = QPoint(100, -5);
-    QCOMPARE(object_rect(o), box(0, 0, 9, 19));
+    QCOMPARE(object_rect(o), rect_of(0, 0, 9, 19));
     o->moving = 1;
-    QCOMPARE(object_rect(o), box(100, -5, 109, 14));
-    QCOMPARE(o->bbox, box(0, 0, 9, 19));
+    QCOMPARE(object_rect(o), rect_of(100, -5, 109, 14));
+    QCOMPARE(o->bbox, rect_of(0, 0, 9, 19));
 }
 
 void tst_geometry::object_layers_data()
@@ -755,26 +749,26 @@ void tst_geometry::visibility()
 {
     records r;
     object_data* pad = r.object(object_type::pad);
-    pad->layerfrom = copper_top;
-    pad->layerto = copper_bottom;
+    pad->layerfrom = layer_rows::copper_top;
+    pad->layerto = layer_rows::copper_bottom;
     object_data* silk = r.object(object_type::polyline);
-    silk->layerfrom = silk->layerto = silk_top;
+    silk->layerfrom = silk->layerto = layer_rows::silk_top;
     object_data* backwards = r.object(object_type::pad);  // stored bottom to top
-    backwards->layerfrom = copper_bottom;
-    backwards->layerto = copper_top;
+    backwards->layerfrom = layer_rows::copper_bottom;
+    backwards->layerto = layer_rows::copper_top;
 
     QVERIFY(!object_visible(pad));  // no document
 
-    document_context doc(false, project_file);
+    document_context doc(false, file_types::project);
     QVERIFY(object_visible(pad));
     QVERIFY(object_visible(backwards));
-    doc.view.layer_flags[copper_top].shown = 0;
+    doc.view.layer_flags[layer_rows::copper_top].shown = 0;
     QVERIFY(object_visible(pad));
     QVERIFY(object_visible(backwards));
-    doc.view.layer_flags[copper_top].shown = 1;
-    doc.view.layer_flags[copper_bottom].shown = 0;
+    doc.view.layer_flags[layer_rows::copper_top].shown = 1;
+    doc.view.layer_flags[layer_rows::copper_bottom].shown = 0;
     QVERIFY(object_visible(backwards));
-    doc.view.layer_flags[copper_top].shown = 0;
+    doc.view.layer_flags[layer_rows::copper_top].shown = 0;
     QVERIFY(!object_visible(pad));
     QVERIFY(!object_visible(backwards));
 
@@ -784,7 +778,7 @@ void tst_geometry::visibility()
     QVERIFY(!component_visible(&part));
     add_to_component(&part, silk);
     QVERIFY(component_visible(&part));
-    doc.view.layer_flags[silk_top].shown = 0;
+    doc.view.layer_flags[layer_rows::silk_top].shown = 0;
     QVERIFY(!component_visible(&part));
 }
 
@@ -799,23 +793,26 @@ void tst_geometry::node_layers_data()
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
 
-    const QList<int> copper{copper_bottom};
+    const QList<int> copper{layer_rows::copper_bottom};
     QTest::newRow("pin is on the Wire layer")
-        << int(object_type::pin) << normal_layer << normal_layer << QList<int>() << wire_layer
-        << wire_layer;
-    QTest::newRow("port") << int(object_type::port) << 5 << 5 << QList<int>() << wire_layer
-                          << wire_layer;
+        << int(object_type::pin) << normal_layer << normal_layer << QList<int>() << layer_rows::wire
+        << layer_rows::wire;
+    QTest::newRow("port") << int(object_type::port) << 5 << 5 << QList<int>() << layer_rows::wire
+                          << layer_rows::wire;
     QTest::newRow("power with a wire")
-        << int(object_type::power) << 0 << 0 << copper << wire_layer << wire_layer;
-    QTest::newRow("through pad") << int(object_type::pad) << copper_top << copper_bottom << copper
-                                 << copper_top << copper_bottom;
-    QTest::newRow("via") << int(object_type::via) << copper_top << copper_bottom << QList<int>()
-                         << copper_top << copper_bottom;
+        << int(object_type::power) << 0 << 0 << copper << layer_rows::wire << layer_rows::wire;
+    QTest::newRow("through pad") << int(object_type::pad) << layer_rows::copper_top
+                                 << layer_rows::copper_bottom << copper << layer_rows::copper_top
+                                 << layer_rows::copper_bottom;
+    QTest::newRow("via") << int(object_type::via) << layer_rows::copper_top
+                         << layer_rows::copper_bottom << QList<int>() << layer_rows::copper_top
+                         << layer_rows::copper_bottom;
     QTest::newRow("pad stored bottom to top")
-        << int(object_type::pad) << copper_bottom << copper_top << QList<int>() << copper_top
-        << copper_bottom;
+        << int(object_type::pad) << layer_rows::copper_bottom << layer_rows::copper_top
+        << QList<int>() << layer_rows::copper_top << layer_rows::copper_bottom;
     QTest::newRow("free node takes its first wire")
-        << -1 << 0 << 0 << QList<int>{copper_bottom, copper_top} << copper_bottom << copper_bottom;
+        << -1 << 0 << 0 << QList<int>{layer_rows::copper_bottom, layer_rows::copper_top}
+        << layer_rows::copper_bottom << layer_rows::copper_bottom;
     QTest::newRow("orphan lies on no layer") << -1 << 0 << 0 << QList<int>() << -1 << -1;
 }
 
@@ -876,8 +873,8 @@ void tst_geometry::node_on_layers()
     node_data* node = r.node(QPoint(0, 0));
     if (terminal >= 0) {
         object_data* t = r.object(terminal);
-        t->layerfrom = copper_top;
-        t->layerto = copper_bottom;
+        t->layerfrom = layer_rows::copper_top;
+        t->layerto = layer_rows::copper_bottom;
         node->terminal = t;
     }
     QCOMPARE(::node_on_layers(node, lo, hi), expected);
@@ -978,8 +975,8 @@ void tst_geometry::rectangle_turns()
     QCOMPARE(rect->width, width);
     QCOMPARE(rect->height, height);
     update_object_geometry(rect);
-    QCOMPARE(rect->bbox, box(corner.x() - 250, corner.y() - 250, corner.x() + width - 1 + 250,
-                             corner.y() + height - 1 + 250));
+    QCOMPARE(rect->bbox, rect_of(corner.x() - 250, corner.y() - 250, corner.x() + width - 1 + 250,
+                                 corner.y() + height - 1 + 250));
 }
 
 void tst_geometry::letter_turns_data()
@@ -1081,7 +1078,7 @@ void tst_geometry::text_turns()
     QFETCH(QString, after);
     QFETCH(QPoint, point);
 
-    document_context doc(schematic, project_file);
+    document_context doc(schematic, file_types::project);
     records r;
     object_data* text = r.object(object_type::text);
     text->textposition = before.at(0).toLatin1();
@@ -1123,7 +1120,7 @@ void tst_geometry::text_mirrors()
     QFETCH(QPoint, point);
     QFETCH(bool, mirrored);
 
-    document_context doc(schematic, project_file);
+    document_context doc(schematic, file_types::project);
     records r;
     object_data* text = r.object(object_type::text);
     text->textposition = before.at(0).toLatin1();
@@ -1202,7 +1199,7 @@ void tst_geometry::four_turns_are_identity()
     QFETCH(int, type);
     QFETCH(QString, letter);
 
-    document_context doc(schematic, project_file);
+    document_context doc(schematic, file_types::project);
     for (bool clockwise : {true, false}) {
         records r;
         object_data* o = shaped_object(r, type, letter);
@@ -1224,7 +1221,7 @@ void tst_geometry::two_mirrors_are_identity()
     QFETCH(int, type);
     QFETCH(QString, letter);
 
-    document_context doc(schematic, project_file);
+    document_context doc(schematic, file_types::project);
     for (bool horizontal : {true, false}) {
         records r;
         object_data* o = shaped_object(r, type, letter);
@@ -1243,9 +1240,9 @@ void tst_geometry::band_from_points_data()
     QTest::addColumn<QPoint>("to");
     QTest::addColumn<QRect>("expected");
 
-    QTest::newRow("drawn down and right") << QPoint(0, 0) << QPoint(10, 10) << box(0, 0, 9, 9);
-    QTest::newRow("drawn up and left") << QPoint(10, 20) << QPoint(0, 5) << box(0, 5, 9, 19);
-    QTest::newRow("a click spans nothing") << QPoint(3, 4) << QPoint(3, 4) << box(3, 4, 2, 3);
+    QTest::newRow("drawn down and right") << QPoint(0, 0) << QPoint(10, 10) << rect_of(0, 0, 9, 9);
+    QTest::newRow("drawn up and left") << QPoint(10, 20) << QPoint(0, 5) << rect_of(0, 5, 9, 19);
+    QTest::newRow("a click spans nothing") << QPoint(3, 4) << QPoint(3, 4) << rect_of(3, 4, 2, 3);
 }
 
 void tst_geometry::band_from_points()
@@ -1308,6 +1305,8 @@ void tst_geometry::circle_outline()
     // Half-way round, on the -x side.
     QCOMPARE(outline.at(count / 2), centre - QPoint(width / 2, 0));
 }
+
+}  // namespace
 
 TARNIX_TEST(tst_geometry)
 #include "tst_geometry.moc"

@@ -93,8 +93,6 @@ void compare_text(const held_text& held, const QString& expected, const anchors&
     QCOMPARE(copy.is_held(), held.is_held());
 }
 
-}  // namespace
-
 class tst_held_value : public QObject {
     Q_OBJECT
 private slots:
@@ -352,6 +350,8 @@ void tst_held_value::held_values_keep_apart()
         QCOMPARE(points[i]->get(), QVector<QPoint>{QPoint(i, -i)});
     }
 }
+
+}  // namespace
 
 TARNIX_TEST(tst_held_value)
 #include "tst_held_value.moc"

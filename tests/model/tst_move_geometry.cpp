@@ -286,8 +286,6 @@ void move_selection(myGraphicsView* view, const QPoint& offset)
     view->set_moving_flags('R');
 }
 
-}  // namespace
-
 class tst_move_geometry : public QObject {
     Q_OBJECT
 
@@ -415,6 +413,8 @@ private slots:
         QCOMPARE(snapshot.take(false), moved);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_move_geometry)
 #include "tst_move_geometry.moc"

@@ -35,8 +35,6 @@ struct component_fixture {
     }
 };
 
-}  // namespace
-
 class tst_records : public QObject {
     Q_OBJECT
 private slots:
@@ -557,6 +555,8 @@ void tst_records::records_keep_apart()
         check_records_keep_apart<object_data>(count,
                                               [] { return new object_data(object_type::via); });
 }
+
+}  // namespace
 
 TARNIX_TEST(tst_records)
 #include "tst_records.moc"

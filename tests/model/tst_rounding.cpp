@@ -7,6 +7,8 @@
 #include <QTest>
 #include <limits>
 
+namespace {
+
 class tst_rounding : public QObject {
     Q_OBJECT
 private slots:
@@ -36,6 +38,8 @@ private slots:
         QCOMPARE(round_half_up(value), half_up);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_rounding)
 #include "tst_rounding.moc"

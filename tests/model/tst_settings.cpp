@@ -79,8 +79,6 @@ object_data* add_wire(myGraphicsView* view, quint8 layer, QPoint from, QPoint to
     return wire;
 }
 
-}  // namespace
-
 class tst_settings : public QObject {
     Q_OBJECT
 private slots:
@@ -415,6 +413,8 @@ void tst_settings::apply_wire_width_changes_sheet_wires_only()
     delete sheet_scene;
     delete board_scene;
 }
+
+}  // namespace
 
 TARNIX_TEST(tst_settings)
 #include "tst_settings.moc"

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
 class tst_spatial_index : public QObject {
     Q_OBJECT
 private slots:
@@ -127,6 +129,8 @@ private slots:
         QCOMPARE(pairs_again, expected_pairs);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_spatial_index)
 #include "tst_spatial_index.moc"

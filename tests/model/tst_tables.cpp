@@ -6,6 +6,8 @@
 #include <QTest>
 #include <iterator>
 
+namespace {
+
 class tst_tables : public QObject {
     Q_OBJECT
 private slots:
@@ -308,6 +310,8 @@ void tst_tables::shared_pen_and_brush()
     QCOMPARE(paint_brush.style(), Qt::SolidPattern);
     QCOMPARE(copper_image.format(), QImage::Format_ARGB32_Premultiplied);
 }
+
+}  // namespace
 
 TARNIX_TEST(tst_tables)
 #include "tst_tables.moc"

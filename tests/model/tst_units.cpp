@@ -13,8 +13,6 @@ constexpr int thou = 2;
 constexpr int metre = 3;
 constexpr int cm = 4;
 constexpr int micron = 5;
-}  // namespace
-
 class tst_units : public QObject {
     Q_OBJECT
 private slots:
@@ -203,6 +201,8 @@ void tst_units::round_decimals_values()
     QFETCH(double, result);
     QCOMPARE(round_decimals(value, decimals), result);
 }
+
+}  // namespace
 
 TARNIX_TEST(tst_units)
 #include "tst_units.moc"

@@ -109,14 +109,12 @@ std::unique_ptr<object_data> text_object(int height, char letter = 'R', bool mir
     return o;
 }
 
-QRect box(int left, int top, int right, int bottom)
+QRect glyph_box(int left, int top, int right, int bottom)
 {
     QRect r;
     r.setCoords(left, top, right, bottom);
     return r;
 }
-
-}  // namespace
 
 class tst_vector_font : public QObject {
     Q_OBJECT
@@ -531,18 +529,19 @@ void tst_vector_font::extent_of_text_data()
     QTest::addColumn<QRect>("extent");
     // Height 10: 600 units a cell.
     QTest::newRow("capital on the baseline") << "6 |  | 1,0>5,-12"
-                                             << "A" << box(600, -7200, 3000, 0);
+                                             << "A" << glyph_box(600, -7200, 3000, 0);
     QTest::newRow("strokes right of 10000 still start at 10000")
         << "6 |  | 20,-1>30,-1"
-        << "A" << box(10000, -600, 18000, 0);
-    QTest::newRow("above the baseline still ends at bottom 0") << "6 | 3,-4 | 1,-2>5,-12"
-                                                               << "A" << box(600, -7200, 3000, 0);
+        << "A" << glyph_box(10000, -600, 18000, 0);
+    QTest::newRow("above the baseline still ends at bottom 0")
+        << "6 | 3,-4 | 1,-2>5,-12"
+        << "A" << glyph_box(600, -7200, 3000, 0);
     QTest::newRow("descender below the baseline") << "6 |  | 1,0>1,5"
-                                                  << "A" << box(600, 0, 600, 3000);
+                                                  << "A" << glyph_box(600, 0, 600, 3000);
     QTest::newRow("dots count") << "6 | 2,-3 4,2 | "
-                                << "A" << box(1200, -1800, 2400, 1200);
+                                << "A" << glyph_box(1200, -1800, 2400, 1200);
     QTest::newRow("two characters") << "6 |  | 1,0>5,-12"
-                                    << "AA" << box(600, -7200, 6600, 0);
+                                    << "AA" << glyph_box(600, -7200, 6600, 0);
     QTest::newRow("single space: null box") << "6 |  | 1,0>5,-12"
                                             << " " << QRect();
     QTest::newRow("empty text: null box") << "6 |  | 1,0>5,-12"
@@ -708,6 +707,8 @@ void tst_vector_font::shipped_font_sample()
     if (!copy.isEmpty())
         QVERIFY(image.save(copy));
 }
+
+}  // namespace
 
 TARNIX_TEST(tst_vector_font)
 #include "tst_vector_font.moc"

@@ -7,6 +7,7 @@
 
 #include "file_bytes.h"
 #include "window_fixture.h"
+#include "model/tables.h"
 
 #include <QByteArray>
 #include <QList>
@@ -22,6 +23,12 @@ struct node_data;
 struct object_data;
 
 namespace outputs_test {
+
+// The layers the output tests draw on.
+constexpr int board = layer_rows::board;
+constexpr int silk_top = layer_rows::silk_top;
+constexpr int copper_top = layer_rows::copper_top;
+constexpr int copper_bottom = layer_rows::copper_bottom;
 
 using test_files::read_bytes;
 using test_files::write_bytes;

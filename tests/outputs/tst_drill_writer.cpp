@@ -13,16 +13,11 @@ using namespace outputs_test;
 
 namespace {
 
-constexpr int copper_top = layer_rows::copper_top;
-constexpr int copper_bottom = layer_rows::copper_bottom;
-
 object_data* hole(int type, const QPoint& at, int drill, int from = copper_top,
                   int to = copper_bottom)
 {
     return add_terminal(type, at, from, to, 0, drill + 2000, drill + 2000, drill);
 }
-
-}  // namespace
 
 class tst_drill_writer : public QObject, protected window_fixture {
     Q_OBJECT
@@ -139,6 +134,8 @@ private slots:
         QCOMPARE(drill_writer::drill_file_name("D:/out", "board", first, last), name);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_drill_writer)
 #include "tst_drill_writer.moc"

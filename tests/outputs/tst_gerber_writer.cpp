@@ -18,12 +18,8 @@ using namespace outputs_test;
 
 namespace {
 
-constexpr int board = 3;
 constexpr int paste_top = 4;
-constexpr int silk_top = layer_rows::silk_top;
 constexpr int mask_top = 6;
-constexpr int copper_top = layer_rows::copper_top;
-constexpr int copper_bottom = layer_rows::copper_bottom;
 constexpr int mask_bottom = 9;
 constexpr int paste_bottom = 11;
 
@@ -75,8 +71,6 @@ QString at(int x, int y)
     return "X" + gerber_writer::format_number(x, false) + "Y"
            + gerber_writer::format_number(-y, false);
 }
-
-}  // namespace
 
 class tst_gerber_writer : public QObject, protected window_fixture {
     Q_OBJECT
@@ -408,6 +402,8 @@ private slots:
         QCOMPARE(definitions(layer_file(copper_bottom)), QStringList{"%ADD10C,0.0200*%"});
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_gerber_writer)
 #include "tst_gerber_writer.moc"

@@ -21,12 +21,8 @@ using namespace outputs_test;
 
 namespace {
 
-constexpr int board = 3;
 constexpr int help = 12;
-constexpr int silk_top = layer_rows::silk_top;
 constexpr int silk_bottom = layer_rows::silk_bottom;
-constexpr int copper_top = layer_rows::copper_top;
-constexpr int copper_bottom = layer_rows::copper_bottom;
 
 struct reading {
     QStringList complaints;  // error and warning lines
@@ -58,8 +54,6 @@ reading read_with_gerbv(const QString& file)
     }
     return r;
 }
-
-}  // namespace
 
 class tst_gerbv : public QObject, protected window_fixture {
     Q_OBJECT
@@ -165,6 +159,8 @@ private slots:
         check_full_set({"set_from_Bottom_to_Top.drl", "set_from_Top_to_Bottom.drl"});
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_gerbv)
 #include "tst_gerbv.moc"

@@ -24,14 +24,7 @@ using namespace outputs_test;
 
 namespace {
 
-constexpr int board = 3;
-constexpr int silk_top = layer_rows::silk_top;
-constexpr int copper_top = layer_rows::copper_top;
-constexpr int copper_bottom = layer_rows::copper_bottom;
-
 const QString overwrite_question = "File already exists. Overwrite?";
-
-}  // namespace
 
 class tst_output_dialogs : public QObject, protected window_fixture {
     Q_OBJECT
@@ -464,6 +457,8 @@ private slots:
         QVERIFY(asked.isEmpty());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_output_dialogs)
 #include "tst_output_dialogs.moc"

@@ -26,8 +26,6 @@ QPageLayout layout_of(const QPageSize& size, QPageLayout::Orientation orientatio
     return QPageLayout(size, orientation, QMarginsF());
 }
 
-}  // namespace
-
 class tst_print_page : public QObject {
     Q_OBJECT
 
@@ -231,6 +229,8 @@ private slots:
         QCOMPARE(QSizeF(paper.sizePoints()), points);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_print_page)
 #include "tst_print_page.moc"

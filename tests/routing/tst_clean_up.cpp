@@ -208,8 +208,6 @@ void build_shape(board& b, const QString& kind, int number)
     }
 }
 
-}  // namespace
-
 class tst_clean_up : public window_case {
     Q_OBJECT
 
@@ -440,6 +438,8 @@ private slots:
         QCOMPARE(opened_with.last(), moved);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_clean_up)
 #include "tst_clean_up.moc"

@@ -61,6 +61,8 @@ void build_obstacle(board& b, obstacle kind)
 
 Q_DECLARE_METATYPE(obstacle)
 
+namespace {
+
 class tst_routing : public window_case {
     Q_OBJECT
 
@@ -445,6 +447,8 @@ private slots:
         QCOMPARE(routing::segment_test_box(a, b, pen), box);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_routing)
 #include "tst_routing.moc"

@@ -37,8 +37,6 @@ six clearances()
 
 void type_into(layout_length* entry, const QString& text) { entry->edit->setText(text); }
 
-}  // namespace
-
 class tst_win_drc : public window_case {
     Q_OBJECT
 
@@ -212,6 +210,8 @@ private slots:
         QCOMPARE(marked->highlighted, quint8(1));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_win_drc)
 #include "tst_win_drc.moc"

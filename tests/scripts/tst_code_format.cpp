@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+namespace {
+
 class tst_code_format : public QObject {
     Q_OBJECT
 
@@ -46,6 +48,8 @@ private slots:
                  qPrintable(said.left(4000)));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_code_format)
 #include "tst_code_format.moc"

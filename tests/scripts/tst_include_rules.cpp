@@ -75,8 +75,6 @@ QStringList source_folders()
     return QDir(source_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
-}  // namespace
-
 class tst_include_rules : public QObject {
     Q_OBJECT
 
@@ -194,6 +192,8 @@ private slots:
         QVERIFY2(violations.isEmpty(), qPrintable(violations.join('\n')));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_include_rules)
 #include "tst_include_rules.moc"

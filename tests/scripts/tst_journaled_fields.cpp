@@ -59,8 +59,6 @@ bool owns(const QString& file, const QString& field)
     return false;
 }
 
-}  // namespace
-
 class tst_journaled_fields : public QObject {
     Q_OBJECT
 
@@ -111,6 +109,8 @@ private slots:
         QVERIFY2(violations.isEmpty(), qPrintable(violations.join('\n')));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_journaled_fields)
 #include "tst_journaled_fields.moc"

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTest>
 
+namespace {
+
 class tst_setup_script : public QObject {
     Q_OBJECT
 
@@ -122,6 +124,8 @@ private slots:
         }
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_setup_script)
 #include "tst_setup_script.moc"

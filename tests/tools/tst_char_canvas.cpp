@@ -19,8 +19,6 @@ const QColor black(0, 0, 0);
 const QColor light_grey(200, 200, 200);
 const QColor grey(140, 140, 140);
 
-}  // namespace
-
 class tst_char_canvas : public QObject {
     Q_OBJECT
 
@@ -276,6 +274,8 @@ private slots:
         QCOMPARE(pixel(&canvas, {15, 435}), black);
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_char_canvas)
 #include "tst_char_canvas.moc"

@@ -55,6 +55,8 @@ enum class step { close, new_glyph, open };
 
 Q_DECLARE_METATYPE(step)
 
+namespace {
+
 class tst_char_window : public QObject {
     Q_OBJECT
 
@@ -464,6 +466,8 @@ private slots:
         QVERIFY(!editor.isWindowModified());
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_char_window)
 #include "tst_char_window.moc"

@@ -41,8 +41,6 @@ void choose_unit(QComboBox* combo, const QString& name)
     emit combo->activated(index);
 }
 
-}  // namespace
-
 class tst_converter : public QObject {
     Q_OBJECT
 
@@ -184,6 +182,8 @@ private slots:
         QCOMPARE(shown(dialog).value("micron"), QString("76.2"));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_converter)
 #include "tst_converter.moc"

@@ -83,8 +83,6 @@ char_format format_at(const QTextBlock& block, int position)
     return result;
 }
 
-}  // namespace
-
 class tst_xml_editor : public QObject {
     Q_OBJECT
 
@@ -476,6 +474,8 @@ private slots:
         }
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_xml_editor)
 #include "tst_xml_editor.moc"

@@ -13,27 +13,20 @@ using namespace command_test;
 
 namespace {
 
-// Layers.
-constexpr int normal = layer_rows::normal;
-constexpr int wire_layer = layer_rows::wire;
-constexpr int silk_top = layer_rows::silk_top;
-constexpr int copper_top = layer_rows::copper_top;
-constexpr int copper_bottom = layer_rows::copper_bottom;
-
 // One command run in a fresh document: the builder makes the records it
 // needs and returns the command (not yet pushed); watched records are the
 // ones the command takes out of the document.
-using scenario = std::function<QUndoCommand*(command_document&, command_snapshot&)>;
+using basic_scenario = std::function<QUndoCommand*(command_document&, command_snapshot&)>;
 
-struct scenario_row {
+struct basic_row {
     const char* name;
     bool schematic;
-    scenario build;
+    basic_scenario build;
     const char* flags;  // set by redo and by undo alike
 };
 
 // A small footprint: a rectangular pad on its node, a silk line and an ident.
-component_data* make_footprint(command_document& doc, int x, int y)
+component_data* basic_footprint(command_document& doc, int x, int y)
 {
     node_data* n = doc.node(x, y);
     object_data* pad = doc.terminal(object_type::pad, n, copper_top, copper_top, 4000);
@@ -65,9 +58,9 @@ component_data* make_symbol(command_document& doc, int x, int y)
     return c;
 }
 
-const QList<scenario_row>& scenarios()
+const QList<basic_row>& basic_scenarios()
 {
-    static const QList<scenario_row> rows = {
+    static const QList<basic_row> rows = {
         {"add_object wire", false,
          [](command_document& doc, command_snapshot& snap) -> QUndoCommand* {
              node_data* a = doc.node(0, 0);
@@ -156,14 +149,14 @@ const QList<scenario_row>& scenarios()
          "SR"},
         {"move_obj ident of a component", false,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
-             component_data* c = make_footprint(doc, 0, 0);
+             component_data* c = basic_footprint(doc, 0, 0);
              return new move_obj(1000, 2000, c->objects.at(2));
          },
          "SR"},
         {"move_comp", false,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
-             make_footprint(doc, 0, 0);
-             component_data* c = make_footprint(doc, 50000, 0);
+             basic_footprint(doc, 0, 0);
+             component_data* c = basic_footprint(doc, 50000, 0);
              return new move_comp(-3000, 4000, c);
          },
          "SR"},
@@ -211,7 +204,7 @@ const QList<scenario_row>& scenarios()
          "SR"},
         {"mirror_comp", false,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
-             component_data* c = make_footprint(doc, 20000, 10000);
+             component_data* c = basic_footprint(doc, 20000, 10000);
              return new mirror_comp(5000, 5000, c, 0);
          },
          "SR"},
@@ -238,8 +231,6 @@ QPoint rotate_about(QPoint p, QPoint c, bool clockwise)
     return rotate_point(p, c.x(), c.y(), clockwise);
 }
 
-}  // namespace
-
 class tst_commands_basic : public QObject {
     Q_OBJECT
 
@@ -253,11 +244,11 @@ private slots:
 
     // ---- every command: redo, undo, redo and its flags ----------------------
 
-    void round_trip_data() { add_scenario_names(scenarios()); }
+    void round_trip_data() { add_scenario_names(basic_scenarios()); }
     void round_trip()
     {
         QFETCH(QString, name);
-        const scenario_row* row = find_scenario(scenarios(), name);
+        const basic_row* row = find_scenario(basic_scenarios(), name);
         QVERIFY(row != nullptr);
         command_document doc(row->schematic);
         command_snapshot snap(doc.view.get());
@@ -404,7 +395,7 @@ private slots:
     void translations_move_by_offset()
     {
         command_document doc(false);
-        component_data* c = make_footprint(doc, 10000, 20000);
+        component_data* c = basic_footprint(doc, 10000, 20000);
         object_data* silk = c->objects.at(1);
         object_data* ident = c->objects.at(2);
         node_data* pad_node = c->objects.at(0)->node1;
@@ -433,7 +424,7 @@ private slots:
     void move_obj_of_member_selects_component_only()
     {
         command_document doc(false);
-        component_data* c = make_footprint(doc, 0, 0);
+        component_data* c = basic_footprint(doc, 0, 0);
         object_data* ident = c->objects.at(2);
         doc.view->undo_stack.push(new move_obj(0, 1000, ident));
         QCOMPARE(c->selected, quint8(1));
@@ -530,7 +521,7 @@ private slots:
                 << doc.text(object_type::text, 3000, -4000, layer, "AB");
         node_data* n = doc.node(6000, 6000);
         object_data* w = doc.wire(n, doc.node(-6000, 6000), schematic ? wire_layer : copper_top);
-        component_data* c = schematic ? make_symbol(doc, 20000, 0) : make_footprint(doc, 20000, 0);
+        component_data* c = schematic ? make_symbol(doc, 20000, 0) : basic_footprint(doc, 20000, 0);
         const QPoint centre(1234, -567);
         command_snapshot snap(doc.view.get());
         const QStringList start = snap.take(false);
@@ -602,6 +593,8 @@ private slots:
         }
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_commands_basic)
 #include "tst_commands_basic.moc"

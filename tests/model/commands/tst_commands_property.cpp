@@ -25,19 +25,14 @@ using namespace command_test;
 
 namespace {
 
-constexpr int normal = layer_rows::normal;
-constexpr int wire_layer = layer_rows::wire;
 constexpr int board_layer = layer_rows::board;
-constexpr int silk_top = layer_rows::silk_top;
-constexpr int copper_top = layer_rows::copper_top;
-constexpr int copper_bottom = layer_rows::copper_bottom;
 constexpr int silk_bottom = layer_rows::silk_bottom;
 constexpr int help_layer = 12;
 
 // A footprint at (x, y): a single-sided pad left of the anchor, a
 // through-hole pad right of it, a silk line, an outline on the Board layer,
 // a Help-layer circle and the ident.
-component_data* make_footprint(command_document& doc, int x, int y)
+component_data* property_footprint(command_document& doc, int x, int y)
 {
     object_data* smd =
         doc.terminal(object_type::pad, doc.node(x - 10000, y), copper_top, copper_top, 4000);
@@ -126,19 +121,19 @@ QString readers_failure(command_document& doc)
     return QString();
 }
 
-using scenario = std::function<QUndoCommand*(command_document&, command_snapshot&)>;
+using property_scenario = std::function<QUndoCommand*(command_document&, command_snapshot&)>;
 
-struct scenario_row {
+struct property_row {
     const char* name;
     bool schematic;
     int file;
-    scenario build;
+    property_scenario build;
     const char* flags;
 };
 
-const QList<scenario_row>& scenarios()
+const QList<property_row>& property_scenarios()
 {
-    static const QList<scenario_row> rows = {
+    static const QList<property_row> rows = {
         {"change_obj_prop rectangle", true, project_file,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              object_data* r = doc.box(object_type::rectangle, 0, 0, 10000, 5000, normal);
@@ -212,22 +207,20 @@ const QList<scenario_row>& scenarios()
          ""},
         {"change_component_ident_and_value", false, project_file,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
-             component_data* c = make_footprint(doc, 0, 0);
+             component_data* c = property_footprint(doc, 0, 0);
              return new change_component_ident_and_value(c, "R9", "22k");
          },
          ""},
         {"change_footprint_side", false, project_file,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              doc.wire(doc.node(-50000, 0), doc.node(50000, 0), copper_bottom);
-             component_data* c = make_footprint(doc, 7000, 3000);
+             component_data* c = property_footprint(doc, 7000, 3000);
              return new change_footprint_side(c);
          },
          "R"},
     };
     return rows;
 }
-
-}  // namespace
 
 class tst_commands_property : public QObject {
     Q_OBJECT
@@ -244,7 +237,7 @@ private slots:
 
     void round_trip_data()
     {
-        add_scenario_names(scenarios());
+        add_scenario_names(property_scenarios());
         QTest::newRow("add_footprint") << QString("add_footprint");
     }
     void round_trip()
@@ -254,7 +247,7 @@ private slots:
             round_trip_add_footprint();
             return;
         }
-        const scenario_row* row = find_scenario(scenarios(), name);
+        const property_row* row = find_scenario(property_scenarios(), name);
         QVERIFY(row != nullptr);
         command_document doc(row->schematic, row->file);
         command_snapshot snap(doc.view.get());
@@ -411,7 +404,7 @@ private slots:
     void small_exchanges()
     {
         command_document doc(false);
-        component_data* c = make_footprint(doc, 0, 0);
+        component_data* c = property_footprint(doc, 0, 0);
         object_data* ident = c->objects.at(5);
         node_data* pad_node = c->objects.at(0)->node1;
         object_data* w = doc.wire(doc.node(0, 0), doc.node(10000, 0), copper_top, 1000);
@@ -460,7 +453,7 @@ private slots:
     void side_change_mirrors_and_swaps_layers()
     {
         command_document doc(false);
-        component_data* c = make_footprint(doc, 7000, 3000);
+        component_data* c = property_footprint(doc, 7000, 3000);
         object_data* smd = c->objects.at(0);
         object_data* tht = c->objects.at(1);
         object_data* silk = c->objects.at(2);
@@ -508,7 +501,7 @@ private slots:
             return lines;
         };
         command_document doc(false);
-        component_data* c = make_footprint(doc, 7000, 3000);
+        component_data* c = property_footprint(doc, 7000, 3000);
         doc.wire(doc.node(0, -30000), doc.node(9000, -30000), copper_top);
         command_snapshot snap(doc.view.get());
         const QStringList start = snap.take();
@@ -537,7 +530,7 @@ private slots:
         symbol->idstamp = 42;
 
         command_document preview(false);
-        component_data* part = make_footprint(preview, 0, 0);
+        component_data* part = property_footprint(preview, 0, 0);
         part->name = "R***";
         const QList<node_data*> part_nodes = preview.view->nodes;
         const QList<object_data*> part_objects = part->objects;
@@ -789,7 +782,7 @@ private:
         component_data* symbol = sheet.component({sheet.text(object_type::ident, 0, 0, normal)});
         symbol->name = "C3";
         command_document preview(false);
-        make_footprint(preview, 0, 0);
+        property_footprint(preview, 0, 0);
         command_document board(false);
         board.wire(board.node(0, 0), board.node(5000, 0), copper_top);
         board.make_current();
@@ -803,6 +796,8 @@ private:
         QCOMPARE(result.undo_flags, QString("R"));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_commands_property)
 #include "tst_commands_property.moc"

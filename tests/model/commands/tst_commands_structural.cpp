@@ -19,12 +19,6 @@ using namespace command_test;
 
 namespace {
 
-// Layers.
-constexpr int normal = layer_rows::normal;
-constexpr int wire_layer = layer_rows::wire;
-constexpr int copper_top = layer_rows::copper_top;
-constexpr int copper_bottom = layer_rows::copper_bottom;
-
 using wires = QList<object_data*>;
 using nodes = QList<node_data*>;
 
@@ -34,13 +28,13 @@ using nodes = QList<node_data*>;
 struct scenario_checks {
     std::function<void()> after_redo;
 };
-using scenario =
+using structural_scenario =
     std::function<QUndoCommand*(command_document&, command_snapshot&, scenario_checks&)>;
 
-struct scenario_row {
+struct structural_row {
     const char* name;
     bool schematic;
-    scenario build;
+    structural_scenario build;
     const char* redo_flags;
     const char* undo_flags;
 };
@@ -73,9 +67,9 @@ void select(command_document& doc, const QList<object_data*>& objects,
 
 QList<QPoint> polyline_points() { return {{0, 0}, {10000, 0}, {10000, 10000}}; }
 
-const QList<scenario_row>& scenarios()
+const QList<structural_row>& structural_scenarios()
 {
-    static const QList<scenario_row> rows = {
+    static const QList<structural_row> rows = {
         // ---- delete_selection -------------------------------------------------
         {"delete_selection wire from a pin to a free end", true,
          [](command_document& doc, command_snapshot&, scenario_checks& checks) -> QUndoCommand* {
@@ -420,8 +414,6 @@ const QList<scenario_row>& scenarios()
 // Whether the node is in the document's node list.
 bool listed(command_document& doc, node_data* n) { return doc.view->nodes.contains(n); }
 
-}  // namespace
-
 class tst_commands_structural : public QObject {
     Q_OBJECT
 
@@ -444,11 +436,11 @@ private slots:
 
     // ---- every command: redo, undo, redo and its flags ------------------------
 
-    void round_trip_data() { add_scenario_names(scenarios()); }
+    void round_trip_data() { add_scenario_names(structural_scenarios()); }
     void round_trip()
     {
         QFETCH(QString, name);
-        const scenario_row* row = find_scenario(scenarios(), name);
+        const structural_row* row = find_scenario(structural_scenarios(), name);
         QVERIFY(row != nullptr);
         command_document doc(row->schematic);
         command_snapshot snap(doc.view.get());
@@ -834,6 +826,8 @@ private slots:
         QVERIFY(listed(doc, absorbed));
     }
 };
+
+}  // namespace
 
 TARNIX_TEST(tst_commands_structural)
 #include "tst_commands_structural.moc"
