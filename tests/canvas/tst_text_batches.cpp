@@ -130,7 +130,7 @@ QImage document_on(canvas_test::document& doc, const QTransform& matrix, bool ke
     QImage image = blank();
     {
         QPainter painter(&image);
-        prepare(painter);
+        prepare_text_painter(painter);
         doc.scene.draw_document(&painter, &matrix);
     }
     reuse_text_pixels = true;
@@ -377,7 +377,7 @@ private slots:
         restore_state restore;
         document_style.PCB_pad_via_filled = draft ? 0 : 1;
         canvas_test::document doc(false);
-        QTransform matrix(0.02, 0, 0, 0.02, width / 2 + 0.3, height / 2 + 0.3);
+        QTransform matrix(0.02, 0, 0, 0.02, view_width / 2 + 0.3, view_height / 2 + 0.3);
         object_data* text = doc.text(-12000, 3000, "Aij!", layer_rows::silk_top, 10, false);
         doc.text(-12000, -6000, "Aij!", layer_rows::silk_top, 10, false);
         object_data* copper = doc.text(2000, 3000, "Aij!", layer_rows::copper_top, 10, false);
@@ -421,7 +421,9 @@ private slots:
         }
         switch (change) {
         case 12: layer_table[layer_rows::silk_top].colour = QColor(40, 200, 90); break;
-        case 13: matrix = QTransform(0.021, 0, 0, 0.021, width / 2 + 0.3, height / 2 + 0.3); break;
+        case 13:
+            matrix = QTransform(0.021, 0, 0, 0.021, view_width / 2 + 0.3, view_height / 2 + 0.3);
+            break;
         case 14: matrix.translate(0.5 / 0.02, 0); break;
         case 15: matrix.translate(7 / 0.02, 0); break;
         case 18: matrix.translate(0, 0.25 / 0.02); break;
@@ -450,7 +452,7 @@ private slots:
         restore_state restore;
         net_highlight = 1;
         canvas_test::document doc(false);
-        const QTransform matrix(0.02, 0, 0, 0.02, width / 2 + 0.3, height / 2 + 0.3);
+        const QTransform matrix(0.02, 0, 0, 0.02, view_width / 2 + 0.3, view_height / 2 + 0.3);
         doc.text(-12000, 3000, "WWW", layer_rows::silk_top, 10, true);
         doc.text(-11000, 3500, "WWW", layer_rows::silk_top, 10, true)->highlighted = 1;
         doc.text(-10000, 4000, "WWW", layer_rows::silk_top, 10, true);
@@ -464,7 +466,7 @@ private slots:
     void kept_texts_of_two_documents()
     {
         restore_state restore;
-        const QTransform matrix(0.02, 0, 0, 0.02, width / 2 + 0.3, height / 2 + 0.3);
+        const QTransform matrix(0.02, 0, 0, 0.02, view_width / 2 + 0.3, view_height / 2 + 0.3);
         canvas_test::document first(false);
         first.text(-12000, 3000, "Aij!", layer_rows::silk_top, 10, false);
         first.scene.rebuild_layer_index();
@@ -490,7 +492,7 @@ private slots:
         canvas_test::document doc(false);
         const QList<object_data*> texts = text_field(doc, 0.05, 11);
         doc.scene.rebuild_layer_index();
-        const QTransform matrix(0.05, 0, 0, 0.05, width / 2, height / 2);
+        const QTransform matrix(0.05, 0, 0, 0.05, view_width / 2, view_height / 2);
         text_pixels_limit = 512 << 10;
         const QImage single = one_by_one_on(canvas_test::paint_target::image, texts, matrix);
         for (int round = 0; round < 2; ++round) {

@@ -617,7 +617,7 @@ private slots:
         std::vector<std::unique_ptr<command_document>> previews;
         for (int i = 0; i < footprints; ++i) {
             previews.push_back(std::make_unique<command_document>(false));
-            make_footprint(*previews.back(), (i % 4) * 25000 - 30000, (i / 4) * 20000 - 20000);
+            property_footprint(*previews.back(), (i % 4) * 25000 - 30000, (i / 4) * 20000 - 20000);
         }
         command_document other(false);
         node_data* other_a = other.node(0, 0);
