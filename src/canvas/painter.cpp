@@ -506,6 +506,20 @@ bool put_line(const pixel_writer& writer, const QPoint& a, const QPoint& b, int 
     return true;
 }
 
+// A pen whose pixels can be set straight into the image: solid and opaque.
+bool solid_opaque(const QPen& pen)
+{
+    return pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern
+           && pen.color().rgba64().isOpaque();
+}
+
+// A painter that puts each pixel of a shape as it is, unblended.
+bool plain_painting(const QPainter* painter)
+{
+    return painter->compositionMode() == QPainter::CompositionMode_SourceOver
+           && !painter->testRenderHint(QPainter::Antialiasing);
+}
+
 // Draws thin lines with the painter's pen by setting their pixels where the
 // painter writes into an image and the lines are across, down or at 45
 // degrees, the rest through the painter: the same pixels at a fraction of
@@ -518,11 +532,8 @@ bool put_thin_lines(QPainter* painter, const QLine* lines, qsizetype count, int 
     const QPen pen = painter->pen();
     const bool hairline = width <= 1 && pen.capStyle() != Qt::FlatCap;
     const bool square_two = width == 2 && pen.capStyle() == Qt::SquareCap;
-    if ((!hairline && !square_two) || pen.style() != Qt::SolidLine
-        || pen.brush().style() != Qt::SolidPattern || !pen.color().rgba64().isOpaque()
-        || pen.widthF() != qMax(width, 0)
-        || painter->compositionMode() != QPainter::CompositionMode_SourceOver
-        || painter->testRenderHint(QPainter::Antialiasing))
+    if ((!hairline && !square_two) || !solid_opaque(pen) || pen.widthF() != qMax(width, 0)
+        || !plain_painting(painter))
         return false;
     pixel_target target;
     if (!find_pixel_target(painter, target))
@@ -885,11 +896,8 @@ bool put_text_masks(QPainter* painter, const text_batch& batch, int width)
 {
     const QPen pen = painter->pen();
     if (batch.text_ends.empty() || batch.text_ends.back().first != batch.dots.size()
-        || batch.text_ends.back().second != batch.lines.size() || pen.style() != Qt::SolidLine
-        || pen.brush().style() != Qt::SolidPattern || !pen.color().rgba64().isOpaque()
-        || pen.widthF() != width || pen.isCosmetic()
-        || painter->compositionMode() != QPainter::CompositionMode_SourceOver
-        || painter->testRenderHint(QPainter::Antialiasing))
+        || batch.text_ends.back().second != batch.lines.size() || !solid_opaque(pen)
+        || pen.widthF() != width || pen.isCosmetic() || !plain_painting(painter))
         return false;
     pixel_target target;
     if (!find_pixel_target(painter, target))
@@ -1066,9 +1074,7 @@ kept_text_writer::kept_text_writer(QPainter* painter_) : painter(painter_)
 {
     target = std::make_unique<pixel_target>();
     usable = reuse_text_pixels && painter->paintEngine()
-             && painter->paintEngine()->type() == QPaintEngine::Raster
-             && painter->compositionMode() == QPainter::CompositionMode_SourceOver
-             && !painter->testRenderHint(QPainter::Antialiasing)
+             && painter->paintEngine()->type() == QPaintEngine::Raster && plain_painting(painter)
              && find_pixel_target(painter, *target);
 }
 
@@ -1077,8 +1083,7 @@ kept_text_writer::~kept_text_writer() { flush(); }
 bool kept_text_writer::put(const object_data* object, const QTransform& matrix, const QString& text,
                            int x, int y)
 {
-    if (!usable || matrix.type() > QTransform::TxScale || paint_pen.style() != Qt::SolidLine
-        || paint_pen.brush().style() != Qt::SolidPattern || !paint_pen.color().rgba64().isOpaque())
+    if (!usable || matrix.type() > QTransform::TxScale || !solid_opaque(paint_pen))
         return false;
     const int width = text_pen_width(object, matrix);
     const QPoint origin = object->moving ? QPoint(x, y) + drag_offset : QPoint(x, y);

@@ -132,6 +132,9 @@ private:
     void join_touching();
     // Whether the islands are the old ones, numbers and all.
     bool islands_unchanged() const;
+    // Whether two of the old islands that the changed copper touched are
+    // one class in labels now.
+    bool old_islands_met(classes& labels) const;
     // The same after copper went into or out of the list: every island
     // that copper left or joined keeps its first member, none appears or
     // goes.  The copper that went in then takes the number of its island.
@@ -492,15 +495,7 @@ bool island_update::numbers_kept_over_list_edits()
         if (!m.went_in && root != labels.find(m.object->island))
             return false;
     }
-    // No two old islands met.
-    std::vector<int> met = met_;
-    std::sort(met.begin(), met.end());
-    met.erase(std::unique(met.begin(), met.end()), met.end());
-    std::vector<int> roots;
-    for (const int label : met)
-        roots.push_back(labels.find(label));
-    std::sort(roots.begin(), roots.end());
-    if (std::adjacent_find(roots.begin(), roots.end()) != roots.end())
+    if (old_islands_met(labels))
         return false;
     // Each new member lies after its island's first one.  Following the
     // list edits costs their number for each island asked: past the whole
@@ -546,6 +541,11 @@ bool island_update::islands_unchanged() const
         if (labels.find(m.label) != labels.find(m.object->island))
             return false;
     }
+    return !old_islands_met(labels);
+}
+
+bool island_update::old_islands_met(classes& labels) const
+{
     std::vector<int> met = met_;
     std::sort(met.begin(), met.end());
     met.erase(std::unique(met.begin(), met.end()), met.end());
@@ -553,7 +553,7 @@ bool island_update::islands_unchanged() const
     for (const int label : met)
         roots.push_back(labels.find(label));
     std::sort(roots.begin(), roots.end());
-    return std::adjacent_find(roots.begin(), roots.end()) == roots.end();
+    return std::adjacent_find(roots.begin(), roots.end()) != roots.end();
 }
 
 void island_update::renumber()
