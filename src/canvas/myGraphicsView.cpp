@@ -174,6 +174,9 @@ myGraphicsView::myGraphicsView(const QString& name_, bool is_schematic_, myGraph
 
 myGraphicsView::~myGraphicsView()
 {
+    // The stack clears itself as it is destroyed, after the scene has gone:
+    // its last steps must not settle the lists of records already freed.
+    undo_stack.disconnect(this);
     free_document_items();
     // Nothing else holds the template and the title texts once the view is
     // gone.  The node records are left alone: undo commands of the stack
