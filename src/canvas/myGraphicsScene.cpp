@@ -164,33 +164,41 @@ void myGraphicsScene::remove_object(object_data* object)
 
 namespace {
 
-// Takes every listed object that is_gone names out of the scene's list in
-// one pass, and tells the journal.
-void take_gone_objects(myGraphicsScene& scene, const gone_test<object_data*>& is_gone)
+// Takes every record of the list that is_gone names out of it in one pass,
+// the rest keeping their order, and tells the journal each removal through
+// edit (record, position).
+template <typename Record, typename Test, typename Edit>
+void take_gone(QList<Record*>& list, change_journal& journal, const Test& is_gone, Edit edit)
 {
-    QList<object_data*>& objects = scene.objects;
-    change_journal& journal = scene.journal;
     // The positions that went are noted from the last down, so that each is
     // the position in the list as the earlier ones left it.
-    std::vector<std::pair<qsizetype, object_data*>> went;
+    std::vector<std::pair<int, Record*>> went;
     qsizetype kept = 0;
-    object_data** listed = objects.data();
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        object_data* object = listed[i];
-        if (is_gone(object))
-            went.emplace_back(i, object);
+    Record** listed = list.data();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        Record* record = listed[i];
+        if (is_gone(record))
+            went.emplace_back(int(i), record);
         else
-            listed[kept++] = object;
+            listed[kept++] = record;
     }
     if (went.empty())
         return;
-    objects.resize(kept);
+    list.resize(kept);
     if (went.size() > most_named_edits) {
         journal.lose_track();
         return;
     }
     for (auto w = went.rbegin(); w != went.rend(); ++w)
-        journal.add(change_journal::entry::object_list_edit(w->second, int(w->first), false));
+        journal.add(edit(w->second, w->first));
+}
+
+// Takes every listed object that is_gone names out of the scene's list.
+void take_gone_objects(myGraphicsScene& scene, const gone_test<object_data*>& is_gone)
+{
+    take_gone(scene.objects, scene.journal, is_gone, [](object_data* object, int at) {
+        return change_journal::entry::object_list_edit(object, at, false);
+    });
 }
 
 }  // namespace
@@ -558,33 +566,12 @@ void myGraphicsView::remove_node(node_data* node)
 
 namespace {
 
-// Takes every listed node that is_gone names out of the view's list in one
-// pass, and tells the journal.
+// Takes every listed node that is_gone names out of the view's list.
 void take_gone_nodes(myGraphicsView& view, const gone_test<const node_data*>& is_gone)
 {
-    QList<node_data*>& nodes = view.nodes;
-    change_journal& journal = view.doc_scene->journal;
-    // The positions that went are noted from the last down, so that each is
-    // the position in the list as the earlier ones left it.
-    std::vector<std::pair<int, node_data*>> went;
-    qsizetype kept = 0;
-    node_data** listed = nodes.data();
-    for (qsizetype i = 0; i < nodes.size(); ++i) {
-        node_data* node = listed[i];
-        if (is_gone(node))
-            went.emplace_back(int(i), node);
-        else
-            listed[kept++] = node;
-    }
-    if (went.empty())
-        return;
-    nodes.resize(kept);
-    if (went.size() > most_named_edits) {
-        journal.lose_track();
-        return;
-    }
-    for (auto w = went.rbegin(); w != went.rend(); ++w)
-        journal.add(change_journal::entry::node_list_edit(w->second, w->first, false));
+    take_gone(view.nodes, view.doc_scene->journal, is_gone, [](node_data* node, int at) {
+        return change_journal::entry::node_list_edit(node, at, false);
+    });
 }
 
 }  // namespace
