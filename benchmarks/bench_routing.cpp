@@ -140,9 +140,7 @@ void insulation_check_fast() { insulation_check(the_window, check_values); }
 // every group it would ask about, in order.
 QList<QList<object_data*>> clean_up_fast()
 {
-    connectivity::number_copper_islands(current_scene->objects);
-    return connectivity::clean_up_groups(
-        connectivity::clean_up_candidates_of(current_scene->objects));
+    return connectivity::clean_up_search_of(current_scene->objects).groups;
 }
 
 QList<QList<object_data*>> clean_up_literal_form()

@@ -283,9 +283,9 @@ search_memory& memory_of_search()
     return memory;
 }
 
-}  // namespace
-
-QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects)
+// The candidates, from the list's touch table when it is known (else it is
+// worked out when some island needs it).
+QList<object_data*> candidates_from(const QList<object_data*>& objects, const touch_table* known)
 {
     // Each free wire and via of an island with two pads or more has a turn,
     // in scene order.  At its turn it is tested against the island as it
@@ -334,7 +334,8 @@ QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects)
     std::vector<char>& kept = memory.kept;
     kept.assign(turns, 0);
     if (turns > 0) {
-        const touch_table touching = touch_table_of(objects);
+        touch_table own;
+        const touch_table& touching = known ? *known : (own = touch_table_of(objects));
         pad_joins_by_turn& joins = memory.joins;
         joins.start(turns, island_of, pads_of_island, pad);
         // The members of one tested island that touch i.
@@ -393,10 +394,11 @@ QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects)
     return candidates;
 }
 
-QList<QList<object_data*>> clean_up_groups(const QList<object_data*>& candidates)
+// The groups, from the candidates' own touch table.
+QList<QList<object_data*>> groups_from(const QList<object_data*>& candidates,
+                                       const touch_table& touching)
 {
     const int n = candidates.size();
-    const touch_table touching = touch_table_of(candidates);
     std::vector<int> group_of(n, -1);
     std::vector<int> stack;
     int groups = 0;
@@ -424,6 +426,53 @@ QList<QList<object_data*>> clean_up_groups(const QList<object_data*>& candidates
     return result;
 }
 
+// The touch table of the candidates, taken from that of the list they were
+// found in (both in scene order, so each list stays ascending).
+touch_table candidates_table(const QList<object_data*>& objects, const touch_table& touching,
+                             const QList<object_data*>& candidates)
+{
+    std::vector<int> candidate_at(objects.size(), -1);
+    for (int i = 0, c = 0; i < objects.size() && c < candidates.size(); ++i) {
+        if (objects[i] == candidates[c])
+            candidate_at[i] = c++;
+    }
+    touch_table t;
+    t.start.assign(candidates.size() + 1, 0);
+    for (int i = 0; i < objects.size(); ++i) {
+        if (candidate_at[i] < 0)
+            continue;
+        const int* next = touching.begin(i);
+        for (int e = 0; e < touching.size(i); ++e) {
+            if (candidate_at[next[e]] >= 0)
+                t.neighbours.push_back(candidate_at[next[e]]);
+        }
+        t.start[candidate_at[i] + 1] = int(t.neighbours.size());
+    }
+    return t;
+}
+
+}  // namespace
+
+QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects)
+{
+    return candidates_from(objects, nullptr);
+}
+
+QList<QList<object_data*>> clean_up_groups(const QList<object_data*>& candidates)
+{
+    return groups_from(candidates, touch_table_of(candidates));
+}
+
+clean_up_search clean_up_search_of(const QList<object_data*>& objects)
+{
+    const touch_table touching = number_copper_islands_and_touching(objects);
+    clean_up_search found;
+    found.candidates = candidates_from(objects, &touching);
+    found.groups =
+        groups_from(found.candidates, candidates_table(objects, touching, found.candidates));
+    return found;
+}
+
 }  // namespace connectivity
 
 void win_main::clean_up_copper()
@@ -431,9 +480,9 @@ void win_main::clean_up_copper()
     myGraphicsView* view = current_view;
     if (view == nullptr || current_scene == nullptr)
         return;
-    number_copper_islands();
     view->clear_selection();
-    clean_up_candidates = connectivity::clean_up_candidates_of(current_scene->objects);
+    connectivity::clean_up_search found = connectivity::clean_up_search_of(current_scene->objects);
+    clean_up_candidates = found.candidates;
     view->clear_selection();
 
     // The groups do not change while the user answers: each answer takes a
@@ -441,7 +490,7 @@ void win_main::clean_up_copper()
     // candidates left touch none of its members.  So they are found once.
     // The group being asked about carries the group mark; the candidates
     // not asked about yet carry -1.
-    const QList<QList<object_data*>> groups = connectivity::clean_up_groups(clean_up_candidates);
+    const QList<QList<object_data*>> groups = std::move(found.groups);
     for (object_data* candidate : std::as_const(clean_up_candidates))
         candidate->island = -1;
     note_island_writes(clean_up_candidates);

@@ -38,4 +38,13 @@ QList<object_data*> clean_up_candidates_of(const QList<object_data*>& objects);
 // members in candidate order.  Islands are neither read nor changed.
 QList<QList<object_data*>> clean_up_groups(const QList<object_data*>& candidates);
 
+// What one Clean Up run asks about: the islands of the list numbered
+// afresh, then its candidates and their groups, the same as the three calls
+// give, from one walk of the list's copper.
+struct clean_up_search {
+    QList<object_data*> candidates;
+    QList<QList<object_data*>> groups;
+};
+clean_up_search clean_up_search_of(const QList<object_data*>& objects);
+
 }  // namespace connectivity

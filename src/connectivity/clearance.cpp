@@ -240,15 +240,10 @@ void nets_from_nodes(const object_list& objects)
         net_from_nodes(o);
 }
 
-}  // namespace
-
-touch_table touch_table_of(const object_list& objects)
+// The touch table by list index of the walk's lists (the order of copper
+// objects is the list's).
+touch_table table_of(const copper_index& ci, const touch_lists& lists, int n)
 {
-    const int n = objects.size();
-    copper_index ci(objects, 1);
-    touch_lists& lists = ci.s.lists;
-    ci.touching([](int) { return true; }, [](int, int) { return true; }, lists);
-    // The lists by list index (the order of copper objects is the list's).
     touch_table t;
     t.start.assign(n + 1, 0);
     for (int k = 0; k < ci.size(); ++k)
@@ -261,33 +256,72 @@ touch_table touch_table_of(const object_list& objects)
     return t;
 }
 
-void number_copper_islands(const object_list& objects)
+// Joins the islands of copper records k and l under the lower root, which
+// keeps every island's root its first member whatever the order of the
+// pairs.
+void join_roots(std::vector<int>& parent, int k, int l)
+{
+    const int rk = find_root(parent, k);
+    const int rl = find_root(parent, l);
+    if (rk != rl)
+        parent[std::max(rk, rl)] = std::min(rk, rl);
+}
+
+// Numbers the islands 1, 2, 3 ... in the order of their first members from
+// the union-find over the walk's copper records; -1 off copper.
+void number_from_roots(const object_list& objects, const copper_index& ci, std::vector<int>& parent)
 {
     note_island_writes(objects);
-    copper_index ci(objects, 1);
-    const int count = ci.size();
-    // Union-find over the copper objects in list order: the root of every
-    // island is its first member.
-    std::vector<int> parent(count);
-    std::iota(parent.begin(), parent.end(), 0);
-    // Joining under the lower root keeps every island's root its first
-    // member whatever the order of the pairs.
-    ci.index.each_meeting_pair([&](int k, int l) {
-        const int rk = find_root(parent, k);
-        const int rl = find_root(parent, l);
-        if (rk != rl && ci.touch(k, l))
-            parent[std::max(rk, rl)] = std::min(rk, rl);
-    });
     for (object_data* o : objects)
         o->island = -1;
     int next = 1;
-    std::vector<int> number(count, -1);
-    for (int k = 0; k < count; ++k) {
+    std::vector<int> number(ci.size(), -1);
+    for (int k = 0; k < ci.size(); ++k) {
         const int root = find_root(parent, k);
         if (number[root] < 0)
             number[root] = next++;
         objects[ci.member(k)]->island = number[root];
     }
+}
+
+}  // namespace
+
+touch_table touch_table_of(const object_list& objects)
+{
+    copper_index ci(objects, 1);
+    touch_lists& lists = ci.s.lists;
+    ci.touching([](int) { return true; }, [](int, int) { return true; }, lists);
+    return table_of(ci, lists, objects.size());
+}
+
+void number_copper_islands(const object_list& objects)
+{
+    copper_index ci(objects, 1);
+    // Union-find over the copper objects in list order: the root of every
+    // island is its first member.  A pair already joined is not tested.
+    std::vector<int> parent(ci.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    ci.index.each_meeting_pair([&](int k, int l) {
+        if (find_root(parent, k) != find_root(parent, l) && ci.touch(k, l))
+            join_roots(parent, k, l);
+    });
+    number_from_roots(objects, ci, parent);
+}
+
+touch_table number_copper_islands_and_touching(const object_list& objects)
+{
+    copper_index ci(objects, 1);
+    touch_lists& lists = ci.s.lists;
+    ci.touching([](int) { return true; }, [](int, int) { return true; }, lists);
+    std::vector<int> parent(ci.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    for (int k = 0; k < ci.size(); ++k) {
+        const int* next = lists.begin(k);
+        for (int e = 0; e < lists.size(k); ++e)
+            join_roots(parent, k, next[e]);
+    }
+    number_from_roots(objects, ci, parent);
+    return table_of(ci, lists, objects.size());
 }
 
 void number_copper_islands_literal(const object_list& objects)

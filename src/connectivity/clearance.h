@@ -38,6 +38,10 @@ touch_table touch_table_of(const object_list& objects);
 // island of every object: -1 off copper, 1, 2, 3 ... for touching copper in
 // the order of each island's first member.
 void number_copper_islands(const object_list& objects);
+// The same numbering and the list's touch table from one walk of its copper
+// (every touching pair is tested, where the numbering alone skips the pairs
+// it has already joined).
+touch_table number_copper_islands_and_touching(const object_list& objects);
 void number_copper_islands_literal(const object_list& objects);
 
 // The numberings above and island_fill_list tell the journals of the

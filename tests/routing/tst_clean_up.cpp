@@ -344,16 +344,23 @@ private slots:
         QFETCH(int, number);
         board b;
         build_shape(b, kind, number);
+        // A run's search numbers the islands itself, from the walk that
+        // also gives the candidates and the groups.
+        const connectivity::clean_up_search run = connectivity::clean_up_search_of(b.objects());
+        const QList<int> run_islands = islands_of(b.objects());
         number_copper_islands();
         const QList<int> islands = islands_of(b.objects());
+        QCOMPARE(run_islands, islands);
         const QList<object_data*> fast = connectivity::clean_up_candidates_of(b.objects());
         QCOMPARE(islands_of(b.objects()), islands);
         const QList<object_data*> literal = clean_up_literal::candidates(b.objects());
         QVERIFY(!literal.isEmpty());
         QCOMPARE(fast, literal);
+        QCOMPARE(run.candidates, literal);
 
         const QList<QList<object_data*>> groups = connectivity::clean_up_groups(fast);
         QCOMPARE(groups, clean_up_literal::groups(literal));
+        QCOMPARE(run.groups, groups);
     }
 
     // Through the window, each box shows the next group of the plain
