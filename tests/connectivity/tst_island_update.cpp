@@ -360,20 +360,21 @@ private slots:
                 }
             }
             // Kept: no whole walk (its write is journaled) and no island
-            // changed.
+            // changed.  The islands are brought up to date by the ratsnest
+            // after the edit, which follows the journal as the paint does.
             const quint64 journaled = b.scene.journal.end();
             const QList<int> islands_before = islands_of(list);
-            update_islands(b, nearby);
+            QVector<ratsnest_line> after_edit;
+            ratsnest_after_edits(b.scene.islands, b.scene.ratsnest, b.scene.journal, list, nearby,
+                                 after_edit);
             kept +=
                 b.scene.journal.end() == journaled && islands_of(list) == islands_before ? 1 : 0;
             const QList<int> expected = fresh_islands(list);
             QVERIFY2(islands_of(list) == expected,
                      qPrintable(QString("edit %1 (kind %2)").arg(edit).arg(kind)));
-            // The ratsnest after the edit (the nets whose pads read as
-            // before keep their lines) is the whole one over these islands.
-            QVector<ratsnest_line> after_edit;
-            ratsnest_after_edits(b.scene.islands, b.scene.ratsnest, b.scene.journal, list, nearby,
-                                 after_edit);
+            // The ratsnest after the edit (only the nets of the pads and
+            // islands the edit changed get lines anew) is the whole one over
+            // these islands.
             QVERIFY2(pairs_of(after_edit) == pairs_of(test_board::ratsnest_over_held_islands(list)),
                      qPrintable(QString("ratsnest after edit %1 (kind %2)").arg(edit).arg(kind)));
         }
