@@ -392,6 +392,9 @@ public:
     {
     }
 
+    // Whether the lines of some net changed (or every net was filed).
+    bool lines_changed() const { return lines_changed_; }
+
     // Files every pad of the list afresh and finds the lines of every net;
     // the cache stays valid only while no pad is listed twice.
     void file_all()
@@ -401,6 +404,7 @@ public:
         cache_.pads_in_island.clear();
         cache_.pads_of_net.clear();
         cache_.lines_of_net.clear();
+        lines_changed_ = true;
         cache_.valid = true;
         for (object_data* o : objects_) {
             if (o->type != object_type::pad)
@@ -438,7 +442,7 @@ public:
         for (const int net : nets) {
             if (net <= 0)
                 continue;
-            cache_.lines_of_net.erase(net);
+            lines_changed_ = cache_.lines_of_net.erase(net) != 0 || lines_changed_;
             const auto of_net = cache_.pads_of_net.find(net);
             if (of_net == cache_.pads_of_net.end() || of_net->second.size() < 2)
                 continue;
@@ -527,8 +531,10 @@ private:
             return;
         QVector<ratsnest_line> lines;
         prim(pads, net, lines);
-        if (!lines.isEmpty())
+        if (!lines.isEmpty()) {
             cache_.lines_of_net[net] = std::move(lines);
+            lines_changed_ = true;
+        }
     }
 
     // The pad's list position, from the look-up grid; -1 when not found.
@@ -543,6 +549,7 @@ private:
     }
 
     ratsnest_cache& cache_;
+    bool lines_changed_ = false;
     const copper_islands& islands_;
     const QList<object_data*>& objects_;
     const nearby_objects& near_;
@@ -643,9 +650,12 @@ void ratsnest_after_edits(copper_islands& islands, ratsnest_cache& cache,
     if (!follow || changes.whole)
         filing.file_all();
     cache.cursor = journal.end();
-    lines.clear();
-    for (const auto& [net, of_net] : cache.lines_of_net)
-        lines.append(of_net);
+    if (filing.lines_changed()) {
+        cache.lines.clear();
+        for (const auto& [net, of_net] : cache.lines_of_net)
+            cache.lines.append(of_net);
+    }
+    lines = cache.lines;
 }
 
 void ratsnest_all_literal(const QList<object_data*>& objects, QVector<ratsnest_line>& lines)

@@ -57,6 +57,9 @@ struct ratsnest_cache {
     std::unordered_map<const object_data*, std::vector<object_data*>> pads_in_island;
     std::unordered_map<int, std::vector<object_data*>> pads_of_net;  // nets above 0
     std::map<int, QVector<ratsnest_line>> lines_of_net;
+    // Those lines one after the other, handed out (shared) while no net's
+    // lines change.
+    QVector<ratsnest_line> lines;
 };
 
 // The same lines, the islands brought up to date by update_copper_islands
