@@ -12,6 +12,7 @@
 
 #include "canvas/list_index.h"
 #include "connectivity/island_update.h"
+#include "connectivity/ratsnest.h"
 #include "model/change_journal.h"
 #include "model/tables.h"
 
@@ -135,6 +136,8 @@ public:
     change_journal journal;
     // What the last numbering of the copper islands left.
     connectivity::copper_islands islands;
+    // What the last ratsnest after edits found.
+    connectivity::ratsnest_cache ratsnest;
 
 private:
     // Brings layer_boxes, layer_first and layer_last along with the list

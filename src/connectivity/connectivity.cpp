@@ -99,8 +99,8 @@ void win_main::ratsnest_all()
         std::fill(std::begin(every_layer), std::end(every_layer), true);
         scene->objects_meeting(area, every_layer, out);
     };
-    connectivity::ratsnest_after_edits(scene->islands, scene->journal, scene->objects, near,
-                                       ratsnest_lines);
+    connectivity::ratsnest_after_edits(scene->islands, scene->ratsnest, scene->journal,
+                                       scene->objects, near, ratsnest_lines);
     // The lines are the board's as it stands: the next paint draws them
     // without walking the board again (Update Netlist rebuilds them at its
     // end, and every later change marks them stale anew).

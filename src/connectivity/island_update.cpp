@@ -112,8 +112,8 @@ public:
     }
 
     // The steps below in turn; false where the whole walk is to number
-    // the list instead.
-    bool run();
+    // the list instead.  The islands changed go into `changes` when given.
+    bool run(island_changes* changes);
 
 private:
     // The records the journal names since the last numbering, each once;
@@ -143,6 +143,9 @@ private:
     // it was at first_cursor; -1 when the journal no longer names the list
     // edits since.
     int first_position_now(int island) const;
+    // Names the old islands the changed copper left or touched (before
+    // renumber replaces their first members).
+    void tell_changes(island_changes& changes) const;
     // Numbers the classes in the order of their first members, as the whole
     // walk numbers its islands.
     void renumber();
@@ -183,6 +186,8 @@ private:
     bool island_left_empty_ = false;
     // The old islands that the changed copper belonged to or touches now.
     std::vector<int> met_;
+    // The old islands that changed copper left, ascending.
+    std::vector<int> left_;
     std::vector<int> found_;
 };
 
@@ -311,7 +316,7 @@ bool island_update::within_budget(std::size_t found)
 
 bool island_update::split_islands_left()
 {
-    std::vector<int> left;
+    std::vector<int>& left = left_;
     for (const moved_copper& m : moved_) {
         if (!m.added)
             left.push_back(m.object->island);
@@ -556,6 +561,21 @@ bool island_update::old_islands_met(classes& labels) const
     return std::adjacent_find(roots.begin(), roots.end()) != roots.end();
 }
 
+void island_update::tell_changes(island_changes& changes) const
+{
+    std::vector<int> changed = met_;
+    changed.insert(changed.end(), left_.begin(), left_.end());
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (const int island : changed) {
+        if (island < 1 || std::size_t(island) >= last_.first.size()) {
+            changes.whole = true;
+            return;
+        }
+        changes.changed.push_back(last_.first[std::size_t(island)]);
+    }
+}
+
 void island_update::renumber()
 {
     // The class of every label, found once.
@@ -620,7 +640,7 @@ void island_update::remember(int highest)
     last_.widest = widest_;
 }
 
-bool island_update::run()
+bool island_update::run(island_changes* changes)
 {
     if (!read_journal())
         return false;
@@ -642,6 +662,8 @@ bool island_update::run()
         mark_off_copper();
         remember(highest_);
     } else {
+        if (changes != nullptr)
+            tell_changes(*changes);
         renumber();
     }
     return true;
@@ -680,11 +702,17 @@ void number_whole(copper_islands& last, const QList<object_data*>& objects,
 }  // namespace
 
 void update_copper_islands(copper_islands& last, const QList<object_data*>& objects,
-                           const change_journal& journal, const nearby_objects& near)
+                           const change_journal& journal, const nearby_objects& near,
+                           island_changes* changes)
 {
     island_update update(last, objects, journal, near);
-    if (!near || !last.valid || !update.run())
+    if (!near || !last.valid || !update.run(changes)) {
         number_whole(last, objects, journal);
+        if (changes != nullptr) {
+            changes->changed.clear();
+            changes->whole = true;
+        }
+    }
 }
 
 }  // namespace connectivity

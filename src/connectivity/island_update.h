@@ -45,10 +45,23 @@ struct copper_islands {
     quint64 first_cursor = 0;
 };
 
+// Which islands an update changed, for whoever keeps something per island
+// (the ratsnest): every island of the last numbering that may have broken
+// apart or joined another, named by its first member then (compared only:
+// it may be gone since).  The objects of an island not named stay together
+// and with no others of the last numbering (copper that went in may join
+// them), and its first member stays first; only its number may change.
+// After a whole walk nothing is named and `whole` is set.
+struct island_changes {
+    bool whole = false;
+    std::vector<const object_data*> changed;
+};
+
 // island of every object of the list, as number_copper_islands would set
 // it, from what `last` left and what the list's journal names since.
-// Without `near` the whole list is walked.
+// Without `near` the whole list is walked.  With `changes`, what changed.
 void update_copper_islands(copper_islands& last, const QList<object_data*>& objects,
-                           const change_journal& journal, const nearby_objects& near);
+                           const change_journal& journal, const nearby_objects& near,
+                           island_changes* changes = nullptr);
 
 }  // namespace connectivity

@@ -1,6 +1,7 @@
 #include "connectivity/netlist.h"
 
 #include "canvas/myGraphicsView.h"
+#include "model/geometry.h"
 #include "model/records.h"
 
 #include <QCoreApplication>
@@ -91,7 +92,7 @@ QVector<netlist_entry> build_netlist(const QList<myGraphicsView*>& sheets)
     QVector<netlist_entry> entries;
     for (myGraphicsView* sheet : sheets)
         for (node_data* node : sheet->nodes)
-            node->net = 0;
+            set_node_net(node, 0);
 
     qint32 counter = 1;
     QList<node_data*> group;
@@ -102,7 +103,7 @@ QVector<netlist_entry> build_netlist(const QList<myGraphicsView*>& sheets)
             group.clear();
             collect_net_nodes(group, start);
             for (node_data* node : std::as_const(group)) {
-                node->net = counter;
+                set_node_net(node, counter);
                 const object_data* terminal = node->terminal;
                 if (terminal == nullptr)
                     continue;

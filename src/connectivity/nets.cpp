@@ -1,6 +1,7 @@
 #include "connectivity/nets.h"
 
 #include "connectivity/clearance.h"
+#include "model/geometry.h"
 #include "model/records.h"
 
 #include <utility>
@@ -14,7 +15,7 @@ namespace {
 // (kept from one call to the next by renumber_nets).
 void spread_from(node_data* node, int net, std::vector<std::pair<node_data*, int>>& stack)
 {
-    node->net = net;
+    set_node_net(node, net);
     stack.assign(1, {node, 0});
     while (!stack.empty()) {
         auto& [at, position] = stack.back();
@@ -28,7 +29,7 @@ void spread_from(node_data* node, int net, std::vector<std::pair<node_data*, int
             continue;
         if (far->terminal && far->terminal->type != object_type::via)
             continue;
-        far->net = net;
+        set_node_net(far, net);
         stack.push_back({far, 0});
     }
 }
@@ -49,7 +50,7 @@ void renumber_nets(const QList<node_data*>& nodes, const QList<object_data*>& ob
         const object_data* t = n->terminal;
         if (!t || t->type == object_type::via
             || (t->type == object_type::pad && t->owner && !t->owner->counterpart))
-            n->net = 0;
+            set_node_net(n, 0);
     }
     std::vector<std::pair<node_data*, int>> stack;
     for (object_data* o : objects)

@@ -355,37 +355,9 @@ void ratsnest_net_literal(const QList<object_data*>& objects, int net,
 
 namespace {
 
-// The lines of one net are a function of its pads' nodes, their positions
-// and islands, in scene order: what the last rebuild found for each net,
-// and the lines it gave, so that a net whose pads read the same again
-// takes its lines from there.  The keys are only compared (a node may be
-// gone since): lines are taken only where every node is the same as now.
-struct pad_key {
-    const node_data* node;
-    QPoint at;
-    int island;
-    bool operator==(const pad_key& o) const
-    {
-        return node == o.node && at == o.at && island == o.island;
-    }
-};
-struct net_lines {
-    int net;
-    std::vector<pad_key> pads;
-    QVector<ratsnest_line> lines;
-};
-// The nets in increasing order.
-using lines_by_net = std::vector<net_lines>;
-
-// What the last rebuild after edits found (of whichever board it was).
-lines_by_net lines_after_edits;
-
 // The lines of every net that a pad's node carries, in increasing net
-// order, over the islands as numbered; with `known`, the nets whose pads
-// read as there take their lines from it, and it becomes what this
-// rebuild found.
-void lines_over_islands(const QList<object_data*>& objects, QVector<ratsnest_line>& lines,
-                        lines_by_net* known = nullptr)
+// order, over the islands as numbered.
+void lines_over_islands(const QList<object_data*>& objects, QVector<ratsnest_line>& lines)
 {
     // Only the nets that pads carry, in increasing order: a net number far
     // above the others costs nothing.  (net, scene index) of every pad.
@@ -397,8 +369,6 @@ void lines_over_islands(const QList<object_data*>& objects, QVector<ratsnest_lin
     }
     std::sort(by_net.begin(), by_net.end());
     std::vector<object_data*> pads;
-    lines_by_net found;
-    std::size_t old = 0;
     for (std::size_t first = 0; first < by_net.size();) {
         const int net = by_net[first].first;
         pads.clear();
@@ -407,29 +377,234 @@ void lines_over_islands(const QList<object_data*>& objects, QVector<ratsnest_lin
             pads.push_back(objects[by_net[next].second]);
         first = next;
         // A pad alone on its net joins nothing.
-        if (pads.size() == 1)
-            continue;
-        if (known == nullptr) {
+        if (pads.size() > 1)
             prim(pads, net, lines);
-            continue;
-        }
-        std::vector<pad_key> keys;
-        keys.reserve(pads.size());
-        for (const object_data* pad : pads)
-            keys.push_back({pad->node1, pad->node1->point, pad->island});
-        while (old < known->size() && (*known)[old].net < net)
-            ++old;
-        if (old < known->size() && (*known)[old].net == net && (*known)[old].pads == keys) {
-            lines.append((*known)[old].lines);
-            found.push_back(std::move((*known)[old]));
-            continue;
-        }
-        const qsizetype from = lines.size();
-        prim(pads, net, lines);
-        found.push_back({net, std::move(keys), lines.mid(from)});
     }
-    if (known != nullptr)
-        *known = std::move(found);
+}
+
+// The cache's filing of the pads: every listed pad under its net, node and
+// island, and the lines of the nets whose pads changed.
+class ratsnest_filing {
+public:
+    ratsnest_filing(ratsnest_cache& cache, const copper_islands& islands,
+                    const QList<object_data*>& objects, const nearby_objects& near)
+        : cache_(cache), islands_(islands), objects_(objects), near_(near)
+    {
+    }
+
+    // Whether the lines of some net changed (or every net was filed).
+    bool lines_changed() const { return lines_changed_; }
+
+    // Files every pad of the list afresh and finds the lines of every net;
+    // the cache stays valid only while no pad is listed twice.
+    void file_all()
+    {
+        cache_.pads.clear();
+        cache_.pads_at_node.clear();
+        cache_.pads_in_island.clear();
+        cache_.pads_of_net.clear();
+        cache_.lines_of_net.clear();
+        lines_changed_ = true;
+        cache_.valid = true;
+        for (object_data* o : objects_) {
+            if (o->type != object_type::pad)
+                continue;
+            if (cache_.pads.count(o) != 0)
+                cache_.valid = false;
+            else
+                file(o);
+        }
+        // Filed in scene order: each net's pads are in order already.
+        for (const auto& [net, pads] : cache_.pads_of_net)
+            find_lines(net, pads);
+    }
+
+    // Files the pads again (each named once; each listed at most once
+    // now, `alive` telling which) and finds the lines of the nets they
+    // left or joined anew.  False where a pad's place in the list is not
+    // found.
+    bool file_again(const std::vector<std::pair<object_data*, bool>>& named)
+    {
+        std::vector<int> nets;
+        for (const auto& [pad, alive] : named) {
+            const auto at = cache_.pads.find(pad);
+            if (at != cache_.pads.end()) {
+                nets.push_back(at->second.net);
+                unfile(at);
+            }
+            if (alive && pad->type == object_type::pad)
+                nets.push_back(file(pad).net);
+        }
+        std::sort(nets.begin(), nets.end());
+        nets.erase(std::unique(nets.begin(), nets.end()), nets.end());
+        std::vector<std::pair<int, object_data*>> placed;
+        std::vector<object_data*> pads;
+        for (const int net : nets) {
+            if (net <= 0)
+                continue;
+            lines_changed_ = cache_.lines_of_net.erase(net) != 0 || lines_changed_;
+            const auto of_net = cache_.pads_of_net.find(net);
+            if (of_net == cache_.pads_of_net.end() || of_net->second.size() < 2)
+                continue;
+            placed.clear();
+            for (object_data* pad : of_net->second) {
+                const int position = position_of(pad);
+                if (position < 0)
+                    return false;
+                placed.push_back({position, pad});
+            }
+            std::sort(placed.begin(), placed.end());
+            pads.clear();
+            for (const auto& p : placed)
+                pads.push_back(p.second);
+            find_lines(net, pads);
+        }
+        return true;
+    }
+
+private:
+    const object_data* island_of(const object_data* pad) const
+    {
+        const int island = pad->island;
+        return island > 0 && std::size_t(island) < islands_.first.size()
+                   ? islands_.first[std::size_t(island)]
+                   : nullptr;
+    }
+
+    const ratsnest_cache::filed_pad& file(object_data* pad)
+    {
+        ratsnest_cache::filed_pad f{pad->node1 ? pad->node1->net : 0, pad->node1, island_of(pad),
+                                    -1, -1};
+        if (f.node != nullptr)
+            cache_.pads_at_node[f.node].push_back(pad);
+        if (f.net > 0) {
+            std::vector<object_data*>& of_net = cache_.pads_of_net[f.net];
+            f.net_slot = int(of_net.size());
+            of_net.push_back(pad);
+        }
+        if (f.island != nullptr) {
+            std::vector<object_data*>& in_island = cache_.pads_in_island[f.island];
+            f.island_slot = int(in_island.size());
+            in_island.push_back(pad);
+        }
+        return cache_.pads.emplace(pad, f).first->second;
+    }
+
+    // Takes the pad out of a list where the filing keeps its slot, the last
+    // pad of the list taking its place.
+    template <typename Key>
+    void leave(std::unordered_map<Key, std::vector<object_data*>>& lists, Key key, int slot,
+               int ratsnest_cache::filed_pad::*slot_of)
+    {
+        const auto list = lists.find(key);
+        std::vector<object_data*>& pads = list->second;
+        object_data* last = pads.back();
+        pads[std::size_t(slot)] = last;
+        cache_.pads[last].*slot_of = slot;
+        pads.pop_back();
+        if (pads.empty())
+            lists.erase(list);
+    }
+
+    void unfile(std::unordered_map<const object_data*, ratsnest_cache::filed_pad>::iterator at)
+    {
+        const object_data* pad = at->first;
+        const ratsnest_cache::filed_pad f = at->second;
+        if (f.node != nullptr) {
+            const auto of_node = cache_.pads_at_node.find(f.node);
+            std::vector<object_data*>& pads = of_node->second;
+            pads.erase(std::find(pads.begin(), pads.end(), pad));
+            if (pads.empty())
+                cache_.pads_at_node.erase(of_node);
+        }
+        if (f.net > 0)
+            leave(cache_.pads_of_net, f.net, f.net_slot, &ratsnest_cache::filed_pad::net_slot);
+        if (f.island != nullptr)
+            leave(cache_.pads_in_island, f.island, f.island_slot,
+                  &ratsnest_cache::filed_pad::island_slot);
+        cache_.pads.erase(pad);
+    }
+
+    void find_lines(int net, const std::vector<object_data*>& pads)
+    {
+        if (pads.size() < 2)
+            return;
+        QVector<ratsnest_line> lines;
+        prim(pads, net, lines);
+        if (!lines.isEmpty()) {
+            cache_.lines_of_net[net] = std::move(lines);
+            lines_changed_ = true;
+        }
+    }
+
+    // The pad's list position, from the look-up grid; -1 when not found.
+    int position_of(const object_data* pad)
+    {
+        near_(pad->bbox, found_);
+        for (const int p : found_) {
+            if (p >= 0 && p < objects_.size() && objects_[p] == pad)
+                return p;
+        }
+        return -1;
+    }
+
+    ratsnest_cache& cache_;
+    bool lines_changed_ = false;
+    const copper_islands& islands_;
+    const QList<object_data*>& objects_;
+    const nearby_objects& near_;
+    std::vector<int> found_;
+};
+
+// The records the journal names since the cache's cursor that may be pads
+// whose filing changed, each once, with whether each is listed now (only
+// then is it read); false when the journal cannot tell or a pad may be
+// listed twice.
+bool pads_named(const ratsnest_cache& cache, const change_journal& journal,
+                std::vector<std::pair<object_data*, bool>>& named)
+{
+    // How often each record went into the list less how often it left it.
+    std::unordered_map<const object_data*, int> listed;
+    std::vector<object_data*> records;
+    bool islands_written = false;
+    const bool told = journal.each_since(cache.cursor, [&](const change_journal::entry& e) {
+        switch (e.kind) {
+        case change_journal::entry::object_listed:
+            listed[e.object] += e.inserted ? 1 : -1;
+            records.push_back(e.object);
+            break;
+        case change_journal::entry::geometry: records.push_back(e.object); break;
+        case change_journal::entry::terminal:
+        case change_journal::entry::pad_net: {
+            if (e.object != nullptr)
+                records.push_back(e.object);
+            const auto at = cache.pads_at_node.find(e.node);
+            if (at != cache.pads_at_node.end())
+                records.insert(records.end(), at->second.begin(), at->second.end());
+            break;
+        }
+        case change_journal::entry::island_write: islands_written = true; break;
+        default: break;
+        }
+    });
+    if (!told || islands_written)
+        return false;
+    std::sort(records.begin(), records.end(), std::less<const object_data*>());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    for (object_data* r : records) {
+        // Every listed pad is filed: a record not filed was no pad, or not
+        // listed, at the last call; one that went in more often than it
+        // left is listed now.
+        const bool filed = cache.pads.count(r) != 0;
+        const auto edits = listed.find(r);
+        const int went_in = edits != listed.end() ? edits->second : 0;
+        const int now = filed ? 1 + went_in : went_in;
+        if (now > 1 || (filed && now < 0))
+            return false;
+        if (filed || now == 1)
+            named.push_back({r, now == 1});
+    }
+    return true;
 }
 
 }  // namespace
@@ -441,13 +616,46 @@ void ratsnest_all(const QList<object_data*>& objects, QVector<ratsnest_line>& li
     lines_over_islands(objects, lines);
 }
 
-void ratsnest_after_edits(copper_islands& islands, const change_journal& journal,
-                          const QList<object_data*>& objects, const nearby_objects& near,
-                          QVector<ratsnest_line>& lines)
+void ratsnest_after_edits(copper_islands& islands, ratsnest_cache& cache,
+                          const change_journal& journal, const QList<object_data*>& objects,
+                          const nearby_objects& near, QVector<ratsnest_line>& lines)
 {
-    lines.clear();
-    update_copper_islands(islands, objects, journal, near);
-    lines_over_islands(objects, lines, &lines_after_edits);
+    std::vector<std::pair<object_data*, bool>> named;
+    bool follow = cache.valid && near && islands.valid && islands.cursor == cache.cursor
+                  && pads_named(cache, journal, named);
+    island_changes changes;
+    update_copper_islands(islands, objects, journal, near, &changes);
+    ratsnest_filing filing(cache, islands, objects, near);
+    if (follow && !changes.whole) {
+        // The pads of the islands that broke apart or joined others.
+        for (const object_data* first : changes.changed) {
+            const auto at = cache.pads_in_island.find(first);
+            if (at == cache.pads_in_island.end())
+                continue;
+            for (object_data* pad : at->second)
+                named.push_back({pad, true});
+        }
+        // Each once; a pad that left the list is named as gone.
+        using named_pad = std::pair<object_data*, bool>;
+        std::sort(named.begin(), named.end(), [](const named_pad& a, const named_pad& b) {
+            return a.first != b.first ? std::less<const object_data*>()(a.first, b.first)
+                                      : a.second < b.second;
+        });
+        named.erase(
+            std::unique(named.begin(), named.end(),
+                        [](const named_pad& a, const named_pad& b) { return a.first == b.first; }),
+            named.end());
+        follow = filing.file_again(named);
+    }
+    if (!follow || changes.whole)
+        filing.file_all();
+    cache.cursor = journal.end();
+    if (filing.lines_changed()) {
+        cache.lines.clear();
+        for (const auto& [net, of_net] : cache.lines_of_net)
+            cache.lines.append(of_net);
+    }
+    lines = cache.lines;
 }
 
 void ratsnest_all_literal(const QList<object_data*>& objects, QVector<ratsnest_line>& lines)

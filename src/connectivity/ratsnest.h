@@ -10,6 +10,10 @@
 #include <QList>
 #include <QVector>
 
+#include <map>
+#include <unordered_map>
+#include <vector>
+
 struct node_data;
 struct object_data;
 
@@ -32,14 +36,42 @@ void ratsnest_net_literal(const QList<object_data*>& objects, int net,
 // literal form numbers islands literally and walks every net from 1 to the
 // highest pad net.
 void ratsnest_all(const QList<object_data*>& objects, QVector<ratsnest_line>& lines);
+
+// What the last ratsnest_after_edits of one list found, kept beside the
+// list (the scene keeps it with its journal and islands): every listed pad
+// with the net, node and island it was filed under, the pads of each net
+// and of each island, and the lines of each net that has some.  A default
+// one has found nothing.
+struct ratsnest_cache {
+    struct filed_pad {
+        int net;
+        const node_data* node;
+        const object_data* island;  // the island's first member
+        int net_slot;               // its place in pads_of_net, -1 none
+        int island_slot;            // its place in pads_in_island, -1 none
+    };
+    bool valid = false;
+    quint64 cursor = 0;  // the journal's end then
+    std::unordered_map<const object_data*, filed_pad> pads;
+    std::unordered_map<const node_data*, std::vector<object_data*>> pads_at_node;
+    std::unordered_map<const object_data*, std::vector<object_data*>> pads_in_island;
+    std::unordered_map<int, std::vector<object_data*>> pads_of_net;  // nets above 0
+    std::map<int, QVector<ratsnest_line>> lines_of_net;
+    // Those lines one after the other, handed out (shared) while no net's
+    // lines change.
+    QVector<ratsnest_line> lines;
+};
+
 // The same lines, the islands brought up to date by update_copper_islands
-// (island_update.h) from what the list's journal names: after an edit only
-// as much copper as it reaches is walked, and a net whose pads have the
-// same nodes, positions and islands as at the last call keeps the lines
-// found then.
-void ratsnest_after_edits(copper_islands& islands, const change_journal& journal,
-                          const QList<object_data*>& objects, const nearby_objects& near,
-                          QVector<ratsnest_line>& lines);
+// (island_update.h) from what the list's journal names.  After an edit only
+// as much copper as it reaches is walked, and only the nets of the pads the
+// journal names (listed, moved, given another node, terminal or net) and of
+// the pads on islands that broke apart or joined others get their lines
+// anew; the rest keep the lines found at the last call.  Where the journal
+// or the islands cannot tell, every pad is filed again.
+void ratsnest_after_edits(copper_islands& islands, ratsnest_cache& cache,
+                          const change_journal& journal, const QList<object_data*>& objects,
+                          const nearby_objects& near, QVector<ratsnest_line>& lines);
 void ratsnest_all_literal(const QList<object_data*>& objects, QVector<ratsnest_line>& lines);
 
 // For a route starting at `start`: when its terminal is a pad, numbers the

@@ -187,7 +187,7 @@ void commit_segment(win_main* window, myGraphicsView* view, object_data* wire, n
     }
     wire->node2 = press_node;
     if (routing::end_takes_route_net(press_node, end_is_new))
-        press_node->net = prev_press_node->net;
+        set_node_net(press_node, prev_press_node->net);
 
     // add_object lists the wire at both its nodes.
     wire->highlighted = 1;

@@ -177,7 +177,7 @@ void win_main::update_netlist_pads()
             continue;
         if (node->terminal != nullptr && node->terminal->type == object_type::pad)
             stack.push(new change_pad_net_id(0, node));
-        node->net = 0;
+        set_node_net(node, 0);
     }
     for (const netlist_entry& entry : std::as_const(netlist)) {
         if (entry.pad != nullptr && entry.pad->node1 != nullptr)

@@ -55,6 +55,15 @@ change_journal::entry change_journal::entry::terminal_change(node_data* node)
 {
     entry e(terminal);
     e.node = node;
+    e.object = node->terminal;
+    return e;
+}
+
+change_journal::entry change_journal::entry::pad_net_change(node_data* node)
+{
+    entry e(pad_net);
+    e.node = node;
+    e.object = node->terminal;
     return e;
 }
 

@@ -29,8 +29,9 @@ public:
             geometry,       // object, box (before the update), moved, box_changed
             object_listed,  // object, position, inserted, box, layer, island_then
             node_listed,    // node, position, inserted
-            terminal,       // node: its terminal became another object or none
+            terminal,       // node, object: its terminal became the object (or none)
             island_write,   // island fields were written by someone else than the numbering
+            pad_net,        // node, object: the net of a pad's node changed (object the pad)
         };
         // An update of the object's geometry; box is its box before.  moved:
         // by a translation follower (its sizes, shape and pen width stay).
@@ -40,7 +41,9 @@ public:
         static entry object_list_edit(object_data* object, int position, bool inserted);
         // The node went into the view's node list at position, or left it.
         static entry node_list_edit(node_data* node, int position, bool inserted);
+        // Taken after the change: object is the node's terminal now.
         static entry terminal_change(node_data* node);
+        static entry pad_net_change(node_data* node);
         static entry island_fields_written();
 
         kind_code kind;

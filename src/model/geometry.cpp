@@ -482,6 +482,15 @@ void set_terminal(node_data* node, object_data* object)
     change_journal::add_to(node->journal, change_journal::entry::terminal_change(node));
 }
 
+void set_node_net(node_data* node, int net)
+{
+    if (node->net == net)
+        return;
+    node->net = net;
+    if (node->terminal != nullptr && node->terminal->type == object_type::pad)
+        change_journal::add_to(node->journal, change_journal::entry::pad_net_change(node));
+}
+
 object_data* attach_to_nodes(object_data* object)
 {
     if (object->type == object_type::wire) {

@@ -104,6 +104,10 @@ void detach_from_nodes(object_data* object, object_data* displaced);
 // The node's terminal becomes object (or none), told to the node's journal.
 // Every change of a node's terminal goes through here.
 void set_terminal(node_data* node, object_data* object);
+// The node's net becomes net; a change of a pad's node is told to the
+// node's journal (the ratsnest follows the nets of the pads).  Every change
+// of the net of a node that may carry a pad goes through here.
+void set_node_net(node_data* node, int net);
 
 // While one lives, the boxes update_object_geometry changes are not counted:
 // for objects that lie in no scene (the floating items of a placement,

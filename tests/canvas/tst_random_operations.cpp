@@ -579,8 +579,8 @@ public:
                 std::fill(std::begin(every_layer), std::end(every_layer), true);
                 scene->objects_meeting(area, every_layer, out);
             };
-            connectivity::ratsnest_after_edits(scene->islands, scene->journal, scene->objects, near,
-                                               lines);
+            connectivity::ratsnest_after_edits(scene->islands, scene->ratsnest, scene->journal,
+                                               scene->objects, near, lines);
         }
         QStringList islands;
         for (const object_data* o : scene->objects)

@@ -1,6 +1,7 @@
 #include "board_builder.h"
 
 #include "connectivity/connectivity.h"
+#include "connectivity/ratsnest.h"
 #include "model/documents.h"
 #include "model/commands/commands_basic.h"
 #include "model/commands/commands_structural.h"
@@ -557,6 +558,21 @@ void push_delete(board& b, const QList<object_data*>& objects,
     b.view->undo_stack.beginMacro("Delete");
     b.view->undo_stack.push(new delete_selection);
     b.view->undo_stack.endMacro();
+}
+
+QVector<ratsnest_line> ratsnest_over_held_islands(const QList<object_data*>& objects)
+{
+    QList<int> nets;
+    for (const object_data* o : objects) {
+        if (o->type == object_type::pad && o->node1 != nullptr && o->node1->net > 0)
+            nets.append(o->node1->net);
+    }
+    std::sort(nets.begin(), nets.end());
+    nets.erase(std::unique(nets.begin(), nets.end()), nets.end());
+    QVector<ratsnest_line> lines;
+    for (const int net : nets)
+        connectivity::ratsnest_net(objects, net, lines);
+    return lines;
 }
 
 }  // namespace test_board

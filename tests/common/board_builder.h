@@ -19,6 +19,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
+#include "connectivity/connectivity.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -202,6 +203,10 @@ object_data* push_random_route(board& b, std::mt19937& random, int reach);
 // deleted in one macro.
 void push_delete(board& b, const QList<object_data*>& objects,
                  const QList<component_data*>& components);
+
+// The ratsnest over the islands as the objects hold them, net by net in
+// increasing order, without writing any island.
+QVector<ratsnest_line> ratsnest_over_held_islands(const QList<object_data*>& objects);
 
 // The island of each object, in the order of the list.
 inline QList<int> islands_of(const QList<object_data*>& objects)

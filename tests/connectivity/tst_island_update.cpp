@@ -72,23 +72,6 @@ QList<QPair<node_data*, node_data*>> pairs_of(const QVector<ratsnest_line>& line
     return r;
 }
 
-// The ratsnest over the islands as the objects hold them, net by net in
-// increasing order, without writing any island.
-QVector<ratsnest_line> lines_over_held_islands(const QList<object_data*>& objects)
-{
-    QList<int> nets;
-    for (const object_data* o : objects) {
-        if (o->type == object_type::pad && o->node1 != nullptr && o->node1->net > 0)
-            nets.append(o->node1->net);
-    }
-    std::sort(nets.begin(), nets.end());
-    nets.erase(std::unique(nets.begin(), nets.end()), nets.end());
-    QVector<ratsnest_line> lines;
-    for (const int net : nets)
-        ratsnest_net(objects, net, lines);
-    return lines;
-}
-
 enum class finder { grid, padded };
 
 // Copper going into or out of the list around two islands.
@@ -377,20 +360,22 @@ private slots:
                 }
             }
             // Kept: no whole walk (its write is journaled) and no island
-            // changed.
+            // changed.  The islands are brought up to date by the ratsnest
+            // after the edit, which follows the journal as the paint does.
             const quint64 journaled = b.scene.journal.end();
             const QList<int> islands_before = islands_of(list);
-            update_islands(b, nearby);
+            QVector<ratsnest_line> after_edit;
+            ratsnest_after_edits(b.scene.islands, b.scene.ratsnest, b.scene.journal, list, nearby,
+                                 after_edit);
             kept +=
                 b.scene.journal.end() == journaled && islands_of(list) == islands_before ? 1 : 0;
             const QList<int> expected = fresh_islands(list);
             QVERIFY2(islands_of(list) == expected,
                      qPrintable(QString("edit %1 (kind %2)").arg(edit).arg(kind)));
-            // The ratsnest after the edit (the nets whose pads read as
-            // before keep their lines) is the whole one over these islands.
-            QVector<ratsnest_line> after_edit;
-            ratsnest_after_edits(b.scene.islands, b.scene.journal, list, nearby, after_edit);
-            QVERIFY2(pairs_of(after_edit) == pairs_of(lines_over_held_islands(list)),
+            // The ratsnest after the edit (only the nets of the pads and
+            // islands the edit changed get lines anew) is the whole one over
+            // these islands.
+            QVERIFY2(pairs_of(after_edit) == pairs_of(test_board::ratsnest_over_held_islands(list)),
                      qPrintable(QString("ratsnest after edit %1 (kind %2)").arg(edit).arg(kind)));
         }
         // The shortcut ran: after some edits no island had to change.
@@ -399,7 +384,8 @@ private slots:
         b.scene.insert_objects_by_layer(held);
         QVector<ratsnest_line> after_edits, whole;
         stack.undo();
-        ratsnest_after_edits(b.scene.islands, b.scene.journal, list, nearby, after_edits);
+        ratsnest_after_edits(b.scene.islands, b.scene.ratsnest, b.scene.journal, list, nearby,
+                             after_edits);
         QCOMPARE(islands_of(list), fresh_islands(list));
         ratsnest_all(list, whole);
         QCOMPARE(pairs_of(after_edits), pairs_of(whole));

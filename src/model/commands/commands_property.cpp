@@ -190,7 +190,12 @@ void change_wire_width::undo() { redo(); }
 
 change_pad_net_id::change_pad_net_id(int net_, node_data* node_) : node(node_), net(net_) {}
 
-void change_pad_net_id::redo() { std::swap(net, node->net); }
+void change_pad_net_id::redo()
+{
+    const int was = node->net;
+    set_node_net(node, net);
+    net = was;
+}
 
 void change_pad_net_id::undo() { redo(); }
 
