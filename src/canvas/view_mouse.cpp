@@ -35,6 +35,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -534,32 +535,35 @@ void myGraphicsView::commit_drag_move(char mode)
         undo_stack.beginMacro(mode == 'D' ? tr("Drag") : tr("Move"));
 
     refresh_selection();
-    const int dx = drag_offset.x();
-    const int dy = drag_offset.y();
+    // Every record moves in one command, each step run as it is added: a
+    // step sees what the steps before it did (the wires at a via selected
+    // before the nodes are asked whether they follow the selection).
+    auto move = std::make_unique<move_records>(drag_offset.x(), drag_offset.y());
     const QList<object_data*> objects = selected_objects;
     for (object_data* object : objects) {
         if (object->type == object_type::wire) {
             // Its ends follow its nodes.
-            undo_stack.push(new select_obj(object));
+            move->add_selected(object);
         } else if (object->type == object_type::via) {
             // It follows its node, and so do the wires there.
             if (object->node1 != nullptr) {
-                const QList<object_data*> wires = object->node1->wires;
-                for (object_data* wire : wires)
-                    undo_stack.push(new select_obj(wire));
+                for (object_data* wire : object->node1->wires)
+                    move->add_selected(wire);
             }
         } else if (object->moving) {
-            undo_stack.push(new move_obj(dx, dy, object));
+            move->add_moved(object);
         }
     }
     const QList<component_data*> components_moved = selected_components;
     for (component_data* component : components_moved)
-        undo_stack.push(new move_comp(dx, dy, component));
+        move->add_moved(component);
     const QList<node_data*> moving = moving_nodes;
     for (node_data* node : moving) {
         if (node_follows_selection(node))
-            undo_stack.push(new connection_move_node(dx, dy, node));
+            move->add_moved(node);
     }
+    if (!move->empty())
+        undo_stack.push(move.release());
     if (is_schematic && main_window != nullptr)
         main_window->join_selected_nodes();
 
