@@ -450,15 +450,21 @@ void myGraphicsView::set_moving_flags(char mode)
         flagged_objects.clear();
     };
     // Every object moves exactly while it is selected: the selected free
-    // objects and the selected members of the selected components.
+    // objects and the selected members of the selected components.  The
+    // walk measures what the move takes along (stored_extent of the
+    // selection and of the nodes that follow it) as it goes.
+    stored_extent_sum extent;
     const auto flag_selection = [&] {
         clear_objects();
-        for (object_data* object : selected_objects) {
+        for (object_data* object : std::as_const(selected_objects)) {
+            extent.add(object);
             if (object->selected)
                 flag_moving(object);
         }
-        for (component_data* component : selected_components) {
+        for (component_data* component : std::as_const(selected_components)) {
+            extent.add_anchor(component);
             for (object_data* member : component->objects) {
+                extent.add(member);
                 if (member->selected)
                     flag_moving(member);
             }
@@ -468,16 +474,20 @@ void myGraphicsView::set_moving_flags(char mode)
     case 'M':
         refresh_selection();
         flag_selection();
-        for (node_data* node : moving_nodes)
+        for (node_data* node : std::as_const(moving_nodes)) {
+            if (node_follows_selection(node))
+                extent.add(node);
             flag_moving(node);
+        }
         break;
     case 'D':
         refresh_selection();
         flag_selection();
         // A wire with one moving end is drawn stretched from its fixed end.
-        for (node_data* node : moving_nodes) {
+        for (node_data* node : std::as_const(moving_nodes)) {
             if (!node_follows_selection(node))
                 continue;
+            extent.add(node);
             flag_moving(node);
             for (object_data* wire : node->wires)
                 flag_moving(wire);
@@ -491,17 +501,7 @@ void myGraphicsView::set_moving_flags(char mode)
     default: break;
     }
     if (mode == 'M' || mode == 'D')
-        moving_extent = moving_selection_extent();
-}
-
-QRect myGraphicsView::moving_selection_extent()
-{
-    QList<node_data*> following;
-    for (node_data* node : moving_nodes) {
-        if (node_follows_selection(node))
-            following.append(node);
-    }
-    return stored_extent(following, selected_objects, selected_components);
+        moving_extent = extent.box();
 }
 
 QPoint myGraphicsView::held_offset(const QPoint& offset, const QRect& box)

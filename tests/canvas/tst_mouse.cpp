@@ -312,6 +312,48 @@ private slots:
         QCOMPARE(p.pin_node->point, shift);
     }
 
+    // What a press on the selection measures for the move to keep inside
+    // the scene: the boxes and reference points of the selected objects and
+    // the points of the nodes that follow them, not those of track ends that
+    // stay (nor the tracks themselves, which follow their ends).
+    void moving_extent_of_selection_data()
+    {
+        QTest::addColumn<bool>("drag");
+        QTest::addColumn<QString>("selection");
+        for (const bool drag : {false, true}) {
+            const char* mode = drag ? "drag" : "move";
+            QTest::addRow("%s, a track", mode) << drag << "track";
+            QTest::addRow("%s, a track ending on another", mode) << drag << "track on another";
+            QTest::addRow("%s, a rectangle and a track", mode) << drag << "rectangle and track";
+        }
+    }
+    void moving_extent_of_selection()
+    {
+        QFETCH(bool, drag);
+        QFETCH(QString, selection);
+        drag_mode = drag;
+        mouse_canvas c(false);
+        node_data* start = c.node(0, 0);
+        node_data* end = c.node(30000, 0);
+        object_data* track = c.wire(start, end, 7);
+        set_object_selected(track, true);
+        QRect expected(QPoint(0, 0), QPoint(30000, 0));
+        if (selection == "track on another") {
+            c.wire(end, c.node(30000, 20000), 7);
+            expected = QRect(QPoint(0, 0), QPoint(0, 0));
+        } else if (selection == "rectangle and track") {
+            object_data* rect = c.rect(-20000, -25000, 10000, 5000);
+            set_object_selected(rect, true);
+            expected = box_union(expected, rect->bbox);
+        }
+
+        c.press(QPoint(15000, 0));
+        QVERIFY(window->operation_active);
+        QCOMPARE(moving_extent, expected);
+        c.release(QPoint(15000, 0));
+        QCOMPARE(moving_extent, QRect());
+    }
+
     // A move takes along the tracks at a selected via; a track end whose
     // last unselected track is one of those follows the move too, though
     // it stayed in place while the selection was dragged.  The via's tracks
