@@ -539,6 +539,9 @@ void myGraphicsView::commit_drag_move(char mode)
     // step sees what the steps before it did (the wires at a via selected
     // before the nodes are asked whether they follow the selection).
     auto move = std::make_unique<move_records>(drag_offset.x(), drag_offset.y());
+    // A step for each record at most, but for the wires at vias.
+    move->reserve(
+        std::size_t(selected_objects.size() + selected_components.size() + moving_nodes.size()));
     const QList<object_data*> objects = selected_objects;
     for (object_data* object : objects) {
         if (object->type == object_type::wire) {

@@ -136,6 +136,8 @@ public:
     // As pushing connection_move_node(dx, dy, node).
     void add_moved(node_data* node);
     bool empty() const { return steps.empty(); }
+    // Room for this many steps.
+    void reserve(std::size_t count) { steps.reserve(count); }
     void undo() override;
     void redo() override;
 
