@@ -359,7 +359,7 @@ void select_obj::undo() { redo(); }
 
 move_records::move_records(int dx_, int dy_) : dx(dx_), dy(dy_) {}
 
-void move_records::add(const step& s)
+void move_records::add(step s)
 {
     if (steps.empty())
         settle_lists();
@@ -367,44 +367,27 @@ void move_records::add(const step& s)
     run(s, dx, dy);
 }
 
-void move_records::add_selected(object_data* object)
-{
-    step s{step_kind::select_object, {}};
-    s.object = object;
-    add(s);
-}
+void move_records::add_selected(object_data* object) { add(step(select_object, object)); }
 
-void move_records::add_moved(object_data* object)
-{
-    step s{step_kind::move_object, {}};
-    s.object = object;
-    add(s);
-}
+void move_records::add_moved(object_data* object) { add(step(move_object, object)); }
 
-void move_records::add_moved(component_data* component)
-{
-    step s{step_kind::move_component, {}};
-    s.component = component;
-    add(s);
-}
+void move_records::add_moved(component_data* component) { add(step(move_component, component)); }
 
-void move_records::add_moved(node_data* node)
-{
-    step s{step_kind::move_node, {}};
-    s.node = node;
-    add(s);
-}
+void move_records::add_moved(node_data* node) { add(step(move_node, node)); }
 
-void move_records::run(const step& s, int by_x, int by_y)
+void move_records::run(step s, int by_x, int by_y)
 {
-    switch (s.kind) {
-    case step_kind::select_object:
-        set_object_selected(s.object, true);
+    static_assert(alignof(object_data) >= 4 && alignof(component_data) >= 4
+                      && alignof(node_data) >= 4,
+                  "a step keeps its kind in the two lowest bits of a record's address");
+    switch (s.kind()) {
+    case select_object:
+        set_object_selected(s.record<object_data>(), true);
         mark_view(false, false, true);
         return;
-    case step_kind::move_object: move_object_by(s.object, by_x, by_y); break;
-    case step_kind::move_component: move_component_by(s.component, by_x, by_y); break;
-    case step_kind::move_node: move_node_by(s.node, by_x, by_y); break;
+    case move_object: move_object_by(s.record<object_data>(), by_x, by_y); break;
+    case move_component: move_component_by(s.record<component_data>(), by_x, by_y); break;
+    case move_node: move_node_by(s.record<node_data>(), by_x, by_y); break;
     }
     mark_view(true, true, false);
 }
@@ -414,7 +397,7 @@ void move_records::redo()
     if (!std::exchange(pushed, true))
         return;
     settle_lists();
-    for (const step& s : steps)
+    for (const step s : steps)
         run(s, dx, dy);
 }
 

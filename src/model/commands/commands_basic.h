@@ -142,20 +142,31 @@ public:
     void redo() override;
 
 private:
-    enum class step_kind : quint8 { select_object, move_object, move_component, move_node };
-    struct step {
-        step_kind kind;
-        union {
-            object_data* object;
-            component_data* component;
-            node_data* node;
-        };
+    enum step_kind : quintptr { select_object, move_object, move_component, move_node };
+    // The record's address with the kind in its two lowest bits (records
+    // lie at multiples of 8): a move of a whole board keeps a step for every
+    // record, in a block it fills once.
+    class step {
+    public:
+        step(step_kind kind, const void* record) : bits(quintptr(record) | kind)
+        {
+            Q_ASSERT((quintptr(record) & 3) == 0);
+        }
+        step_kind kind() const { return step_kind(bits & 3); }
+        template <typename Record>
+        Record* record() const
+        {
+            return reinterpret_cast<Record*>(bits & ~quintptr(3));
+        }
+
+    private:
+        quintptr bits;
     };
     // Adds the step and runs it.
-    void add(const step& s);
+    void add(step s);
     // Runs the step moving by the offset, and marks the view as its
     // command would.
-    static void run(const step& s, int by_x, int by_y);
+    static void run(step s, int by_x, int by_y);
 
     std::vector<step> steps;
     qint32 dx;
