@@ -152,9 +152,6 @@ public:
     // the insulation check), and the next clearing visits everything.
     std::vector<object_data*> marked_wires;
     bool marks_unknown = true;
-    // stored_extent of what a move of the selection takes along: the
-    // selected objects and components and the moving nodes that follow them.
-    QRect moving_selection_extent();
     // The offset of a gesture held at the edge of the scene: as given while
     // the box moved by it stays inside, else the last step of the grid
     // (counted from no offset) that still keeps it inside on that axis.
@@ -365,6 +362,9 @@ public:
     QRect pick_rect(const QRect& scene_rect);
     // Rebuilds moving_nodes from the selection lists.
     void collect_moving_nodes();
+    // The same, and with box the union of the selection's rectangles
+    // (object_rect and component_rect) measured in the same walk.
+    void walk_selection(QRect* box);
     // Centre for rotating and mirroring the selection.
     QPoint transform_centre();
     // Fits the view to all objects of the document.

@@ -35,6 +35,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -449,15 +450,21 @@ void myGraphicsView::set_moving_flags(char mode)
         flagged_objects.clear();
     };
     // Every object moves exactly while it is selected: the selected free
-    // objects and the selected members of the selected components.
+    // objects and the selected members of the selected components.  The
+    // walk measures what the move takes along (stored_extent of the
+    // selection and of the nodes that follow it) as it goes.
+    stored_extent_sum extent;
     const auto flag_selection = [&] {
         clear_objects();
-        for (object_data* object : selected_objects) {
+        for (object_data* object : std::as_const(selected_objects)) {
+            extent.add(object);
             if (object->selected)
                 flag_moving(object);
         }
-        for (component_data* component : selected_components) {
+        for (component_data* component : std::as_const(selected_components)) {
+            extent.add_anchor(component);
             for (object_data* member : component->objects) {
+                extent.add(member);
                 if (member->selected)
                     flag_moving(member);
             }
@@ -467,16 +474,20 @@ void myGraphicsView::set_moving_flags(char mode)
     case 'M':
         refresh_selection();
         flag_selection();
-        for (node_data* node : moving_nodes)
+        for (node_data* node : std::as_const(moving_nodes)) {
+            if (node_follows_selection(node))
+                extent.add(node);
             flag_moving(node);
+        }
         break;
     case 'D':
         refresh_selection();
         flag_selection();
         // A wire with one moving end is drawn stretched from its fixed end.
-        for (node_data* node : moving_nodes) {
+        for (node_data* node : std::as_const(moving_nodes)) {
             if (!node_follows_selection(node))
                 continue;
+            extent.add(node);
             flag_moving(node);
             for (object_data* wire : node->wires)
                 flag_moving(wire);
@@ -490,17 +501,7 @@ void myGraphicsView::set_moving_flags(char mode)
     default: break;
     }
     if (mode == 'M' || mode == 'D')
-        moving_extent = moving_selection_extent();
-}
-
-QRect myGraphicsView::moving_selection_extent()
-{
-    QList<node_data*> following;
-    for (node_data* node : moving_nodes) {
-        if (node_follows_selection(node))
-            following.append(node);
-    }
-    return stored_extent(following, selected_objects, selected_components);
+        moving_extent = extent.box();
 }
 
 QPoint myGraphicsView::held_offset(const QPoint& offset, const QRect& box)
@@ -534,32 +535,38 @@ void myGraphicsView::commit_drag_move(char mode)
         undo_stack.beginMacro(mode == 'D' ? tr("Drag") : tr("Move"));
 
     refresh_selection();
-    const int dx = drag_offset.x();
-    const int dy = drag_offset.y();
+    // Every record moves in one command, each step run as it is added: a
+    // step sees what the steps before it did (the wires at a via selected
+    // before the nodes are asked whether they follow the selection).
+    auto move = std::make_unique<move_records>(drag_offset.x(), drag_offset.y());
+    // A step for each record at most, but for the wires at vias.
+    move->reserve(
+        std::size_t(selected_objects.size() + selected_components.size() + moving_nodes.size()));
     const QList<object_data*> objects = selected_objects;
     for (object_data* object : objects) {
         if (object->type == object_type::wire) {
             // Its ends follow its nodes.
-            undo_stack.push(new select_obj(object));
+            move->add_selected(object);
         } else if (object->type == object_type::via) {
             // It follows its node, and so do the wires there.
             if (object->node1 != nullptr) {
-                const QList<object_data*> wires = object->node1->wires;
-                for (object_data* wire : wires)
-                    undo_stack.push(new select_obj(wire));
+                for (object_data* wire : object->node1->wires)
+                    move->add_selected(wire);
             }
         } else if (object->moving) {
-            undo_stack.push(new move_obj(dx, dy, object));
+            move->add_moved(object);
         }
     }
     const QList<component_data*> components_moved = selected_components;
     for (component_data* component : components_moved)
-        undo_stack.push(new move_comp(dx, dy, component));
+        move->add_moved(component);
     const QList<node_data*> moving = moving_nodes;
     for (node_data* node : moving) {
         if (node_follows_selection(node))
-            undo_stack.push(new connection_move_node(dx, dy, node));
+            move->add_moved(node);
     }
+    if (!move->empty())
+        undo_stack.push(move.release());
     if (is_schematic && main_window != nullptr)
         main_window->join_selected_nodes();
 

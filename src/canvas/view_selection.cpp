@@ -127,13 +127,9 @@ QRect myGraphicsView::selection_rect(bool recompute)
     if (!recompute)
         return selection_box;
     QRect box = null_box();
-    for (const object_data* object : selected_objects)
-        box = box_union(box, object_rect(object));
-    for (const component_data* component : selected_components)
-        box = box_union(box, component_rect(component));
+    walk_selection(&box);
     selection_box = box;
     selection_box_view = this;
-    collect_moving_nodes();
     selection_dirty = 0;
     if (main_window)
         main_window->change_selection();
@@ -177,7 +173,9 @@ QRect myGraphicsView::pick_rect(const QRect& scene_rect)
     return frame;
 }
 
-void myGraphicsView::collect_moving_nodes()
+void myGraphicsView::collect_moving_nodes() { walk_selection(nullptr); }
+
+void myGraphicsView::walk_selection(QRect* box)
 {
     moving_nodes.clear();
     // Each node is listed once, where it is first met; the marks are
@@ -202,9 +200,17 @@ void myGraphicsView::collect_moving_nodes()
         default: break;
         }
     };
-    for (const object_data* object : selected_objects)
+    // One walk of a large selection instead of one for the rectangle and
+    // one for the nodes: the rectangle takes the objects and then the
+    // components, as the nodes do.
+    for (const object_data* object : std::as_const(selected_objects)) {
+        if (box != nullptr)
+            *box = box_union(*box, object_rect(object));
         add_nodes_of(object);
-    for (const component_data* component : selected_components) {
+    }
+    for (const component_data* component : std::as_const(selected_components)) {
+        if (box != nullptr)
+            *box = box_union(*box, component_rect(component));
         for (const object_data* object : component->objects)
             add_nodes_of(object);
     }

@@ -614,20 +614,35 @@ int held_axis(int lo, int hi, int offset)
 
 }  // namespace
 
+void stored_extent_sum::add(const node_data* node)
+{
+    box_ = box_union(box_, QRect(node->point, node->point));
+}
+
+void stored_extent_sum::add(const object_data* object)
+{
+    box_ = box_union(box_, object_extent(object));
+}
+
+void stored_extent_sum::add_anchor(const component_data* component)
+{
+    box_ = box_union(box_, QRect(component->anchorpoint, component->anchorpoint));
+}
+
 QRect stored_extent(const QList<node_data*>& nodes, const QList<object_data*>& objects,
                     const QList<component_data*>& components)
 {
-    QRect box = null_box();
+    stored_extent_sum sum;
     for (const node_data* node : nodes)
-        box = box_union(box, QRect(node->point, node->point));
+        sum.add(node);
     for (const object_data* object : objects)
-        box = box_union(box, object_extent(object));
+        sum.add(object);
     for (const component_data* component : components) {
-        box = box_union(box, QRect(component->anchorpoint, component->anchorpoint));
+        sum.add_anchor(component);
         for (const object_data* member : component->objects)
-            box = box_union(box, object_extent(member));
+            sum.add(member);
     }
-    return box;
+    return sum.box();
 }
 
 QPoint offset_held_in_scene(const QRect& box, const QPoint& offset)

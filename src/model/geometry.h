@@ -52,6 +52,20 @@ inline bool size_in_scene(qint64 size) { return size >= 0 && size <= scene_span;
 // components' anchor points.  The null box when there is none.
 QRect stored_extent(const QList<node_data*>& nodes, const QList<object_data*>& objects,
                     const QList<component_data*>& components);
+// The same box taken record by record, in any order, for a walk that visits
+// the records anyway.
+class stored_extent_sum {
+public:
+    void add(const node_data* node);
+    // A free object, or a member of a component.
+    void add(const object_data* object);
+    // The component's anchor point (its members are added one by one).
+    void add_anchor(const component_data* component);
+    QRect box() const { return box_; }
+
+private:
+    QRect box_ = null_box();
+};
 
 // The offset, changed on each axis no more than needed, that keeps the box
 // (moved by it) inside the scene rectangle; an axis on which the box already

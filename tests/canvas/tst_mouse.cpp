@@ -312,6 +312,110 @@ private slots:
         QCOMPARE(p.pin_node->point, shift);
     }
 
+    // What a press on the selection measures for the move to keep inside
+    // the scene: the boxes and reference points of the selected objects and
+    // the points of the nodes that follow them, not those of track ends that
+    // stay (nor the tracks themselves, which follow their ends).
+    void moving_extent_of_selection_data()
+    {
+        QTest::addColumn<bool>("drag");
+        QTest::addColumn<QString>("selection");
+        for (const bool drag : {false, true}) {
+            const char* mode = drag ? "drag" : "move";
+            QTest::addRow("%s, a track", mode) << drag << "track";
+            QTest::addRow("%s, a track ending on another", mode) << drag << "track on another";
+            QTest::addRow("%s, a rectangle and a track", mode) << drag << "rectangle and track";
+        }
+    }
+    void moving_extent_of_selection()
+    {
+        QFETCH(bool, drag);
+        QFETCH(QString, selection);
+        drag_mode = drag;
+        mouse_canvas c(false);
+        node_data* start = c.node(0, 0);
+        node_data* end = c.node(30000, 0);
+        object_data* track = c.wire(start, end, 7);
+        set_object_selected(track, true);
+        QRect expected(QPoint(0, 0), QPoint(30000, 0));
+        if (selection == "track on another") {
+            c.wire(end, c.node(30000, 20000), 7);
+            expected = QRect(QPoint(0, 0), QPoint(0, 0));
+        } else if (selection == "rectangle and track") {
+            object_data* rect = c.rect(-20000, -25000, 10000, 5000);
+            set_object_selected(rect, true);
+            expected = box_union(expected, rect->bbox);
+        }
+
+        c.press(QPoint(15000, 0));
+        QVERIFY(window->operation_active);
+        QCOMPARE(moving_extent, expected);
+        c.release(QPoint(15000, 0));
+        QCOMPARE(moving_extent, QRect());
+    }
+
+    // A move takes along the tracks at a selected via; a track end whose
+    // last unselected track is one of those follows the move too, though
+    // it stayed in place while the selection was dragged.  The via's tracks
+    // end up selected; undo and redo take the step back and again.
+    void track_end_follows_via_tracks_data()
+    {
+        QTest::addColumn<bool>("drag");
+        QTest::addColumn<bool>("via_first");
+        QTest::newRow("move, via listed first") << false << true;
+        QTest::newRow("move, track listed first") << false << false;
+        QTest::newRow("drag, via listed first") << true << true;
+        QTest::newRow("drag, track listed first") << true << false;
+    }
+    void track_end_follows_via_tracks()
+    {
+        QFETCH(bool, drag);
+        QFETCH(bool, via_first);
+        drag_mode = drag;
+        mouse_canvas c(false);
+        node_data* at_via = c.node(0, 0);
+        object_data* via = c.terminal(object_type::via, at_via, 7, 8);
+        node_data* end = c.node(20000, 0);
+        node_data* far_end = c.node(20000, 20000);
+        object_data* selected_track = c.wire(far_end, end, 7);
+        object_data* via_track = c.wire(at_via, end, 7);
+        node_data* fixed = c.node(-20000, 0);
+        object_data* other_track = c.wire(fixed, c.node(-20000, -20000), 7);
+        const QHash<object_data*, QString> names{
+            {via, "V"}, {selected_track, "S"}, {via_track, "T"}, {other_track, "O"}};
+        for (object_data* object : via_first ? QList<object_data*>{via, selected_track}
+                                             : QList<object_data*>{selected_track, via})
+            set_object_selected(object, true);
+        const QPoint shift(0, 10000);
+        const QRect via_box = via->bbox;
+
+        c.press(QPoint(0, 0));
+        QVERIFY(window->operation_active);
+        c.drag_to(shift);
+        c.release(shift);
+
+        QCOMPARE(c.view->undo_stack.count(), 1);
+        QCOMPARE(at_via->point, shift);
+        QCOMPARE(end->point, QPoint(20000, 0) + shift);
+        QCOMPARE(far_end->point, QPoint(20000, 20000) + shift);
+        QCOMPARE(fixed->point, QPoint(-20000, 0));
+        QCOMPARE(via_track->point1, shift);
+        QCOMPARE(via_track->point2, QPoint(20000, 0) + shift);
+        QCOMPARE(selected_track->point2, QPoint(20000, 0) + shift);
+        QCOMPARE(names_of(c.view->selected_objects, names), QString(via_first ? "V S T" : "S V T"));
+
+        c.view->undo_stack.undo();
+        QCOMPARE(at_via->point, QPoint(0, 0));
+        QCOMPARE(end->point, QPoint(20000, 0));
+        QCOMPARE(far_end->point, QPoint(20000, 20000));
+        QCOMPARE(via_track->point2, QPoint(20000, 0));
+        QCOMPARE(via->bbox, via_box);
+        c.view->undo_stack.redo();
+        QCOMPARE(end->point, QPoint(20000, 0) + shift);
+        QCOMPARE(via_track->point1, shift);
+        QCOMPARE(via->bbox, via_box.translated(shift));
+    }
+
     // A release where the move started pushes nothing and leaves no moving
     // flag, also when the selection was away in between and the Move macro
     // had parted the pin already.

@@ -7,6 +7,8 @@
 #include "model/geometry.h"
 #include "model/records.h"
 
+#include <utility>
+
 using namespace command_helpers;
 
 namespace {
@@ -21,6 +23,43 @@ void update_terminal(node_data* node)
 {
     if (node->terminal != nullptr)
         update_object_geometry(node->terminal);
+}
+
+// What move_obj, move_comp and connection_move_node do (and move_records
+// step by step), the view flags left to the commands.
+
+void move_object_by(object_data* object, int dx, int dy)
+{
+    translate_object(object, dx, dy);
+    set_object_selected(object, true);
+    follow_object_translation(object, dx, dy);
+    // Moving a member alone (an ident or value text) selects its component
+    // without selecting the component's other members.
+    component_data* owner = object->owner;
+    if (owner != nullptr)
+        update_component_rect(owner);
+    if (owner != nullptr && !current_view->selected_components.contains(owner)) {
+        owner->selected = 1;
+        current_view->selected_components.append(owner);
+    }
+}
+
+void move_component_by(component_data* component, int dx, int dy)
+{
+    component->anchorpoint += QPoint(dx, dy);
+    for (object_data* member : component->objects) {
+        translate_object(member, dx, dy);
+        set_object_selected(member, true);
+        follow_object_translation(member, dx, dy);
+    }
+    update_component_rect(component);
+    set_component_selected(component, true);
+}
+
+void move_node_by(node_data* node, int dx, int dy)
+{
+    node->point += QPoint(dx, dy);
+    follow_node_translation(node, dx, dy);
 }
 
 }  // namespace
@@ -97,18 +136,7 @@ move_obj::move_obj(int dx_, int dy_, object_data* object_) : object(object_), dx
 void move_obj::redo()
 {
     settle_lists();
-    translate_object(object, dx, dy);
-    set_object_selected(object, true);
-    follow_object_translation(object, dx, dy);
-    // Moving a member alone (an ident or value text) selects its component
-    // without selecting the component's other members.
-    component_data* owner = object->owner;
-    if (owner != nullptr)
-        update_component_rect(owner);
-    if (owner != nullptr && !current_view->selected_components.contains(owner)) {
-        owner->selected = 1;
-        current_view->selected_components.append(owner);
-    }
+    move_object_by(object, dx, dy);
     // A moved object may now touch other copper.
     mark_view(true, true, false);
 }
@@ -131,14 +159,7 @@ move_comp::move_comp(int dx_, int dy_, component_data* component_)
 void move_comp::redo()
 {
     settle_lists();
-    component->anchorpoint += QPoint(dx, dy);
-    for (object_data* member : component->objects) {
-        translate_object(member, dx, dy);
-        set_object_selected(member, true);
-        follow_object_translation(member, dx, dy);
-    }
-    update_component_rect(component);
-    set_component_selected(component, true);
+    move_component_by(component, dx, dy);
     mark_view(true, true, false);
 }
 
@@ -160,8 +181,7 @@ connection_move_node::connection_move_node(int dx_, int dy_, node_data* node_)
 void connection_move_node::redo()
 {
     settle_lists();
-    node->point += QPoint(dx, dy);
-    follow_node_translation(node, dx, dy);
+    move_node_by(node, dx, dy);
     // Pads, vias and track ends move: what copper touches may change.
     mark_view(true, true, false);
 }
@@ -334,3 +354,56 @@ void select_obj::redo()
 }
 
 void select_obj::undo() { redo(); }
+
+// ---- move_records ----------------------------------------------------------------
+
+move_records::move_records(int dx_, int dy_) : dx(dx_), dy(dy_) {}
+
+void move_records::add(step s)
+{
+    if (steps.empty())
+        settle_lists();
+    steps.push_back(s);
+    run(s, dx, dy);
+}
+
+void move_records::add_selected(object_data* object) { add(step(select_object, object)); }
+
+void move_records::add_moved(object_data* object) { add(step(move_object, object)); }
+
+void move_records::add_moved(component_data* component) { add(step(move_component, component)); }
+
+void move_records::add_moved(node_data* node) { add(step(move_node, node)); }
+
+void move_records::run(step s, int by_x, int by_y)
+{
+    static_assert(alignof(object_data) >= 4 && alignof(component_data) >= 4
+                      && alignof(node_data) >= 4,
+                  "a step keeps its kind in the two lowest bits of a record's address");
+    switch (s.kind()) {
+    case select_object:
+        set_object_selected(s.record<object_data>(), true);
+        mark_view(false, false, true);
+        return;
+    case move_object: move_object_by(s.record<object_data>(), by_x, by_y); break;
+    case move_component: move_component_by(s.record<component_data>(), by_x, by_y); break;
+    case move_node: move_node_by(s.record<node_data>(), by_x, by_y); break;
+    }
+    mark_view(true, true, false);
+}
+
+void move_records::redo()
+{
+    if (!std::exchange(pushed, true))
+        return;
+    settle_lists();
+    for (const step s : steps)
+        run(s, dx, dy);
+}
+
+void move_records::undo()
+{
+    settle_lists();
+    for (auto s = steps.crbegin(); s != steps.crend(); ++s)
+        run(*s, -dx, -dy);
+}

@@ -5,7 +5,8 @@
 // without a parent, overriding only undo() and redo(), never merging, and
 // holding plain pointers to the records it changes.  A command never owns,
 // copies or frees those records.  Its constructor only stores its arguments;
-// the records are first read by redo().  Redo and undo act on current_view
+// the records are first read by redo() (move_records, which runs its steps
+// as they are added, is the exception).  Redo and undo act on current_view
 // and current_scene as they are when they run, so a command is pushed only
 // while its document is current, and that document is current again for
 // every later undo and redo of it (the main window steps only the current
@@ -26,6 +27,8 @@
 
 #include <QUndoCommand>
 #include <QtGlobal>
+
+#include <vector>
 
 struct object_data;
 struct node_data;
@@ -111,6 +114,65 @@ private:
     node_data* node;
     qint32 dx;
     qint32 dy;
+};
+
+// A move of many records by one offset: the steps of select_obj, move_obj,
+// move_comp and connection_move_node in one command, so that a move of a
+// whole board does not make a command for each record.  Each step runs as
+// it is added, as pushing its command would run that; the push of the whole
+// (which must follow at once) then changes nothing, and every later undo and
+// redo takes the steps back in reverse order or runs them again in order,
+// as a macro of their commands would.  The flags set are those the steps'
+// commands set.
+class move_records : public QUndoCommand {
+public:
+    move_records(int dx, int dy);
+    // As pushing select_obj(object).
+    void add_selected(object_data* object);
+    // As pushing move_obj(dx, dy, object).
+    void add_moved(object_data* object);
+    // As pushing move_comp(dx, dy, component).
+    void add_moved(component_data* component);
+    // As pushing connection_move_node(dx, dy, node).
+    void add_moved(node_data* node);
+    bool empty() const { return steps.empty(); }
+    // Room for this many steps.
+    void reserve(std::size_t count) { steps.reserve(count); }
+    void undo() override;
+    void redo() override;
+
+private:
+    enum step_kind : quintptr { select_object, move_object, move_component, move_node };
+    // The record's address with the kind in its two lowest bits (records
+    // lie at multiples of 8): a move of a whole board keeps a step for every
+    // record, in a block it fills once.
+    class step {
+    public:
+        step(step_kind kind, const void* record) : bits(quintptr(record) | kind)
+        {
+            Q_ASSERT((quintptr(record) & 3) == 0);
+        }
+        step_kind kind() const { return step_kind(bits & 3); }
+        template <typename Record>
+        Record* record() const
+        {
+            return reinterpret_cast<Record*>(bits & ~quintptr(3));
+        }
+
+    private:
+        quintptr bits;
+    };
+    // Adds the step and runs it.
+    void add(step s);
+    // Runs the step moving by the offset, and marks the view as its
+    // command would.
+    static void run(step s, int by_x, int by_y);
+
+    std::vector<step> steps;
+    qint32 dx;
+    qint32 dy;
+    // The first redo is the push's: the steps have run already.
+    bool pushed = false;
 };
 
 // Moves one vertex of a polyline or polygon.  The index must lie inside the

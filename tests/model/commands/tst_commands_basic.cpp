@@ -8,6 +8,7 @@
 
 #include <QTest>
 #include <functional>
+#include <memory>
 
 using namespace command_test;
 
@@ -224,6 +225,137 @@ const QList<basic_row>& basic_scenarios()
          "M"},
     };
     return rows;
+}
+
+// ---- moves of many records in one command ----------------------------------
+
+// One step of a move: 's' selects an object, 'o' moves an object, 'c' a
+// component, 'n' a node.
+struct move_step {
+    char kind;
+    object_data* object = nullptr;
+    component_data* component = nullptr;
+    node_data* node = nullptr;
+};
+move_step selecting(object_data* object) { return {'s', object}; }
+move_step moving(object_data* object) { return {'o', object}; }
+move_step moving(component_data* component) { return {'c', nullptr, component}; }
+move_step moving(node_data* node) { return {'n', nullptr, nullptr, node}; }
+
+struct move_row {
+    const char* name;
+    bool schematic;
+    std::function<QList<move_step>(command_document&)> build;
+};
+
+const QList<move_row>& move_scenarios()
+{
+    static const QList<move_row> rows = {
+        {"tracks selected, their nodes moved", false,
+         [](command_document& doc) -> QList<move_step> {
+             node_data* a = doc.node(0, 0);
+             node_data* b = doc.node(10000, 0);
+             node_data* c = doc.node(10000, 10000);
+             object_data* ab = doc.wire(a, b, copper_top);
+             object_data* bc = doc.wire(b, c, copper_top);
+             doc.wire(c, doc.node(0, 20000), copper_top);
+             return {selecting(ab), selecting(bc), moving(a), moving(b)};
+         }},
+        {"a via with its tracks", false,
+         [](command_document& doc) -> QList<move_step> {
+             node_data* n = doc.node(0, 0);
+             doc.terminal(object_type::via, n, copper_top, copper_bottom);
+             node_data* far = doc.node(20000, 0);
+             object_data* top = doc.wire(n, far, copper_top);
+             object_data* bottom = doc.wire(doc.node(0, 20000), n, copper_bottom);
+             return {selecting(top), selecting(bottom), moving(n), moving(far)};
+         }},
+        {"footprints, a free text and the pad nodes", false,
+         [](command_document& doc) -> QList<move_step> {
+             component_data* first = basic_footprint(doc, 0, 0);
+             component_data* second = basic_footprint(doc, 40000, 0);
+             object_data* text = doc.text(object_type::text, 0, 30000, silk_top, "T1");
+             return {moving(text), moving(first), moving(second),
+                     moving(first->objects.at(0)->node1), moving(second->objects.at(0)->node1)};
+         }},
+        {"a symbol with its wire", true,
+         [](command_document& doc) -> QList<move_step> {
+             component_data* symbol = make_symbol(doc, 0, 0);
+             node_data* pin_node = symbol->objects.at(0)->node1;
+             node_data* far = doc.node(-30000, 0);
+             object_data* wire = doc.wire(pin_node, far, wire_layer);
+             object_data* note = doc.box(object_type::ellipse, 0, 40000, 5000, 5000, normal);
+             return {selecting(wire), moving(note), moving(symbol), moving(pin_node), moving(far)};
+         }},
+        {"the ident of a component alone", false,
+         [](command_document& doc) -> QList<move_step> {
+             basic_footprint(doc, 0, 0);
+             component_data* c = basic_footprint(doc, 30000, 0);
+             return {moving(c->objects.at(2))};
+         }},
+        {"selecting alone", true,
+         [](command_document& doc) -> QList<move_step> {
+             object_data* w = doc.wire(doc.node(0, 0), doc.node(10000, 0), wire_layer);
+             return {selecting(w)};
+         }},
+    };
+    return rows;
+}
+
+// The steps of the row in the row's document, from a cleared selection:
+// in the open "Move" macro the steps by their own commands or by one
+// move_records, then undo and redo as the main window takes them.  The
+// document as it is, with the view's flags, after each.
+QStringList moved_history(const move_row& row, bool as_one_command)
+{
+    const QPoint offset(2500, -1500);
+    command_document doc(row.schematic);
+    command_snapshot snap(doc.view.get());
+    const QList<move_step> steps = row.build(doc);
+    myGraphicsView* view = doc.view.get();
+    QUndoStack& stack = view->undo_stack;
+    QStringList history;
+    const auto take = [&](const char* after) {
+        history << QString(after) + ": " + view_flags(view);
+        history += snap.take();
+    };
+    view->clear_selection();
+    clear_view_flags(view);
+    take("built");
+    stack.beginMacro("Move");
+    auto move = std::make_unique<move_records>(offset.x(), offset.y());
+    for (const move_step& step : steps) {
+        if (as_one_command) {
+            switch (step.kind) {
+            case 's': move->add_selected(step.object); break;
+            case 'o': move->add_moved(step.object); break;
+            case 'c': move->add_moved(step.component); break;
+            default: move->add_moved(step.node); break;
+            }
+            continue;
+        }
+        switch (step.kind) {
+        case 's': stack.push(new select_obj(step.object)); break;
+        case 'o': stack.push(new move_obj(offset.x(), offset.y(), step.object)); break;
+        case 'c': stack.push(new move_comp(offset.x(), offset.y(), step.component)); break;
+        default: stack.push(new connection_move_node(offset.x(), offset.y(), step.node)); break;
+        }
+    }
+    if (as_one_command)
+        stack.push(move.release());
+    stack.endMacro();
+    take("moved");
+    for (int i = 0; i < 2; ++i) {
+        view->clear_selection();
+        clear_view_flags(view);
+        stack.undo();
+        take("undone");
+        view->clear_selection();
+        clear_view_flags(view);
+        stack.redo();
+        take("redone");
+    }
+    return history;
 }
 
 QPoint rotate_about(QPoint p, QPoint c, bool clockwise)
@@ -449,6 +581,24 @@ private slots:
         QCOMPARE(p->selected, quint8(0));
         doc.view->undo_stack.undo();
         QCOMPARE(p->points, (QVector<QPoint>{{0, 0}, {10000, 0}, {10000, 10000}}));
+    }
+
+    // ---- moves of many records in one command ------------------------------------
+
+    // move_records leaves the document, its selection and the view's flags
+    // as a macro of its steps' commands does, after the move and after each
+    // undo and redo.
+    void move_records_as_its_commands_data() { add_scenario_names(move_scenarios()); }
+    void move_records_as_its_commands()
+    {
+        QFETCH(QString, name);
+        const move_row* row = find_scenario(move_scenarios(), name);
+        QVERIFY(row != nullptr);
+        const QStringList expected = moved_history(*row, false);
+        // The scenario moves something.
+        const qsizetype lines = expected.size() / 6;
+        QVERIFY(expected.mid(0, lines) != expected.mid(lines, lines));
+        QCOMPARE(moved_history(*row, true), expected);
     }
 
     // ---- rotations and mirrors --------------------------------------------------
