@@ -383,16 +383,3 @@ void list_index::find(const QRect& area, const QPoint& offset, std::vector<int>&
     if (unordered_)
         std::sort(out.begin(), out.end());
 }
-
-void list_index::mark(const QRect& area, const QPoint& offset,
-                      std::vector<std::uint64_t>& marks) const
-{
-    std::vector<int> entries;
-    find_entries(area, offset, entries);
-    for (const int entry : entries) {
-        const int position = positions_[entry];
-        if (position < 0)
-            continue;
-        marks[std::size_t(position) >> 6] |= std::uint64_t(1) << (position & 63);
-    }
-}

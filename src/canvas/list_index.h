@@ -14,7 +14,6 @@
 
 #include <QPoint>
 #include <QRect>
-#include <cstdint>
 #include <vector>
 
 // Where the entries of a list go through a run of inserts and removals, each
@@ -78,9 +77,6 @@ public:
     // it is or displaced by `offset` (edges inclusive), ascending and each
     // once; every position when the area takes in most of the entries.
     void find(const QRect& area, const QPoint& offset, std::vector<int>& out) const;
-    // Sets in `marks` (one bit per list position, 64 to a word) the
-    // positions find would put out.
-    void mark(const QRect& area, const QPoint& offset, std::vector<std::uint64_t>& marks) const;
     // Whether area holds every box the grid was last built with (then
     // every position is the answer of find, as it always may be).
     bool covers(const QRect& area) const;

@@ -492,13 +492,22 @@ void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted, std
         std::iota(out.begin(), out.end(), 0);
         return;
     }
-    // The answers of the layers, merged in list order through one bit per
-    // list position.
-    marks_.assign((std::size_t(objects.size()) + 63) / 64, 0);
+    // The answers of the layers (each object is in one), merged in list
+    // order: a few sorted, many through one bit per list position.
     for (int l = 0; l <= layer_count; ++l) {
-        if (wanted[l])
-            layer_boxes[l].mark(area, drag_offset, marks_);
+        if (!wanted[l])
+            continue;
+        layer_boxes[l].find(area, drag_offset, found_);
+        out.insert(out.end(), found_.cbegin(), found_.cend());
     }
+    if (out.size() * 16 < std::size_t(objects.size())) {
+        std::sort(out.begin(), out.end());
+        return;
+    }
+    marks_.assign((std::size_t(objects.size()) + 63) / 64, 0);
+    for (const int p : out)
+        marks_[std::size_t(p) >> 6] |= std::uint64_t(1) << (p & 63);
+    out.clear();
     for (std::size_t w = 0; w < marks_.size(); ++w) {
         for (std::uint64_t bits = marks_[w]; bits != 0; bits &= bits - 1)
             out.push_back(static_cast<int>(w * 64 + std::size_t(__builtin_ctzll(bits))));

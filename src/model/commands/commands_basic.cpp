@@ -27,17 +27,27 @@ void update_terminal(node_data* node)
 
 // ---- add_object --------------------------------------------------------------
 
-add_object::add_object(object_data* object_) : object(object_) {}
+add_object::add_object(object_data* object_, bool one_of_many_)
+    : object(object_), one_of_many(one_of_many_)
+{
+}
 
 void add_object::redo()
 {
-    settle_lists();
+    // The inserts of the objects of a paste before this one stay deferred.
+    if (!one_of_many)
+        settle_lists();
+    else if (current_view != nullptr)
+        current_view->settle_nodes();
     // A terminal placed on an existing node is attached here, so that undo
     // can detach it again.
     displaced_terminal = attach_to_nodes(object);
     set_object_selected(object, true);
     update_object_geometry(object);
-    current_scene->insert_object_by_layer(object);
+    if (one_of_many)
+        current_scene->insert_objects_later({object});
+    else
+        current_scene->insert_object_by_layer(object);
     mark_view(true, true, false);
 }
 
