@@ -199,12 +199,17 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
             insert_object_by_layer(object);
         return;
     }
-    bool ordered = true;
-    for (qsizetype i = 0; ordered && i < objects.size(); ++i) {
+    // Known to be ordered, the list is only looked through for null entries;
+    // otherwise its order is checked.
+    bool ordered = layer_order_intact
+                   && std::find(objects.cbegin(), objects.cend(), nullptr) == objects.cend();
+    for (qsizetype i = 0; !layer_order_intact && i < objects.size(); ++i) {
         prefetch_ahead(objects, i);
         const object_data* listed = objects.at(i);
-        if (listed == nullptr || (i > 0 && objects.at(i - 1)->layerfrom < listed->layerfrom))
-            ordered = false;
+        ordered =
+            listed != nullptr && (i == 0 || objects.at(i - 1)->layerfrom >= listed->layerfrom);
+        if (!ordered)
+            break;
     }
     if (!ordered) {
         for (object_data* object : added)
@@ -227,24 +232,29 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
     QList<object_data*> incoming(added.size());
     for (object_data* object : added)
         incoming[next[object->layerfrom]++] = object;
-    // The stable merge, the listed objects first where layers are equal;
-    // where the new ones land is noted for the journal.
+    // The stable merge, the listed objects first where layers are equal:
+    // the end of each layer's run found by bisection, the runs copied whole.
+    // Where the new ones land is noted for the journal.
     const bool named = std::size_t(added.size()) <= most_named_edits;
     std::vector<int> landed;
-    QList<object_data*> merged;
-    merged.reserve(objects.size() + incoming.size());
-    object_data** listed = objects.data();
+    QList<object_data*> merged(objects.size() + incoming.size());
+    object_data* const* listed = objects.constData();
+    object_data** into = merged.data();
     const qsizetype listed_count = objects.size();
-    qsizetype i = 0;
+    qsizetype from = 0;
     for (object_data* object : std::as_const(incoming)) {
-        while (i < listed_count && listed[i]->layerfrom >= object->layerfrom)
-            merged.append(listed[i++]);
+        const quint8 layer = object->layerfrom;
+        const qsizetype end =
+            std::partition_point(listed + from, listed + listed_count,
+                                 [layer](const object_data* o) { return o->layerfrom >= layer; })
+            - listed;
+        into = std::copy(listed + from, listed + end, into);
+        from = end;
         if (named)
-            landed.push_back(int(merged.size()));
-        merged.append(object);
+            landed.push_back(int(into - merged.data()));
+        *into++ = object;
     }
-    while (i < listed_count)
-        merged.append(listed[i++]);
+    std::copy(listed + from, listed + listed_count, into);
     objects.swap(merged);
     if (!named) {
         journal.lose_track();
