@@ -544,6 +544,20 @@ void myGraphicsView::remove_node(node_data* node)
     }
 }
 
+bool myGraphicsView::take_last_nodes(const QList<node_data*>& last)
+{
+    settle_nodes();
+    const qsizetype count = last.size();
+    if (nodes.size() < count || !std::equal(nodes.cend() - count, nodes.cend(), last.cbegin()))
+        return false;
+    for (qsizetype i = count - 1; i >= 0; --i) {
+        nodes.removeLast();
+        doc_scene->journal.add(
+            change_journal::entry::node_list_edit(last.at(i), int(nodes.size()), false));
+    }
+    return true;
+}
+
 namespace {
 
 // Takes every listed node that is_gone names out of the view's list.

@@ -75,7 +75,11 @@ void add_node::redo()
 
 void add_node::undo()
 {
-    current_view->remove_node_later(node);
+    // Undone after the commands pushed after it, the new node is normally
+    // the last of the list and leaves it from there; else with the others
+    // of a run of undos, in one pass.
+    if (!current_view->nodes_settled() || !current_view->take_last_nodes({node}))
+        current_view->remove_node_later(node);
     current_view->moving_nodes.removeAll(node);
     mark_view(true, false, false);
 }
