@@ -103,13 +103,6 @@ void list_edit_map::remove(int position)
     }
 }
 
-int list_edit_map::unmoved_below() const
-{
-    if (runs_.empty())
-        return std::numeric_limits<int>::max();
-    return runs_.front().from == 0 ? runs_.front().count : 0;
-}
-
 void list_edit_map::place_runs() const
 {
     if (placed_valid_)
@@ -125,10 +118,8 @@ void list_edit_map::place_runs() const
     hint_ = 0;
 }
 
-int list_edit_map::now(int before) const
+int list_edit_map::now_searched(int before) const
 {
-    if (before < unmoved_below())
-        return before;
     place_runs();
     const auto holds = [before](const placed& r) {
         return r.from <= before && qint64(before) < qint64(r.from) + r.count;

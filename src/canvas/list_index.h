@@ -14,6 +14,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <limits>
 #include <vector>
 
 // Where the entries of a list go through a run of inserts and removals, each
@@ -50,6 +51,8 @@ private:
     // The run holding position p now (runs_.size() when none does), and
     // where it starts.
     std::size_t run_at(qint64 p, qint64& start) const;
+    // now() past the run of the last answer.
+    int now_searched(int before) const;
     // The runs of entries from ahead of the edits, where each starts now.
     void place_runs() const;
 
@@ -168,6 +171,26 @@ inline void list_index::add(int position, const QRect& box)
     positions_.push_back(position);
     boxes_.push_back(covered);
     highest_ = position > highest_ ? position : highest_;
+}
+
+inline int list_edit_map::unmoved_below() const
+{
+    if (runs_.empty())
+        return std::numeric_limits<int>::max();
+    return runs_.front().from == 0 ? runs_.front().count : 0;
+}
+
+inline int list_edit_map::now(int before) const
+{
+    if (before < unmoved_below())
+        return before;
+    // Asked in ascending order, the answer is mostly in the run of the last.
+    if (placed_valid_ && hint_ < placed_.size()) {
+        const placed& r = placed_[hint_];
+        if (r.from <= before && before - r.from < r.count)
+            return r.at + (before - r.from);
+    }
+    return now_searched(before);
 }
 
 template <class F>
