@@ -38,6 +38,109 @@ bool meets(const QRect& box, const QRect& area)
 
 }  // namespace
 
+void list_edit_map::clear()
+{
+    runs_.assign(1, {0, std::numeric_limits<int>::max()});
+    edits_ = 0;
+    placed_valid_ = false;
+}
+
+std::size_t list_edit_map::run_at(qint64 p, qint64& start) const
+{
+    start = 0;
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        if (p < start + runs_[i].count)
+            return i;
+        start += runs_[i].count;
+    }
+    return runs_.size();
+}
+
+void list_edit_map::insert(int position)
+{
+    if (runs_.empty())
+        clear();
+    qint64 start = 0;
+    std::size_t i = run_at(position, start);
+    if (i < runs_.size() && position > start) {
+        // Inside a run of entries from ahead of the edits (one that went in
+        // is a run of one): it splits around the new entry.
+        const run whole = runs_[i];
+        const int head = static_cast<int>(position - start);
+        runs_[i].count = head;
+        runs_.insert(runs_.begin() + std::ptrdiff_t(i) + 1,
+                     {whole.from + head, whole.count - head});
+        ++i;
+    }
+    runs_.insert(runs_.begin() + std::ptrdiff_t(i), {-1 - edits_, 1});
+    ++edits_;
+    placed_valid_ = false;
+}
+
+void list_edit_map::remove(int position)
+{
+    if (runs_.empty())
+        clear();
+    qint64 start = 0;
+    const std::size_t i = run_at(position, start);
+    ++edits_;
+    placed_valid_ = false;
+    if (i == runs_.size())
+        return;
+    const run whole = runs_[i];
+    if (whole.from < 0 || whole.count == 1) {
+        runs_.erase(runs_.begin() + std::ptrdiff_t(i));
+        return;
+    }
+    const int head = static_cast<int>(position - start);
+    const int tail = whole.count - head - 1;
+    if (head == 0) {
+        runs_[i] = {whole.from + 1, tail};
+    } else {
+        runs_[i].count = head;
+        if (tail > 0)
+            runs_.insert(runs_.begin() + std::ptrdiff_t(i) + 1, {whole.from + head + 1, tail});
+    }
+}
+
+void list_edit_map::place_runs() const
+{
+    if (placed_valid_)
+        return;
+    placed_.clear();
+    qint64 at = 0;
+    for (const run& r : runs_) {
+        if (r.from >= 0)
+            placed_.push_back({r.from, r.count, static_cast<int>(at)});
+        at += r.count;
+    }
+    placed_valid_ = true;
+    hint_ = 0;
+}
+
+int list_edit_map::now_searched(int before) const
+{
+    place_runs();
+    const auto holds = [before](const placed& r) {
+        return r.from <= before && qint64(before) < qint64(r.from) + r.count;
+    };
+    const auto at = [before](const placed& r) { return r.at + (before - r.from); };
+    // Asked in ascending order, the answer is in the run of the last one or
+    // the next.
+    for (std::size_t k = hint_; k < placed_.size() && k < hint_ + 2; ++k) {
+        if (holds(placed_[k])) {
+            hint_ = k;
+            return at(placed_[k]);
+        }
+    }
+    const auto after = std::upper_bound(placed_.begin(), placed_.end(), before,
+                                        [](int b, const placed& r) { return b < r.from; });
+    if (after == placed_.begin() || !holds(*(after - 1)))
+        return -1;
+    hint_ = std::size_t(after - placed_.begin()) - 1;
+    return at(placed_[hint_]);
+}
+
 void list_index::clear()
 {
     positions_.clear();
@@ -45,13 +148,16 @@ void list_index::clear()
     boxless_.clear();
     changed_.clear();
     gone_ = 0;
+    left_again_ = 0;
     unordered_ = false;
+    highest_ = -1;
+    built_ = 0;
     grid_.build({});
 }
 
 void list_index::build()
 {
-    if (gone_ > 0 || unordered_) {
+    if (gone_ > 0 || left_again_ > 0 || unordered_) {
         // The entries still listed, in position order, numbered afresh.
         std::vector<std::pair<int, QRect>> kept;
         kept.reserve(positions_.size() - gone_);
@@ -68,8 +174,11 @@ void list_index::build()
             boxes_.push_back(box);
         }
         gone_ = 0;
+        left_again_ = 0;
         unordered_ = false;
     }
+    highest_ = positions_.empty() ? -1 : positions_.back();
+    built_ = positions_.size();
     boxless_.clear();
     for (int i = 0; i < static_cast<int>(boxes_.size()); ++i) {
         if (boxes_[i].isNull())
@@ -79,10 +188,33 @@ void list_index::build()
     grid_.build(boxes_, boxes_per_cell);
 }
 
+bool list_index::crowded() const
+{
+    // Entries added since the build that went again are answered by no
+    // look-up: they are only dropped when they take much room.
+    return changed_.size() + gone_ > most_changed || left_again_ > std::max(most_changed, built_);
+}
+
 void list_index::build_when_crowded()
 {
-    if (changed_.size() + gone_ > most_changed)
+    if (crowded())
         build();
+}
+
+void list_index::entry_gone(int e)
+{
+    positions_[std::size_t(e)] = -1;
+    if (std::size_t(e) < built_)
+        ++gone_;
+    else
+        ++left_again_;
+}
+
+void list_index::drop_gone_changes()
+{
+    changed_.erase(std::remove_if(changed_.begin(), changed_.end(),
+                                  [this](int e) { return positions_[std::size_t(e)] < 0; }),
+                   changed_.end());
 }
 
 void list_index::change_box(int e, const QRect& box)
@@ -94,29 +226,59 @@ void list_index::change_box(int e, const QRect& box)
     build_when_crowded();
 }
 
+void list_index::follow(const list_edit_map& edits)
+{
+    if (edits.empty())
+        return;
+    // An entry gone is answered by no look-up; its box no longer matters,
+    // and entry_of passes over it.
+    const int unmoved = edits.unmoved_below();
+    bool closed = false;
+    int highest = -1;
+    for (std::size_t e = 0; e < positions_.size(); ++e) {
+        int& p = positions_[e];
+        if (p >= unmoved) {
+            p = edits.now(p);
+            if (p < 0) {
+                entry_gone(int(e));
+                closed = true;
+            }
+        }
+        highest = std::max(highest, p);
+    }
+    highest_ = highest;
+    if (closed) {
+        drop_gone_changes();
+        build_when_crowded();
+    }
+}
+
 void list_index::open_position(int position)
 {
     for (int& p : positions_) {
         if (p >= position)
             ++p;
     }
+    if (highest_ >= position)
+        ++highest_;
 }
 
 void list_index::close_position(int position)
 {
     bool closed = false;
-    for (int& p : positions_) {
+    for (std::size_t e = 0; e < positions_.size(); ++e) {
+        int& p = positions_[e];
         if (p == position) {
-            // An entry gone is answered by no look-up; its box no longer
-            // matters, and entry_of passes over it.
-            p = -1;
+            entry_gone(int(e));
             closed = true;
         } else if (p > position) {
             --p;
         }
     }
+    if (highest_ > position)
+        --highest_;
     if (closed) {
-        ++gone_;
+        drop_gone_changes();
         build_when_crowded();
     }
 }
@@ -124,17 +286,13 @@ void list_index::close_position(int position)
 int list_index::add_entry(int position, const QRect& box)
 {
     const int e = static_cast<int>(positions_.size());
-    if (e > 0 && !unordered_) {
-        int highest = -1;
-        for (const int p : positions_)
-            highest = std::max(highest, p);
-        unordered_ = position < highest;
-    }
+    unordered_ = unordered_ || position < highest_;
+    highest_ = std::max(highest_, position);
     positions_.push_back(position);
     boxes_.push_back(covering_box(box));
     // The highest entry number: it goes last in the ascending list.
     changed_.push_back(e);
-    if (changed_.size() + gone_ > most_changed) {
+    if (crowded()) {
         build();
         for (int i = 0; i < static_cast<int>(positions_.size()); ++i) {
             if (positions_[i] == position)
@@ -202,7 +360,7 @@ void list_index::find_entries(const QRect& area, const QPoint& offset, std::vect
 void list_index::find(const QRect& area, const QPoint& offset, std::vector<int>& out) const
 {
     find_entries(area, offset, out);
-    if (gone_ == 0 && !unordered_) {
+    if (gone_ == 0 && left_again_ == 0 && !unordered_) {
         for (int& entry : out)
             entry = positions_[entry];
         return;
@@ -215,17 +373,4 @@ void list_index::find(const QRect& area, const QPoint& offset, std::vector<int>&
     out.resize(kept);
     if (unordered_)
         std::sort(out.begin(), out.end());
-}
-
-void list_index::mark(const QRect& area, const QPoint& offset,
-                      std::vector<std::uint64_t>& marks) const
-{
-    std::vector<int> entries;
-    find_entries(area, offset, entries);
-    for (const int entry : entries) {
-        const int position = positions_[entry];
-        if (position < 0)
-            continue;
-        marks[std::size_t(position) >> 6] |= std::uint64_t(1) << (position & 63);
-    }
 }

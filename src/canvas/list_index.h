@@ -14,8 +14,59 @@
 
 #include <QPoint>
 #include <QRect>
-#include <cstdint>
+#include <limits>
 #include <vector>
+
+// Where the entries of a list go through a run of inserts and removals, each
+// at a position of the list as the edits before it left it: an index then
+// moves all its entries in one pass, however many edits there were.
+class list_edit_map {
+public:
+    // Forgets every edit: the map leaves every position where it is.
+    void clear();
+    // An entry went in at `position`.
+    void insert(int position);
+    // The entry at `position` went out.
+    void remove(int position);
+    bool empty() const { return edits_ == 0; }
+    // Every entry before this position ahead of the edits stays where it is.
+    int unmoved_below() const;
+    // The position now of the entry that stood at `before` ahead of the
+    // edits; -1 when it went out.  Quickest asked in ascending order.
+    int now(int before) const;
+    // Calls f(edit, position) for every entry that went in and is still
+    // there, in ascending position: the number of its insert among the
+    // edits (from 0) and its position now.
+    template <class F>
+    void each_inserted(F f) const;
+
+private:
+    // The list as the edits leave it, in runs: `count` entries that stood
+    // from `from` on ahead of the edits, or (from < 0) the one entry that
+    // went in by edit -from - 1.
+    struct run {
+        int from;
+        int count;
+    };
+    // The run holding position p now (runs_.size() when none does), and
+    // where it starts.
+    std::size_t run_at(qint64 p, qint64& start) const;
+    // now() past the run of the last answer.
+    int now_searched(int before) const;
+    // The runs of entries from ahead of the edits, where each starts now.
+    void place_runs() const;
+
+    std::vector<run> runs_;
+    int edits_ = 0;
+    struct placed {
+        int from;
+        int count;
+        int at;
+    };
+    mutable std::vector<placed> placed_;
+    mutable bool placed_valid_ = false;
+    mutable std::size_t hint_ = 0;
+};
 
 class list_index {
 public:
@@ -29,9 +80,6 @@ public:
     // it is or displaced by `offset` (edges inclusive), ascending and each
     // once; every position when the area takes in most of the entries.
     void find(const QRect& area, const QPoint& offset, std::vector<int>& out) const;
-    // Sets in `marks` (one bit per list position, 64 to a word) the
-    // positions find would put out.
-    void mark(const QRect& area, const QPoint& offset, std::vector<std::uint64_t>& marks) const;
     // Whether area holds every box the grid was last built with (then
     // every position is the answer of find, as it always may be).
     bool covers(const QRect& area) const;
@@ -46,6 +94,10 @@ public:
     // answered beside the grid; past that the grid is built again.
     void change_box(int e, const QRect& box);
 
+    // After a run of list edits: every entry takes its position as the
+    // edits leave it, the entries whose objects went out go.  The entries
+    // that went in are added by whoever follows the edits (add_entry).
+    void follow(const list_edit_map& edits);
     // After an object went into the list at `position`: the positions from
     // there on move up by one.
     void open_position(int position);
@@ -64,8 +116,14 @@ private:
     // The entry numbers (indices into positions_) find answers; entries
     // that left the list among them.
     void find_entries(const QRect& area, const QPoint& offset, std::vector<int>& out) const;
-    // Builds the grid again when the entries beside it have become many.
+    // Whether the entries beside the grid have become so many that it is to
+    // be built again, and then building it.
+    bool crowded() const;
     void build_when_crowded();
+    // Entry e's object left the list; then the entries gone leave the
+    // changed ones.
+    void entry_gone(int e);
+    void drop_gone_changes();
 
     // -1 for an entry whose object left the list.
     std::vector<int> positions_;
@@ -77,10 +135,17 @@ private:
     // Entry numbers, ascending, of the entries whose box changed since the
     // build: answered by their box in boxes_ beside what the grid answers.
     std::vector<int> changed_;
-    // Entries that left the list since the build, and whether entries were
-    // added out of position order since (then find sorts its answer).
+    // Entries of the grid that left the list since the build; entries
+    // added since that left again (no look-up of the grid meets them, they
+    // only take room); whether entries were added out of position order
+    // since (then find sorts its answer), and the highest position any
+    // entry has had since (an upper bound).
     std::size_t gone_ = 0;
+    std::size_t left_again_ = 0;
     bool unordered_ = false;
+    int highest_ = -1;
+    // The entries of the grid: those added since the build come after.
+    std::size_t built_ = 0;
     spatial_index grid_;
     mutable std::vector<int> hits_, moved_hits_;
 };
@@ -105,6 +170,38 @@ inline void list_index::add(int position, const QRect& box)
         boxless_.push_back(static_cast<int>(positions_.size()));
     positions_.push_back(position);
     boxes_.push_back(covered);
+    highest_ = position > highest_ ? position : highest_;
+}
+
+inline int list_edit_map::unmoved_below() const
+{
+    if (runs_.empty())
+        return std::numeric_limits<int>::max();
+    return runs_.front().from == 0 ? runs_.front().count : 0;
+}
+
+inline int list_edit_map::now(int before) const
+{
+    if (before < unmoved_below())
+        return before;
+    // Asked in ascending order, the answer is mostly in the run of the last.
+    if (placed_valid_ && hint_ < placed_.size()) {
+        const placed& r = placed_[hint_];
+        if (r.from <= before && before - r.from < r.count)
+            return r.at + (before - r.from);
+    }
+    return now_searched(before);
+}
+
+template <class F>
+void list_edit_map::each_inserted(F f) const
+{
+    qint64 at = 0;
+    for (const run& r : runs_) {
+        if (r.from < 0)
+            f(-r.from - 1, static_cast<int>(at));
+        at += r.count;
+    }
 }
 
 template <class IsIt>

@@ -37,30 +37,6 @@ constexpr qsizetype few_inserts = 8;
 // (which they would do anyway, past a few dozen edits).
 constexpr std::size_t most_named_edits = 1024;
 
-// The entries that went into a list while its edits are followed, each with
-// its position as the later edits leave it: an insert at p moves those from
-// p on up, the removal at p takes the one there out and moves those after
-// it down.
-template <typename Entry>
-void follow_insert(std::vector<Entry>& fresh, int p)
-{
-    for (Entry& f : fresh) {
-        if (f.position >= p)
-            ++f.position;
-    }
-}
-template <typename Entry>
-void follow_removal(std::vector<Entry>& fresh, int p)
-{
-    fresh.erase(
-        std::remove_if(fresh.begin(), fresh.end(), [p](const Entry& f) { return f.position == p; }),
-        fresh.end());
-    for (Entry& f : fresh) {
-        if (f.position > p)
-            --f.position;
-    }
-}
-
 // Whether a record of a long list is one of those given: a few are told
 // apart by a bit test first, more by one probe of an open-addressed table
 // of at least twice their number of slots (a pass over a long list makes
@@ -223,12 +199,17 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
             insert_object_by_layer(object);
         return;
     }
-    bool ordered = true;
-    for (qsizetype i = 0; ordered && i < objects.size(); ++i) {
+    // Known to be ordered, the list is only looked through for null entries;
+    // otherwise its order is checked.
+    bool ordered = layer_order_intact
+                   && std::find(objects.cbegin(), objects.cend(), nullptr) == objects.cend();
+    for (qsizetype i = 0; !layer_order_intact && i < objects.size(); ++i) {
         prefetch_ahead(objects, i);
         const object_data* listed = objects.at(i);
-        if (listed == nullptr || (i > 0 && objects.at(i - 1)->layerfrom < listed->layerfrom))
-            ordered = false;
+        ordered =
+            listed != nullptr && (i == 0 || objects.at(i - 1)->layerfrom >= listed->layerfrom);
+        if (!ordered)
+            break;
     }
     if (!ordered) {
         for (object_data* object : added)
@@ -251,24 +232,29 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
     QList<object_data*> incoming(added.size());
     for (object_data* object : added)
         incoming[next[object->layerfrom]++] = object;
-    // The stable merge, the listed objects first where layers are equal;
-    // where the new ones land is noted for the journal.
+    // The stable merge, the listed objects first where layers are equal:
+    // the end of each layer's run found by bisection, the runs copied whole.
+    // Where the new ones land is noted for the journal.
     const bool named = std::size_t(added.size()) <= most_named_edits;
     std::vector<int> landed;
-    QList<object_data*> merged;
-    merged.reserve(objects.size() + incoming.size());
-    object_data** listed = objects.data();
+    QList<object_data*> merged(objects.size() + incoming.size());
+    object_data* const* listed = objects.constData();
+    object_data** into = merged.data();
     const qsizetype listed_count = objects.size();
-    qsizetype i = 0;
+    qsizetype from = 0;
     for (object_data* object : std::as_const(incoming)) {
-        while (i < listed_count && listed[i]->layerfrom >= object->layerfrom)
-            merged.append(listed[i++]);
+        const quint8 layer = object->layerfrom;
+        const qsizetype end =
+            std::partition_point(listed + from, listed + listed_count,
+                                 [layer](const object_data* o) { return o->layerfrom >= layer; })
+            - listed;
+        into = std::copy(listed + from, listed + end, into);
+        from = end;
         if (named)
-            landed.push_back(int(merged.size()));
-        merged.append(object);
+            landed.push_back(int(into - merged.data()));
+        *into++ = object;
     }
-    while (i < listed_count)
-        merged.append(listed[i++]);
+    std::copy(listed + from, listed + listed_count, into);
     objects.swap(merged);
     if (!named) {
         journal.lose_track();
@@ -367,7 +353,7 @@ void myGraphicsScene::rebuild_layer_index()
 namespace {
 
 // More list edits than this between two paints rebuild the index.
-constexpr std::size_t most_list_edits = 64;
+constexpr std::size_t most_list_edits = 1024;
 
 // What a journal names after a cursor, for an index over a list: the list
 // edits in order, and the geometry updates that changed a box, each object
@@ -432,34 +418,20 @@ void follow_boxes(list_index& index, const std::vector<const change_journal::ent
 
 void myGraphicsScene::follow_list_edits(const std::vector<const change_journal::entry*>& edits)
 {
-    // The objects that went in, at their positions as the later edits
-    // leave them; their boxes are read from the list at the end, when
-    // these positions are the list's own.
-    struct fresh_entry {
-        int slot;
-        int position;
-        QRect box;
-    };
-    std::vector<fresh_entry> fresh;
+    list_edit_map map;
+    map.clear();
     for (const change_journal::entry* edit : edits) {
         const int p = edit->position;
         if (edit->inserted) {
-            for (list_index& boxes : layer_boxes)
-                boxes.open_position(p);
-            follow_insert(fresh, p);
+            map.insert(p);
             for (int l = 0; l < layer_count; ++l) {
                 if (layer_first[l] >= p)
                     ++layer_first[l];
                 if (layer_last[l] >= p)
                     ++layer_last[l];
             }
-            const int slot = qMin(int(edit->layer), int(layer_count));
-            layer_boxes[slot].add_entry(p, edit->box);
-            fresh.push_back({slot, p, covering_box(edit->box)});
         } else {
-            for (list_index& boxes : layer_boxes)
-                boxes.close_position(p);
-            follow_removal(fresh, p);
+            map.remove(p);
             // The ranges stay ranges that hold every object of their layer
             // (readers check each object's layer).
             for (int l = 0; l < layer_count; ++l) {
@@ -474,22 +446,21 @@ void myGraphicsScene::follow_list_edits(const std::vector<const change_journal::
             }
         }
     }
-    for (const fresh_entry& f : fresh) {
-        const object_data* object = objects.at(f.position);
+    for (list_index& boxes : layer_boxes)
+        boxes.follow(map);
+    // The objects that went in, at their positions now (the list's own), with
+    // the boxes they have now.
+    map.each_inserted([&](int k, int position) {
+        const int slot = qMin(int(edits[std::size_t(k)]->layer), int(layer_count));
+        const object_data* object = objects.at(position);
         if (object->type != object_type::pad && object->type != object_type::via
-            && f.slot < layer_count) {
-            if (layer_first[f.slot] < 0 || layer_first[f.slot] > f.position)
-                layer_first[f.slot] = f.position;
-            layer_last[f.slot] = std::max(layer_last[f.slot], f.position);
+            && slot < layer_count) {
+            if (layer_first[slot] < 0 || layer_first[slot] > position)
+                layer_first[slot] = position;
+            layer_last[slot] = std::max(layer_last[slot], position);
         }
-        const QRect now = covering_box(object->bbox);
-        if (now == f.box)
-            continue;
-        list_index& boxes = layer_boxes[f.slot];
-        const int e = boxes.entry_of(f.box, [&f](int position) { return position == f.position; });
-        if (e >= 0)
-            boxes.change_box(e, now);
-    }
+        layer_boxes[slot].add_entry(position, object->bbox);
+    });
 }
 
 void myGraphicsScene::update_layer_index()
@@ -531,13 +502,22 @@ void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted, std
         std::iota(out.begin(), out.end(), 0);
         return;
     }
-    // The answers of the layers, merged in list order through one bit per
-    // list position.
-    marks_.assign((std::size_t(objects.size()) + 63) / 64, 0);
+    // The answers of the layers (each object is in one), merged in list
+    // order: a few sorted, many through one bit per list position.
     for (int l = 0; l <= layer_count; ++l) {
-        if (wanted[l])
-            layer_boxes[l].mark(area, drag_offset, marks_);
+        if (!wanted[l])
+            continue;
+        layer_boxes[l].find(area, drag_offset, found_);
+        out.insert(out.end(), found_.cbegin(), found_.cend());
     }
+    if (out.size() * 16 < std::size_t(objects.size())) {
+        std::sort(out.begin(), out.end());
+        return;
+    }
+    marks_.assign((std::size_t(objects.size()) + 63) / 64, 0);
+    for (const int p : out)
+        marks_[std::size_t(p) >> 6] |= std::uint64_t(1) << (p & 63);
+    out.clear();
     for (std::size_t w = 0; w < marks_.size(); ++w) {
         for (std::uint64_t bits = marks_[w]; bits != 0; bits &= bits - 1)
             out.push_back(static_cast<int>(w * 64 + std::size_t(__builtin_ctzll(bits))));
@@ -562,6 +542,20 @@ void myGraphicsView::remove_node(node_data* node)
         nodes.removeAt(i);
         doc_scene->journal.add(change_journal::entry::node_list_edit(node, int(i), false));
     }
+}
+
+bool myGraphicsView::take_last_nodes(const QList<node_data*>& last)
+{
+    settle_nodes();
+    const qsizetype count = last.size();
+    if (nodes.size() < count || !std::equal(nodes.cend() - count, nodes.cend(), last.cbegin()))
+        return false;
+    for (qsizetype i = count - 1; i >= 0; --i) {
+        nodes.removeLast();
+        doc_scene->journal.add(
+            change_journal::entry::node_list_edit(last.at(i), int(nodes.size()), false));
+    }
+    return true;
 }
 
 namespace {
@@ -602,28 +596,20 @@ void myGraphicsView::nodes_replaced()
 
 void myGraphicsView::follow_node_edits(const std::vector<const change_journal::entry*>& edits)
 {
-    // The nodes that went in, at their positions as the later edits leave
-    // them; their terminals' boxes are read at the end.
-    struct fresh_node {
-        int position;
-        const node_data* node;
-    };
-    std::vector<fresh_node> fresh;
+    list_edit_map map;
+    map.clear();
     for (const change_journal::entry* edit : edits) {
-        const int p = edit->position;
-        if (edit->inserted) {
-            terminal_boxes.open_position(p);
-            follow_insert(fresh, p);
-            fresh.push_back({p, edit->node});
-        } else {
-            terminal_boxes.close_position(p);
-            follow_removal(fresh, p);
-        }
+        if (edit->inserted)
+            map.insert(edit->position);
+        else
+            map.remove(edit->position);
     }
-    for (const fresh_node& f : fresh) {
-        if (const object_data* terminal = f.node->terminal)
-            terminal_boxes.add_entry(f.position, terminal->bbox);
-    }
+    terminal_boxes.follow(map);
+    // The nodes that went in, with the boxes their terminals have now.
+    map.each_inserted([this](int, int position) {
+        if (const object_data* terminal = nodes.at(position)->terminal)
+            terminal_boxes.add_entry(position, terminal->bbox);
+    });
 }
 
 void myGraphicsView::update_node_index()

@@ -153,6 +153,7 @@ private:
     quint64 indexed_ = 0;
     bool indexed_order_ = true;
     std::vector<std::uint64_t> marks_;
+    std::vector<int> found_;
 };
 
 // Drops from view->nodes every node without a terminal and without wires and

@@ -525,6 +525,11 @@ public:
     void append_node(node_data* node);
     void remove_node(node_data* node);
     void remove_nodes(const QSet<const node_data*>& gone);
+    // When the list (settled first) ends with these nodes, in this order:
+    // takes them off its end, as remove_nodes would for nodes listed once
+    // (those the last commands appended), and returns true; otherwise
+    // changes nothing.
+    bool take_last_nodes(const QList<node_data*>& last);
     void nodes_replaced();
     // A deferred remove_node, for a run of undo commands that each take a
     // node out of a long list: the nodes leave it in one pass when it

@@ -375,13 +375,21 @@ private slots:
         // segments routed as the routing tool commits them (some of them
         // splitting a straight track), and redos.
         QTest::addColumn<bool>("structural");
-        QTest::newRow("small moves") << 5u << 2000 << false << false;
-        QTest::newRow("moves across the board") << 6u << 150000 << false << false;
-        QTest::newRow("small moves, adds and removals") << 7u << 2000 << true << false;
-        QTest::newRow("moves across the board, adds and removals") << 8u << 150000 << true << false;
-        QTest::newRow("small moves, deletes and routes") << 9u << 2000 << true << true;
+        // With the structural edits: random selections of many objects
+        // copied and pasted as the user places them.
+        QTest::addColumn<bool>("pastes");
+        QTest::newRow("small moves") << 5u << 2000 << false << false << false;
+        QTest::newRow("moves across the board") << 6u << 150000 << false << false << false;
+        QTest::newRow("small moves, adds and removals") << 7u << 2000 << true << false << false;
+        QTest::newRow("moves across the board, adds and removals")
+            << 8u << 150000 << true << false << false;
+        QTest::newRow("small moves, deletes and routes") << 9u << 2000 << true << true << false;
         QTest::newRow("moves across the board, deletes and routes")
-            << 10u << 150000 << true << true;
+            << 10u << 150000 << true << true << false;
+        QTest::newRow("small moves, deletes, routes and pastes")
+            << 11u << 2000 << true << true << true;
+        QTest::newRow("moves across the board, deletes, routes and pastes")
+            << 12u << 150000 << true << true << true;
     }
     void grids_after_moves_answer_a_plain_pass()
     {
@@ -389,6 +397,7 @@ private slots:
         QFETCH(int, step);
         QFETCH(bool, list_edits);
         QFETCH(bool, structural);
+        QFETCH(bool, pastes);
         indexed_board b(seed);
         std::mt19937 random(seed);
         const auto uniform = [&](int lo, int hi) {
@@ -419,7 +428,7 @@ private slots:
         for (int edit = 0; edit < 400; ++edit) {
             const int dx = uniform(-step, step);
             const int dy = uniform(-step, step);
-            switch (uniform(0, structural ? 12 : list_edits ? 9 : 4)) {
+            switch (uniform(0, pastes ? 13 : structural ? 12 : list_edits ? 9 : 4)) {
             case 0:
             case 1:
                 stack.push(new connection_move_node(
@@ -512,6 +521,27 @@ private slots:
                 if (stack.canRedo())
                     stack.redo();
                 break;
+            case 13: {
+                // Up to 120 free objects (more list edits than the index
+                // answers beside its grid) copied and placed where the
+                // mouse clicks.
+                b.view->clear_selection();
+                const QList<object_data*>& objects = b.scene.objects;
+                for (int k = uniform(1, 120); k > 0; --k) {
+                    object_data* object = objects.at(uniform(0, int(objects.size()) - 1));
+                    if (!object->owner)
+                        set_object_selected(object, true);
+                }
+                window->edit_copy();
+                b.view->clear_selection();
+                window->edit_paste();
+                const QPoint at(uniform(-30000, 30000), uniform(-20000, 20000));
+                b.move(at);
+                b.press(at);
+                b.release(at);
+                edited = QRect(at - QPoint(step, step), at + QPoint(step, step));
+                break;
+            }
             default:
                 if (stack.canUndo())
                     stack.undo();
@@ -657,6 +687,94 @@ private slots:
                     box.isNull() || box.intersects(area) || box.translated(offset).intersects(area);
                 if (wanted && !std::binary_search(found.begin(), found.end(), positions[i]))
                     QFAIL(qPrintable(QString("box %1 of query %2 missing").arg(i).arg(q)));
+            }
+        }
+    }
+
+    // Runs of random inserts and removals (at positions of the list as the
+    // edits before left it) followed in one pass each, the entries that went
+    // in added where the run leaves them, round after round, so that the
+    // index answers beside its grid, drops what went again and is built
+    // again on the way: it answers the positions a plain pass over the list
+    // finds, ascending, each once.
+    void index_follows_runs_of_list_edits_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<int>("edits");    // per run
+        QTest::addColumn<int>("inserts");  // in 100 edits
+        QTest::newRow("one edit a run") << 1u << 300 << 1 << 50;
+        QTest::newRow("a few edits, mostly inserts") << 2u << 300 << 12 << 80;
+        QTest::newRow("a paste and its undo") << 3u << 2000 << 100 << 50;
+        QTest::newRow("removals only") << 4u << 3000 << 150 << 0;
+        QTest::newRow("more than answered beside the grid") << 5u << 2000 << 700 << 60;
+        QTest::newRow("an empty list filled") << 6u << 0 << 90 << 100;
+    }
+    void index_follows_runs_of_list_edits()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, listed);
+        QFETCH(int, edits);
+        QFETCH(int, inserts);
+        std::mt19937 random(seed);
+        const auto uniform = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        const auto random_box = [&] {
+            QRect box;
+            if (uniform(0, 9) > 0)
+                box = QRect(uniform(-50000, 50000), uniform(-50000, 50000), uniform(1, 4000),
+                            uniform(1, 4000));
+            return box;
+        };
+        std::vector<QRect> list;
+        list_index index;
+        for (int i = 0; i < listed; ++i) {
+            list.push_back(random_box());
+            index.add(i, list.back());
+        }
+        index.build();
+        list_edit_map map;
+        std::vector<int> found;
+        for (int round = 0; round < 8; ++round) {
+            map.clear();
+            for (int k = 0; k < edits; ++k) {
+                if (list.empty() || uniform(0, 99) < inserts) {
+                    const int p = uniform(0, int(list.size()));
+                    list.insert(list.begin() + p, random_box());
+                    map.insert(p);
+                } else {
+                    const int p = uniform(0, int(list.size()) - 1);
+                    list.erase(list.begin() + p);
+                    map.remove(p);
+                }
+            }
+            index.follow(map);
+            map.each_inserted(
+                [&](int, int position) { index.add_entry(position, list[std::size_t(position)]); });
+            for (int q = 0; q < 40; ++q) {
+                const QRect area(uniform(-60000, 50000), uniform(-60000, 50000),
+                                 uniform(1, q % 10 == 0 ? 120000 : 15000), uniform(1, 15000));
+                index.find(area, QPoint(), found);
+                for (std::size_t k = 1; k < found.size(); ++k)
+                    QVERIFY2(found[k - 1] < found[k], "ascending, each once");
+                QList<int> indexed, plain;
+                for (const int p : found) {
+                    QVERIFY(p >= 0 && p < int(list.size()));
+                    if (list[std::size_t(p)].intersects(area))
+                        indexed.append(p);
+                }
+                for (int p = 0; p < int(list.size()); ++p) {
+                    if (list[std::size_t(p)].intersects(area))
+                        plain.append(p);
+                }
+                QVERIFY2(indexed == plain,
+                         qPrintable(QString("round %1, area %2").arg(round).arg(q)));
+                // The boxless entries are always answered.
+                for (int p = 0; p < int(list.size()); ++p) {
+                    if (list[std::size_t(p)].isNull())
+                        QVERIFY(std::binary_search(found.begin(), found.end(), p));
+                }
             }
         }
     }

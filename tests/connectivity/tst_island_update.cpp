@@ -102,12 +102,12 @@ nearby_objects grid_of(test_board::board& b)
     };
 }
 
-// Copies of a few free tracks and vias of the board placed as Paste places
-// them, in one step: the copies of their nodes, shifted by the offset, go
+// Copies of up to `most` free tracks and vias of the board placed as Paste
+// places them, in one step: the copies of their nodes, shifted by the offset, go
 // in first, then the copies themselves, which carry the island fields of
 // what they copy (numbers the islands may no longer hold).  False when
 // nothing was pasted.
-bool push_paste(test_board::board& b, std::mt19937& random, const QPoint& offset)
+bool push_paste(test_board::board& b, std::mt19937& random, const QPoint& offset, int most = 12)
 {
     const auto uniform = [&](int lo, int hi) {
         return std::uniform_int_distribution<int>(lo, hi)(random);
@@ -121,7 +121,7 @@ bool push_paste(test_board::board& b, std::mt19937& random, const QPoint& offset
     if (free.isEmpty())
         return false;
     QList<const object_data*> picked;
-    for (int k = uniform(1, 12); k > 0; --k) {
+    for (int k = uniform(1, most); k > 0; --k) {
         const object_data* o = free.at(uniform(0, int(free.size()) - 1));
         if (!picked.contains(o))
             picked.append(o);
@@ -186,31 +186,36 @@ private slots:
         // Deletes of random selections and routed segments, undone and
         // redone, among the adds and moves.
         QTest::addColumn<bool>("structural");
-        // And pastes of random selections.
-        QTest::addColumn<bool>("pastes");
+        // And pastes of random selections of up to this many objects (none
+        // when 0).
+        QTest::addColumn<int>("most_pasted");
         for (const quint32 seed : {1u, 2u, 3u}) {
             QTest::addRow("crowded, small moves, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::grid << false << false << false;
+                << seed << false << 150 << 3000 << finder::grid << false << false << 0;
             QTest::addRow("sparse, large moves, seed %u", seed)
-                << seed << false << 120 << 40000 << finder::grid << false << false << false;
+                << seed << false << 120 << 40000 << finder::grid << false << false << 0;
             QTest::addRow("laid out, small moves, seed %u", seed)
-                << seed << true << 500 << 5000 << finder::grid << false << false << false;
+                << seed << true << 500 << 5000 << finder::grid << false << false << 0;
             QTest::addRow("crowded, more than near and out of order, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::padded << false << false << false;
+                << seed << false << 150 << 3000 << finder::padded << false << false << 0;
             QTest::addRow("crowded, small moves, copper added and taken out, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::grid << true << false << false;
+                << seed << false << 150 << 3000 << finder::grid << true << false << 0;
             QTest::addRow("laid out, small moves, copper added and taken out, seed %u", seed)
-                << seed << true << 500 << 5000 << finder::grid << true << false << false;
+                << seed << true << 500 << 5000 << finder::grid << true << false << 0;
             QTest::addRow("crowded, small moves, deletes and routes, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::grid << true << true << false;
+                << seed << false << 150 << 3000 << finder::grid << true << true << 0;
             QTest::addRow("laid out, small moves, deletes and routes, seed %u", seed)
-                << seed << true << 500 << 5000 << finder::grid << true << true << false;
+                << seed << true << 500 << 5000 << finder::grid << true << true << 0;
             QTest::addRow("crowded, pastes among deletes and routes, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::grid << true << true << true;
+                << seed << false << 150 << 3000 << finder::grid << true << true << 12;
             QTest::addRow("laid out, pastes among deletes and routes, seed %u", seed)
-                << seed << true << 500 << 5000 << finder::grid << true << true << true;
+                << seed << true << 500 << 5000 << finder::grid << true << true << 12;
             QTest::addRow("sparse, pastes far and near, out of order, seed %u", seed)
-                << seed << false << 120 << 40000 << finder::padded << true << true << true;
+                << seed << false << 120 << 40000 << finder::padded << true << true << 12;
+            // Pastes of many objects: more list edits than a look-up grid
+            // answers beside itself.
+            QTest::addRow("laid out, pastes of many among deletes and routes, seed %u", seed)
+                << seed << true << 900 << 5000 << finder::grid << true << true << 300;
         }
     }
     void islands_after_edits_are_fresh_islands()
@@ -222,7 +227,7 @@ private slots:
         QFETCH(finder, near);
         QFETCH(bool, adds);
         QFETCH(bool, structural);
-        QFETCH(bool, pastes);
+        QFETCH(int, most_pasted);
         test_board::board b;
         if (laid_out)
             test_board::fill_layout_board(b, seed, objects);
@@ -260,13 +265,13 @@ private slots:
         for (int edit = 0; edit < 60; ++edit) {
             const int dx = uniform(-step, step);
             const int dy = uniform(-step, step);
-            const int kind = uniform(0, pastes ? 18 : structural ? 16 : adds ? 13 : 9);
+            const int kind = uniform(0, most_pasted > 0 ? 18 : structural ? 16 : adds ? 13 : 9);
             const bool add_was_on_top = add_on_top;
             add_on_top = false;
             if (kind >= 17) {
                 // A paste near what it copies (it may join it) or, the
                 // second kind, on top of it.
-                push_paste(b, random, kind == 17 ? QPoint(dx, dy) : QPoint());
+                push_paste(b, random, kind == 17 ? QPoint(dx, dy) : QPoint(), most_pasted);
             } else if (kind == 14) {
                 // A few objects or a footprint of the board deleted.
                 QList<object_data*> doomed;

@@ -66,17 +66,27 @@ void move_node_by(node_data* node, int dx, int dy)
 
 // ---- add_object --------------------------------------------------------------
 
-add_object::add_object(object_data* object_) : object(object_) {}
+add_object::add_object(object_data* object_, bool one_of_many_)
+    : object(object_), one_of_many(one_of_many_)
+{
+}
 
 void add_object::redo()
 {
-    settle_lists();
+    // The inserts of the objects of a paste before this one stay deferred.
+    if (!one_of_many)
+        settle_lists();
+    else if (current_view != nullptr)
+        current_view->settle_nodes();
     // A terminal placed on an existing node is attached here, so that undo
     // can detach it again.
     displaced_terminal = attach_to_nodes(object);
     set_object_selected(object, true);
     update_object_geometry(object);
-    current_scene->insert_object_by_layer(object);
+    if (one_of_many)
+        current_scene->insert_objects_later({object});
+    else
+        current_scene->insert_object_by_layer(object);
     mark_view(true, true, false);
 }
 
@@ -104,7 +114,11 @@ void add_node::redo()
 
 void add_node::undo()
 {
-    current_view->remove_node_later(node);
+    // Undone after the commands pushed after it, the new node is normally
+    // the last of the list and leaves it from there; else with the others
+    // of a run of undos, in one pass.
+    if (!current_view->nodes_settled() || !current_view->take_last_nodes({node}))
+        current_view->remove_node_later(node);
     current_view->moving_nodes.removeAll(node);
     mark_view(true, false, false);
 }

@@ -39,14 +39,20 @@ struct component_data;
 // node; the object is selected, measured and inserted by layer.  Undo takes
 // all of it back (the terminal the node had before is restored) and leaves
 // the selected flag alone.
+//
+// One of many (the objects of a paste): the object goes into the list
+// through the scene's deferred edits (myGraphicsScene::insert_objects_later),
+// so that the list takes all of them in one pass.  Whoever pushes such
+// commands inside an open macro settles the list before reading it.
 class add_object : public QUndoCommand {
 public:
-    explicit add_object(object_data* object);
+    explicit add_object(object_data* object, bool one_of_many = false);
     void undo() override;
     void redo() override;
 
 private:
     object_data* object;
+    bool one_of_many;
     // The terminal that redo found on the object's node (none normally).
     object_data* displaced_terminal = nullptr;
 };

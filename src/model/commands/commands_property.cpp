@@ -306,19 +306,7 @@ void add_footprint::undo()
     else
         components.removeAll(footprint);
     current_scene->remove_objects_later(footprint->objects);
-    // The tail is read as the node list stands.
-    current_view->settle_nodes();
-    QList<node_data*>& listed = current_view->nodes;
-    const qsizetype count = nodes.size();
-    if (listed.size() >= count
-        && std::equal(listed.cend() - count, listed.cend(), nodes.cbegin())) {
-        for (qsizetype i = count - 1; i >= 0; --i) {
-            listed.removeLast();
-            current_scene->journal.add(
-                change_journal::entry::node_list_edit(nodes.at(i), int(listed.size()), false));
-        }
-    } else {
+    if (!current_view->take_last_nodes(nodes))
         current_view->remove_nodes(QSet<const node_data*>(nodes.cbegin(), nodes.cend()));
-    }
     mark_view(false, true);
 }
