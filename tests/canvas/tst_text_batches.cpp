@@ -484,6 +484,49 @@ private slots:
         }
     }
 
+    // The same texts, some reaching over the edges, painted into a picture
+    // of one size and then of another at the same zoom: each shows what
+    // stroking anew draws in it.
+    void kept_texts_in_pictures_of_other_sizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wider") << QSize(view_width + 130, view_height);
+        QTest::newRow("narrower") << QSize(view_width - 70, view_height);
+        QTest::newRow("taller") << QSize(view_width, view_height + 90);
+        QTest::newRow("shorter") << QSize(view_width, view_height - 50);
+    }
+    void kept_texts_in_pictures_of_other_sizes()
+    {
+        QFETCH(QSize, size);
+        restore_state restore;
+        canvas_test::document doc(false);
+        const QList<object_data*> texts = text_field(doc, 0.008, 5);
+        doc.scene.rebuild_layer_index();
+        const QSize first(view_width, view_height);
+        const QTransform matrix(0.008, 0, 0, 0.008, view_width / 2, view_height / 2);
+        // Every text of both pictures is drawn in each.
+        const QRect clip = matrix.inverted()
+                               .mapRect(QRect(QPoint(0, 0), first.expandedTo(size)))
+                               .adjusted(-1, -1, 1, 1);
+        const auto paint = [&](const QSize& picture, bool kept) {
+            doc.make_current();
+            reuse_text_pixels = kept;
+            QImage image(picture, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            {
+                QPainter painter(&image);
+                prepare_text_painter(painter);
+                doc.scene.draw_layer(&painter, &matrix, clip, true, layer_rows::silk_top);
+            }
+            reuse_text_pixels = true;
+            return image;
+        };
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(paint(first, true), paint(first, false));
+            QCOMPARE(paint(size, true), paint(size, false));
+        }
+    }
+
     // What is kept stays within its limit, dropped whole when a new mask
     // would pass it, and the picture stays the same.
     void kept_texts_stay_within_their_limit()
