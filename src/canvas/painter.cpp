@@ -1466,7 +1466,10 @@ void add_text_strokes(const object_data* object, const QTransform& matrix, const
     batch.text_ends.emplace_back(batch.dots.size(), batch.lines.size());
 }
 
-void paint_text_batch(QPainter* painter, const text_batch& batch, int width)
+namespace {
+
+// paint_text_batch, wide pens drawn from masks or not.
+void paint_text_strokes(QPainter* painter, const text_batch& batch, int width, bool from_masks)
 {
     if (batch.dots.empty() && batch.lines.empty())
         return;
@@ -1495,12 +1498,52 @@ void paint_text_batch(QPainter* painter, const text_batch& batch, int width)
             painter->drawLines(batch.lines.data(), static_cast<int>(batch.lines.size()));
         return;
     }
-    if (width > 0 && reuse_text_pixels && put_text_masks(painter, batch, width))
+    if (width > 0 && from_masks && put_text_masks(painter, batch, width))
         return;
     for (const QPoint& p : batch.dots)
         painter->drawPoint(p);
     for (const QLine& line : batch.lines)
         painter->drawLine(line);
+}
+
+// Leaves in the batch of one text only the dots and strokes of the pen
+// that may set a pixel of the painter's device, where a raster painter maps
+// device pixels straight onto it; returns whether any was left out.  Every
+// pixel of a dot or stroke lies within the pen's width (and a pixel) of its
+// points, whatever the caps.  Vector files keep every stroke.
+bool keep_strokes_near_device(QPainter* painter, text_batch& batch, int width)
+{
+    const QPaintEngine* engine = painter->paintEngine();
+    const QPaintDevice* device = painter->device();
+    if (!engine || engine->type() != QPaintEngine::Raster || !device
+        || painter->deviceTransform().type() != QTransform::TxNone)
+        return false;
+    const int margin = width + 2;
+    const QRect reach =
+        QRect(0, 0, device->width(), device->height()).adjusted(-margin, -margin, margin, margin);
+    const auto near = [&](const QPoint& a, const QPoint& b) {
+        return qMax(a.x(), b.x()) >= reach.left() && qMin(a.x(), b.x()) <= reach.right()
+               && qMax(a.y(), b.y()) >= reach.top() && qMin(a.y(), b.y()) <= reach.bottom();
+    };
+    const std::size_t dots = batch.dots.size();
+    const std::size_t lines = batch.lines.size();
+    batch.dots.erase(std::remove_if(batch.dots.begin(), batch.dots.end(),
+                                    [&](const QPoint& p) { return !near(p, p); }),
+                     batch.dots.end());
+    batch.lines.erase(std::remove_if(batch.lines.begin(), batch.lines.end(),
+                                     [&](const QLine& l) { return !near(l.p1(), l.p2()); }),
+                      batch.lines.end());
+    if (batch.dots.size() == dots && batch.lines.size() == lines)
+        return false;
+    batch.text_ends.assign(1, {batch.dots.size(), batch.lines.size()});
+    return true;
+}
+
+}  // namespace
+
+void paint_text_batch(QPainter* painter, const text_batch& batch, int width)
+{
+    paint_text_strokes(painter, batch, width, reuse_text_pixels);
 }
 
 void draw_object_text(const object_data* object, QPainter* painter, const QTransform& matrix,
@@ -1509,7 +1552,11 @@ void draw_object_text(const object_data* object, QPainter* painter, const QTrans
     static text_batch batch;
     batch.clear();
     add_text_strokes(object, matrix, text, x, y, batch);
-    paint_text_batch(painter, batch, text_pen_width(object, matrix));
+    // A text cut by the device's edges (a hit test's few pixels) draws only
+    // the strokes that reach it, one by one: a mask is made of a whole text.
+    const int width = text_pen_width(object, matrix);
+    const bool cut = keep_strokes_near_device(painter, batch, width);
+    paint_text_strokes(painter, batch, width, reuse_text_pixels && !cut);
     // The stroke buffers hold the layout drawn, as text_strokes leaves them.
     if (object->moving) {
         x += drag_offset.x();
