@@ -725,6 +725,235 @@ struct stroke_mask {
     }
 };
 
+// The union of the wide texts put since the last flush, one bit a pixel of
+// the target image, set at once in one colour: texts of a board overlap
+// one another many times over, and the bits of a mask go in 64 pixels at a
+// time.  Rows record the words they have set.
+//
+// The texts put wait in a list until the flush.  A union made from the same
+// masks at the same places of an image of the same size is the same set of
+// pixels, so the last few unions are kept as their runs: a paint whose
+// texts are all as before (the steady paint, and the paint after an edit
+// that left them alone) sets the kept runs without building anything.
+struct text_coverage {
+    // A text put: its mask, told by the hash it is kept under and the
+    // generation of the kept masks it was found in (0: made for once, not
+    // kept), and the image pixel of its first point.
+    struct put {
+        const stroke_mask* mask;
+        quint64 hash;
+        quint64 generation;
+        int x;
+        int y;
+        bool operator==(const put& other) const
+        {
+            return hash == other.hash && generation == other.generation && x == other.x
+                   && y == other.y;
+        }
+    };
+    // A union made before: the image size and the texts it was made from,
+    // and its runs in image pixels, row by row.
+    struct kept_union {
+        QSize size;
+        std::vector<put> puts;
+        std::vector<stroke_run> runs;
+        quint64 used = 0;
+    };
+    static constexpr std::size_t kept_unions = 8;
+
+    int words = 0;
+    int rows = 0;
+    std::vector<quint64> bits;
+    std::vector<int> first_word;
+    std::vector<int> last_word;
+    int top = 0;
+    int bottom = -1;
+    quint32 value = 0;
+    // The texts put since the last flush, into an image of the size; the
+    // first added of them are in the bits already.
+    std::vector<put> pending;
+    QSize size;
+    std::size_t added = 0;
+    std::vector<kept_union> unions;
+    quint64 flushes = 0;
+
+    bool empty() const { return pending.empty(); }
+
+    // Puts the mask with its first point's pixel at (x, y) of an image of
+    // the size (that of every text put until the flush).  The mask is read
+    // at the flush, or before it is dropped (add_pending).
+    void add_later(const stroke_mask* mask, quint64 hash, quint64 generation, const QSize& image,
+                   int x, int y)
+    {
+        size = image;
+        pending.push_back(put{mask, hash, generation, x, y});
+    }
+
+    // Adds the masks of the texts put to the bits: called before any kept
+    // mask is dropped.
+    void add_pending()
+    {
+        if (added == pending.size())
+            return;
+        fit(size);
+        for (; added < pending.size(); ++added)
+            add(*pending[added].mask, pending[added].x, pending[added].y);
+    }
+
+    // Sets the pixels of the union of the texts put through the writer and
+    // forgets them.
+    void flush(const pixel_writer& writer)
+    {
+        ++flushes;
+        for (kept_union& kept : unions) {
+            if (added == 0 && kept.size == size && kept.puts == pending) {
+                kept.used = flushes;
+                for (const stroke_run& run : kept.runs)
+                    writer.row(run.y, run.left, run.right);
+                pending.clear();
+                return;
+            }
+        }
+        add_pending();
+        // A union of a mask made for once is not kept: its hash and
+        // generation do not tell it.
+        const bool keep = std::none_of(pending.cbegin(), pending.cend(),
+                                       [](const put& text) { return text.generation == 0; });
+        static kept_union scratch;
+        kept_union* slot = &scratch;
+        if (keep && unions.size() < kept_unions) {
+            slot = &unions.emplace_back();
+        } else if (keep) {
+            slot = &*std::min_element(
+                unions.begin(), unions.end(),
+                [](const kept_union& a, const kept_union& b) { return a.used < b.used; });
+        }
+        slot->runs.clear();
+        set_and_clear(writer, slot->runs);
+        if (keep) {
+            slot->size = size;
+            slot->puts = pending;
+            slot->used = flushes;
+        }
+        pending.clear();
+        added = 0;
+    }
+
+private:
+    void fit(const QSize& image)
+    {
+        const int w = (image.width() + 63) / 64;
+        if (w == words && image.height() == rows)
+            return;
+        words = w;
+        rows = image.height();
+        bits.assign(std::size_t(words) * std::size_t(rows), 0);
+        first_word.assign(std::size_t(rows), words);
+        last_word.assign(std::size_t(rows), -1);
+        top = rows;
+        bottom = -1;
+    }
+
+    // Adds the mask with its first point's pixel at (x, y) of the image.
+    // Only the words of the image a row reaches are visited: a text may
+    // reach far beyond the image's sides.
+    void add(const stroke_mask& mask, int x, int y)
+    {
+        const int left = x + mask.bit_left;
+        const int word = left >= 0 ? left / 64 : -((63 - left) / 64);
+        const int shift = left - 64 * word;
+        // Image word d takes mask word d - word moved up by the shift and
+        // the top of mask word d - word - 1 (with a shift).
+        const int span = mask.bit_words + (shift != 0 ? 1 : 0);
+        const int low = qMax(word, 0);
+        const int high = qMin(word + span, words) - 1;
+        const int row_from = qMax(y + mask.bit_top, 0);
+        const int row_to = qMin(y + mask.bit_top + mask.bit_rows, rows) - 1;
+        if (low > high || row_from > row_to)
+            return;
+        // Mask words k from k_low to k_high land on image words k + word.
+        const int k_low = low - word;
+        const int k_high = high - word;
+        // The words k that are whole on both sides: k - 1 and k in the mask.
+        const int inner_low = qMax(k_low, 1);
+        const int inner_high = qMin(k_high, mask.bit_words - 1);
+        for (int row = row_from; row <= row_to; ++row) {
+            const quint64* from =
+                mask.bits.data() + std::size_t(row - y - mask.bit_top) * mask.bit_words;
+            quint64* to = bits.data() + std::size_t(row) * words;
+            if (shift == 0) {
+                for (int k = k_low; k <= k_high; ++k)
+                    to[k + word] |= from[k];
+            } else {
+                const auto at = [&](int k) {
+                    quint64 v = 0;
+                    if (k < mask.bit_words)
+                        v = from[k] << shift;
+                    if (k > 0)
+                        v |= from[k - 1] >> (64 - shift);
+                    return v;
+                };
+                if (k_low < inner_low)
+                    to[k_low + word] |= at(k_low);
+                for (int k = inner_low; k <= inner_high; ++k)
+                    to[k + word] |= (from[k] << shift) | (from[k - 1] >> (64 - shift));
+                if (k_high > inner_high && k_high >= inner_low)
+                    to[k_high + word] |= at(k_high);
+            }
+            first_word[std::size_t(row)] = qMin(first_word[std::size_t(row)], low);
+            last_word[std::size_t(row)] = qMax(last_word[std::size_t(row)], high);
+        }
+        top = qMin(top, row_from);
+        bottom = qMax(bottom, row_to);
+    }
+
+    // Sets the pixels of the bits through the writer, gathering their runs,
+    // and clears the bits.
+    void set_and_clear(const pixel_writer& writer, std::vector<stroke_run>& runs)
+    {
+        const auto put_run = [&](int row, int start, int end) {
+            writer.row(row, start, end);
+            runs.push_back(stroke_run{row, start, end});
+        };
+        for (int row = top; row <= bottom; ++row) {
+            int& low = first_word[std::size_t(row)];
+            int& high = last_word[std::size_t(row)];
+            quint64* line = bits.data() + std::size_t(row) * words;
+            int start = -1;
+            int end = -1;
+            for (int d = low; d <= high; ++d) {
+                quint64 v = line[d];
+                line[d] = 0;
+                int b = 0;
+                while (v != 0) {
+                    const int zeros = int(qCountTrailingZeroBits(v));
+                    b += zeros;
+                    v = zeros < 64 ? v >> zeros : 0;
+                    const int ones = v == ~quint64(0) ? 64 : int(qCountTrailingZeroBits(~v));
+                    const int x = 64 * d + b;
+                    if (x == end + 1 && start >= 0) {
+                        end = x + ones - 1;
+                    } else {
+                        if (start >= 0)
+                            put_run(row, start, end);
+                        start = x;
+                        end = x + ones - 1;
+                    }
+                    b += ones;
+                    v = ones < 64 ? v >> ones : 0;
+                }
+            }
+            if (start >= 0)
+                put_run(row, start, end);
+            low = words;
+            high = -1;
+        }
+        top = rows;
+        bottom = -1;
+    }
+};
+text_coverage wide_text_coverage;
+
 // The masks by a hash of what they were made from; a hash shared by other
 // strokes is made anew over the old mask.
 std::unordered_map<quint64, stroke_mask> stroke_masks;
@@ -867,12 +1096,16 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
         }
     }
 
+    // The texts waiting for their union may be drawn from the masks about
+    // to go.
     if (found != stroke_masks.end()) {
+        wide_text_coverage.add_pending();
         stroke_mask_bytes -= found->second.bytes();
         stroke_masks.erase(found);
         ++stroke_mask_generation;
     }
     if (stroke_mask_bytes + mask.bytes() > text_pixels_limit) {
+        wide_text_coverage.add_pending();
         stroke_masks.clear();
         stroke_mask_bytes = 0;
         ++stroke_mask_generation;
@@ -880,6 +1113,7 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
     // A mask larger than all that may be kept is used once.
     if (mask.bytes() > text_pixels_limit) {
         static stroke_mask unkept;
+        wide_text_coverage.add_pending();
         unkept = std::move(mask);
         if (kept)
             *kept = false;
@@ -931,133 +1165,6 @@ bool put_text_masks(QPainter* painter, const text_batch& batch, int width)
     }
     return true;
 }
-
-// The union of the wide texts put since the last flush, one bit a pixel of
-// the target image, set at once in one colour: texts of a board overlap
-// one another many times over, and the bits of a mask go in 64 pixels at a
-// time.  Rows record the words they have set.
-struct text_coverage {
-    int words = 0;
-    int rows = 0;
-    std::vector<quint64> bits;
-    std::vector<int> first_word;
-    std::vector<int> last_word;
-    int top = 0;
-    int bottom = -1;
-    quint32 value = 0;
-
-    void fit(const QSize& size)
-    {
-        const int w = (size.width() + 63) / 64;
-        if (w == words && size.height() == rows)
-            return;
-        words = w;
-        rows = size.height();
-        bits.assign(std::size_t(words) * std::size_t(rows), 0);
-        first_word.assign(std::size_t(rows), words);
-        last_word.assign(std::size_t(rows), -1);
-        top = rows;
-        bottom = -1;
-    }
-    bool empty() const { return bottom < top; }
-
-    // Adds the mask with its first point's pixel at (x, y) of the image.
-    void add(const stroke_mask& mask, int x, int y)
-    {
-        const int left = x + mask.bit_left;
-        const int word = left >= 0 ? left / 64 : -((63 - left) / 64);
-        const int shift = left - 64 * word;
-        for (int r = 0; r < mask.bit_rows; ++r) {
-            const int row = y + mask.bit_top + r;
-            if (row < 0 || row >= rows)
-                continue;
-            const quint64* from = mask.bits.data() + std::size_t(r) * mask.bit_words;
-            quint64* to = bits.data() + std::size_t(row) * words;
-            int low = words, high = -1;
-            if (word >= 0 && word + mask.bit_words < words) {
-                // The row lies wholly inside: no word to leave out.
-                quint64* at = to + word;
-                if (shift == 0) {
-                    for (int k = 0; k < mask.bit_words; ++k)
-                        at[k] |= from[k];
-                } else {
-                    quint64 carry = 0;
-                    for (int k = 0; k < mask.bit_words; ++k) {
-                        at[k] |= (from[k] << shift) | carry;
-                        carry = from[k] >> (64 - shift);
-                    }
-                    at[mask.bit_words] |= carry;
-                }
-                low = word;
-                high = word + mask.bit_words;
-            } else {
-                for (int k = 0; k < mask.bit_words; ++k) {
-                    const quint64 v = from[k];
-                    if (v == 0)
-                        continue;
-                    const int d = word + k;
-                    if (d >= 0 && d < words) {
-                        to[d] |= v << shift;
-                        low = qMin(low, d);
-                        high = qMax(high, d);
-                    }
-                    if (shift != 0 && d + 1 >= 0 && d + 1 < words) {
-                        to[d + 1] |= v >> (64 - shift);
-                        low = qMin(low, d + 1);
-                        high = qMax(high, d + 1);
-                    }
-                }
-            }
-            if (high < 0)
-                continue;
-            first_word[std::size_t(row)] = qMin(first_word[std::size_t(row)], low);
-            last_word[std::size_t(row)] = qMax(last_word[std::size_t(row)], high);
-            top = qMin(top, row);
-            bottom = qMax(bottom, row);
-        }
-    }
-
-    // Sets the pixels of the union through the writer and clears it.
-    void flush(const pixel_writer& writer)
-    {
-        for (int row = top; row <= bottom; ++row) {
-            int& low = first_word[std::size_t(row)];
-            int& high = last_word[std::size_t(row)];
-            quint64* line = bits.data() + std::size_t(row) * words;
-            int start = -1;
-            int end = -1;
-            for (int d = low; d <= high; ++d) {
-                quint64 v = line[d];
-                line[d] = 0;
-                int b = 0;
-                while (v != 0) {
-                    const int zeros = int(qCountTrailingZeroBits(v));
-                    b += zeros;
-                    v = zeros < 64 ? v >> zeros : 0;
-                    const int ones = v == ~quint64(0) ? 64 : int(qCountTrailingZeroBits(~v));
-                    const int x = 64 * d + b;
-                    if (x == end + 1 && start >= 0) {
-                        end = x + ones - 1;
-                    } else {
-                        if (start >= 0)
-                            writer.row(row, start, end);
-                        start = x;
-                        end = x + ones - 1;
-                    }
-                    b += ones;
-                    v = ones < 64 ? v >> ones : 0;
-                }
-            }
-            if (start >= 0)
-                writer.row(row, start, end);
-            low = words;
-            high = -1;
-        }
-        top = rows;
-        bottom = -1;
-    }
-};
-text_coverage wide_text_coverage;
 
 }  // namespace
 
@@ -1150,9 +1257,9 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
     if (width > 0 && !mask->bits.empty()) {
         if (!wide_text_coverage.empty() && wide_text_coverage.value != value)
             flush();
-        wide_text_coverage.fit(target->image->size());
         wide_text_coverage.value = value;
-        wide_text_coverage.add(*mask, at.x(), at.y());
+        wide_text_coverage.add_later(mask, layout.mask_hash, layout.mask_generation,
+                                     target->image->size(), at.x(), at.y());
         return true;
     }
     const pixel_writer writer{target->image->bits(), target->image->bytesPerLine(), target->reach,
@@ -1359,7 +1466,10 @@ void add_text_strokes(const object_data* object, const QTransform& matrix, const
     batch.text_ends.emplace_back(batch.dots.size(), batch.lines.size());
 }
 
-void paint_text_batch(QPainter* painter, const text_batch& batch, int width)
+namespace {
+
+// paint_text_batch, wide pens drawn from masks or not.
+void paint_text_strokes(QPainter* painter, const text_batch& batch, int width, bool from_masks)
 {
     if (batch.dots.empty() && batch.lines.empty())
         return;
@@ -1388,12 +1498,52 @@ void paint_text_batch(QPainter* painter, const text_batch& batch, int width)
             painter->drawLines(batch.lines.data(), static_cast<int>(batch.lines.size()));
         return;
     }
-    if (width > 0 && reuse_text_pixels && put_text_masks(painter, batch, width))
+    if (width > 0 && from_masks && put_text_masks(painter, batch, width))
         return;
     for (const QPoint& p : batch.dots)
         painter->drawPoint(p);
     for (const QLine& line : batch.lines)
         painter->drawLine(line);
+}
+
+// Leaves in the batch of one text only the dots and strokes of the pen
+// that may set a pixel of the painter's device, where a raster painter maps
+// device pixels straight onto it; returns whether any was left out.  Every
+// pixel of a dot or stroke lies within the pen's width (and a pixel) of its
+// points, whatever the caps.  Vector files keep every stroke.
+bool keep_strokes_near_device(QPainter* painter, text_batch& batch, int width)
+{
+    const QPaintEngine* engine = painter->paintEngine();
+    const QPaintDevice* device = painter->device();
+    if (!engine || engine->type() != QPaintEngine::Raster || !device
+        || painter->deviceTransform().type() != QTransform::TxNone)
+        return false;
+    const int margin = width + 2;
+    const QRect reach =
+        QRect(0, 0, device->width(), device->height()).adjusted(-margin, -margin, margin, margin);
+    const auto near = [&](const QPoint& a, const QPoint& b) {
+        return qMax(a.x(), b.x()) >= reach.left() && qMin(a.x(), b.x()) <= reach.right()
+               && qMax(a.y(), b.y()) >= reach.top() && qMin(a.y(), b.y()) <= reach.bottom();
+    };
+    const std::size_t dots = batch.dots.size();
+    const std::size_t lines = batch.lines.size();
+    batch.dots.erase(std::remove_if(batch.dots.begin(), batch.dots.end(),
+                                    [&](const QPoint& p) { return !near(p, p); }),
+                     batch.dots.end());
+    batch.lines.erase(std::remove_if(batch.lines.begin(), batch.lines.end(),
+                                     [&](const QLine& l) { return !near(l.p1(), l.p2()); }),
+                      batch.lines.end());
+    if (batch.dots.size() == dots && batch.lines.size() == lines)
+        return false;
+    batch.text_ends.assign(1, {batch.dots.size(), batch.lines.size()});
+    return true;
+}
+
+}  // namespace
+
+void paint_text_batch(QPainter* painter, const text_batch& batch, int width)
+{
+    paint_text_strokes(painter, batch, width, reuse_text_pixels);
 }
 
 void draw_object_text(const object_data* object, QPainter* painter, const QTransform& matrix,
@@ -1402,7 +1552,11 @@ void draw_object_text(const object_data* object, QPainter* painter, const QTrans
     static text_batch batch;
     batch.clear();
     add_text_strokes(object, matrix, text, x, y, batch);
-    paint_text_batch(painter, batch, text_pen_width(object, matrix));
+    // A text cut by the device's edges (a hit test's few pixels) draws only
+    // the strokes that reach it, one by one: a mask is made of a whole text.
+    const int width = text_pen_width(object, matrix);
+    const bool cut = keep_strokes_near_device(painter, batch, width);
+    paint_text_strokes(painter, batch, width, reuse_text_pixels && !cut);
     // The stroke buffers hold the layout drawn, as text_strokes leaves them.
     if (object->moving) {
         x += drag_offset.x();

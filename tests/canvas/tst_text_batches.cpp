@@ -64,6 +64,27 @@ void prepare_text_painter(QPainter& painter)
 constexpr char letters[] = {orientation::right, orientation::left, orientation::top,
                             orientation::bottom};
 
+// Whether the text, stroked whole one stroke at a time into the 7 x 7
+// window of a hit test around (x, y) at current_view's zoom, sets a pixel.
+bool stroked_into_hit_window(const object_data* text, int x, int y)
+{
+    const QTransform view = current_view->transform();
+    QTransform matrix = view;
+    matrix.translate(-x, -y);
+    matrix.translate(4.0 / view.m11(), 4.0 / view.m11());
+    QImage window(7, 7, QImage::Format_RGB32);
+    window.fill(Qt::black);
+    {
+        QPainter painter(&window);
+        prepare_text_painter(painter);
+        paint_pen.setColor(Qt::white);
+        draw_one_by_one(text, &painter, matrix);
+    }
+    QImage none(7, 7, QImage::Format_RGB32);
+    none.fill(Qt::black);
+    return window != none;
+}
+
 // Texts of every orientation, mirrored or not, bold or not, italic or not,
 // of heights 8 to 30, on the top silk of the document, scattered over the
 // picture at the scale (some reaching over its edge).
@@ -481,6 +502,94 @@ private slots:
             const QImage two = document_on(second, matrix, true);
             QCOMPARE(two, document_on(second, matrix, false));
             QVERIFY(one != two);
+        }
+    }
+
+    // A click hits a text where stroking the whole text into the hit
+    // window sets a pixel: over a grid of points across texts of every
+    // orientation, mirrored or not, italic or not, with hairlines and with
+    // wide pens, the masks kept or not.
+    void texts_hit_where_their_strokes_lie_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("kept");
+        for (const double scale : {0.0012, 0.008, 0.02}) {
+            for (const bool kept : {true, false})
+                QTest::addRow("scale %g, %s", scale, kept ? "masks kept" : "stroked")
+                    << scale << kept;
+        }
+    }
+    void texts_hit_where_their_strokes_lie()
+    {
+        QFETCH(double, scale);
+        QFETCH(bool, kept);
+        restore_state restore;
+        canvas_test::document doc(false);
+        const QList<object_data*> texts = text_field(doc, scale, 3).mid(0, 16);
+        doc.scene.rebuild_layer_index();
+        doc.make_current();
+        canvas_test::centre_at_scale(doc.view.get(), scale);
+        reuse_text_pixels = kept;
+        int hits = 0;
+        int probes = 0;
+        for (const object_data* text : texts) {
+            const QRect box = text->bbox.adjusted(-1000, -1000, 1000, 1000);
+            for (int i = 0; i <= 8; ++i) {
+                for (int j = 0; j <= 4; ++j) {
+                    const int x = box.left() + int(qint64(box.width()) * i / 8) + 7 * j;
+                    const int y = box.top() + int(qint64(box.height()) * j / 4) + 3 * i;
+                    const bool hit = stroked_into_hit_window(text, x, y);
+                    QVERIFY2(hit_object(const_cast<object_data*>(text), x, y) == hit,
+                             qPrintable(QString("%1 at %2, %3").arg(text->text).arg(x).arg(y)));
+                    hits += hit ? 1 : 0;
+                    ++probes;
+                }
+            }
+        }
+        QVERIFY(hits > probes / 10);
+        QVERIFY(hits < probes);
+    }
+
+    // The same texts, some reaching over the edges, painted into a picture
+    // of one size and then of another at the same zoom: each shows what
+    // stroking anew draws in it.
+    void kept_texts_in_pictures_of_other_sizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wider") << QSize(view_width + 130, view_height);
+        QTest::newRow("narrower") << QSize(view_width - 70, view_height);
+        QTest::newRow("taller") << QSize(view_width, view_height + 90);
+        QTest::newRow("shorter") << QSize(view_width, view_height - 50);
+    }
+    void kept_texts_in_pictures_of_other_sizes()
+    {
+        QFETCH(QSize, size);
+        restore_state restore;
+        canvas_test::document doc(false);
+        const QList<object_data*> texts = text_field(doc, 0.008, 5);
+        doc.scene.rebuild_layer_index();
+        const QSize first(view_width, view_height);
+        const QTransform matrix(0.008, 0, 0, 0.008, view_width / 2, view_height / 2);
+        // Every text of both pictures is drawn in each.
+        const QRect clip = matrix.inverted()
+                               .mapRect(QRect(QPoint(0, 0), first.expandedTo(size)))
+                               .adjusted(-1, -1, 1, 1);
+        const auto paint = [&](const QSize& picture, bool kept) {
+            doc.make_current();
+            reuse_text_pixels = kept;
+            QImage image(picture, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            {
+                QPainter painter(&image);
+                prepare_text_painter(painter);
+                doc.scene.draw_layer(&painter, &matrix, clip, true, layer_rows::silk_top);
+            }
+            reuse_text_pixels = true;
+            return image;
+        };
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(paint(first, true), paint(first, false));
+            QCOMPARE(paint(size, true), paint(size, false));
         }
     }
 
