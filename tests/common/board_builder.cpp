@@ -560,6 +560,26 @@ void push_delete(board& b, const QList<object_data*>& objects,
     b.view->undo_stack.endMacro();
 }
 
+void push_random_delete(board& b, const QList<object_data*>& list, std::mt19937& random,
+                        int footprint_in)
+{
+    const auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    QList<object_data*> doomed;
+    QList<component_data*> footprints;
+    if (uniform(0, footprint_in - 1) == 0 && !b.view->components.isEmpty()) {
+        footprints.append(b.view->components.at(uniform(0, int(b.view->components.size()) - 1)));
+    } else {
+        for (int k = uniform(1, 3); k > 0; --k) {
+            object_data* o = list.at(uniform(0, int(list.size()) - 1));
+            if (!o->owner && !doomed.contains(o))
+                doomed.append(o);
+        }
+    }
+    push_delete(b, doomed, footprints);
+}
+
 QVector<ratsnest_line> ratsnest_over_held_islands(const QList<object_data*>& objects)
 {
     QList<int> nets;

@@ -204,6 +204,12 @@ object_data* push_random_route(board& b, std::mt19937& random, int reach);
 void push_delete(board& b, const QList<object_data*>& objects,
                  const QList<component_data*>& components);
 
+// Deletes, as push_delete does, one random footprint of the board (once in
+// `footprint_in` times, when there is one) or one to three random free
+// objects of the list.
+void push_random_delete(board& b, const QList<object_data*>& list, std::mt19937& random,
+                        int footprint_in);
+
 // The ratsnest over the islands as the objects hold them, net by net in
 // increasing order, without writing any island.
 QVector<ratsnest_line> ratsnest_over_held_islands(const QList<object_data*>& objects);

@@ -274,19 +274,7 @@ private slots:
                 push_paste(b, random, kind == 17 ? QPoint(dx, dy) : QPoint(), most_pasted);
             } else if (kind == 14) {
                 // A few objects or a footprint of the board deleted.
-                QList<object_data*> doomed;
-                QList<component_data*> footprints;
-                if (uniform(0, 3) == 0 && !b.view->components.isEmpty()) {
-                    footprints.append(
-                        b.view->components.at(uniform(0, int(b.view->components.size()) - 1)));
-                } else {
-                    for (int k = uniform(1, 3); k > 0; --k) {
-                        object_data* o = list.at(uniform(0, int(list.size()) - 1));
-                        if (!o->owner && !doomed.contains(o))
-                            doomed.append(o);
-                    }
-                }
-                test_board::push_delete(b, doomed, footprints);
+                test_board::push_random_delete(b, list, random, 4);
             } else if (kind == 15) {
                 // A segment routed as the routing tool commits it, some
                 // splitting a straight track, some ending on a via.

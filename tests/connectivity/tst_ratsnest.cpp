@@ -104,22 +104,7 @@ void random_edit(test_board::board& b, std::mt19937& random)
         stack.push(new connection_move_node(
             dx, dy, b.view->nodes.at(uniform(0, int(b.view->nodes.size()) - 1))));
         break;
-    case 2: {
-        QList<object_data*> doomed;
-        QList<component_data*> footprints;
-        if (uniform(0, 2) == 0 && !b.view->components.isEmpty()) {
-            footprints.append(
-                b.view->components.at(uniform(0, int(b.view->components.size()) - 1)));
-        } else {
-            for (int k = uniform(1, 3); k > 0; --k) {
-                object_data* o = list.at(uniform(0, int(list.size()) - 1));
-                if (!o->owner && !doomed.contains(o))
-                    doomed.append(o);
-            }
-        }
-        test_board::push_delete(b, doomed, footprints);
-        break;
-    }
+    case 2: test_board::push_random_delete(b, list, random, 3); break;
     case 3: test_board::push_random_route(b, random, 20000); break;
     case 4:
         if (object_data* pad = random_pad(b, random)) {
