@@ -2,6 +2,7 @@
 
 #include "connectivity/clearance.h"
 #include "connectivity/island_update.h"
+#include "model/change_journal.h"
 #include "model/records.h"
 
 #include <algorithm>

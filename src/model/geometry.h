@@ -64,7 +64,7 @@ public:
     QRect box() const { return box_; }
 
 private:
-    QRect box_ = null_box();
+    QRect box_;  // the null box until something is added
 };
 
 // The offset, changed on each axis no more than needed, that keeps the box

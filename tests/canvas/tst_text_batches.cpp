@@ -12,6 +12,7 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "canvas/painter.h"
+#include "model/documents.h"
 #include "model/program.h"
 #include "model/records.h"
 #include "model/rounding.h"
