@@ -184,7 +184,7 @@ class tst_text_batches : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { test_board::load_source_font(); }
+    void initTestCase() { canvas_test::load_factory_state(); }
 
     void texts_paint_as_stroke_by_stroke_data()
     {
