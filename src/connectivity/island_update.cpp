@@ -15,6 +15,10 @@ namespace {
 
 const clearances no_clearances;
 
+// How far the numbers may run past twice the islands of the last numbering
+// in order before they are given again.
+constexpr int renumber_slack = 4096;
+
 QRect grown(const QRect& box, int by)
 {
     return QRect(QPoint(box.left() - by, box.top() - by),
@@ -130,25 +134,20 @@ private:
     bool split_islands_left();
     // Joins the classes of the changed copper and of what it touches now.
     void join_touching();
-    // Whether the islands are the old ones, numbers and all.
-    bool islands_unchanged() const;
+    // Whether some island broke apart or met another: what is together
+    // changed beyond the copper the journal names.
+    bool islands_changed() const;
     // Whether two of the old islands that the changed copper touched are
     // one class in labels now.
     bool old_islands_met(classes& labels) const;
-    // The same after copper went into or out of the list: every island
-    // that copper left or joined keeps its first member, none appears or
-    // goes.  The copper that went in then takes the number of its island.
-    bool numbers_kept_over_list_edits();
-    // The list position now of the first member of the island, from where
-    // it was at first_cursor; -1 when the journal no longer names the list
-    // edits since.
-    int first_position_now(int island) const;
-    // Names the old islands the changed copper left or touched (before
-    // renumber replaces their first members).
+    // Names the old islands the changed copper left or touched.
     void tell_changes(island_changes& changes) const;
-    // Numbers the classes in the order of their first members, as the whole
-    // walk numbers its islands.
-    void renumber();
+    // Numbers the classes: each keeps the lowest old island it holds, or
+    // takes a new number, and only the objects whose number changes are
+    // written.
+    void number_classes();
+    // Numbers the islands afresh in the order of their first members.
+    void compact();
     // Marks the objects that went in off the copper.
     void mark_off_copper();
     // Remembers the numbering as the journal stands now.
@@ -459,94 +458,15 @@ void island_update::join_touching()
     }
 }
 
-int island_update::first_position_now(int island) const
+bool island_update::islands_changed() const
 {
-    int at = last_.first_position[std::size_t(island)];
-    const bool named =
-        journal_.each_since(last_.first_cursor, [&at](const change_journal::entry& e) {
-            if (e.kind != change_journal::entry::object_listed || at < 0)
-                return;
-            if (e.inserted && e.position <= at)
-                ++at;
-            else if (!e.inserted && e.position < at)
-                --at;
-            else if (!e.inserted && e.position == at)
-                at = -1;  // it went out of the list
-        });
-    return named ? at : -1;
-}
-
-bool island_update::numbers_kept_over_list_edits()
-{
-    if (!pieces_.empty() || island_left_empty_)
-        return false;
-    if (last_.first.size() != std::size_t(highest_) + 1
-        || last_.first_position.size() != last_.first.size())
-        return false;
-    // No island lost its first member.
-    for (const named_record& r : named_) {
-        if (r.listed && r.island > 0 && r.island <= highest_
-            && last_.first[std::size_t(r.island)] == r.object)
-            return false;
-    }
+    // Copper that joins an island, leaves it without breaking it, or makes
+    // an island of its own leaves every other island as it was: only a
+    // piece broken off or two old islands met change what is together.
+    if (!pieces_.empty())
+        return true;
     classes labels = labels_;
-    for (const moved_copper& m : moved_) {
-        const int root = labels.find(m.label);
-        // Copper that went in joined an old island (the class's lowest
-        // label); copper that was listed stays with its own (it may be its
-        // first member).
-        if (root < 1 || root > highest_)
-            return false;
-        if (!m.went_in && root != labels.find(m.object->island))
-            return false;
-    }
-    if (old_islands_met(labels))
-        return false;
-    // Each new member lies after its island's first one.  Following the
-    // list edits costs their number for each island asked: past the whole
-    // walk's cost it is not worth it.
-    std::size_t edits = 0;
-    journal_.each_since(last_.first_cursor, [&edits](const change_journal::entry& e) {
-        edits += e.kind == change_journal::entry::object_listed ? 1 : 0;
-    });
-    std::vector<std::pair<int, int>> asked;  // (island, earliest new member)
-    for (const moved_copper& m : moved_) {
-        if (m.went_in)
-            asked.push_back({labels.find(m.label), m.position});
-    }
-    std::sort(asked.begin(), asked.end());
-    std::size_t islands_asked = 0;
-    for (std::size_t k = 0; k < asked.size(); ++k)
-        islands_asked += k == 0 || asked[k].first != asked[k - 1].first ? 1 : 0;
-    if (islands_asked * edits > budget_)
-        return false;
-    for (std::size_t k = 0; k < asked.size(); ++k) {
-        if (k > 0 && asked[k].first == asked[k - 1].first)
-            continue;
-        const int first = first_position_now(asked[k].first);
-        if (first < 0 || first >= n_ || objects_[first] != last_.first[std::size_t(asked[k].first)]
-            || first > asked[k].second)
-            return false;
-    }
-    for (const moved_copper& m : moved_) {
-        if (m.added)
-            m.object->island = labels.find(m.label);
-    }
-    return true;
-}
-
-bool island_update::islands_unchanged() const
-{
-    // The old islands, when nothing broke off, every moved object stays
-    // with its old island and no two old islands met.
-    if (list_edited_ || !pieces_.empty() || island_left_empty_)
-        return false;
-    classes labels = labels_;
-    for (const moved_copper& m : moved_) {
-        if (labels.find(m.label) != labels.find(m.object->island))
-            return false;
-    }
-    return !old_islands_met(labels);
+    return old_islands_met(labels);
 }
 
 bool island_update::old_islands_met(classes& labels) const
@@ -568,62 +488,82 @@ void island_update::tell_changes(island_changes& changes) const
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     for (const int island : changed) {
-        if (island < 1 || std::size_t(island) >= last_.first.size()) {
+        if (island < 1 || island > highest_) {
             changes.whole = true;
             return;
         }
-        changes.changed.push_back(last_.first[std::size_t(island)]);
+        changes.changed.push_back(island);
     }
 }
 
-void island_update::renumber()
+void island_update::number_classes()
 {
     // The class of every label, found once.
     std::vector<int> root(labels_.parent.size());
     for (std::size_t label = 0; label < root.size(); ++label)
         root[label] = labels_.find(int(label));
-    // The positions whose label is not their island field, in list order:
-    // the changed copper, the pieces, and (label -1) what went in off the
-    // copper, whose field may name any island.
-    std::vector<std::pair<int, int>> own;
-    own.reserve(moved_.size() + pieces_.size() + off_copper_positions_.size());
-    for (const moved_copper& m : moved_)
-        own.push_back({m.position, m.label});
-    own.insert(own.end(), pieces_.begin(), pieces_.end());
-    for (const int p : off_copper_positions_)
-        own.push_back({p, -1});
-    std::sort(own.begin(), own.end());
+    // Each class keeps the lowest old island in it; a class of new labels
+    // alone (copper on its own now, a piece broken off) takes a new number.
     std::vector<int> number(labels_.parent.size(), 0);
+    bool renamed = false;
+    for (int island = 1; island <= highest_; ++island) {
+        int& slot = number[std::size_t(root[std::size_t(island)])];
+        if (slot == 0)
+            slot = island;
+        else
+            renamed = true;
+    }
+    int highest = highest_;
+    for (std::size_t label = std::size_t(highest_) + 1; label < root.size(); ++label) {
+        int& slot = number[std::size_t(root[label])];
+        if (slot == 0)
+            slot = ++highest;
+    }
+    for (const moved_copper& m : moved_)
+        m.object->island = number[std::size_t(root[std::size_t(m.label)])];
+    for (const auto& [position, label] : pieces_)
+        objects_[position]->island = number[std::size_t(root[std::size_t(label)])];
+    // The rest of an old island that met a lower one takes its number.  The
+    // copper written above already holds the number of its class, which no
+    // class gives up.
+    if (renamed) {
+        object_data* const* listed = objects_.constData();
+        for (int i = 0; i < n_; ++i) {
+            prefetch_ahead(objects_, i);
+            object_data* o = listed[i];
+            const int island = o->island;
+            if (island > 0 && island <= highest_) {
+                const int now = number[std::size_t(root[std::size_t(island)])];
+                if (now != island)
+                    o->island = now;
+            }
+        }
+    }
+    mark_off_copper();
+    remember(highest);
+}
+
+void island_update::compact()
+{
+    // The numbers in the order of the islands' first members, as the whole
+    // walk gives them.
+    std::vector<int> number(std::size_t(last_.highest) + 1, 0);
     int next_number = 1;
-    std::vector<const object_data*>& first = last_.first;
-    std::vector<int>& first_position = last_.first_position;
-    first.assign(1, nullptr);
-    first_position.assign(1, -1);
-    last_.first_cursor = journal_.end();
-    auto next_own = own.cbegin();
     object_data* const* listed = objects_.constData();
     for (int i = 0; i < n_; ++i) {
         prefetch_ahead(objects_, i);
         object_data* o = listed[i];
-        int label = o->island;
-        if (next_own != own.cend() && next_own->first == i) {
-            label = next_own->second;
-            ++next_own;
-        }
-        if (label <= 0)
+        const int island = o->island;
+        if (island <= 0)
             continue;
-        int& slot = number[std::size_t(root[std::size_t(label)])];
-        if (slot == 0) {
+        int& slot = number[std::size_t(island)];
+        if (slot == 0)
             slot = next_number++;
-            first.push_back(o);
-            first_position.push_back(i);
-        }
-        // Only the fields that change are written: most objects keep theirs.
-        if (o->island != slot)
+        if (island != slot)
             o->island = slot;
     }
-    mark_off_copper();
-    remember(next_number - 1);
+    last_.highest = next_number - 1;
+    last_.numbered = last_.highest;
 }
 
 void island_update::mark_off_copper()
@@ -658,13 +598,17 @@ bool island_update::run(island_changes* changes)
     if (!split_islands_left())
         return false;
     join_touching();
-    if (list_edited_ ? numbers_kept_over_list_edits() : islands_unchanged()) {
-        mark_off_copper();
-        remember(highest_);
-    } else {
-        if (changes != nullptr)
-            tell_changes(*changes);
-        renumber();
+    if (changes != nullptr && islands_changed())
+        tell_changes(*changes);
+    number_classes();
+    // Islands that went leave their numbers unused: once the numbers run
+    // far past the islands, they are given again from 1.
+    if (last_.highest > 2 * last_.numbered + renumber_slack) {
+        compact();
+        if (changes != nullptr) {
+            changes->changed.clear();
+            changes->whole = true;
+        }
     }
     return true;
 }
@@ -676,26 +620,19 @@ void number_whole(copper_islands& last, const QList<object_data*>& objects,
     number_copper_islands(objects);
     int highest = 0;
     int widest = 0;
-    last.first.assign(1, nullptr);
-    last.first_position.assign(1, -1);
     for (int i = 0; i < objects.size(); ++i) {
         prefetch_ahead(objects, i);
         const object_data* o = objects[i];
         if (o->island > 0) {
-            // The islands are numbered in the order of their first members.
-            if (o->island > highest) {
-                last.first.push_back(o);
-                last.first_position.push_back(i);
-            }
             highest = std::max(highest, o->island);
             widest = std::max(widest, reach_margin(o));
         }
     }
-    last.first_cursor = journal.end();
     // The numbering's own island write is not news to it.
     last.valid = true;
     last.cursor = journal.end();
     last.highest = highest;
+    last.numbered = highest;
     last.widest = widest;
 }
 

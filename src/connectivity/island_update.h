@@ -2,15 +2,19 @@
 // pads or footprints, copper added to or taken out of the list, or a size
 // or shape changed, only the copper around what changed is walked (as far
 // as it takes to see whether the islands it left still hold together), and
-// the numbers of the islands stay unless the islands themselves changed.
+// only the objects whose island number changes are written.
 //
-// The result is always the one number_copper_islands gives on the list as
-// it is.  The shortcut is taken only while the list's change journal
-// (model/change_journal.h) names every change since the last numbering
-// (its inserts and removals among them), and the islands are still those
-// the numbering left (no island write journaled since); in any other case,
-// and where the walk around the changes would look at more than the whole
-// walk, the whole walk runs.
+// The islands are always those number_copper_islands finds on the list as
+// it is: the same objects together.  Their numbers are names that stay
+// while an island lasts: an island keeps its number as copper joins or
+// leaves it; islands that meet take the lowest of their numbers; copper on
+// its own and a piece broken off take new ones.  Only the whole walk (and,
+// once the numbers run far past the islands, the update itself) numbers
+// them 1, 2, 3 ... in the order of their first members again.  The shortcut is taken only while the
+// list's change journal (model/change_journal.h) names every change since the last numbering (its
+// inserts and removals among them), and the islands are still those the numbering left (no island
+// write journaled since); in any other case, and where the walk around the changes would look at
+// more than the whole walk, the whole walk runs.
 #pragma once
 
 #include <QList>
@@ -33,32 +37,25 @@ using nearby_objects = std::function<void(const QRect& area, std::vector<int>& o
 struct copper_islands {
     bool valid = false;
     quint64 cursor = 0;  // the journal's end then
-    int highest = 0;     // the highest island
+    int highest = 0;     // the highest island number given
+    int numbered = 0;    // the islands when last numbered in order
     int widest = 0;      // the largest reach margin of the copper
-    // The first member of each island (by number; only compared, never
-    // read) and its list position as the journal stood at first_cursor:
-    // while no island gains a member before its first or loses its first,
-    // and none appears, goes or joins another, copper going in or out of
-    // the list leaves every number as it was.
-    std::vector<const object_data*> first;
-    std::vector<int> first_position;
-    quint64 first_cursor = 0;
 };
 
 // Which islands an update changed, for whoever keeps something per island
 // (the ratsnest): every island of the last numbering that may have broken
-// apart or joined another, named by its first member then (compared only:
-// it may be gone since).  The objects of an island not named stay together
-// and with no others of the last numbering (copper that went in may join
-// them), and its first member stays first; only its number may change.
-// After a whole walk nothing is named and `whole` is set.
+// apart or joined another, by its number then.  The objects of an island
+// not named stay together, with no others of the last numbering, under
+// their number (copper that went in may join them; copper named by the
+// journal may leave them).  After a whole walk, or a numbering afresh,
+// nothing is named and `whole` is set.
 struct island_changes {
     bool whole = false;
-    std::vector<const object_data*> changed;
+    std::vector<int> changed;
 };
 
-// island of every object of the list, as number_copper_islands would set
-// it, from what `last` left and what the list's journal names since.
+// island of every object of the list, the islands number_copper_islands
+// would find, from what `last` left and what the list's journal names since.
 // Without `near` the whole list is walked.  With `changes`, what changed.
 void update_copper_islands(copper_islands& last, const QList<object_data*>& objects,
                            const change_journal& journal, const nearby_objects& near,

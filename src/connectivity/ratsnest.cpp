@@ -464,12 +464,10 @@ public:
     }
 
 private:
-    const object_data* island_of(const object_data* pad) const
+    int island_of(const object_data* pad) const
     {
         const int island = pad->island;
-        return island > 0 && std::size_t(island) < islands_.first.size()
-                   ? islands_.first[std::size_t(island)]
-                   : nullptr;
+        return island > 0 && island <= islands_.highest ? island : 0;
     }
 
     const ratsnest_cache::filed_pad& file(object_data* pad)
@@ -483,7 +481,7 @@ private:
             f.net_slot = int(of_net.size());
             of_net.push_back(pad);
         }
-        if (f.island != nullptr) {
+        if (f.island > 0) {
             std::vector<object_data*>& in_island = cache_.pads_in_island[f.island];
             f.island_slot = int(in_island.size());
             in_island.push_back(pad);
@@ -520,7 +518,7 @@ private:
         }
         if (f.net > 0)
             leave(cache_.pads_of_net, f.net, f.net_slot, &ratsnest_cache::filed_pad::net_slot);
-        if (f.island != nullptr)
+        if (f.island > 0)
             leave(cache_.pads_in_island, f.island, f.island_slot,
                   &ratsnest_cache::filed_pad::island_slot);
         cache_.pads.erase(pad);
@@ -629,8 +627,8 @@ void ratsnest_after_edits(copper_islands& islands, ratsnest_cache& cache,
     ratsnest_filing filing(cache, islands, objects, near);
     if (follow && !changes.whole) {
         // The pads of the islands that broke apart or joined others.
-        for (const object_data* first : changes.changed) {
-            const auto at = cache.pads_in_island.find(first);
+        for (const int island : changes.changed) {
+            const auto at = cache.pads_in_island.find(island);
             if (at == cache.pads_in_island.end())
                 continue;
             for (object_data* pad : at->second)

@@ -46,16 +46,16 @@ struct ratsnest_cache {
     struct filed_pad {
         int net;
         const node_data* node;
-        const object_data* island;  // the island's first member
-        int net_slot;               // its place in pads_of_net, -1 none
-        int island_slot;            // its place in pads_in_island, -1 none
+        int island;       // its island's number, 0 none
+        int net_slot;     // its place in pads_of_net, -1 none
+        int island_slot;  // its place in pads_in_island, -1 none
     };
     bool valid = false;
     quint64 cursor = 0;  // the journal's end then
     std::unordered_map<const object_data*, filed_pad> pads;
     std::unordered_map<const node_data*, std::vector<object_data*>> pads_at_node;
-    std::unordered_map<const object_data*, std::vector<object_data*>> pads_in_island;
-    std::unordered_map<int, std::vector<object_data*>> pads_of_net;  // nets above 0
+    std::unordered_map<int, std::vector<object_data*>> pads_in_island;  // islands above 0
+    std::unordered_map<int, std::vector<object_data*>> pads_of_net;     // nets above 0
     std::map<int, QVector<ratsnest_line>> lines_of_net;
     // Those lines one after the other, handed out (shared) while no net's
     // lines change.

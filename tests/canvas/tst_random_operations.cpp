@@ -17,6 +17,7 @@
 // set, every operation is printed before it runs (for a crash).
 #include "test_registry.h"
 
+#include "board_builder.h"
 #include "canvas_fixture.h"
 
 #include "../model/command_snapshot.h"
@@ -553,9 +554,15 @@ public:
             perform(op);
             for (node_data* n : view->nodes)
                 n->copy = nullptr;
-            states << op.text() + "\n" + snap.take().join("\n");
-            if (!view->is_schematic)
-                states.last() += "\n" + islands_and_ratsnest(snap, plain);
+            QString state = snap.take().join("\n");
+            if (!view->is_schematic) {
+                // The update's island numbers are its own: the islands are
+                // compared below, numbered in the whole walk's order.
+                static const QRegularExpression island(" island=-?\\d+");
+                state.replace(island, QString());
+                state += "\n" + islands_and_ratsnest(snap, plain);
+            }
+            states << op.text() + "\n" + state;
         }
         escape();
         view->doc_scene->full_scan = false;
@@ -582,9 +589,10 @@ public:
             connectivity::ratsnest_after_edits(scene->islands, scene->ratsnest, scene->journal,
                                                scene->objects, near, lines);
         }
+        // The update keeps numbers of its own: compared in the whole walk's order.
         QStringList islands;
-        for (const object_data* o : scene->objects)
-            islands << QString::number(o->island);
+        for (const int island : test_board::islands_in_order(scene->objects))
+            islands << QString::number(island);
         QStringList joins;
         for (const ratsnest_line& l : lines)
             joins << snap.name(l.node_to_join) + "-" + snap.name(l.node_connected);

@@ -24,6 +24,7 @@
 #include "model/records.h"
 #include "model/tables.h"
 
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -220,6 +221,24 @@ inline QList<int> islands_of(const QList<object_data*>& objects)
     QList<int> r;
     for (const object_data* o : objects)
         r.append(o->island);
+    return r;
+}
+
+// The same islands numbered 1, 2, 3 ... in the order of their first members,
+// as the whole walk numbers them (an update keeps numbers of its own); what
+// is not above 0 stays.
+inline QList<int> islands_in_order(const QList<object_data*>& objects)
+{
+    QList<int> r = islands_of(objects);
+    QHash<int, int> number;
+    for (int& island : r) {
+        if (island <= 0)
+            continue;
+        auto at = number.find(island);
+        if (at == number.end())
+            at = number.insert(island, int(number.size()) + 1);
+        island = *at;
+    }
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "record_dump.h"
 
+#include "board_builder.h"
 #include "model/records.h"
 
 namespace test_records {
@@ -28,7 +29,11 @@ record_dump::record_dump(const QList<object_data*>& objects, const QList<node_da
     const auto component_at = [&](const component_data* c) {
         return c ? component_index.value(c, -2) : -1;
     };
-    for (const object_data* o : objects) {
+    // An update of the islands keeps numbers of its own: they are written in
+    // the whole walk's order.
+    const QList<int> islands = test_board::islands_in_order(objects);
+    for (int i = 0; i < objects.size(); ++i) {
+        const object_data* o = objects.at(i);
         QStringList points;
         for (const QPoint& p : o->points)
             points << point_text(p);
@@ -40,7 +45,7 @@ record_dump::record_dump(const QList<object_data*>& objects, const QList<node_da
                          .arg(o->layerto)
                          .arg(o->number)
                          .arg(o->net)
-                         .arg(o->island)
+                         .arg(islands.at(i))
                          .arg(node_at(o->node1))
                      + QStringLiteral(" n%1 %2 %3 [%4] box %5 h%6 b%7 i%8 pen %9")
                            .arg(node_at(o->node2))

@@ -62,6 +62,7 @@ QList<int> fresh_islands(const QList<object_data*>& objects)
     return island;
 }
 
+using test_board::islands_in_order;
 using test_board::islands_of;
 
 QList<QPair<node_data*, node_data*>> pairs_of(const QVector<ratsnest_line>& lines)
@@ -363,7 +364,7 @@ private slots:
             kept +=
                 b.scene.journal.end() == journaled && islands_of(list) == islands_before ? 1 : 0;
             const QList<int> expected = fresh_islands(list);
-            QVERIFY2(islands_of(list) == expected,
+            QVERIFY2(islands_in_order(list) == expected,
                      qPrintable(QString("edit %1 (kind %2)").arg(edit).arg(kind)));
             // The ratsnest after the edit (only the nets of the pads and
             // islands the edit changed get lines anew) is the whole one over
@@ -379,7 +380,7 @@ private slots:
         stack.undo();
         ratsnest_after_edits(b.scene.islands, b.scene.ratsnest, b.scene.journal, list, nearby,
                              after_edits);
-        QCOMPARE(islands_of(list), fresh_islands(list));
+        QCOMPARE(islands_in_order(list), fresh_islands(list));
         ratsnest_all(list, whole);
         QCOMPARE(pairs_of(after_edits), pairs_of(whole));
         stack.clear();
@@ -409,11 +410,11 @@ private slots:
         const QList<object_data*>& list = b.objects();
         const nearby_objects grid = grid_of(b);
         update_islands(b, grid);
-        QCOMPARE(islands_of(list), fresh_islands(list));
+        QCOMPARE(islands_in_order(list), fresh_islands(list));
         changed->penwidth = after;
         update_object_geometry(changed);
         update_islands(b, grid);
-        QCOMPARE(islands_of(list), fresh_islands(list));
+        QCOMPARE(islands_in_order(list), fresh_islands(list));
     }
 
     // Copper added to one board, then the islands of another: the other
@@ -430,7 +431,7 @@ private slots:
         update_islands(first, grid_of(first));
         first.track(40000, 0, 45000, 0);
         update_islands(second, grid_of(second));
-        QCOMPARE(islands_of(second.objects()), fresh_islands(second.objects()));
+        QCOMPARE(islands_in_order(second.objects()), fresh_islands(second.objects()));
     }
 
     // Two boards open side by side, edited in turn through the undo
@@ -491,7 +492,7 @@ private slots:
             for (test_board::board* b : boards) {
                 update_islands(*b, grid_of(*b));
                 QVERIFY2(
-                    islands_of(b->objects()) == fresh_islands(b->objects()),
+                    islands_in_order(b->objects()) == fresh_islands(b->objects()),
                     qPrintable(QString("edit %1, board %2").arg(edit).arg(b == &first ? 1 : 2)));
             }
         }
@@ -500,10 +501,10 @@ private slots:
     }
 
     // Island A (its first member listed first, its second after island E)
-    // and island E: after copper goes in or out, its undo and its redo,
-    // the numbers are a fresh walk's, whether they stay (the new copper
-    // joins an island after its first member) or change order (an island
-    // gains a member before its first, or loses its first).
+    // and island E: after copper goes in or out, its undo and its redo, the
+    // islands are a fresh walk's, and the update keeps each island's number
+    // whatever its place in the list (the whole walk would number them in
+    // the order of their first members); a new island takes a new number.
     void numbers_after_copper_goes_in_or_out_data()
     {
         QTest::addColumn<list_edit>("edit");
@@ -511,10 +512,10 @@ private slots:
         QTest::newRow("track after the first member")
             << list_edit::track_after_first << QList<int>{1, 2, 1, 1};
         QTest::newRow("via listed first joins the later island")
-            << list_edit::via_before_first << QList<int>{1, 2, 1, 2};  // via, A, E, A
+            << list_edit::via_before_first << QList<int>{2, 1, 2, 1};  // via, A, E, A
         QTest::newRow("via listed last joins the later island")
             << list_edit::via_after_first << QList<int>{1, 2, 1, 2};  // A, E, A, via
-        QTest::newRow("first member deleted") << list_edit::first_deleted << QList<int>{1, 2};
+        QTest::newRow("first member deleted") << list_edit::first_deleted << QList<int>{2, 1};
         QTest::newRow("later member deleted") << list_edit::later_one_deleted << QList<int>{1, 2};
         QTest::newRow("island deleted") << list_edit::island_deleted << QList<int>{1, 1};
         QTest::newRow("new island") << list_edit::new_island << QList<int>{1, 2, 1, 3};
@@ -556,15 +557,15 @@ private slots:
             break;
         }
         update_islands(b, grid);
-        QCOMPARE(islands_of(list), fresh_islands(list));
+        QCOMPARE(islands_in_order(list), fresh_islands(list));
         // In list order (the via listed first goes before the tracks).
         QCOMPARE(islands_of(list), after);
         stack.undo();
         update_islands(b, grid);
-        QCOMPARE(islands_of(list), fresh_islands(list));
+        QCOMPARE(islands_in_order(list), fresh_islands(list));
         stack.redo();
         update_islands(b, grid);
-        QCOMPARE(islands_of(list), fresh_islands(list));
+        QCOMPARE(islands_in_order(list), fresh_islands(list));
         stack.clear();
     }
 
@@ -589,11 +590,62 @@ private slots:
                 default: stack.redo(); break;
                 }
                 update_islands(b, grid);
-                QVERIFY2(islands_of(b.objects()) == fresh_islands(b.objects()),
+                QVERIFY2(islands_in_order(b.objects()) == fresh_islands(b.objects()),
                          qPrintable(QString("round %1, edit %2").arg(round).arg(edit)));
             }
             b.view->undo_stack.clear();
         }
+    }
+
+    // A track on its own added and taken out again, thousands of times:
+    // each time it takes a new number, until the numbers run far past the
+    // islands and are given again from 1 in the order of the first members.
+    // The islands, and the ratsnest kept from edit to edit, stay right
+    // throughout.
+    void numbers_given_again_when_they_run_far()
+    {
+        test_board::board b;
+        b.make_current();
+        component_data* footprint = b.footprint();
+        for (int k = 0; k < 3; ++k)
+            b.pad(footprint, 30000 * k, 0, k + 1)->node1->net = 3;
+        b.track(0, 0, 10000, 0);
+        node_data* from = b.node(0, 90000);
+        node_data* to = b.node(9000, 90000);
+        const QList<object_data*>& list = b.objects();
+        const nearby_objects grid = grid_of(b);
+        QVector<ratsnest_line> lines;
+        ratsnest_after_edits(b.scene.islands, b.scene.ratsnest, b.scene.journal, list, grid, lines);
+        QCOMPARE(islands_of(list), fresh_islands(list));
+        const auto whole_pairs = [&list] {
+            QVector<ratsnest_line> whole;
+            ratsnest_all(list, whole);
+            return pairs_of(whole);
+        };
+        QUndoStack& stack = b.view->undo_stack;
+        int highest = 0;
+        bool given_again = false;
+        for (int round = 0; round < 5000 && !given_again; ++round) {
+            stack.push(
+                new add_object(test_board::new_wire(from, to, layer_rows::copper_top, 1000)));
+            ratsnest_after_edits(b.scene.islands, b.scene.ratsnest, b.scene.journal, list, grid,
+                                 lines);
+            const int now = b.scene.islands.highest;
+            given_again = now < highest;
+            highest = now;
+            if (round % 500 == 0 || given_again) {
+                QCOMPARE(islands_in_order(list), fresh_islands(list));
+                QCOMPARE(pairs_of(lines), whole_pairs());
+            }
+            stack.undo();
+            ratsnest_after_edits(b.scene.islands, b.scene.ratsnest, b.scene.journal, list, grid,
+                                 lines);
+        }
+        QVERIFY(given_again);
+        QCOMPARE(islands_of(list), fresh_islands(list));
+        QCOMPARE(pairs_of(lines), whole_pairs());
+        QCOMPARE(lines.size(), 2);
+        stack.clear();
     }
 
     // A bridge between two tracks listed a second time and then moved away:
@@ -607,13 +659,13 @@ private slots:
         const QList<object_data*>& list = b.objects();
         const nearby_objects grid = grid_of(b);
         update_islands(b, grid);
-        QCOMPARE(islands_of(list), fresh_islands(list));
+        QCOMPARE(islands_in_order(list), fresh_islands(list));
         QCOMPARE(list.size(), 3);
         QCOMPARE(list.front()->island, list.back()->island);
         b.scene.insert_object_by_layer(bridge);
         b.view->undo_stack.push(new move_obj(0, 50000, bridge));
         update_islands(b, grid);
-        const QList<int> kept = islands_of(list);
+        const QList<int> kept = islands_in_order(list);
         const QList<int> expected = fresh_islands(list);
         // The second listing goes before the board frees its records.
         b.scene.objects.removeAt(list.indexOf(bridge));
