@@ -4,10 +4,6 @@
 
 namespace {
 
-// More entries than this since a reader's cursor and the reader builds
-// afresh: following them would cost more than that.
-constexpr std::size_t journal_capacity = 4096;
-
 // The journals by number.  0 is no journal; the last number is shared by
 // every journal made while all the others are taken, and an entry for it
 // goes to each of them.
@@ -96,12 +92,15 @@ void change_journal::adopt(node_data* node) const { node->journal = number_; }
 
 void change_journal::add(const entry& e)
 {
-    if (entries_.size() == journal_capacity) {
-        entries_.clear();
-        floor_ = seq_;
+    if (entries_.size() == capacity) {
+        // The older half goes: a reader that kept up to within the newer
+        // half (each paint reads up to the end) still finds all it needs.
+        const std::size_t dropped = capacity / 2;
+        entries_.erase(entries_.begin(), entries_.begin() + std::ptrdiff_t(dropped));
+        floor_ += dropped;
     }
-    if (entries_.capacity() < journal_capacity)
-        entries_.reserve(journal_capacity);
+    if (entries_.capacity() < capacity)
+        entries_.reserve(capacity);
     entries_.push_back(e);
     ++seq_;
 }

@@ -18,6 +18,7 @@
 #include <QRect>
 #include <QtGlobal>
 
+#include <cstddef>
 #include <vector>
 
 class change_journal {
@@ -60,6 +61,11 @@ public:
     private:
         explicit entry(kind_code k) : kind(k) {}
     };
+
+    // The entries held.  When full the older half goes: a reader at most
+    // half of it behind never loses track; one farther behind (following
+    // that many would cost more than building afresh) may.
+    static constexpr std::size_t capacity = 4096;
 
     change_journal();
     ~change_journal();

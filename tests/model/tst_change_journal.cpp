@@ -1,0 +1,80 @@
+// The change journal's promise to its readers: a reader that keeps up
+// finds every entry after its cursor, in order, however many entries the
+// journal has held before; one left too far behind is told it lost track.
+#include "test_registry.h"
+
+#include "model/change_journal.h"
+
+#include <QTest>
+
+namespace {
+
+class tst_change_journal : public QObject {
+    Q_OBJECT
+private slots:
+    // A reader reads up to the end after `read` entries; `added` more
+    // follow.  Whether the journal still names them all, and if so that it
+    // hands exactly those, in order.
+    void reader_behind_by_data()
+    {
+        constexpr int full = int(change_journal::capacity);
+        QTest::addColumn<int>("read");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("a few after") << 0 << 10 << true;
+        QTest::newRow("filled exactly") << 0 << full << true;
+        QTest::newRow("one past full, reader at the start") << 0 << full + 1 << false;
+        QTest::newRow("full passed, reader kept up") << full - 100 << 200 << true;
+        QTest::newRow("half behind after many") << 3 * full + 7 << full / 2 << true;
+        QTest::newRow("far behind after many") << 3 * full + 7 << 2 * full << false;
+    }
+    void reader_behind_by()
+    {
+        QFETCH(int, read);
+        QFETCH(int, added);
+        QFETCH(bool, named);
+        change_journal journal;
+        object_data record(object_type::wire);
+        int position = 0;
+        for (; position < read; ++position)
+            journal.add(change_journal::entry::object_list_edit(&record, position, true));
+        const quint64 cursor = journal.end();
+        for (; position < read + added; ++position)
+            journal.add(change_journal::entry::object_list_edit(&record, position, true));
+        QCOMPARE(journal.end(), cursor + quint64(added));
+        QCOMPARE(journal.names_all_since(cursor), named);
+        QList<int> handed;
+        const bool told = journal.each_since(
+            cursor, [&handed](const change_journal::entry& e) { handed.append(e.position); });
+        QCOMPARE(told, named);
+        if (!named) {
+            QVERIFY(handed.isEmpty());
+            return;
+        }
+        QCOMPARE(handed.size(), added);
+        for (int k = 0; k < added; ++k)
+            QCOMPARE(handed[k], read + k);
+    }
+
+    // A change the entries cannot name loses every reader, but not one that
+    // reads from the end after it.
+    void lost_track()
+    {
+        change_journal journal;
+        object_data record(object_type::wire);
+        journal.add(change_journal::entry::object_list_edit(&record, 0, true));
+        const quint64 cursor = journal.end();
+        journal.lose_track();
+        QVERIFY(!journal.names_all_since(cursor));
+        const quint64 after = journal.end();
+        journal.add(change_journal::entry::object_list_edit(&record, 1, true));
+        int handed = 0;
+        QVERIFY(journal.each_since(after, [&handed](const change_journal::entry&) { ++handed; }));
+        QCOMPARE(handed, 1);
+    }
+};
+
+}  // namespace
+
+TARNIX_TEST(tst_change_journal)
+#include "tst_change_journal.moc"
