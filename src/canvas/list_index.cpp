@@ -226,10 +226,46 @@ void list_index::change_box(int e, const QRect& box)
     build_when_crowded();
 }
 
+bool list_edit_map::moved_alike(int first, int last, int& shift) const
+{
+    const int unmoved = unmoved_below();
+    shift = 0;
+    if (last < unmoved)
+        return true;
+    // The run from the start ends at unmoved: what comes after is in others.
+    if (first < unmoved || now(first) < 0)
+        return false;
+    // now() leaves the hint on the run that holds `first`.
+    const placed& r = placed_[hint_];
+    if (qint64(last) >= qint64(r.from) + r.count)
+        return false;
+    shift = r.at - r.from;
+    return true;
+}
+
 void list_index::follow(const list_edit_map& edits)
 {
     if (edits.empty())
         return;
+    // The entries of one layer mostly lie in one stretch of the list that
+    // an edit elsewhere moves as a whole.
+    int first = std::numeric_limits<int>::max();
+    int last = -1;
+    for (const int p : positions_) {
+        if (p >= 0) {
+            first = std::min(first, p);
+            last = std::max(last, p);
+        }
+    }
+    int shift = 0;
+    if (last < 0 || edits.moved_alike(first, last, shift)) {
+        if (shift != 0) {
+            for (int& p : positions_)
+                p = p >= 0 ? p + shift : p;
+        }
+        highest_ = last < 0 ? -1 : last + shift;
+        return;
+    }
     // An entry gone is answered by no look-up; its box no longer matters,
     // and entry_of passes over it.
     const int unmoved = edits.unmoved_below();

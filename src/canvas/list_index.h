@@ -34,6 +34,9 @@ public:
     // The position now of the entry that stood at `before` ahead of the
     // edits; -1 when it went out.  Quickest asked in ascending order.
     int now(int before) const;
+    // Whether every entry that stood from `first` to `last` ahead of the
+    // edits is still there, each moved by the same `shift`.
+    bool moved_alike(int first, int last, int& shift) const;
     // Calls f(edit, position) for every entry that went in and is still
     // there, in ascending position: the number of its insert among the
     // edits (from 0) and its position now.

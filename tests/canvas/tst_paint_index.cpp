@@ -701,19 +701,29 @@ private slots:
     {
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<int>("listed");
-        QTest::addColumn<int>("edits");    // per run
-        QTest::addColumn<int>("inserts");  // in 100 edits
-        QTest::newRow("one edit a run") << 1u << 300 << 1 << 50;
-        QTest::newRow("a few edits, mostly inserts") << 2u << 300 << 12 << 80;
-        QTest::newRow("a paste and its undo") << 3u << 2000 << 100 << 50;
-        QTest::newRow("removals only") << 4u << 3000 << 150 << 0;
-        QTest::newRow("more than answered beside the grid") << 5u << 2000 << 700 << 60;
-        QTest::newRow("an empty list filled") << 6u << 0 << 90 << 100;
+        QTest::addColumn<int>("others");    // listed before and after the indexed ones, each
+        QTest::addColumn<bool>("outside");  // every edit before or after the indexed ones
+        QTest::addColumn<int>("edits");     // per run
+        QTest::addColumn<int>("inserts");   // in 100 edits
+        QTest::newRow("one edit a run") << 1u << 300 << 0 << false << 1 << 50;
+        QTest::newRow("a few edits, mostly inserts") << 2u << 300 << 0 << false << 12 << 80;
+        QTest::newRow("a paste and its undo") << 3u << 2000 << 0 << false << 100 << 50;
+        QTest::newRow("removals only") << 4u << 3000 << 0 << false << 150 << 0;
+        QTest::newRow("more than answered beside the grid")
+            << 5u << 2000 << 0 << false << 700 << 60;
+        QTest::newRow("an empty list filled") << 6u << 0 << 0 << false << 90 << 100;
+        // The index of one layer, the others listed around it.
+        QTest::newRow("a layer, edits anywhere") << 7u << 500 << 500 << false << 3 << 50;
+        QTest::newRow("a layer, edits around it") << 8u << 500 << 500 << true << 100 << 50;
+        QTest::newRow("a layer, removals around it") << 9u << 500 << 700 << true << 60 << 0;
+        QTest::newRow("a layer, inserts around it") << 10u << 500 << 300 << true << 40 << 100;
     }
     void index_follows_runs_of_list_edits()
     {
         QFETCH(quint32, seed);
         QFETCH(int, listed);
+        QFETCH(int, others);
+        QFETCH(bool, outside);
         QFETCH(int, edits);
         QFETCH(int, inserts);
         std::mt19937 random(seed);
@@ -727,31 +737,72 @@ private slots:
                             uniform(1, 4000));
             return box;
         };
-        std::vector<QRect> list;
+        struct entry {
+            QRect box;
+            bool indexed;
+        };
+        std::vector<entry> list;
         list_index index;
-        for (int i = 0; i < listed; ++i) {
-            list.push_back(random_box());
-            index.add(i, list.back());
+        for (int i = 0; i < listed + 2 * others; ++i) {
+            const bool indexed = i >= others && i < others + listed;
+            list.push_back({random_box(), indexed});
+            if (indexed)
+                index.add(i, list.back().box);
         }
         index.build();
+        // Where the indexed entries lie: [first, last], or nowhere.
+        const auto stretch = [&list](int& first, int& last) {
+            first = -1;
+            last = -2;
+            for (int p = 0; p < int(list.size()); ++p) {
+                if (list[std::size_t(p)].indexed) {
+                    first = first < 0 ? p : first;
+                    last = p;
+                }
+            }
+        };
+        // A position from lo to hi, or (outside) one before first or after
+        // last; -1 when there is none.
+        const auto position = [&](int lo, int hi, int first, int last) {
+            if (!outside || first < 0)
+                return hi < lo ? -1 : uniform(lo, hi);
+            const int before = first - lo;  // lo .. first - 1
+            const int after = hi - last;    // last + 1 .. hi
+            if (before + after <= 0)
+                return -1;
+            const int k = uniform(0, before + after - 1);
+            return k < before ? lo + k : last + 1 + (k - before);
+        };
         list_edit_map map;
         std::vector<int> found;
         for (int round = 0; round < 8; ++round) {
             map.clear();
             for (int k = 0; k < edits; ++k) {
+                int first = 0;
+                int last = 0;
+                stretch(first, last);
                 if (list.empty() || uniform(0, 99) < inserts) {
-                    const int p = uniform(0, int(list.size()));
-                    list.insert(list.begin() + p, random_box());
+                    // Inserted between indexed entries (or at the end of
+                    // their stretch), an entry is of their layer.
+                    const int p = position(0, int(list.size()), first, last);
+                    if (p < 0)
+                        continue;
+                    const bool indexed = (first < 0 && others == 0) || (p > first && p <= last + 1);
+                    list.insert(list.begin() + p, {random_box(), indexed});
                     map.insert(p);
                 } else {
-                    const int p = uniform(0, int(list.size()) - 1);
+                    const int p = position(0, int(list.size()) - 1, first, last);
+                    if (p < 0)
+                        continue;
                     list.erase(list.begin() + p);
                     map.remove(p);
                 }
             }
             index.follow(map);
-            map.each_inserted(
-                [&](int, int position) { index.add_entry(position, list[std::size_t(position)]); });
+            map.each_inserted([&](int, int at) {
+                if (list[std::size_t(at)].indexed)
+                    index.add_entry(at, list[std::size_t(at)].box);
+            });
             for (int q = 0; q < 40; ++q) {
                 const QRect area(uniform(-60000, 50000), uniform(-60000, 50000),
                                  uniform(1, q % 10 == 0 ? 120000 : 15000), uniform(1, 15000));
@@ -761,18 +812,19 @@ private slots:
                 QList<int> indexed, plain;
                 for (const int p : found) {
                     QVERIFY(p >= 0 && p < int(list.size()));
-                    if (list[std::size_t(p)].intersects(area))
+                    QVERIFY2(list[std::size_t(p)].indexed, "only the indexed entries");
+                    if (list[std::size_t(p)].box.intersects(area))
                         indexed.append(p);
                 }
                 for (int p = 0; p < int(list.size()); ++p) {
-                    if (list[std::size_t(p)].intersects(area))
+                    if (list[std::size_t(p)].indexed && list[std::size_t(p)].box.intersects(area))
                         plain.append(p);
                 }
                 QVERIFY2(indexed == plain,
                          qPrintable(QString("round %1, area %2").arg(round).arg(q)));
                 // The boxless entries are always answered.
                 for (int p = 0; p < int(list.size()); ++p) {
-                    if (list[std::size_t(p)].isNull())
+                    if (list[std::size_t(p)].indexed && list[std::size_t(p)].box.isNull())
                         QVERIFY(std::binary_search(found.begin(), found.end(), p));
                 }
             }
