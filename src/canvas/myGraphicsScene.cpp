@@ -232,36 +232,38 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
     QList<object_data*> incoming(added.size());
     for (object_data* object : added)
         incoming[next[object->layerfrom]++] = object;
-    // The stable merge, the listed objects first where layers are equal:
-    // the end of each layer's run found by bisection, the runs copied whole.
-    // Where the new ones land is noted for the journal.
+    // The stable merge, the listed objects first where layers are equal, in
+    // place from the back: the end of each layer's run found by bisection,
+    // only what lies after the first new object moved.  Where the new ones
+    // land is noted for the journal.
     const bool named = std::size_t(added.size()) <= most_named_edits;
     std::vector<int> landed;
-    QList<object_data*> merged(objects.size() + incoming.size());
-    object_data* const* listed = objects.constData();
-    object_data** into = merged.data();
     const qsizetype listed_count = objects.size();
-    qsizetype from = 0;
-    for (object_data* object : std::as_const(incoming)) {
+    objects.resize(listed_count + incoming.size());
+    object_data** list = objects.data();
+    qsizetype listed_end = listed_count;  // the listed objects not moved yet
+    qsizetype into = objects.size();      // where the moved ones begin
+    for (qsizetype k = incoming.size() - 1; k >= 0; --k) {
+        object_data* object = incoming[k];
         const quint8 layer = object->layerfrom;
         const qsizetype end =
-            std::partition_point(listed + from, listed + listed_count,
+            std::partition_point(list, list + listed_end,
                                  [layer](const object_data* o) { return o->layerfrom >= layer; })
-            - listed;
-        into = std::copy(listed + from, listed + end, into);
-        from = end;
+            - list;
+        std::move_backward(list + end, list + listed_end, list + into);
+        into -= listed_end - end;
+        listed_end = end;
+        list[--into] = object;
         if (named)
-            landed.push_back(int(into - merged.data()));
-        *into++ = object;
+            landed.push_back(int(into));
     }
-    std::copy(listed + from, listed + listed_count, into);
-    objects.swap(merged);
     if (!named) {
         journal.lose_track();
         return;
     }
     // In ascending order each insert lands where the list ends up holding
     // it: whatever comes before it is in by then.
+    std::reverse(landed.begin(), landed.end());
     for (const int p : landed)
         journal.add(change_journal::entry::object_list_edit(objects.at(p), p, true));
 }
