@@ -1,8 +1,10 @@
 #include "canvas/myGraphicsScene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <numeric>
 #include <type_traits>
 #include <utility>
@@ -49,6 +51,13 @@ public:
     template <typename Iterator>
     gone_test(Iterator first, Iterator last)
     {
+        // Records made together lie together in memory: most of a long list
+        // falls outside the addresses of those given.
+        for (Iterator it = first; it != last; ++it) {
+            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(*it);
+            lowest_ = std::min(lowest_, at);
+            highest_ = std::max(highest_, at);
+        }
         const std::size_t count = std::size_t(std::distance(first, last));
         if (count <= 16) {
             few_ = record_set<record>(std::vector<const record*>(first, last));
@@ -73,6 +82,9 @@ public:
     }
     bool operator()(Pointer p) const
     {
+        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(p);
+        if (address < lowest_ || address > highest_)
+            return false;
         if (slots_.empty())
             return few_.contains(p);
         if (p == nullptr)
@@ -96,6 +108,8 @@ private:
     std::vector<const record*> slots_;
     int shift_ = 64;
     bool null_gone_ = false;
+    std::uintptr_t lowest_ = std::numeric_limits<std::uintptr_t>::max();
+    std::uintptr_t highest_ = 0;
 };
 
 }  // namespace
