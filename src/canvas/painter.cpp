@@ -964,6 +964,8 @@ quint64 stroke_mask_generation = 1;
 // Strokes reaching further than this many pixels from their first point are
 // drawn through the painter each time, not kept.
 constexpr int stroke_mask_reach = 1 << 12;
+// The side of the image that small masks are drawn in.
+constexpr int small_mask_side = 256;
 
 // The strokes relative to their first point, and their hash with the pen's.
 quint64 relative_strokes(int width, const QPen& pen, const QPoint* dots, std::size_t dot_count,
@@ -1027,11 +1029,25 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
         || bottom > stroke_mask_reach || width > stroke_mask_reach)
         return nullptr;
     const QPoint corner(left - margin, top - margin);
-    QImage image(right - left + 2 * margin + 1, bottom - top + 2 * margin + 1,
-                 QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return nullptr;
-    image.fill(0);
+    const int columns = right - left + 2 * margin + 1;
+    const int image_rows = bottom - top + 2 * margin + 1;
+    // Small masks (a text's strokes at most zooms) are drawn into the top
+    // left corner of one kept image, which keeps its paint engine: a new
+    // image and engine for each would cost more than drawing the strokes.
+    // The strokes lie inside the corner, so its pixels are those of an
+    // image of its size.
+    static QImage kept_image(small_mask_side, small_mask_side, QImage::Format_ARGB32_Premultiplied);
+    QImage own_image;
+    const bool small =
+        columns <= small_mask_side && image_rows <= small_mask_side && !kept_image.isNull();
+    if (!small) {
+        own_image = QImage(columns, image_rows, QImage::Format_ARGB32_Premultiplied);
+        if (own_image.isNull())
+            return nullptr;
+    }
+    QImage& image = small ? kept_image : own_image;
+    for (int y = 0; y < image_rows; ++y)
+        std::memset(image.scanLine(y), 0, std::size_t(columns) * sizeof(quint32));
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -1051,8 +1067,6 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
     mask.join = pen.joinStyle();
     mask.dot_count = dot_count;
     mask.points = points;
-    const int columns = image.width();
-    const int image_rows = image.height();
     for (int y = 0; y < image_rows; ++y) {
         const quint32* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
         int x = 0;
