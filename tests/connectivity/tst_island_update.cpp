@@ -1,8 +1,9 @@
 // Islands brought up to date after edits against islands found afresh: on
 // random boards, after every random move of nodes, footprints and free
 // copper through the undo commands (and their undo), the islands are those
-// of a walk over the whole board's touching pairs, numbered by first
-// member; and the ratsnest after the edits is the whole one.  Some edits are
+// of a walk over the whole board's touching pairs (the update's numbers
+// compared in the order of the first members); and the ratsnest after the
+// edits is the whole one.  Some edits are
 // of other kinds: a pen width, tracks added and, by undo, taken out again,
 // copper taken out of the list and put back, islands written by a fill
 // (after which the shortcut must not be trusted), random selections deleted
