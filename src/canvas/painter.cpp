@@ -394,6 +394,13 @@ quint32 stored_value(const QPen& pen, QImage::Format format)
 // runs, which a plain loop here is not made into), else pixel by pixel.
 void fill_pixels(quint32* start, std::size_t count, quint32 value)
 {
+    // Most runs of a text or a thin line are a few pixels long: a loop sets
+    // them faster than a call of the library's fill.
+    if (count <= 8) {
+        for (std::size_t i = 0; i < count; ++i)
+            start[i] = value;
+        return;
+    }
     if constexpr (sizeof(wchar_t) == sizeof(quint32)) {
         wchar_t wide;
         std::memcpy(&wide, &value, sizeof(wide));
@@ -601,6 +608,8 @@ bool maps_near(const QTransform& matrix, const QRect& box)
     return true;
 }
 
+struct stroke_mask;
+
 // A text's dots and strokes laid out at (0, 0) (the dots first, then two
 // points per stroke) with their box, and what they were laid out from.
 struct text_layout {
@@ -625,6 +634,9 @@ struct text_layout {
     QPoint device_first;
     QRect device_box;
     quint64 mask_hash = 0;
+    // The kept mask under mask_hash: kept masks stay where they are until
+    // one is dropped, and every drop moves stroke_mask_generation on.
+    const stroke_mask* mask = nullptr;
     quint64 mask_generation = 0;
 
     bool laid_out_from(const object_data* object, const QString& from, bool on_sheet) const
@@ -1215,12 +1227,7 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
                             && layout.pixel_origin == origin && layout.pixel_width == width
                             && layout.pixel_cap == paint_pen.capStyle();
     paint_pen.setWidth(width);
-    const stroke_mask* mask = nullptr;
-    if (same_place) {
-        const auto found = stroke_masks.find(layout.mask_hash);
-        if (found != stroke_masks.end())
-            mask = &found->second;
-    }
+    const stroke_mask* mask = same_place ? layout.mask : nullptr;
     if (!mask) {
         static text_batch strokes;
         strokes.clear();
@@ -1256,18 +1263,28 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
         layout.device_first = first;
         layout.device_box = box;
         layout.mask_hash = hash;
+        layout.mask = kept ? mask : nullptr;
     }
     // Hairlines are clipped as lines where they cross the painter's reach:
     // only those wholly inside it come from the mask.
     const QPoint at = layout.device_first + target->offset;
+    const quint32 value = stored_value(paint_pen, target->image->format());
     if (width == 0) {
         const QRect box = layout.device_box.translated(target->offset).adjusted(-2, -2, 2, 2);
         const bool inside = std::any_of(target->reach.cbegin(), target->reach.cend(),
                                         [&](const QRect& rect) { return rect.contains(box); });
         if (!inside)
             return false;
+        // Every pixel of a hairline lies within a pixel of its strokes, so
+        // inside one rectangle of the reach the runs need no clipping.
+        uchar* const bits = target->image->bits();
+        const qsizetype stride = target->image->bytesPerLine();
+        for (const stroke_run& run : mask->runs) {
+            quint32* pixels = reinterpret_cast<quint32*>(bits + qsizetype(at.y() + run.y) * stride);
+            fill_pixels(pixels + at.x() + run.left, std::size_t(run.right - run.left + 1), value);
+        }
+        return true;
     }
-    const quint32 value = stored_value(paint_pen, target->image->format());
     if (width > 0 && !mask->bits.empty()) {
         if (!wide_text_coverage.empty() && wide_text_coverage.value != value)
             flush();
