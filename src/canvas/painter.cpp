@@ -26,6 +26,7 @@
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 QImage hit_image;
@@ -534,13 +535,19 @@ bool plain_painting(const QPainter* painter)
 // caps but flat) and lines two pixels wide with square caps are set so;
 // returns false, drawing nothing, for other pens or painters (then the
 // caller draws them all).
+//
+// thin_pen tells the pens whose lines put_line sets.
+bool thin_pen(const QPen& pen, int width)
+{
+    const bool hairline = width <= 1 && pen.capStyle() != Qt::FlatCap;
+    const bool square_two = width == 2 && pen.capStyle() == Qt::SquareCap;
+    return (hairline || square_two) && solid_opaque(pen) && pen.widthF() == qMax(width, 0);
+}
+
 bool put_thin_lines(QPainter* painter, const QLine* lines, qsizetype count, int width)
 {
     const QPen pen = painter->pen();
-    const bool hairline = width <= 1 && pen.capStyle() != Qt::FlatCap;
-    const bool square_two = width == 2 && pen.capStyle() == Qt::SquareCap;
-    if ((!hairline && !square_two) || !solid_opaque(pen) || pen.widthF() != qMax(width, 0)
-        || !plain_painting(painter))
+    if (!thin_pen(pen, width) || !plain_painting(painter))
         return false;
     pixel_target target;
     if (!find_pixel_target(painter, target))
@@ -1061,16 +1068,32 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
     for (int y = 0; y < image_rows; ++y)
         std::memset(image.scanLine(y), 0, std::size_t(columns) * sizeof(quint32));
     {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
+        // Thin strokes across, down or at 45 degrees are set as the engine
+        // would stroke them; the painter (begun only when needed) draws the
+        // rest.
         QPen white(pen);
         white.setColor(QColor(255, 255, 255));
-        painter.setPen(white);
+        static QVector<QRect> whole(1);
+        whole[0] = QRect(0, 0, columns, image_rows);
+        const pixel_writer writer{image.bits(), image.bytesPerLine(), whole,
+                                  stored_value(white, image.format())};
+        const bool thin = thin_pen(white, width);
+        std::optional<QPainter> painter;
+        const auto painter_on = [&]() -> QPainter& {
+            if (!painter) {
+                painter.emplace(&image);
+                painter->setRenderHint(QPainter::Antialiasing, false);
+                painter->setPen(white);
+            }
+            return *painter;
+        };
         const QPoint* p = points.data();
         for (std::size_t i = 0; i < dot_count; ++i, ++p)
-            painter.drawPoint(*p - corner);
-        for (std::size_t i = 0; i < line_count; ++i, p += 2)
-            painter.drawLine(p[0] - corner, p[1] - corner);
+            painter_on().drawPoint(*p - corner);
+        for (std::size_t i = 0; i < line_count; ++i, p += 2) {
+            if (!thin || !put_line(writer, p[0] - corner, p[1] - corner, width))
+                painter_on().drawLine(p[0] - corner, p[1] - corner);
+        }
     }
 
     stroke_mask mask;
@@ -1242,11 +1265,20 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
         constexpr int near = 1 << 24;
         if (!(first.x() > -near && first.x() < near && first.y() > -near && first.y() < near))
             return false;
-        QRect box(first, first);
+        int left = first.x(), right = left, top = first.y(), bottom = top;
+        const auto reach_to = [&](const QPoint& point) {
+            left = qMin(left, point.x());
+            right = qMax(right, point.x());
+            top = qMin(top, point.y());
+            bottom = qMax(bottom, point.y());
+        };
         for (std::size_t i = 0; i < dot_count; ++i)
-            box |= QRect(dots[i], dots[i]);
-        for (std::size_t i = 0; i < line_count; ++i)
-            box |= QRect(lines[i].p1(), lines[i].p1()) | QRect(lines[i].p2(), lines[i].p2());
+            reach_to(dots[i]);
+        for (std::size_t i = 0; i < line_count; ++i) {
+            reach_to(lines[i].p1());
+            reach_to(lines[i].p2());
+        }
+        const QRect box(QPoint(left, top), QPoint(right, bottom));
         quint64 hash = 0;
         bool kept = false;
         mask = mask_of(paint_pen, width, dots, dot_count, lines, line_count, &hash, &kept);
