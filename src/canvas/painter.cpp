@@ -22,6 +22,7 @@
 #include <QRect>
 #include <QTransform>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -368,26 +369,35 @@ auto as_segment(object_data* object, F&& f)
 }
 
 // The value the raster engine stores for the pen's colour in an image of
-// the format, found by letting it draw one pixel (kept for the next lines of
-// the same colour).
+// the format, found by letting it draw one pixel.  The last few colours are
+// kept: a paint turns between a layer's colour and the white of new text
+// masks.
 quint32 stored_value(const QPen& pen, QImage::Format format)
 {
-    static QRgba64 colour;
-    static QImage::Format stored_format = QImage::Format_Invalid;
-    static quint32 value = 0;
-    if (pen.color().rgba64() != colour || format != stored_format) {
-        QImage probe(1, 1, format);
-        probe.fill(0);
-        {
-            QPainter painter(&probe);
-            painter.setPen(pen);
-            painter.drawPoint(0, 0);
-        }
-        colour = pen.color().rgba64();
-        stored_format = format;
-        value = reinterpret_cast<const quint32*>(probe.constScanLine(0))[0];
+    struct stored {
+        QRgba64 colour;
+        QImage::Format format = QImage::Format_Invalid;
+        quint32 value = 0;
+    };
+    static std::array<stored, 4> kept;
+    static std::size_t next = 0;
+    const QRgba64 colour = pen.color().rgba64();
+    for (const stored& entry : kept)
+        if (entry.format == format && entry.colour == colour)
+            return entry.value;
+    QImage probe(1, 1, format);
+    probe.fill(0);
+    {
+        QPainter painter(&probe);
+        painter.setPen(pen);
+        painter.drawPoint(0, 0);
     }
-    return value;
+    stored& entry = kept[next];
+    next = (next + 1) % kept.size();
+    entry.colour = colour;
+    entry.format = format;
+    entry.value = reinterpret_cast<const quint32*>(probe.constScanLine(0))[0];
+    return entry.value;
 }
 
 // Sets count 32-bit pixels from start on to the value: through the C
@@ -1051,11 +1061,16 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
     const int columns = right - left + 2 * margin + 1;
     const int image_rows = bottom - top + 2 * margin + 1;
     // Small masks (a text's strokes at most zooms) are drawn into the top
-    // left corner of one kept image, which keeps its paint engine: a new
-    // image and engine for each would cost more than drawing the strokes.
-    // The strokes lie inside the corner, so its pixels are those of an
-    // image of its size.
-    static QImage kept_image(small_mask_side, small_mask_side, QImage::Format_ARGB32_Premultiplied);
+    // left corner of one kept image, by a painter that stays begun on it
+    // from one mask to the next: a new image, or a painter begun anew, for
+    // each would cost more than drawing the strokes.  The strokes lie inside
+    // the corner, so its pixels are those of an image of its size.
+    static struct kept_canvas {
+        QImage image{small_mask_side, small_mask_side, QImage::Format_ARGB32_Premultiplied};
+        // Ends before the image goes.
+        QPainter painter;
+    } canvas;
+    QImage& kept_image = canvas.image;
     QImage own_image;
     const bool small =
         columns <= small_mask_side && image_rows <= small_mask_side && !kept_image.isNull();
@@ -1078,10 +1093,16 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
         const pixel_writer writer{image.bits(), image.bytesPerLine(), whole,
                                   stored_value(white, image.format())};
         const bool thin = thin_pen(white, width);
-        std::optional<QPainter> painter;
+        std::optional<QPainter> own_painter;
+        QPainter* painter = nullptr;
         const auto painter_on = [&]() -> QPainter& {
-            if (!painter) {
-                painter.emplace(&image);
+            if (painter == nullptr) {
+                if (!small)
+                    painter = &own_painter.emplace(&image);
+                else if (canvas.painter.isActive() || canvas.painter.begin(&kept_image))
+                    painter = &canvas.painter;
+                else
+                    painter = &own_painter.emplace(&image);
                 painter->setRenderHint(QPainter::Antialiasing, false);
                 painter->setPen(white);
             }
