@@ -7,6 +7,8 @@
 
 #include <QLine>
 
+#include <array>
+
 QHash<int, char_glyph*> vector_font;
 QVector<QPoint> stroke_dots;
 QVector<QPoint> stroke_segments;
@@ -48,6 +50,61 @@ QPoint orient(char letter, bool mirrored, bool schematic, int a, int b)
     }
 }
 
+// The dots and stroke ends of the glyphs of the characters below 128 placed
+// for one height, orientation, mirror, slant and kind of document, relative
+// to the pen origin: the texts of a board share a few of these, and placing
+// every point of every glyph again costs more than the texts' own points.
+struct glyph_placement {
+    quint64 generation = 0;
+    qint8 height = 0;
+    char letter = 0;
+    bool mirrored = false;
+    bool italic = false;
+    bool schematic = false;
+    quint64 used = 0;
+    struct placed {
+        bool ready = false;
+        const char_glyph* glyph = nullptr;
+        QVector<QPoint> dots;
+        QVector<QPoint> ends;
+    };
+    std::array<placed, 128> glyphs;
+
+    bool made_for(const object_data* object, bool on_sheet) const
+    {
+        return generation == vector_font_generation && height == object->text_height
+               && letter == object->textposition && mirrored == (object->textmirror != 0)
+               && italic == (object->italic != 0) && schematic == on_sheet;
+    }
+};
+
+// The placements of the last few kinds of text.
+glyph_placement& placement_for(const object_data* object, bool on_sheet)
+{
+    static std::array<glyph_placement, 8> kept;
+    static quint64 uses = 0;
+    ++uses;
+    glyph_placement* oldest = &kept[0];
+    for (glyph_placement& placement : kept) {
+        if (placement.used != 0 && placement.made_for(object, on_sheet)) {
+            placement.used = uses;
+            return placement;
+        }
+        if (placement.used < oldest->used)
+            oldest = &placement;
+    }
+    oldest->generation = vector_font_generation;
+    oldest->height = object->text_height;
+    oldest->letter = object->textposition;
+    oldest->mirrored = object->textmirror != 0;
+    oldest->italic = object->italic != 0;
+    oldest->schematic = on_sheet;
+    oldest->used = uses;
+    for (glyph_placement::placed& glyph : oldest->glyphs)
+        glyph.ready = false;
+    return *oldest;
+}
+
 }  // namespace
 
 void vector_font_changed() { ++vector_font_generation; }
@@ -86,18 +143,47 @@ void text_strokes(const object_data* object, const QString& text, int x, int y,
         return orient(letter, mirrored, schematic, a, b);
     };
 
+    glyph_placement& placement = placement_for(object, schematic);
     double advance_sum = 0;  // summed before scaling, so truncation does not accumulate
     for (const QChar c : text) {
-        const char_glyph* glyph = glyph_for(c);
+        glyph_placement::placed* placed = nullptr;
+        const char_glyph* glyph;
+        if (c.unicode() < placement.glyphs.size()) {
+            placed = &placement.glyphs[c.unicode()];
+            if (!placed->ready) {
+                placed->glyph = glyph_for(c);
+                placed->dots.clear();
+                placed->ends.clear();
+                if (placed->glyph) {
+                    for (const glyph_point& p : placed->glyph->points)
+                        placed->dots.append(place(p.x, p.y));
+                    for (const glyph_line& l : placed->glyph->lines) {
+                        placed->ends.append(place(l.x1, l.y1));
+                        placed->ends.append(place(l.x2, l.y2));
+                    }
+                }
+                placed->ready = true;
+            }
+            glyph = placed->glyph;
+        } else {
+            glyph = glyph_for(c);
+        }
         if (!glyph)
             continue;
         const QPoint origin =
             QPoint(x, y) + orient(letter, mirrored, schematic, truncate_to_int(s * advance_sum), 0);
-        for (const glyph_point& p : glyph->points)
-            dots.append(origin + place(p.x, p.y));
-        for (const glyph_line& l : glyph->lines) {
-            segments.append(origin + place(l.x1, l.y1));
-            segments.append(origin + place(l.x2, l.y2));
+        if (placed) {
+            for (const QPoint& p : placed->dots)
+                dots.append(origin + p);
+            for (const QPoint& p : placed->ends)
+                segments.append(origin + p);
+        } else {
+            for (const glyph_point& p : glyph->points)
+                dots.append(origin + place(p.x, p.y));
+            for (const glyph_line& l : glyph->lines) {
+                segments.append(origin + place(l.x1, l.y1));
+                segments.append(origin + place(l.x2, l.y2));
+            }
         }
         advance_sum += glyph->advance;
     }
