@@ -138,6 +138,7 @@ private slots:
     void width_of_text();
     void orientation_of_strokes_data();
     void orientation_of_strokes();
+    void orientations_of_texts_in_turn();
     void layout_of_characters_data();
     void layout_of_characters();
     void extent_of_text_data();
@@ -415,22 +416,20 @@ void tst_vector_font::width_of_text()
     QCOMPARE(text_width(text_object(height).get(), text), width);
 }
 
-void tst_vector_font::orientation_of_strokes_data()
+namespace {
+
+// The glyph's dot (1, -2) at height 10 (one cell is 600 units) lies at
+// (a, b) = (600, -1200), or (900, -1200) in italics, turned and mirrored.
+struct orientation_row {
+    const char* name;
+    char letter;
+    bool mirrored, schematic, italic;
+    QPoint dot;
+};
+
+const std::vector<orientation_row>& orientation_rows()
 {
-    QTest::addColumn<char>("letter");
-    QTest::addColumn<bool>("mirrored");
-    QTest::addColumn<bool>("schematic");
-    QTest::addColumn<bool>("italic");
-    QTest::addColumn<QPoint>("dot");  // from the anchor
-    // Height 10: one cell is 600 units; the glyph's dot (1, -2) lies at
-    // (a, b) = (600, -1200), or (900, -1200) in italics.
-    struct row {
-        const char* name;
-        char letter;
-        bool mirrored, schematic, italic;
-        QPoint dot;
-    };
-    const row rows[] = {
+    static const std::vector<orientation_row> rows = {
         {"R board", 'R', false, false, false, {600, -1200}},
         {"R board mirrored", 'R', true, false, false, {-600, -1200}},
         {"L board", 'L', false, false, false, {-600, 1200}},
@@ -456,7 +455,19 @@ void tst_vector_font::orientation_of_strokes_data()
         {"B italic board", 'B', false, false, true, {1200, 900}},
         {"B italic sheet", 'B', false, true, true, {-1200, -900}},
     };
-    for (const row& r : rows)
+    return rows;
+}
+
+}  // namespace
+
+void tst_vector_font::orientation_of_strokes_data()
+{
+    QTest::addColumn<char>("letter");
+    QTest::addColumn<bool>("mirrored");
+    QTest::addColumn<bool>("schematic");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QPoint>("dot");  // from the anchor
+    for (const orientation_row& r : orientation_rows())
         QTest::newRow(r.name) << r.letter << r.mirrored << r.schematic << r.italic << r.dot;
 }
 
@@ -478,6 +489,30 @@ void tst_vector_font::orientation_of_strokes()
     QCOMPARE(dots, point_list{at + dot});
     // The stroke down to the baseline ends at the anchor itself.
     QCOMPARE(segments, (point_list{at + dot, at}));
+}
+
+// Texts of many kinds laid out in turn with the font unchanged, and the same
+// kinds again after all the others: each takes its own orientation, mirror,
+// slant and height.
+void tst_vector_font::orientations_of_texts_in_turn()
+{
+    set_glyph('A', "5 | 1,-2 | 1,-2>0,0");
+    const QPoint at(100000, 200000);
+    for (int round = 0; round < 2; ++round) {
+        for (const int height : {10, 20}) {
+            for (const orientation_row& r : orientation_rows()) {
+                use_schematic_view(r.schematic);
+                point_list dots, segments;
+                text_strokes(text_object(height, r.letter, r.mirrored, r.italic).get(), "A", at.x(),
+                             at.y(), dots, segments);
+                const QPoint dot = r.dot * (height / 10);
+                const QString name =
+                    QString("%1, height %2, round %3").arg(r.name).arg(height).arg(round);
+                QVERIFY2(dots == point_list{at + dot}, qPrintable(name));
+                QVERIFY2(segments == (point_list{at + dot, at}), qPrintable(name));
+            }
+        }
+    }
 }
 
 void tst_vector_font::layout_of_characters_data()
