@@ -722,6 +722,40 @@ text_layout& laid_out(const object_data* object, const QString& text)
     return layout;
 }
 
+// The device strokes of a layout with its pen origin at origin, added to the
+// batch as one text.
+void add_layout_strokes(const text_layout& layout, const QTransform& matrix, const QPoint& origin,
+                        text_batch& batch)
+{
+    const QPoint* p = layout.points.constData();
+    const QPoint* const dots_end = p + layout.dot_count;
+    const std::size_t stroke_count = std::size_t(layout.points.size() - layout.dot_count) / 2;
+    const std::size_t first_dot = batch.dots.size();
+    const std::size_t first_line = batch.lines.size();
+    batch.dots.resize(first_dot + std::size_t(layout.dot_count));
+    batch.lines.resize(first_line + stroke_count);
+    QPoint* dot = batch.dots.data() + first_dot;
+    QLine* line = batch.lines.data() + first_line;
+    QLine* const lines_end = line + stroke_count;
+    if (matrix.type() <= QTransform::TxScale
+        && maps_near(matrix, layout.bounds.translated(origin))) {
+        // The same arithmetic as device_point, with the range checked once
+        // for the whole text instead of at every point.
+        const scaled_map map{matrix.m11(), matrix.dx(), matrix.m22(), matrix.dy()};
+        for (; p != dots_end; ++p)
+            *dot++ = map(origin + *p);
+        for (; line != lines_end; p += 2)
+            *line++ = QLine(map(origin + p[0]), map(origin + p[1]));
+        batch.text_ends.emplace_back(batch.dots.size(), batch.lines.size());
+        return;
+    }
+    for (; p != dots_end; ++p)
+        *dot++ = device_point(matrix, origin + *p);
+    for (; line != lines_end; p += 2)
+        *line++ = QLine(device_point(matrix, origin + p[0]), device_point(matrix, origin + p[1]));
+    batch.text_ends.emplace_back(batch.dots.size(), batch.lines.size());
+}
+
 // The pixels a text's wide strokes cover, as the raster engine strokes them
 // one by one with a pen: rows of runs relative to the text's first point
 // (its first dot, else the start of its first stroke), kept with the
@@ -1275,7 +1309,7 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
     if (!mask) {
         static text_batch strokes;
         strokes.clear();
-        add_text_strokes(object, matrix, text, x, y, strokes);
+        add_layout_strokes(layout, matrix, origin, strokes);
         const QPoint* dots = strokes.dots.data();
         const QLine* lines = strokes.lines.data();
         const std::size_t dot_count = strokes.dots.size();
@@ -1515,39 +1549,8 @@ int text_pen_width(const object_data* object, const QTransform& matrix)
 void add_text_strokes(const object_data* object, const QTransform& matrix, const QString& text,
                       int x, int y, text_batch& batch)
 {
-    if (object->moving) {
-        x += drag_offset.x();
-        y += drag_offset.y();
-    }
-    const text_layout& layout = laid_out(object, text);
-    const QPoint origin(x, y);
-    const QPoint* p = layout.points.constData();
-    const QPoint* const dots_end = p + layout.dot_count;
-    const std::size_t stroke_count = std::size_t(layout.points.size() - layout.dot_count) / 2;
-    const std::size_t first_dot = batch.dots.size();
-    const std::size_t first_line = batch.lines.size();
-    batch.dots.resize(first_dot + std::size_t(layout.dot_count));
-    batch.lines.resize(first_line + stroke_count);
-    QPoint* dot = batch.dots.data() + first_dot;
-    QLine* line = batch.lines.data() + first_line;
-    QLine* const lines_end = line + stroke_count;
-    if (matrix.type() <= QTransform::TxScale
-        && maps_near(matrix, layout.bounds.translated(origin))) {
-        // The same arithmetic as device_point, with the range checked once
-        // for the whole text instead of at every point.
-        const scaled_map map{matrix.m11(), matrix.dx(), matrix.m22(), matrix.dy()};
-        for (; p != dots_end; ++p)
-            *dot++ = map(origin + *p);
-        for (; line != lines_end; p += 2)
-            *line++ = QLine(map(origin + p[0]), map(origin + p[1]));
-        batch.text_ends.emplace_back(batch.dots.size(), batch.lines.size());
-        return;
-    }
-    for (; p != dots_end; ++p)
-        *dot++ = device_point(matrix, origin + *p);
-    for (; line != lines_end; p += 2)
-        *line++ = QLine(device_point(matrix, origin + p[0]), device_point(matrix, origin + p[1]));
-    batch.text_ends.emplace_back(batch.dots.size(), batch.lines.size());
+    const QPoint origin = object->moving ? QPoint(x, y) + drag_offset : QPoint(x, y);
+    add_layout_strokes(laid_out(object, text), matrix, origin, batch);
 }
 
 namespace {
