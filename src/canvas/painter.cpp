@@ -773,8 +773,8 @@ struct stroke_mask {
     // The dots, then two points per stroke, relative to the first point.
     std::vector<QPoint> points;
     std::vector<stroke_run> runs;
-    // Wide masks also as rows of 64-pixel words: bit b of word w of row r
-    // is pixel (bit_left + 64 w + b, bit_top + r).
+    // The same as rows of 64-pixel words: bit b of word w of row r is pixel
+    // (bit_left + 64 w + b, bit_top + r).
     std::vector<quint64> bits;
     int bit_left = 0;
     int bit_top = 0;
@@ -788,7 +788,7 @@ struct stroke_mask {
     }
 };
 
-// The union of the wide texts put since the last flush, one bit a pixel of
+// The union of the texts put since the last flush, one bit a pixel of
 // the target image, set at once in one colour: texts of a board overlap
 // one another many times over, and the bits of a mask go in 64 pixels at a
 // time.  Rows record the words they have set.
@@ -1015,7 +1015,7 @@ private:
         bottom = -1;
     }
 };
-text_coverage wide_text_coverage;
+text_coverage texts_to_set;
 
 // The masks by a hash of what they were made from; a hash shared by other
 // strokes is made anew over the old mask.
@@ -1178,7 +1178,7 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
         }
     }
     mask.runs.shrink_to_fit();
-    if (width > 0 && !mask.runs.empty()) {
+    if (!mask.runs.empty()) {
         int low = mask.runs.front().left, high = mask.runs.front().right;
         for (const stroke_run& run : mask.runs) {
             low = qMin(low, run.left);
@@ -1203,13 +1203,13 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
     // The texts waiting for their union may be drawn from the masks about
     // to go.
     if (found != stroke_masks.end()) {
-        wide_text_coverage.add_pending();
+        texts_to_set.add_pending();
         stroke_mask_bytes -= found->second.bytes();
         stroke_masks.erase(found);
         ++stroke_mask_generation;
     }
     if (stroke_mask_bytes + mask.bytes() > text_pixels_limit) {
-        wide_text_coverage.add_pending();
+        texts_to_set.add_pending();
         stroke_masks.clear();
         stroke_mask_bytes = 0;
         ++stroke_mask_generation;
@@ -1217,7 +1217,7 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
     // A mask larger than all that may be kept is used once.
     if (mask.bytes() > text_pixels_limit) {
         static stroke_mask unkept;
-        wide_text_coverage.add_pending();
+        texts_to_set.add_pending();
         unkept = std::move(mask);
         if (kept)
             *kept = false;
@@ -1274,11 +1274,11 @@ bool put_text_masks(QPainter* painter, const text_batch& batch, int width)
 
 void kept_text_writer::flush()
 {
-    if (!usable || wide_text_coverage.empty())
+    if (!usable || texts_to_set.empty())
         return;
     const pixel_writer writer{target->image->bits(), target->image->bytesPerLine(), target->reach,
-                              wide_text_coverage.value};
-    wide_text_coverage.flush(writer);
+                              texts_to_set.value};
+    texts_to_set.flush(writer);
 }
 
 kept_text_writer::kept_text_writer(QPainter* painter_) : painter(painter_)
@@ -1362,22 +1362,13 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
                                         [&](const QRect& rect) { return rect.contains(box); });
         if (!inside)
             return false;
-        // Every pixel of a hairline lies within a pixel of its strokes, so
-        // inside one rectangle of the reach the runs need no clipping.
-        uchar* const bits = target->image->bits();
-        const qsizetype stride = target->image->bytesPerLine();
-        for (const stroke_run& run : mask->runs) {
-            quint32* pixels = reinterpret_cast<quint32*>(bits + qsizetype(at.y() + run.y) * stride);
-            fill_pixels(pixels + at.x() + run.left, std::size_t(run.right - run.left + 1), value);
-        }
-        return true;
     }
-    if (width > 0 && !mask->bits.empty()) {
-        if (!wide_text_coverage.empty() && wide_text_coverage.value != value)
+    if (!mask->bits.empty()) {
+        if (!texts_to_set.empty() && texts_to_set.value != value)
             flush();
-        wide_text_coverage.value = value;
-        wide_text_coverage.add_later(mask, layout.mask_hash, layout.mask_generation,
-                                     target->image->size(), at.x(), at.y());
+        texts_to_set.value = value;
+        texts_to_set.add_later(mask, layout.mask_hash, layout.mask_generation,
+                               target->image->size(), at.x(), at.y());
         return true;
     }
     const pixel_writer writer{target->image->bits(), target->image->bytesPerLine(), target->reach,

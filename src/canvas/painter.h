@@ -125,7 +125,7 @@ public:
     // nothing, where the painter, pen or text's place do not allow it.
     bool put(const object_data* object, const QTransform& matrix, const QString& text, int x,
              int y);
-    // Wide texts put are gathered into one picture of their pixels (they
+    // The texts put are gathered into one picture of their pixels (they
     // overlap a great deal) and set here, or when the writer goes: call it
     // before anything else is drawn over them.
     void flush();
