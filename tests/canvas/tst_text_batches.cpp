@@ -365,6 +365,7 @@ private slots:
     void kept_texts_follow_every_change_data()
     {
         QTest::addColumn<bool>("draft");
+        QTest::addColumn<double>("scale");
         QTest::addColumn<int>("change");
         const char* const changes[] = {"text edited",
                                        "moved a fraction of a pixel",
@@ -386,20 +387,25 @@ private slots:
                                        "edited and edited back",
                                        "pan down by a fraction of a pixel",
                                        "pan down by whole pixels"};
-        for (const bool draft : {false, true}) {
-            for (int change = 0; change < int(std::size(changes)); ++change)
-                QTest::addRow("%s, %s", draft ? "draft" : "filled", changes[change])
-                    << draft << change;
+        // At 0.02 the texts have wide pens, at 0.002 hairlines.
+        for (const double scale : {0.02, 0.002}) {
+            for (const bool draft : {false, true}) {
+                for (int change = 0; change < int(std::size(changes)); ++change)
+                    QTest::addRow("%s, %s, %s", scale < 0.01 ? "hairline" : "wide",
+                                  draft ? "draft" : "filled", changes[change])
+                        << draft << scale << change;
+            }
         }
     }
     void kept_texts_follow_every_change()
     {
         QFETCH(bool, draft);
+        QFETCH(double, scale);
         QFETCH(int, change);
         restore_state restore;
         document_style.PCB_pad_via_filled = draft ? 0 : 1;
         canvas_test::document doc(false);
-        QTransform matrix(0.02, 0, 0, 0.02, view_width / 2 + 0.3, view_height / 2 + 0.3);
+        QTransform matrix(scale, 0, 0, scale, view_width / 2 + 0.3, view_height / 2 + 0.3);
         object_data* text = doc.text(-12000, 3000, "Aij!", layer_rows::silk_top, 10, false);
         doc.text(-12000, -6000, "Aij!", layer_rows::silk_top, 10, false);
         object_data* copper = doc.text(2000, 3000, "Aij!", layer_rows::copper_top, 10, false);
@@ -444,12 +450,13 @@ private slots:
         switch (change) {
         case 12: layer_table[layer_rows::silk_top].colour = QColor(40, 200, 90); break;
         case 13:
-            matrix = QTransform(0.021, 0, 0, 0.021, view_width / 2 + 0.3, view_height / 2 + 0.3);
+            matrix = QTransform(scale * 1.05, 0, 0, scale * 1.05, view_width / 2 + 0.3,
+                                view_height / 2 + 0.3);
             break;
-        case 14: matrix.translate(0.5 / 0.02, 0); break;
-        case 15: matrix.translate(7 / 0.02, 0); break;
-        case 18: matrix.translate(0, 0.25 / 0.02); break;
-        case 19: matrix.translate(0, -3 / 0.02); break;
+        case 14: matrix.translate(0.5 / scale, 0); break;
+        case 15: matrix.translate(7 / scale, 0); break;
+        case 18: matrix.translate(0, 0.25 / scale); break;
+        case 19: matrix.translate(0, -3 / scale); break;
         case 16: {
             QVERIFY(vector_font.value('A', nullptr) != nullptr);
             char_glyph* glyph = vector_font.value('A');
@@ -464,7 +471,9 @@ private slots:
         doc.scene.rebuild_layer_index();
         const QImage after = document_on(doc, matrix, true);
         QCOMPARE(after, document_on(doc, matrix, false));
-        QCOMPARE(after == before, change == 17);
+        // A hairline may look the same after a small change.
+        if (scale > 0.01)
+            QCOMPARE(after == before, change == 17);
     }
 
     // A highlighted text between two plain ones that overlap it: each lies
