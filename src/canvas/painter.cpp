@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -671,8 +672,59 @@ struct text_layout {
 // was laid out from differs, so an entry left by an object that is gone,
 // or whose address a new object took, is never drawn stale.  Emptied when
 // it grows past the texts a board shows.
-std::unordered_map<quintptr, text_layout> text_layouts;
-constexpr std::size_t text_layouts_limit = 1 << 16;
+//
+// The keys sit in one table, probed in turn from their hash, beside where
+// their layout is; the layouts stay where they were made (a deque) until
+// the table is emptied.  A board's first paint looks up every text once.
+class layout_table {
+public:
+    static constexpr std::size_t limit = 1 << 16;
+
+    // The layout under the key, made empty (and added set) when there was
+    // none.
+    text_layout& find_or_add(quintptr key, bool& added)
+    {
+        added = false;
+        if (keys_.empty()) {
+            keys_.assign(slot_count, 0);
+            layouts_.assign(slot_count, nullptr);
+        }
+        std::size_t slot = slot_of(key);
+        while (keys_[slot] != 0) {
+            if (keys_[slot] == key)
+                return *layouts_[slot];
+            slot = (slot + 1) & (slot_count - 1);
+        }
+        if (store_.size() >= limit) {
+            clear();
+            return find_or_add(key, added);
+        }
+        added = true;
+        keys_[slot] = key;
+        layouts_[slot] = &store_.emplace_back();
+        return *layouts_[slot];
+    }
+
+private:
+    // Twice the limit: the table is at most half full.
+    static constexpr std::size_t slot_count = 2 * limit;
+
+    static std::size_t slot_of(quintptr key)
+    {
+        return std::size_t((quint64(key) * 0x9e3779b97f4a7c15ull) >> 40) & (slot_count - 1);
+    }
+    void clear()
+    {
+        std::fill(keys_.begin(), keys_.end(), 0);
+        std::fill(layouts_.begin(), layouts_.end(), nullptr);
+        store_.clear();
+    }
+
+    std::vector<quintptr> keys_;  // 0: a free slot (no key is 0)
+    std::vector<text_layout*> layouts_;
+    std::deque<text_layout> store_;
+};
+layout_table text_layouts;
 
 // A text laid out at (0, 0) from text_strokes: they give each point as the
 // pen origin plus an offset, so a layout at (x, y) is this one moved by it.
@@ -681,15 +733,10 @@ text_layout& laid_out(const object_data* object, const QString& text)
     const bool own_text = &text == &object->text.get();
     const quintptr key = reinterpret_cast<quintptr>(object) + (own_text ? 0 : 1);
     const bool on_sheet = current_view_is_schematic();
-    auto found = text_layouts.find(key);
-    if (found != text_layouts.end() && found->second.laid_out_from(object, text, on_sheet))
-        return found->second;
-    if (found == text_layouts.end()) {
-        if (text_layouts.size() >= text_layouts_limit)
-            text_layouts.clear();
-        found = text_layouts.emplace(key, text_layout()).first;
-    }
-    text_layout& layout = found->second;
+    bool added = false;
+    text_layout& layout = text_layouts.find_or_add(key, added);
+    if (!added && layout.laid_out_from(object, text, on_sheet))
+        return layout;
     layout.mask_generation = 0;
     layout.text = text;
     layout.font_generation = vector_font_generation;
