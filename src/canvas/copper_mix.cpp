@@ -4,6 +4,8 @@
 
 #include <QRegion>
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -187,7 +189,29 @@ void exclude_and_clear(QImage& target, const QPoint& offset, QImage& layer, cons
     }
 }
 
-bool mix_onto(QPainter* painter, QImage& layer)
+void painted_tiles::reset(const QSize& size)
+{
+    size_ = size;
+    columns_ = (size.width() + tile_width - 1) / tile_width;
+    rows_ = (size.height() + tile_height - 1) / tile_height;
+    all_ = false;
+    marks_.assign(std::size_t(columns_) * std::size_t(rows_), 0);
+}
+
+void painted_tiles::mark(const QRect& box)
+{
+    const QRect inside = box & QRect(QPoint(0, 0), size_);
+    if (inside.isEmpty())
+        return;
+    const int first_column = inside.left() / tile_width;
+    const int last_column = inside.right() / tile_width;
+    for (int row = inside.top() / tile_height; row <= inside.bottom() / tile_height; ++row) {
+        quint8* line = marks_.data() + std::size_t(row) * std::size_t(columns_);
+        std::fill(line + first_column, line + last_column + 1, quint8(1));
+    }
+}
+
+bool mix_onto(QPainter* painter, QImage& layer, const painted_tiles* painted)
 {
     if (layer.format() != QImage::Format_ARGB32_Premultiplied || layer.devicePixelRatio() != 1.0
         || !layer.isDetached())
@@ -199,7 +223,13 @@ bool mix_onto(QPainter* painter, QImage& layer)
     const QRect placed = layer.rect().translated(target.offset);
     for (const QRect& rect : target.reach) {
         const QRect area = (rect & placed).translated(-target.offset);
-        exclude_and_clear(*target.image, target.offset, layer, area);
+        if (painted != nullptr && !painted->all() && painted->size() == layer.size()) {
+            painted->each_run([&](const QRect& run) {
+                exclude_and_clear(*target.image, target.offset, layer, run & area);
+            });
+        } else {
+            exclude_and_clear(*target.image, target.offset, layer, area);
+        }
         mixed += area;
     }
     if (mixed != QRegion(layer.rect()))

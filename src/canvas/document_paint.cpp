@@ -182,6 +182,41 @@ bool lightened(const object_data* object, bool skip_selected)
 // The cache key copper_image had when it was last left all 0.
 qint64 cleared_copper_key = 0;
 
+// While a copper layer is drawn into copper_image: where its objects lie.
+copper_mix::painted_tiles copper_painted;
+copper_mix::painted_tiles* painting_marks = nullptr;
+
+// Marks where the object may set pixels: its box on the device (a wire's
+// from the ends it is drawn between, which a move may stretch apart; a
+// moving object's both where it was and where the drag has taken it, since
+// node editing moves one vertex alone), with its pen and the few pixels the
+// engine may set beyond a shape's edge.  An object never measured may set
+// them anywhere.
+void mark_painted(const object_data* object, const QTransform& matrix)
+{
+    if (painting_marks == nullptr)
+        return;
+    int pen = device_length(matrix, object->penwidth);
+    QRect box;
+    if (object->type == object_type::wire) {
+        const QLine line = wire_device_line(object, matrix);
+        box = QRect(line.p1(), line.p2()).normalized();
+    } else {
+        const QRect& scene_box = object->bbox;
+        if (box_is_null(scene_box)) {
+            painting_marks->mark_all();
+            return;
+        }
+        box = matrix.mapRect(scene_box);
+        if (object->moving)
+            box |= matrix.mapRect(scene_box.translated(drag_offset));
+        if (is_text_object(object))
+            pen = qMax(pen, text_pen_width(object, matrix));
+    }
+    const int margin = qMax(pen, 0) + 4;
+    painting_marks->mark(box.adjusted(-margin, -margin, margin, margin));
+}
+
 // Draws one layer onto the screen painter through copper_image, so that the
 // two copper layers mix where they cross while the tracks of one layer still
 // merge into one shape.
@@ -202,12 +237,19 @@ void draw_copper_through_image(myGraphicsScene* scene, QPainter* painter, const 
     // to it since changed its cache key.
     if (copper_image.cacheKey() != cleared_copper_key)
         copper_image.fill(0);
+    copper_painted.reset(copper_image.size());
     {
         QPainter layer_painter(&copper_image);
         render_hints_off(&layer_painter);
+        // The marks are in image pixels, which are the matrix's only at a
+        // pixel ratio of 1 (other ratios are mixed by the engine).
+        painting_marks = ratio == 1.0 ? &copper_painted : nullptr;
         scene->draw_layer(&layer_painter, matrix, visible, true, static_cast<uchar>(layer));
+        painting_marks = nullptr;
     }
-    if (!copper_mix::mix_onto(painter, copper_image)) {
+    if (ratio != 1.0)
+        copper_painted.mark_all();
+    if (!copper_mix::mix_onto(painter, copper_image, &copper_painted)) {
         painter->setCompositionMode(QPainter::CompositionMode_Exclusion);
         painter->drawImage(QPoint(0, 0), copper_image);
         painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -381,6 +423,7 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
             continue;
         if (!object_rect(object).intersects(clip))
             continue;
+        mark_painted(object, *matrix);
         const bool light = board && lightened(object, skip_selected);
         if (light) {
             draw_batches();
@@ -419,6 +462,7 @@ void myGraphicsView::draw_layer_pads(QPainter* painter, const QTransform* matrix
             continue;
         if (!object_on_layers(terminal, layer, layer))
             continue;
+        mark_painted(terminal, *matrix);
         set_paint_colour(lightened(terminal, skip_selected) ? colour.lighter(150) : colour);
         paint_object(terminal, painter, matrix);
     }

@@ -336,6 +336,108 @@ private slots:
         QVERIFY2(colours.size() >= (filled ? 3 : 5), qPrintable(QString::number(colours.size())));
     }
 
+    // One copper object far from anything else, with the other layer's
+    // copper elsewhere: the mix reads only where objects were drawn, so each
+    // kind of object must be found where it sets its pixels, its pen and
+    // edges included, also while a move stretches a track.
+    void lone_objects_mix_where_they_lie_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("filled");
+        const char* const kinds[] = {"track",   "wide track",      "track stretched by a move",
+                                     "pad",     "rectangular pad", "via",
+                                     "text",    "bold text",       "filled polygon",
+                                     "ellipse", "moving text"};
+        for (const bool filled : {false, true}) {
+            for (int kind = 0; kind < int(std::size(kinds)); ++kind)
+                QTest::addRow("%s, %s", kinds[kind], filled ? "filled" : "draft") << kind << filled;
+        }
+    }
+    void lone_objects_mix_where_they_lie()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, filled);
+        // The layer table as the program starts: copper layers mix.
+        canvas_test::load_factory_state();
+        constexpr int width = 400;
+        constexpr int height = 300;
+        constexpr double scale = 0.05;
+        struct restore_drag {
+            QPoint saved = drag_offset;
+            ~restore_drag() { drag_offset = saved; }
+        } restore;
+        document_style.PCB_pad_via_filled = filled ? 1 : 0;
+        layer_table[layer_rows::copper_top].colour = QColor(200, 160, 0);
+        layer_table[layer_rows::copper_bottom].colour = QColor(40, 90, 230);
+        const QTransform matrix(scale, 0, 0, scale, width / 2, height / 2);
+        // The object at several places across one tile of the mix (64 x 16
+        // pixels from device (256, 176)), so that its edges fall on either
+        // side of the tiles' edges.
+        for (const int across : {0, 9, 23, 41, 60}) {
+            for (const int down : {0, 3, 8, 14}) {
+                canvas_test::document doc(false);
+                // The other layer's copper in a far corner of the view.
+                doc.track(-3500, -2500, -3000, -2500, layer_rows::copper_bottom, 200);
+                const int x = int((256 + across - width / 2) / scale);
+                const int y = int((176 + down - height / 2) / scale);
+                drag_offset = QPoint();
+                switch (kind) {
+                case 0: doc.track(x, y, x + 600, y + 300, layer_rows::copper_top, 100); break;
+                case 1: doc.track(x, y, x + 600, y, layer_rows::copper_top, 700); break;
+                case 2: {
+                    object_data* track = doc.track(x, y, x + 600, y, layer_rows::copper_top, 100);
+                    track->moving = true;
+                    track->node2->moving = true;
+                    drag_offset = QPoint(700, 1100);
+                    break;
+                }
+                case 3: doc.pad(doc.footprint(), x, y, 1, pad_shape::round, 400, 400); break;
+                case 4: doc.pad(doc.footprint(), x, y, 1, pad_shape::rectangle, 500, 300); break;
+                case 5: doc.via(x, y, 400); break;
+                case 6: doc.text(x, y, "Ag", layer_rows::copper_top, 8); break;
+                case 7: doc.text(x, y, "Ag", layer_rows::copper_top, 8, true); break;
+                case 8:
+                    doc.polygon({QPoint(x, y), QPoint(x + 700, y + 100), QPoint(x + 300, y + 600)});
+                    break;
+                case 9: doc.ellipse(x, y, 500, 300); break;
+                case 10: {
+                    doc.text(x, y, "Ag", layer_rows::copper_top, 8)->moving = true;
+                    drag_offset = QPoint(-4000, 2500);
+                    break;
+                }
+                default: break;
+                }
+                doc.scene.rebuild_layer_index();
+                canvas_test::hide_frame(doc.view.get());
+                canvas_test::show_view(doc.view.get(), width, height);
+                canvas_test::centre_at_scale(doc.view.get(), scale);
+                auto paint = [&](bool through_engine) {
+                    return canvas_test::paint_on(
+                        canvas_test::paint_target::image, through_engine, QSize(width, height),
+                        [&](QPainter* painter) { doc.scene.draw_document(painter, &matrix); },
+                        doc.view->viewport());
+                };
+                // Twice: what the first paint left in the layer's image
+                // would show in the second.
+                const QImage reference = paint(true);
+                QSet<QRgb> colours;
+                for (int py = 0; py < reference.height(); ++py) {
+                    for (int px = 0; px < reference.width(); ++px)
+                        colours.insert(raw(reference, px, py));
+                }
+                QVERIFY2(colours.size() >= 3, qPrintable(QString::number(colours.size())));
+                for (int round = 0; round < 2; ++round) {
+                    const QString difference = first_pixel_difference(paint(false), reference);
+                    QVERIFY2(difference.isEmpty(), qPrintable(QString("at +%1 +%2, round %3: %4")
+                                                                  .arg(across)
+                                                                  .arg(down)
+                                                                  .arg(round)
+                                                                  .arg(difference)));
+                }
+            }
+        }
+    }
+
 private:
     quint8 saved_filled = 0;
     QColor saved_top;
