@@ -632,12 +632,7 @@ struct stroke_mask;
 // points per stroke) with their box, and what they were laid out from.
 struct text_layout {
     QString text;
-    quint64 font_generation = 0;
-    qint8 height = 0;
-    char letter = 0;
-    bool italic = false;
-    bool mirrored = false;
-    bool schematic = false;
+    text_kind kind;
     QVector<QPoint> points;
     int dot_count = 0;
     QRect bounds;
@@ -657,11 +652,9 @@ struct text_layout {
     const stroke_mask* mask = nullptr;
     quint64 mask_generation = 0;
 
-    bool laid_out_from(const object_data* object, const QString& from, bool on_sheet) const
+    bool laid_out_from(const text_kind& of, const QString& from) const
     {
-        return font_generation == vector_font_generation && height == object->text_height
-               && letter == object->textposition && italic == object->italic
-               && mirrored == object->textmirror && schematic == on_sheet
+        return kind == of
                && (text.constData() == from.constData() ? text.size() == from.size()
                                                         : text == from);
     }
@@ -735,16 +728,12 @@ text_layout& laid_out(const object_data* object, const QString& text)
     const bool on_sheet = current_view_is_schematic();
     bool added = false;
     text_layout& layout = text_layouts.find_or_add(key, added);
-    if (!added && layout.laid_out_from(object, text, on_sheet))
+    const text_kind kind = text_kind::of(object, on_sheet);
+    if (!added && layout.laid_out_from(kind, text))
         return layout;
     layout.mask_generation = 0;
     layout.text = text;
-    layout.font_generation = vector_font_generation;
-    layout.height = object->text_height;
-    layout.letter = object->textposition;
-    layout.italic = object->italic;
-    layout.mirrored = object->textmirror;
-    layout.schematic = on_sheet;
+    layout.kind = kind;
     static QVector<QPoint> dots;
     static QVector<QPoint> segments;
     text_strokes(object, text, 0, 0, dots, segments);

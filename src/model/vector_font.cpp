@@ -55,12 +55,7 @@ QPoint orient(char letter, bool mirrored, bool schematic, int a, int b)
 // to the pen origin: the texts of a board share a few of these, and placing
 // every point of every glyph again costs more than the texts' own points.
 struct glyph_placement {
-    quint64 generation = 0;
-    qint8 height = 0;
-    char letter = 0;
-    bool mirrored = false;
-    bool italic = false;
-    bool schematic = false;
+    text_kind kind;
     quint64 used = 0;
     struct placed {
         bool ready = false;
@@ -69,13 +64,6 @@ struct glyph_placement {
         QVector<QPoint> ends;
     };
     std::array<placed, 128> glyphs;
-
-    bool made_for(const object_data* object, bool on_sheet) const
-    {
-        return generation == vector_font_generation && height == object->text_height
-               && letter == object->textposition && mirrored == (object->textmirror != 0)
-               && italic == (object->italic != 0) && schematic == on_sheet;
-    }
 };
 
 // The placements of the last few kinds of text.
@@ -84,21 +72,17 @@ glyph_placement& placement_for(const object_data* object, bool on_sheet)
     static std::array<glyph_placement, 8> kept;
     static quint64 uses = 0;
     ++uses;
+    const text_kind kind = text_kind::of(object, on_sheet);
     glyph_placement* oldest = &kept[0];
     for (glyph_placement& placement : kept) {
-        if (placement.used != 0 && placement.made_for(object, on_sheet)) {
+        if (placement.used != 0 && placement.kind == kind) {
             placement.used = uses;
             return placement;
         }
         if (placement.used < oldest->used)
             oldest = &placement;
     }
-    oldest->generation = vector_font_generation;
-    oldest->height = object->text_height;
-    oldest->letter = object->textposition;
-    oldest->mirrored = object->textmirror != 0;
-    oldest->italic = object->italic != 0;
-    oldest->schematic = on_sheet;
+    oldest->kind = kind;
     oldest->used = uses;
     for (glyph_placement::placed& glyph : oldest->glyphs)
         glyph.ready = false;
@@ -108,6 +92,18 @@ glyph_placement& placement_for(const object_data* object, bool on_sheet)
 }  // namespace
 
 void vector_font_changed() { ++vector_font_generation; }
+
+text_kind text_kind::of(const object_data* object, bool on_sheet)
+{
+    text_kind kind;
+    kind.font_generation = vector_font_generation;
+    kind.height = object->text_height;
+    kind.letter = object->textposition;
+    kind.mirrored = object->textmirror != 0;
+    kind.italic = object->italic != 0;
+    kind.schematic = on_sheet;
+    return kind;
+}
 
 void clear_vector_font()
 {

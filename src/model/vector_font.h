@@ -61,6 +61,27 @@ extern QVector<QPoint> stroke_segments;
 extern quint64 vector_font_generation;
 void vector_font_changed();
 
+// Everything but the characters that a text's layout depends on: the font's
+// generation, the object's height, orientation letter, mirror and slant, and
+// whether it lies on a sheet.  Two texts of one kind lay out the same
+// characters alike.
+struct text_kind {
+    quint64 font_generation = 0;
+    qint8 height = 0;
+    char letter = 0;
+    bool mirrored = false;
+    bool italic = false;
+    bool schematic = false;
+
+    static text_kind of(const object_data* object, bool on_sheet);
+    bool operator==(const text_kind& other) const
+    {
+        return font_generation == other.font_generation && height == other.height
+               && letter == other.letter && mirrored == other.mirrored && italic == other.italic
+               && schematic == other.schematic;
+    }
+};
+
 // Deletes every glyph of vector_font and empties it.
 void clear_vector_font();
 
