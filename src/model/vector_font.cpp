@@ -139,49 +139,43 @@ void text_strokes(const object_data* object, const QString& text, int x, int y,
         return orient(letter, mirrored, schematic, a, b);
     };
 
+    // The character's glyph placed into the entry.
+    auto place_glyph = [&](glyph_placement::placed& entry, QChar c) {
+        entry.glyph = glyph_for(c);
+        entry.dots.clear();
+        entry.ends.clear();
+        if (entry.glyph) {
+            for (const glyph_point& p : entry.glyph->points)
+                entry.dots.append(place(p.x, p.y));
+            for (const glyph_line& l : entry.glyph->lines) {
+                entry.ends.append(place(l.x1, l.y1));
+                entry.ends.append(place(l.x2, l.y2));
+            }
+        }
+        entry.ready = true;
+    };
+
     glyph_placement& placement = placement_for(object, schematic);
-    double advance_sum = 0;  // summed before scaling, so truncation does not accumulate
+    glyph_placement::placed beyond;  // a character past the kept ones, placed each time
+    double advance_sum = 0;          // summed before scaling, so truncation does not accumulate
     for (const QChar c : text) {
-        glyph_placement::placed* placed = nullptr;
-        const char_glyph* glyph;
+        glyph_placement::placed* placed = &beyond;
         if (c.unicode() < placement.glyphs.size()) {
             placed = &placement.glyphs[c.unicode()];
-            if (!placed->ready) {
-                placed->glyph = glyph_for(c);
-                placed->dots.clear();
-                placed->ends.clear();
-                if (placed->glyph) {
-                    for (const glyph_point& p : placed->glyph->points)
-                        placed->dots.append(place(p.x, p.y));
-                    for (const glyph_line& l : placed->glyph->lines) {
-                        placed->ends.append(place(l.x1, l.y1));
-                        placed->ends.append(place(l.x2, l.y2));
-                    }
-                }
-                placed->ready = true;
-            }
-            glyph = placed->glyph;
+            if (!placed->ready)
+                place_glyph(*placed, c);
         } else {
-            glyph = glyph_for(c);
+            place_glyph(beyond, c);
         }
-        if (!glyph)
+        if (!placed->glyph)
             continue;
         const QPoint origin =
             QPoint(x, y) + orient(letter, mirrored, schematic, truncate_to_int(s * advance_sum), 0);
-        if (placed) {
-            for (const QPoint& p : placed->dots)
-                dots.append(origin + p);
-            for (const QPoint& p : placed->ends)
-                segments.append(origin + p);
-        } else {
-            for (const glyph_point& p : glyph->points)
-                dots.append(origin + place(p.x, p.y));
-            for (const glyph_line& l : glyph->lines) {
-                segments.append(origin + place(l.x1, l.y1));
-                segments.append(origin + place(l.x2, l.y2));
-            }
-        }
-        advance_sum += glyph->advance;
+        for (const QPoint& p : placed->dots)
+            dots.append(origin + p);
+        for (const QPoint& p : placed->ends)
+            segments.append(origin + p);
+        advance_sum += placed->glyph->advance;
     }
 }
 
