@@ -141,36 +141,58 @@ void myGraphicsScene::insert_object_by_layer(object_data* object)
     journal.add(change_journal::entry::object_list_edit(object, int(at), true));
 }
 
-void myGraphicsScene::remove_object(object_data* object)
-{
-    settle_list();
-    for (qsizetype i = objects.size() - 1; i >= 0; --i) {
-        if (objects.at(i) == object) {
-            objects.removeAt(i);
-            journal.add(change_journal::entry::object_list_edit(object, int(i), false));
-        }
-    }
-}
-
 namespace {
 
-// Takes every record of the list that is_gone names out of it in one pass,
-// the rest keeping their order, and tells the journal each removal through
-// edit (record, position).
-template <typename Record, typename Test, typename Edit>
-void take_gone(QList<Record*>& list, change_journal& journal, const Test& is_gone, Edit edit)
+// Up to this many records taken out of a long list are found by their
+// places; more by one pass over the list.
+constexpr std::size_t most_placed = 64;
+
+// Takes every occurrence of the records of `gone` out of the list, the rest
+// keeping their order, and tells the journal each removal through edit
+// (record, position).
+template <typename Record, typename Edit>
+void take_gone(QList<Record*>& list, change_journal& journal, list_places<Record>& places,
+               const std::vector<const Record*>& gone, Edit edit)
 {
+    if (gone.empty())
+        return;
+    // The positions that go, ascending: from the records' places, else by
+    // a test of every listed record.
+    std::vector<int> at;
+    const bool placed = gone.size() <= most_placed
+                        && std::find(gone.cbegin(), gone.cend(), nullptr) == gone.cend()
+                        && places.find(list, journal, gone, at);
+    if (placed) {
+        at.erase(std::remove(at.begin(), at.end(), -1), at.end());
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+        if (at.empty())
+            return;
+    }
     // The positions that went are noted from the last down, so that each is
     // the position in the list as the earlier ones left it.
     std::vector<std::pair<int, Record*>> went;
-    qsizetype kept = 0;
     Record** listed = list.data();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        Record* record = listed[i];
-        if (is_gone(record))
-            went.emplace_back(int(i), record);
-        else
-            listed[kept++] = record;
+    qsizetype kept = 0;
+    if (placed) {
+        // What lies between two that go moves down as a block.
+        went.reserve(at.size());
+        kept = at.front();
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            went.emplace_back(at[k], listed[at[k]]);
+            const qsizetype end = k + 1 < at.size() ? at[k + 1] : list.size();
+            std::move(listed + at[k] + 1, listed + end, listed + kept);
+            kept += end - at[k] - 1;
+        }
+    } else {
+        const gone_test<const Record*> is_gone(gone.cbegin(), gone.cend());
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            Record* record = listed[i];
+            if (is_gone(record))
+                went.emplace_back(int(i), record);
+            else
+                listed[kept++] = record;
+        }
     }
     if (went.empty())
         return;
@@ -183,21 +205,27 @@ void take_gone(QList<Record*>& list, change_journal& journal, const Test& is_gon
         journal.add(edit(w->second, w->first));
 }
 
-// Takes every listed object that is_gone names out of the scene's list.
-void take_gone_objects(myGraphicsScene& scene, const gone_test<object_data*>& is_gone)
+// Takes every listed object of `gone` out of the scene's list.
+void take_gone_objects(myGraphicsScene& scene, const std::vector<const object_data*>& gone)
 {
-    take_gone(scene.objects, scene.journal, is_gone, [](object_data* object, int at) {
-        return change_journal::entry::object_list_edit(object, at, false);
-    });
+    take_gone(scene.objects, scene.journal, scene.object_places, gone,
+              [](object_data* object, int at) {
+                  return change_journal::entry::object_list_edit(object, at, false);
+              });
 }
 
 }  // namespace
 
+void myGraphicsScene::remove_object(object_data* object)
+{
+    settle_list();
+    take_gone_objects(*this, {object});
+}
+
 void myGraphicsScene::remove_objects(const QSet<object_data*>& gone)
 {
     settle_list();
-    if (!gone.isEmpty())
-        take_gone_objects(*this, gone_test<object_data*>(gone.cbegin(), gone.cend()));
+    take_gone_objects(*this, std::vector<const object_data*>(gone.cbegin(), gone.cend()));
 }
 
 void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
@@ -305,8 +333,7 @@ void myGraphicsScene::settle_list()
     // Taken off first, so that the edits below find nothing left to settle.
     const std::vector<object_data*> out = std::exchange(later_out_, {});
     const QList<object_data*> in = std::exchange(later_in_, {});
-    if (!out.empty())
-        take_gone_objects(*this, gone_test<object_data*>(out.cbegin(), out.cend()));
+    take_gone_objects(*this, std::vector<const object_data*>(out.cbegin(), out.cend()));
     if (!in.isEmpty())
         insert_objects_by_layer(in);
 }
@@ -549,17 +576,6 @@ void myGraphicsView::append_node(node_data* node)
         change_journal::entry::node_list_edit(node, int(nodes.size()) - 1, true));
 }
 
-void myGraphicsView::remove_node(node_data* node)
-{
-    settle_nodes();
-    for (qsizetype i = nodes.size() - 1; i >= 0; --i) {
-        if (nodes.at(i) != node)
-            continue;
-        nodes.removeAt(i);
-        doc_scene->journal.add(change_journal::entry::node_list_edit(node, int(i), false));
-    }
-}
-
 bool myGraphicsView::take_last_nodes(const QList<node_data*>& last)
 {
     settle_nodes();
@@ -577,20 +593,26 @@ bool myGraphicsView::take_last_nodes(const QList<node_data*>& last)
 namespace {
 
 // Takes every listed node that is_gone names out of the view's list.
-void take_gone_nodes(myGraphicsView& view, const gone_test<const node_data*>& is_gone)
+void take_gone_nodes(myGraphicsView& view, const std::vector<const node_data*>& gone)
 {
-    take_gone(view.nodes, view.doc_scene->journal, is_gone, [](node_data* node, int at) {
-        return change_journal::entry::node_list_edit(node, at, false);
-    });
+    take_gone(view.nodes, view.doc_scene->journal, view.node_places, gone,
+              [](node_data* node, int at) {
+                  return change_journal::entry::node_list_edit(node, at, false);
+              });
 }
 
 }  // namespace
 
+void myGraphicsView::remove_node(node_data* node)
+{
+    settle_nodes();
+    take_gone_nodes(*this, {node});
+}
+
 void myGraphicsView::remove_nodes(const QSet<const node_data*>& gone)
 {
     settle_nodes();
-    if (!gone.isEmpty())
-        take_gone_nodes(*this, gone_test<const node_data*>(gone.cbegin(), gone.cend()));
+    take_gone_nodes(*this, std::vector<const node_data*>(gone.cbegin(), gone.cend()));
 }
 
 void myGraphicsView::remove_node_later(node_data* node) { nodes_later_out.push_back(node); }
@@ -600,7 +622,7 @@ void myGraphicsView::settle_nodes()
     if (nodes_later_out.empty())
         return;
     const std::vector<node_data*> out = std::exchange(nodes_later_out, {});
-    take_gone_nodes(*this, gone_test<const node_data*>(out.cbegin(), out.cend()));
+    take_gone_nodes(*this, std::vector<const node_data*>(out.cbegin(), out.cend()));
 }
 
 void myGraphicsView::nodes_replaced()

@@ -14,6 +14,7 @@
 #include "connectivity/island_update.h"
 #include "connectivity/ratsnest.h"
 #include "model/change_journal.h"
+#include "model/list_places.h"
 #include "model/tables.h"
 
 #include <cstdint>
@@ -134,6 +135,8 @@ public:
     // What changed in the document, for the index above, the view's node
     // index and the islands.
     change_journal journal;
+    // Where a few objects stand in objects (by the journal).
+    list_places<object_data> object_places;
     // What the last numbering of the copper islands left.
     connectivity::copper_islands islands;
     // What the last ratsnest after edits found.

@@ -22,6 +22,7 @@
 
 #include "canvas/list_index.h"
 #include "model/change_journal.h"
+#include "model/list_places.h"
 #include "model/tables.h"
 
 class myGraphicsScene;
@@ -510,6 +511,8 @@ public:
     // terminals' boxes as they were at the last rebuild: what the pad
     // painters visit.
     list_index terminal_boxes;
+    // Where a few nodes stand in nodes (by the scene's journal).
+    list_places<node_data> node_places;
     // Brings terminal_boxes up to date with the scene's journal: by the
     // node list edits, the nodes whose terminal changed and the terminals
     // whose box changed while the journal names every change since, else by

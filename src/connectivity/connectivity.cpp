@@ -100,7 +100,7 @@ void win_main::ratsnest_all()
         scene->objects_meeting(area, every_layer, out);
     };
     connectivity::ratsnest_after_edits(scene->islands, scene->ratsnest, scene->journal,
-                                       scene->objects, near, ratsnest_lines);
+                                       scene->objects, near, ratsnest_lines, &scene->object_places);
     // The lines are the board's as it stands: the next paint draws them
     // without walking the board again (Update Netlist rebuilds them at its
     // end, and every later change marks them stale anew).

@@ -3,6 +3,7 @@
 #include "connectivity/clearance.h"
 #include "connectivity/copper_shapes.h"
 #include "model/change_journal.h"
+#include "model/list_places.h"
 #include "model/records.h"
 
 #include <algorithm>
@@ -109,9 +110,11 @@ struct gone_copper {
 class island_update {
 public:
     island_update(copper_islands& last, const QList<object_data*>& objects,
-                  const change_journal& journal, const nearby_objects& near)
-        : last_(last), objects_(objects), journal_(journal), near_(near), n_(int(objects.size())),
-          highest_(last.highest), widest_(last.widest), budget_(std::size_t(objects.size()))
+                  const change_journal& journal, const nearby_objects& near,
+                  list_places<object_data>* places)
+        : last_(last), objects_(objects), journal_(journal), near_(near), places_(places),
+          n_(int(objects.size())), highest_(last.highest), widest_(last.widest),
+          budget_(std::size_t(objects.size()))
     {
     }
 
@@ -128,6 +131,10 @@ private:
     // Finds the named records in the list: moved copper, copper that went
     // in or changed its size or shape, copper gone, objects off the copper.
     bool classify();
+    // Where the named records are listed, in list order: (position, index
+    // into named_) for each place; false for a record listed twice that
+    // went in or out (which of its places is new is not known here).
+    bool find_named(std::vector<std::pair<int, std::size_t>>& listed);
     bool nothing_moved() const { return moved_.empty() && gone_.empty(); }
     // What remains of each island the changed copper left: the pieces that
     // broke off it.
@@ -164,6 +171,7 @@ private:
     const QList<object_data*>& objects_;
     const change_journal& journal_;
     const nearby_objects& near_;
+    list_places<object_data>* const places_;
     const int n_;
     const int highest_;
     int widest_;
@@ -228,6 +236,49 @@ bool island_update::read_journal()
     return true;
 }
 
+bool island_update::find_named(std::vector<std::pair<int, std::size_t>>& listed)
+{
+    // A few by their places.
+    constexpr std::size_t most_placed = 64;
+    if (places_ != nullptr && named_.size() <= most_placed) {
+        std::vector<const object_data*> records;
+        records.reserve(named_.size());
+        for (const named_record& r : named_)
+            records.push_back(r.object);
+        std::vector<int> at;
+        if (places_->find(objects_, journal_, records, at)) {
+            for (std::size_t k = 0; k < at.size(); ++k) {
+                if (at[k] >= 0) {
+                    named_[k].found = 1;
+                    listed.emplace_back(at[k], k);
+                }
+            }
+            std::sort(listed.begin(), listed.end());
+            return true;
+        }
+    }
+    // Else one pass over the list.
+    const auto record_less = [](const named_record& a, const object_data* b) {
+        return std::less<const object_data*>()(a.object, b);
+    };
+    const std::less<const object_data*> before;
+    const object_data* lowest_named = named_.front().object;
+    const object_data* highest_named = named_.back().object;
+    object_data* const* list = objects_.constData();
+    for (int i = 0; i < n_; ++i) {
+        object_data* o = list[i];
+        if (before(o, lowest_named) || before(highest_named, o))
+            continue;
+        const auto at = std::lower_bound(named_.begin(), named_.end(), o, record_less);
+        if (at == named_.end() || at->object != o)
+            continue;
+        if (++at->found > 1 && at->listed)
+            return false;
+        listed.emplace_back(i, std::size_t(at - named_.begin()));
+    }
+    return true;
+}
+
 bool island_update::classify()
 {
     // What went out of the list (the records are not read: they may be
@@ -238,24 +289,12 @@ bool island_update::classify()
         if (r.island > 0 && r.island <= highest_)
             gone_.push_back({r.before, r.island});
     }
-    const auto record_less = [](const named_record& a, const object_data* b) {
-        return std::less<const object_data*>()(a.object, b);
-    };
-    const std::less<const object_data*> before;
-    const object_data* lowest_named = named_.front().object;
-    const object_data* highest_named = named_.back().object;
-    object_data* const* listed = objects_.constData();
-    for (int i = 0; i < n_; ++i) {
-        object_data* o = listed[i];
-        if (before(o, lowest_named) || before(highest_named, o))
-            continue;
-        const auto at = std::lower_bound(named_.begin(), named_.end(), o, record_less);
-        if (at == named_.end() || at->object != o)
-            continue;
-        // A record listed twice that went in or out: which of its places
-        // is new is not known here.
-        if (++at->found > 1 && at->listed)
-            return false;
+    std::vector<std::pair<int, std::size_t>> listed;
+    if (!find_named(listed))
+        return false;
+    for (const auto& [i, k] : listed) {
+        named_record* at = &named_[k];
+        object_data* o = objects_[i];
         if (!is_copper(o)) {
             if (at->listed && o->island != -1) {
                 off_copper_.push_back(o);
@@ -640,9 +679,9 @@ void number_whole(copper_islands& last, const QList<object_data*>& objects,
 
 void update_copper_islands(copper_islands& last, const QList<object_data*>& objects,
                            const change_journal& journal, const nearby_objects& near,
-                           island_changes* changes)
+                           island_changes* changes, list_places<object_data>* places)
 {
-    island_update update(last, objects, journal, near);
+    island_update update(last, objects, journal, near, places);
     if (!near || !last.valid || !update.run(changes)) {
         number_whole(last, objects, journal);
         if (changes != nullptr) {

@@ -25,6 +25,8 @@
 
 struct object_data;
 class change_journal;
+template <typename Record>
+class list_places;
 
 namespace connectivity {
 
@@ -57,8 +59,11 @@ struct island_changes {
 // island of every object of the list, the islands number_copper_islands
 // would find, from what `last` left and what the list's journal names since.
 // Without `near` the whole list is walked.  With `changes`, what changed.
+// With `places` (the list's own), the objects the journal names are found
+// by their places instead of by a pass over the list.
 void update_copper_islands(copper_islands& last, const QList<object_data*>& objects,
                            const change_journal& journal, const nearby_objects& near,
-                           island_changes* changes = nullptr);
+                           island_changes* changes = nullptr,
+                           list_places<object_data>* places = nullptr);
 
 }  // namespace connectivity

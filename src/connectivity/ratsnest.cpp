@@ -617,13 +617,14 @@ void ratsnest_all(const QList<object_data*>& objects, QVector<ratsnest_line>& li
 
 void ratsnest_after_edits(copper_islands& islands, ratsnest_cache& cache,
                           const change_journal& journal, const QList<object_data*>& objects,
-                          const nearby_objects& near, QVector<ratsnest_line>& lines)
+                          const nearby_objects& near, QVector<ratsnest_line>& lines,
+                          list_places<object_data>* places)
 {
     std::vector<std::pair<object_data*, bool>> named;
     bool follow = cache.valid && near && islands.valid && islands.cursor == cache.cursor
                   && pads_named(cache, journal, named);
     island_changes changes;
-    update_copper_islands(islands, objects, journal, near, &changes);
+    update_copper_islands(islands, objects, journal, near, &changes, places);
     ratsnest_filing filing(cache, islands, objects, near);
     if (follow && !changes.whole) {
         // The pads of the islands that broke apart or joined others.

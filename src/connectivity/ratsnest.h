@@ -69,9 +69,11 @@ struct ratsnest_cache {
 // the pads on islands that broke apart or joined others get their lines
 // anew; the rest keep the lines found at the last call.  Where the journal
 // or the islands cannot tell, every pad is filed again.
+// `places`, when given, serves update_copper_islands.
 void ratsnest_after_edits(copper_islands& islands, ratsnest_cache& cache,
                           const change_journal& journal, const QList<object_data*>& objects,
-                          const nearby_objects& near, QVector<ratsnest_line>& lines);
+                          const nearby_objects& near, QVector<ratsnest_line>& lines,
+                          list_places<object_data>* places = nullptr);
 void ratsnest_all_literal(const QList<object_data*>& objects, QVector<ratsnest_line>& lines);
 
 // For a route starting at `start`: when its terminal is a pad, numbers the

@@ -171,6 +171,24 @@ private:
     std::size_t left_ = 0;  // slots left in the current chunk after next_
 };
 
+// Where a record stood in its list when the list last numbered its records
+// (list_places), under that numbering's tag (0: never numbered).  A copy of
+// a record is a record of its own: it starts unnumbered, and assigning one
+// record to another keeps the place of the one assigned to.
+struct list_place {
+    list_place() = default;
+    list_place(const list_place&) {}
+    list_place& operator=(const list_place&) { return *this; }
+    void set(qint32 position, quint32 tag)
+    {
+        at = position;
+        numbering = tag;
+    }
+
+    qint32 at = -1;
+    quint32 numbering = 0;
+};
+
 // One drawing object.  Fields documented "set by the creator" are left to
 // whoever builds the object (drawing tools, undo commands, the file reader,
 // the clipboard copy); they hold zero until then.
@@ -203,6 +221,7 @@ struct object_data {
     qint32 width = 0;   // box width, pad width, via diameter
     qint32 height = 0;  // box height, pad height; via: = width
     qint32 drill = 0;
+    list_place place;       // where the scene's list last numbered it
     quint8 type;            // object_type code
     quint8 layerfrom = 0;   // layer, or first layer of a pad/via span
     quint8 layerto = 0;     // last layer of the span; = layerfrom otherwise
@@ -362,6 +381,7 @@ struct node_data {
     wire_list wires;                  // wires ending here, in attach order
     node_data* copy = nullptr;        // the node's copy while a selection is cloned
     qint32 net = 0;                   // 0 none
+    list_place place;                 // where the view's list last numbered it
     quint8 highlighted = 0;
     quint8 moving = 0;
     quint8 listed = 0;   // scratch mark of one walk over nodes, 0 outside it
@@ -427,5 +447,5 @@ int max_pin_number(const component_data* component);
 bool footprint_fits_symbol(const component_data* symbol, const component_data* footprint);
 
 // A large board holds hundreds of thousands of these records.
-static_assert(sizeof(void*) != 8 || sizeof(object_data) == 112, "an object takes 112 bytes");
-static_assert(sizeof(void*) != 8 || sizeof(node_data) == 48, "a node takes 48 bytes");
+static_assert(sizeof(void*) != 8 || sizeof(object_data) == 120, "an object takes 120 bytes");
+static_assert(sizeof(void*) != 8 || sizeof(node_data) == 56, "a node takes 56 bytes");

@@ -587,7 +587,7 @@ public:
                 scene->objects_meeting(area, every_layer, out);
             };
             connectivity::ratsnest_after_edits(scene->islands, scene->ratsnest, scene->journal,
-                                               scene->objects, near, lines);
+                                               scene->objects, near, lines, &scene->object_places);
         }
         // The update keeps numbers of its own: compared in the whole walk's order.
         QStringList islands;

@@ -88,10 +88,13 @@ enum class list_edit {
 };
 
 // The islands of the board's list from what its journal names since the
-// last numbering, as the window's ratsnest brings them up to date.
+// last numbering, as the window's ratsnest brings them up to date (the
+// objects it names found by their places; the ratsnest calls below find
+// them by a pass over the list).
 void update_islands(test_board::board& b, const nearby_objects& near)
 {
-    update_copper_islands(b.scene.islands, b.scene.objects, b.scene.journal, near);
+    update_copper_islands(b.scene.islands, b.scene.objects, b.scene.journal, near, nullptr,
+                          &b.scene.object_places);
 }
 
 // The board's own look-up grids, as the window's ratsnest asks them.

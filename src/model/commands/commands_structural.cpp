@@ -21,6 +21,10 @@ using namespace command_helpers;
 
 namespace {
 
+// Up to this many nodes are looked up by their places rather than by a pass
+// over the view's nodes.
+constexpr std::size_t most_placed_nodes = 64;
+
 // Rebuilds the nodes from current_scene and drops from current_view's nodes
 // those with nothing left on them.
 void rebuild_or_drop(const QList<node_data*>& nodes)
@@ -39,10 +43,24 @@ void rebuild_or_drop(const QList<node_data*>& nodes)
 // rebuilds them.
 void restore_nodes(const QList<node_data*>& nodes)
 {
-    // Which of them are listed: one pass over the view's nodes.
-    const record_set<node_data> given(std::vector<const node_data*>(nodes.cbegin(), nodes.cend()));
+    // Which of them are listed: by their places in the view's nodes, else
+    // by one pass over the list.
+    std::vector<const node_data*> asked;
+    for (const node_data* node : nodes) {
+        if (node != nullptr)
+            asked.push_back(node);
+    }
     QSet<const node_data*> listed;
-    if (!given.empty()) {
+    std::vector<int> at;
+    if (asked.size() <= most_placed_nodes
+        && current_view->node_places.find(current_view->nodes, current_view->doc_scene->journal,
+                                          asked, at)) {
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            if (at[i] >= 0)
+                listed.insert(asked[i]);
+        }
+    } else if (!asked.empty()) {
+        const record_set<node_data> given(std::move(asked));
         for (const node_data* node : std::as_const(current_view->nodes)) {
             if (given.contains(node))
                 listed.insert(node);
