@@ -143,10 +143,6 @@ void myGraphicsScene::insert_object_by_layer(object_data* object)
 
 namespace {
 
-// Up to this many records taken out of a long list are found by their
-// places; more by one pass over the list.
-constexpr std::size_t most_placed = 64;
-
 // Takes every occurrence of the records of `gone` out of the list, the rest
 // keeping their order, and tells the journal each removal through edit
 // (record, position).
@@ -159,7 +155,7 @@ void take_gone(QList<Record*>& list, change_journal& journal, list_places<Record
     // The positions that go, ascending: from the records' places, else by
     // a test of every listed record.
     std::vector<int> at;
-    const bool placed = gone.size() <= most_placed
+    const bool placed = gone.size() <= list_places<Record>::most_asked
                         && std::find(gone.cbegin(), gone.cend(), nullptr) == gone.cend()
                         && places.find(list, journal, gone, at);
     if (placed) {

@@ -239,8 +239,8 @@ bool island_update::read_journal()
 bool island_update::find_named(std::vector<std::pair<int, std::size_t>>& listed)
 {
     // A few by their places.
-    constexpr std::size_t most_placed = 64;
-    if (places_ != nullptr && named_.size() <= most_placed) {
+    listed.reserve(named_.size());
+    if (places_ != nullptr && named_.size() <= list_places<object_data>::most_asked) {
         std::vector<const object_data*> records;
         records.reserve(named_.size());
         for (const named_record& r : named_)

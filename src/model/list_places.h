@@ -27,6 +27,9 @@ public:
     // numbers the list afresh (a pass over it, paid once for that many
     // edits) instead of following them all for each record.
     static constexpr std::size_t most_followed = 256;
+    // Each record asked follows up to that many edits: past this many
+    // records a pass over a long list costs less.
+    static constexpr std::size_t most_asked = 256;
 
     // For each of the records its position in the list, or -1 when the list
     // does not hold it.  False (and `at` undefined) when that cannot be told

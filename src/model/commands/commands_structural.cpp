@@ -21,10 +21,6 @@ using namespace command_helpers;
 
 namespace {
 
-// Up to this many nodes are looked up by their places rather than by a pass
-// over the view's nodes.
-constexpr std::size_t most_placed_nodes = 64;
-
 // Rebuilds the nodes from current_scene and drops from current_view's nodes
 // those with nothing left on them.
 void rebuild_or_drop(const QList<node_data*>& nodes)
@@ -52,7 +48,7 @@ void restore_nodes(const QList<node_data*>& nodes)
     }
     QSet<const node_data*> listed;
     std::vector<int> at;
-    if (asked.size() <= most_placed_nodes
+    if (asked.size() <= list_places<node_data>::most_asked
         && current_view->node_places.find(current_view->nodes, current_view->doc_scene->journal,
                                           asked, at)) {
         for (std::size_t i = 0; i < asked.size(); ++i) {
