@@ -621,6 +621,14 @@ void myGraphicsView::settle_nodes()
     take_gone_nodes(*this, std::vector<const node_data*>(out.cbegin(), out.cend()));
 }
 
+bool myGraphicsView::lists_node(const node_data* node)
+{
+    std::vector<int> at;
+    if (node != nullptr && node_places.find(nodes, doc_scene->journal, {node}, at))
+        return at.front() >= 0;
+    return nodes.contains(node);
+}
+
 void myGraphicsView::nodes_replaced()
 {
     for (node_data* node : std::as_const(nodes))

@@ -534,6 +534,8 @@ public:
     // changes nothing.
     bool take_last_nodes(const QList<node_data*>& last);
     void nodes_replaced();
+    // Whether nodes holds the node (by its place, else by a search).
+    bool lists_node(const node_data* node);
     // A deferred remove_node, for a run of undo commands that each take a
     // node out of a long list: the nodes leave it in one pass when it
     // settles, as one remove_node each would have left it.  The list

@@ -484,7 +484,7 @@ void connection_insert_node::redo()
     // The caller may have listed the node already (a route's new end node,
     // a node inserted with add_node): it is listed once, and undo leaves it
     // where the caller put it.
-    node_added = !current_view->nodes.contains(node);
+    node_added = !current_view->lists_node(node);
     if (node_added)
         current_view->append_node(node);
     // The halves are attached to the node here rather than when the command
