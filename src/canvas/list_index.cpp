@@ -29,6 +29,9 @@ constexpr int boxes_per_cell = 8;
 // Every look-up also tests each changed entry; past this many the grid is
 // built again.
 constexpr std::size_t most_changed = 256;
+// Every answer takes each entry through the edits noted since the positions
+// were written; past this many they are written through them all.
+constexpr std::size_t most_pending = 32;
 
 bool meets(const QRect& box, const QRect& area)
 {
@@ -41,7 +44,7 @@ bool meets(const QRect& box, const QRect& area)
 void list_edit_map::clear()
 {
     runs_.assign(1, {0, std::numeric_limits<int>::max()});
-    edits_ = 0;
+    edits_.clear();
     placed_valid_ = false;
 }
 
@@ -72,8 +75,8 @@ void list_edit_map::insert(int position)
                      {whole.from + head, whole.count - head});
         ++i;
     }
-    runs_.insert(runs_.begin() + std::ptrdiff_t(i), {-1 - edits_, 1});
-    ++edits_;
+    runs_.insert(runs_.begin() + std::ptrdiff_t(i), {-1 - int(edits_.size()), 1});
+    edits_.push_back({position, true});
     placed_valid_ = false;
 }
 
@@ -83,7 +86,7 @@ void list_edit_map::remove(int position)
         clear();
     qint64 start = 0;
     const std::size_t i = run_at(position, start);
-    ++edits_;
+    edits_.push_back({position, false});
     placed_valid_ = false;
     if (i == runs_.size())
         return;
@@ -144,6 +147,7 @@ int list_edit_map::now_searched(int before) const
 void list_index::clear()
 {
     positions_.clear();
+    pending_.clear();
     boxes_.clear();
     boxless_.clear();
     changed_.clear();
@@ -157,6 +161,7 @@ void list_index::clear()
 
 void list_index::build()
 {
+    settle();
     if (gone_ > 0 || left_again_ > 0 || unordered_) {
         // The entries still listed, in position order, numbered afresh.
         std::vector<std::pair<int, QRect>> kept;
@@ -243,15 +248,17 @@ bool list_edit_map::moved_alike(int first, int last, int& shift) const
     return true;
 }
 
-void list_index::follow(const list_edit_map& edits)
+bool list_index::move_entries(const list_edit_map& edits, std::size_t upto)
 {
-    if (edits.empty())
-        return;
+    int highest = -1;
+    for (std::size_t e = upto; e < positions_.size(); ++e)
+        highest = std::max(highest, positions_[e]);
     // The entries of one layer mostly lie in one stretch of the list that
     // an edit elsewhere moves as a whole.
     int first = std::numeric_limits<int>::max();
     int last = -1;
-    for (const int p : positions_) {
+    for (std::size_t e = 0; e < upto; ++e) {
+        const int p = positions_[e];
         if (p >= 0) {
             first = std::min(first, p);
             last = std::max(last, p);
@@ -260,18 +267,19 @@ void list_index::follow(const list_edit_map& edits)
     int shift = 0;
     if (last < 0 || edits.moved_alike(first, last, shift)) {
         if (shift != 0) {
-            for (int& p : positions_)
+            for (std::size_t e = 0; e < upto; ++e) {
+                int& p = positions_[e];
                 p = p >= 0 ? p + shift : p;
+            }
         }
-        highest_ = last < 0 ? -1 : last + shift;
-        return;
+        highest_ = std::max(highest, last < 0 ? -1 : last + shift);
+        return false;
     }
     // An entry gone is answered by no look-up; its box no longer matters,
     // and entry_of passes over it.
     const int unmoved = edits.unmoved_below();
     bool closed = false;
-    int highest = -1;
-    for (std::size_t e = 0; e < positions_.size(); ++e) {
+    for (std::size_t e = 0; e < upto; ++e) {
         int& p = positions_[e];
         if (p >= unmoved) {
             p = edits.now(p);
@@ -283,40 +291,83 @@ void list_index::follow(const list_edit_map& edits)
         highest = std::max(highest, p);
     }
     highest_ = highest;
-    if (closed) {
-        drop_gone_changes();
-        build_when_crowded();
+    return closed;
+}
+
+void list_index::settle()
+{
+    if (pending_.empty())
+        return;
+    // The entries from before the first edit go through all of them in one
+    // pass; those added since (a few, at the inserts) one by one through
+    // the edits after them.
+    const std::size_t upto = pending_.front().entries;
+    bool closed = false;
+    for (std::size_t e = upto; e < positions_.size(); ++e) {
+        if (positions_[e] < 0)
+            continue;
+        const int p = now(int(e));
+        if (p < 0) {
+            entry_gone(int(e));
+            closed = true;
+        } else {
+            positions_[e] = p;
+        }
     }
+    list_edit_map map;
+    map.clear();
+    for (const pending_edit& edit : pending_) {
+        if (edit.inserted)
+            map.insert(edit.position);
+        else
+            map.remove(edit.position);
+    }
+    pending_.clear();
+    if (move_entries(map, upto) || closed)
+        drop_gone_changes();
+}
+
+void list_index::note(int position, bool inserted)
+{
+    pending_.push_back({position, inserted, positions_.size()});
+    // Every entry lies at or below highest_: one going in below moves it up,
+    // one going out at or below moves it down (the one at it, if any, gone).
+    if (highest_ >= position)
+        highest_ += inserted ? 1 : -1;
+}
+
+void list_index::follow(const list_edit_map& edits)
+{
+    if (edits.empty())
+        return;
+    if (edits.edits().size() > most_pending) {
+        // A long run: the entries go through it in one pass as the map
+        // tells, after the edits noted before.
+        settle();
+        if (move_entries(edits, positions_.size()))
+            drop_gone_changes();
+    } else {
+        for (const list_edit_map::edit& edit : edits.edits())
+            note(edit.position, edit.inserted);
+        if (pending_.size() > most_pending)
+            settle();
+    }
+    build_when_crowded();
 }
 
 void list_index::open_position(int position)
 {
-    for (int& p : positions_) {
-        if (p >= position)
-            ++p;
-    }
-    if (highest_ >= position)
-        ++highest_;
+    note(position, true);
+    if (pending_.size() > most_pending)
+        settle();
 }
 
 void list_index::close_position(int position)
 {
-    bool closed = false;
-    for (std::size_t e = 0; e < positions_.size(); ++e) {
-        int& p = positions_[e];
-        if (p == position) {
-            entry_gone(int(e));
-            closed = true;
-        } else if (p > position) {
-            --p;
-        }
-    }
-    if (highest_ > position)
-        --highest_;
-    if (closed) {
-        drop_gone_changes();
-        build_when_crowded();
-    }
+    note(position, false);
+    if (pending_.size() > most_pending)
+        settle();
+    build_when_crowded();
 }
 
 int list_index::add_entry(int position, const QRect& box)
@@ -393,18 +444,25 @@ void list_index::find_entries(const QRect& area, const QPoint& offset, std::vect
                    std::back_inserter(out));
 }
 
-void list_index::find(const QRect& area, const QPoint& offset, std::vector<int>& out) const
+void list_index::find(const QRect& area, const QPoint& offset, std::vector<int>& out)
 {
     find_entries(area, offset, out);
-    if (gone_ == 0 && left_again_ == 0 && !unordered_) {
+    // Taking many entries through the noted edits costs more than writing
+    // every position through them once.
+    if (!pending_.empty() && out.size() * pending_.size() >= positions_.size())
+        settle();
+    if (pending_.empty() && gone_ == 0 && left_again_ == 0 && !unordered_) {
         for (int& entry : out)
             entry = positions_[entry];
         return;
     }
+    // The edits keep the entries in their order: only those added out of
+    // order need the sort.
     std::size_t kept = 0;
     for (const int entry : out) {
-        if (positions_[entry] >= 0)
-            out[kept++] = positions_[entry];
+        const int p = now(entry);
+        if (p >= 0)
+            out[kept++] = p;
     }
     out.resize(kept);
     if (unordered_)

@@ -14,6 +14,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -22,13 +23,20 @@
 // moves all its entries in one pass, however many edits there were.
 class list_edit_map {
 public:
+    struct edit {
+        int position;
+        bool inserted;
+    };
+
     // Forgets every edit: the map leaves every position where it is.
     void clear();
     // An entry went in at `position`.
     void insert(int position);
     // The entry at `position` went out.
     void remove(int position);
-    bool empty() const { return edits_ == 0; }
+    bool empty() const { return edits_.empty(); }
+    // The edits in the order they came.
+    const std::vector<edit>& edits() const { return edits_; }
     // Every entry before this position ahead of the edits stays where it is.
     int unmoved_below() const;
     // The position now of the entry that stood at `before` ahead of the
@@ -60,7 +68,7 @@ private:
     void place_runs() const;
 
     std::vector<run> runs_;
-    int edits_ = 0;
+    std::vector<edit> edits_;
     struct placed {
         int from;
         int count;
@@ -82,17 +90,20 @@ public:
     // Puts into `out` the position of every entry whose box meets `area` as
     // it is or displaced by `offset` (edges inclusive), ascending and each
     // once; every position when the area takes in most of the entries.
-    void find(const QRect& area, const QPoint& offset, std::vector<int>& out) const;
+    // May write the positions through the edits followed (see follow).
+    void find(const QRect& area, const QPoint& offset, std::vector<int>& out);
     // Whether area holds every box the grid was last built with (then
     // every position is the answer of find, as it always may be).
     bool covers(const QRect& area) const;
+    // The entries, those whose objects left the list among them.
     int size() const { return static_cast<int>(positions_.size()); }
 
     // The entry that has the box `was` and a position for which
     // is_it(position) holds; -1 when there is none.
     template <class IsIt>
     int entry_of(const QRect& was, IsIt is_it) const;
-    int position(int entry) const { return positions_[entry]; }
+    // Entry e's list position now; -1 when its object left the list.
+    int position(int entry) const { return now(entry); }
     // Entry e's box becomes `box`.  Up to a few hundred changed entries are
     // answered beside the grid; past that the grid is built again.
     void change_box(int e, const QRect& box);
@@ -100,6 +111,13 @@ public:
     // After a run of list edits: every entry takes its position as the
     // edits leave it, the entries whose objects went out go.  The entries
     // that went in are added by whoever follows the edits (add_entry).
+    //
+    // A few edits are only noted: the positions stay as they were written
+    // and every answer takes them through the edits noted since (see now),
+    // so that an edit costs the index what the edit is, not what the index
+    // holds.  Past a few tens of them, before a long run and before a find
+    // that answers many entries, the positions are written through them
+    // all in one pass (settle).
     void follow(const list_edit_map& edits);
     // After an object went into the list at `position`: the positions from
     // there on move up by one.
@@ -109,13 +127,35 @@ public:
     void close_position(int position);
     // Adds an entry for `position` (any position, opened before); answered
     // beside the grid, like a changed entry, until the grid is built again.
-    // Returns its entry number, valid until the next change_box,
-    // add_entry or build.
+    // Returns its entry number, valid until the grid is built again: by
+    // build, or by change_box, add_entry, follow or close_position when the
+    // entries beside the grid have become too many (find and open_position
+    // never build it).
     int add_entry(int position, const QRect& box);
     // Whether entry e still stands for a list position.
-    bool live(int e) const { return positions_[e] >= 0; }
+    bool live(int e) const { return now(e) >= 0; }
 
 private:
+    // An edit noted by follow, open_position or close_position, with the
+    // number of entries there were then: it moves the entries below that
+    // number (the later ones were added at positions after it).
+    struct pending_edit {
+        int position;
+        bool inserted;
+        std::size_t entries;
+    };
+    // Entry e's position taken through the edits noted after its position
+    // was written; -1 when one of them took its object out.
+    inline int now(int e) const;
+    // Notes an edit; highest_ follows it at once.
+    void note(int position, bool inserted);
+    // Writes every position through the noted edits, the entries that went
+    // out gone, and forgets the edits.  The entry numbers stay.
+    void settle();
+    // The positions of the entries below `upto` through edits; the others
+    // are where the edits left them already.  Sets highest_; true when
+    // entries went.
+    bool move_entries(const list_edit_map& edits, std::size_t upto);
     // The entry numbers (indices into positions_) find answers; entries
     // that left the list among them.
     void find_entries(const QRect& area, const QPoint& offset, std::vector<int>& out) const;
@@ -128,8 +168,12 @@ private:
     void entry_gone(int e);
     void drop_gone_changes();
 
-    // -1 for an entry whose object left the list.
+    // As last written, before the edits in pending_; -1 for an entry whose
+    // object left the list by then.
     std::vector<int> positions_;
+    // The edits followed since the positions were written, in order.  The
+    // entries counts never decrease along it.
+    std::vector<pending_edit> pending_;
     // Normalised; null for the entries without a box.  The boxes as they
     // are now: the grid holds them as they were when it was built, except
     // for the entries in changed_.
@@ -137,12 +181,16 @@ private:
     std::vector<int> boxless_;  // entry numbers of the entries without a box at the build
     // Entry numbers, ascending, of the entries whose box changed since the
     // build: answered by their box in boxes_ beside what the grid answers.
+    // Entries gone by the last settle are dropped; those that went by an
+    // edit noted since are passed over by their position.
     std::vector<int> changed_;
     // Entries of the grid that left the list since the build; entries
     // added since that left again (no look-up of the grid meets them, they
-    // only take room); whether entries were added out of position order
-    // since (then find sorts its answer), and the highest position any
-    // entry has had since (an upper bound).
+    // only take room) -- both as the positions were last written, the
+    // noted edits may take out more; whether entries were added out of
+    // position order since (then find sorts its answer), and the highest
+    // position any entry has had since, through the noted edits too (an
+    // upper bound).
     std::size_t gone_ = 0;
     std::size_t left_again_ = 0;
     bool unordered_ = false;
@@ -207,12 +255,44 @@ void list_edit_map::each_inserted(F f) const
     }
 }
 
+inline int list_index::now(int e) const
+{
+    int p = positions_[std::size_t(e)];
+    if (pending_.empty() || p < 0)
+        return p;
+    // The edits made while the entry was there: from the first made with
+    // more entries than e.
+    std::size_t k = 0;
+    if (std::size_t(e) >= pending_.front().entries) {
+        k = std::size_t(std::upper_bound(pending_.begin(), pending_.end(), std::size_t(e),
+                                         [](std::size_t entry, const pending_edit& edit) {
+                                             return entry < edit.entries;
+                                         })
+                        - pending_.begin());
+    }
+    for (; k < pending_.size(); ++k) {
+        const pending_edit& edit = pending_[k];
+        if (edit.inserted) {
+            if (edit.position <= p)
+                ++p;
+        } else if (edit.position < p) {
+            --p;
+        } else if (edit.position == p) {
+            return -1;
+        }
+    }
+    return p;
+}
+
 template <class IsIt>
 int list_index::entry_of(const QRect& was, IsIt is_it) const
 {
     const QRect old_box = covering_box(was);
     const auto matches = [&](int e) {
-        return positions_[e] >= 0 && boxes_[e] == old_box && is_it(positions_[e]);
+        if (boxes_[e] != old_box)
+            return false;
+        const int p = now(e);
+        return p >= 0 && is_it(p);
     };
     // Where it may be: among the entries changed before, else the grid's or
     // the boxless entries.
