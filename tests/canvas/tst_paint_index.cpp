@@ -873,6 +873,286 @@ private slots:
         index.find(QRect(-100000, -100000, 200000, 200000), QPoint(), found);
         QCOMPARE(QList<int>(found.begin(), found.end()), every);
     }
+
+    // The index driven through runs of list edits, each followed in one go
+    // or through open_position and close_position, entries added among them
+    // and boxes changed, against a plain list of what each position holds:
+    // every look-up on the way answers what the list tells, whether the
+    // index has written its positions through the edits or not yet.
+    //   where: "anywhere", "ends" (inserts at 0 and at the end, removals of
+    //   the first and the last), "entries" (removals of indexed entries
+    //   only), "last" (inserts just before the last indexed entry, so that
+    //   entries added later lie below it).  wide: in 100 finds, how many
+    //   take in everything.
+    void index_answers_the_list_through_edits_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("listed");  // indexed at the start
+        QTest::addColumn<int>("others");  // listed among them, not indexed
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<int>("edits");    // per round, at most
+        QTest::addColumn<int>("inserts");  // in 100 edits
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("opened");   // open_position or close_position per round, at most
+        QTest::addColumn<int>("changed");  // change_box per round, at most
+        QTest::addColumn<int>("wide");
+        QTest::newRow("one edit a round, many rounds")
+            << 1u << 200 << 200 << 300 << 1 << 50 << "anywhere" << 0 << 0 << 0;
+        QTest::newRow("a few edits a round")
+            << 2u << 300 << 100 << 120 << 5 << 50 << "anywhere" << 0 << 1 << 5;
+        QTest::newRow("removals of the entries themselves")
+            << 3u << 400 << 50 << 100 << 4 << 20 << "entries" << 0 << 0 << 5;
+        QTest::newRow("inserts and removals at both ends")
+            << 4u << 100 << 20 << 150 << 4 << 60 << "ends" << 0 << 0 << 5;
+        QTest::newRow("entries added, then removed again")
+            << 5u << 50 << 0 << 200 << 6 << 50 << "entries" << 0 << 0 << 10;
+        QTest::newRow("long runs among short ones")
+            << 6u << 500 << 300 << 40 << 80 << 50 << "anywhere" << 0 << 2 << 5;
+        QTest::newRow("finds taking in everything")
+            << 7u << 300 << 100 << 100 << 3 << 50 << "anywhere" << 0 << 0 << 60;
+        QTest::newRow("positions opened and closed")
+            << 8u << 300 << 100 << 120 << 0 << 0 << "anywhere" << 6 << 0 << 5;
+        QTest::newRow("positions opened and closed between runs")
+            << 9u << 300 << 100 << 120 << 3 << 50 << "anywhere" << 3 << 1 << 5;
+        QTest::newRow("boxes changed until the grid is built again")
+            << 10u << 400 << 0 << 60 << 2 << 50 << "anywhere" << 1 << 12 << 5;
+        // Fresh from the build, so that only these entries can leave the
+        // index's answer out of order.
+        for (const quint32 seed : {12u, 13u, 14u}) {
+            QTest::addRow("inserts just below the last entry, seed %u", seed)
+                << seed << 100 << 20 << 3 << 3 << 100 << "last" << 0 << 0 << 100;
+        }
+        QTest::newRow("an empty index filled")
+            << 11u << 0 << 0 << 120 << 4 << 80 << "ends" << 2 << 1 << 5;
+    }
+    void index_answers_the_list_through_edits()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, listed);
+        QFETCH(int, others);
+        QFETCH(int, rounds);
+        QFETCH(int, edits);
+        QFETCH(int, inserts);
+        QFETCH(QString, where);
+        QFETCH(int, opened);
+        QFETCH(int, changed);
+        QFETCH(int, wide);
+        std::mt19937 random(seed);
+        const auto uniform = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        // Every box with an extent is a different one, so that entry_of
+        // tells the entries apart by their boxes.
+        QSet<QString> boxes_made;
+        const auto random_box = [&] {
+            for (;;) {
+                if (uniform(0, 9) == 0)
+                    return QRect();
+                const QRect box(uniform(-50000, 50000), uniform(-50000, 50000), uniform(1, 4000),
+                                uniform(1, 4000));
+                const QString key = QString("%1 %2 %3 %4")
+                                        .arg(box.x())
+                                        .arg(box.y())
+                                        .arg(box.width())
+                                        .arg(box.height());
+                if (!boxes_made.contains(key)) {
+                    boxes_made.insert(key);
+                    return box;
+                }
+            }
+        };
+        // What each list position holds: whether the index has an entry for
+        // it (added to it), and with which box.
+        struct slot {
+            int id;
+            QRect box;
+            bool indexed;
+            bool wanted;  // to be indexed once it went in
+        };
+        std::vector<slot> list;
+        std::vector<QRect> gone_boxes;  // of entries whose objects left
+        int next_id = 0;
+        list_index index;
+        for (int i = 0; i < listed + others; ++i) {
+            const bool indexed = uniform(0, listed + others - 1) < listed;
+            list.push_back({next_id++, random_box(), indexed, indexed});
+        }
+        for (int p = 0; p < int(list.size()); ++p) {
+            if (list[std::size_t(p)].indexed)
+                index.add(p, list[std::size_t(p)].box);
+        }
+        index.build();
+
+        const auto removed = [&](int p) {
+            const slot& s = list[std::size_t(p)];
+            if (s.indexed && !s.box.isNull())
+                gone_boxes.push_back(s.box);
+            list.erase(list.begin() + p);
+        };
+        // Where an edit goes: a position of the list (`end` allows the one
+        // past the last); -1 when there is none.
+        const auto place = [&](bool end) {
+            const int size = int(list.size()) + (end ? 1 : 0);
+            if (size == 0)
+                return -1;
+            if (where == "ends")
+                return uniform(0, 1) == 0 ? 0 : size - 1;
+            if (where == "last" && end) {
+                for (int p = int(list.size()) - 1; p >= 0; --p) {
+                    if (list[std::size_t(p)].indexed)
+                        return p;
+                }
+            }
+            if (where == "entries" && !end) {
+                std::vector<int> indexed;
+                for (int p = 0; p < int(list.size()); ++p) {
+                    if (list[std::size_t(p)].indexed)
+                        indexed.push_back(p);
+                }
+                if (!indexed.empty())
+                    return indexed[std::size_t(uniform(0, int(indexed.size()) - 1))];
+            }
+            return uniform(0, size - 1);
+        };
+        const auto is_slot = [&](int id) {
+            return [&list, id](int p) {
+                return p >= 0 && p < int(list.size()) && list[std::size_t(p)].id == id;
+            };
+        };
+
+        std::vector<int> found;
+        const auto check = [&](const QString& when) {
+            // Finds: a superset of what meets the area, only indexed
+            // positions, ascending, each once; everything for a wide one.
+            for (int q = 0; q < 6; ++q) {
+                const bool everything = uniform(0, 99) < wide;
+                const QRect area = everything
+                                       ? QRect(-200000, -200000, 400000, 400000)
+                                       : QRect(uniform(-60000, 50000), uniform(-60000, 50000),
+                                               uniform(1, 20000), uniform(1, 20000));
+                const QPoint offset = uniform(0, 2) == 0
+                                          ? QPoint()
+                                          : QPoint(uniform(-20000, 20000), uniform(-20000, 20000));
+                index.find(area, offset, found);
+                const QString at =
+                    QString("%1, find %2 (%3 answers)").arg(when).arg(q).arg(found.size());
+                for (std::size_t k = 1; k < found.size(); ++k)
+                    QVERIFY2(found[k - 1] < found[k], qPrintable(at + ": ascending, each once"));
+                for (const int p : found) {
+                    QVERIFY2(p >= 0 && p < int(list.size()) && list[std::size_t(p)].indexed,
+                             qPrintable(at + QString(": %1 is no entry's").arg(p)));
+                }
+                int answered = 0;
+                for (int p = 0; p < int(list.size()); ++p) {
+                    const slot& s = list[std::size_t(p)];
+                    if (!s.indexed)
+                        continue;
+                    ++answered;
+                    const bool meets = s.box.isNull() || s.box.intersects(area)
+                                       || s.box.translated(offset).intersects(area);
+                    if (meets && !std::binary_search(found.begin(), found.end(), p))
+                        QFAIL(qPrintable(at + QString(": %1 missing").arg(p)));
+                }
+                if (everything)
+                    QCOMPARE(int(found.size()), answered);
+            }
+            // Every indexed position is the position of the entry entry_of
+            // finds for it; the entries whose objects left are found by
+            // none of their boxes.
+            const int step = std::max(1, int(list.size()) / 60);
+            for (int p = uniform(0, step - 1); p < int(list.size()); p += step) {
+                const slot& s = list[std::size_t(p)];
+                const int e = index.entry_of(s.box, is_slot(s.id));
+                if (!s.indexed) {
+                    QVERIFY2(e < 0, qPrintable(when + QString(": %1 has an entry").arg(p)));
+                    continue;
+                }
+                QVERIFY2(e >= 0, qPrintable(when + QString(": no entry for %1").arg(p)));
+                QVERIFY(index.live(e));
+                QCOMPARE(index.position(e), p);
+            }
+            for (const QRect& box : gone_boxes) {
+                QVERIFY2(index.entry_of(box, [](int) { return true; }) < 0,
+                         qPrintable(when + ": an entry gone is found"));
+            }
+        };
+
+        list_edit_map map;
+        for (int round = 0; round < rounds; ++round) {
+            const QString when = QString("round %1").arg(round);
+            // A run of edits, followed in one go; the entries that went in
+            // are added where the run left them, a find between.
+            map.clear();
+            const int count = edits == 0 ? 0 : uniform(1, edits);
+            for (int k = 0; k < count; ++k) {
+                if (list.empty() || uniform(0, 99) < inserts) {
+                    const int p = place(true);
+                    list.insert(list.begin() + p,
+                                {next_id++, random_box(), false, uniform(0, 1) == 0});
+                    map.insert(p);
+                } else {
+                    const int p = place(false);
+                    removed(p);
+                    map.remove(p);
+                }
+            }
+            index.follow(map);
+            if (round % 5 == 4) {
+                check(when + ", before the adds");
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            map.each_inserted([&](int, int at) {
+                slot& s = list[std::size_t(at)];
+                if (s.wanted) {
+                    index.add_entry(at, s.box);
+                    s.indexed = true;
+                }
+            });
+            // Positions opened and closed one at a time: a slot replaced
+            // by a new entry, one that went in, one that went out.
+            const int opens = opened == 0 ? 0 : uniform(0, opened);
+            for (int k = 0; k < opens; ++k) {
+                const int kind = uniform(0, 2);
+                if (kind == 0 && !list.empty()) {
+                    const int p = place(false);
+                    removed(p);
+                    index.close_position(p);
+                    index.open_position(p);
+                    list.insert(list.begin() + p, {next_id++, random_box(), true, true});
+                    index.add_entry(p, list[std::size_t(p)].box);
+                } else if (kind == 1 || list.empty()) {
+                    const int p = place(true);
+                    const bool indexed = uniform(0, 1) == 0;
+                    list.insert(list.begin() + p, {next_id++, random_box(), indexed, indexed});
+                    index.open_position(p);
+                    if (indexed)
+                        index.add_entry(p, list[std::size_t(p)].box);
+                } else {
+                    const int p = place(false);
+                    removed(p);
+                    index.close_position(p);
+                }
+            }
+            // Boxes changed as the scene does: the entry found by its box
+            // then, given the box now.
+            const int changes = changed == 0 ? 0 : uniform(0, changed);
+            for (int k = 0; k < changes && !list.empty(); ++k) {
+                slot& s = list[std::size_t(uniform(0, int(list.size()) - 1))];
+                if (!s.indexed)
+                    continue;
+                const int e = index.entry_of(s.box, is_slot(s.id));
+                QVERIFY2(e >= 0, qPrintable(when + ": no entry to change"));
+                if (!s.box.isNull())
+                    gone_boxes.push_back(s.box);
+                s.box = random_box();
+                index.change_box(e, s.box);
+            }
+            check(when);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
 };
 
 }  // namespace
