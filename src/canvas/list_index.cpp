@@ -148,6 +148,7 @@ void list_index::clear()
 {
     positions_.clear();
     pending_.clear();
+    translated_ = 0;
     boxes_.clear();
     boxless_.clear();
     changed_.clear();
@@ -323,6 +324,7 @@ void list_index::settle()
             map.remove(edit.position);
     }
     pending_.clear();
+    translated_ = 0;
     if (move_entries(map, upto) || closed)
         drop_gone_changes();
 }
@@ -447,10 +449,15 @@ void list_index::find_entries(const QRect& area, const QPoint& offset, std::vect
 void list_index::find(const QRect& area, const QPoint& offset, std::vector<int>& out)
 {
     find_entries(area, offset, out);
-    // Taking many entries through the noted edits costs more than writing
-    // every position through them once.
-    if (!pending_.empty() && out.size() * pending_.size() >= positions_.size())
-        settle();
+    // Once the look-ups since the positions were written have taken as
+    // many entries through the noted edits as writing every position
+    // through them once would, the positions are written: the look-ups
+    // between two writes cost at most one write.
+    if (!pending_.empty()) {
+        translated_ += out.size() * pending_.size();
+        if (translated_ >= positions_.size())
+            settle();
+    }
     if (pending_.empty() && gone_ == 0 && left_again_ == 0 && !unordered_) {
         for (int& entry : out)
             entry = positions_[entry];

@@ -115,9 +115,9 @@ public:
     // A few edits are only noted: the positions stay as they were written
     // and every answer takes them through the edits noted since (see now),
     // so that an edit costs the index what the edit is, not what the index
-    // holds.  Past a few tens of them, before a long run and before a find
-    // that answers many entries, the positions are written through them
-    // all in one pass (settle).
+    // holds.  Past a few tens of them, before a long run and once the finds
+    // since have taken as many entries through them as there are entries,
+    // the positions are written through them all in one pass (settle).
     void follow(const list_edit_map& edits);
     // After an object went into the list at `position`: the positions from
     // there on move up by one.
@@ -168,12 +168,16 @@ private:
     void entry_gone(int e);
     void drop_gone_changes();
 
-    // As last written, before the edits in pending_; -1 for an entry whose
-    // object left the list by then.
+    // Each entry's position as last written: ahead of the edits of pending_
+    // made while the entry was there (all of them for an entry from before
+    // the first); -1 for an entry whose object had left the list by then.
     std::vector<int> positions_;
     // The edits followed since the positions were written, in order.  The
     // entries counts never decrease along it.
     std::vector<pending_edit> pending_;
+    // How many entries the finds since the positions were written took
+    // through how many noted edits (the sum of the products).
+    std::size_t translated_ = 0;
     // Normalised; null for the entries without a box.  The boxes as they
     // are now: the grid holds them as they were when it was built, except
     // for the entries in changed_.
