@@ -237,10 +237,9 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
             insert_object_by_layer(object);
         return;
     }
-    // Known to be ordered, the list is only looked through for null entries;
-    // otherwise its order is checked.
-    bool ordered = layer_order_intact
-                   && std::find(objects.cbegin(), objects.cend(), nullptr) == objects.cend();
+    // Known to be ordered and to hold no null entry, the list is taken as
+    // it is; otherwise its order is checked.
+    bool ordered = layer_order_intact && !may_hold_null_;
     for (qsizetype i = 0; !layer_order_intact && i < objects.size(); ++i) {
         prefetch_ahead(objects, i);
         const object_data* listed = objects.at(i);
@@ -341,14 +340,18 @@ void myGraphicsScene::delete_all_objects()
     for (object_data* object : std::as_const(objects))
         delete object;  // null entries are harmless here
     objects.clear();
+    may_hold_null_ = false;
     journal.lose_track();
 }
 
 void myGraphicsScene::objects_replaced()
 {
+    may_hold_null_ = false;
     for (object_data* object : std::as_const(objects)) {
         if (object != nullptr)
             journal.adopt(object);
+        else
+            may_hold_null_ = true;
     }
     journal.lose_track();
 }
@@ -363,14 +366,17 @@ void myGraphicsScene::rebuild_layer_index()
     for (list_index& boxes : layer_boxes)
         boxes.clear();
     layer_order_intact = true;
+    may_hold_null_ = false;
     for (int i = 0; i < objects.size(); ++i) {
         prefetch_ahead(objects, i);
         const object_data* object = objects.at(i);
         if (i > 0 && object != nullptr && objects.at(i - 1) != nullptr
             && objects.at(i - 1)->layerfrom < object->layerfrom)
             layer_order_intact = false;
-        if (object == nullptr)
+        if (object == nullptr) {
+            may_hold_null_ = true;
             continue;
+        }
         const int l = object->layerfrom;
         // A layer number outside the table (only from a damaged record) has
         // no range; the painters never visit it.

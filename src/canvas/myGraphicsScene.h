@@ -151,6 +151,10 @@ private:
     // they came, or objects to take out (never both).
     QList<object_data*> later_in_;
     std::vector<object_data*> later_out_;
+    // Whether the list may hold a null entry: the list edits above never put
+    // one in; a list changed otherwise is looked through by
+    // objects_replaced and rebuild_layer_index.
+    bool may_hold_null_ = false;
 
     // The journal's cursor at the last update of the index.
     quint64 indexed_ = 0;

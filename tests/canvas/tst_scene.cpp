@@ -187,6 +187,8 @@ void tst_scene::insert_many_as_one_by_one_data()
     QTest::newRow("list in order, flag cleared") << ordered << QList<int>{9, 5, 7, 0} << false;
     QTest::newRow("null entry in the list")
         << QList<int>{9, -1, 5, 2} << QList<int>{5, 9, 1} << true;
+    QTest::newRow("null entry in the list, many added")
+        << QList<int>{9, 7, -1, 5, 2} << QList<int>{5, 9, 1, 7, 0, 2, 9, 5, 3, 8, 4} << true;
     QList<int> many;
     quint32 state = 7;
     for (int i = 0; i < 500; ++i) {
@@ -217,6 +219,8 @@ void tst_scene::insert_many_as_one_by_one()
         batch.objects.append(object);
         single.objects.append(object);
     }
+    batch.objects_replaced();
+    single.objects_replaced();
     batch.layer_order_intact = single.layer_order_intact = order_intact;
     QList<object_data*> incoming;
     for (int l : added)
