@@ -328,6 +328,10 @@ public:
     // Snapped point and the node found there (or none), written to the
     // caller's places; an unknown snap letter leaves them unchanged.
     void snap_point(int x, int y, QPoint* point, node_data** node);
+    // The first node of nodes that catches the point off the Wire layer
+    // (lo..hi as snap_point takes them), looked up by the boxes of the
+    // terminals and wires; false when only a pass over nodes can tell.
+    bool node_catching(int x, int y, int lo, int hi, node_data** caught);
     // Left press: updates click_count, the previous and the current press point.
     void snap_press_point(int x, int y);
     // Mouse move: updates the tracked point and node (and wire_leg_end on sheets).

@@ -17,10 +17,35 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 namespace {
+
+// Whether the node catches the point with its layers in lo..hi: within half
+// the smaller side of its terminal, or half the pen of one of its wires on
+// those layers.
+bool catches(const node_data* candidate, int x, int y, int lo, int hi)
+{
+    if (!node_on_layers(candidate, lo, hi))
+        return false;
+    qint64 radius = 0;
+    if (candidate->terminal)
+        radius = qMin(candidate->terminal->width, candidate->terminal->height) / 2;
+    for (const object_data* wire : candidate->wires) {
+        if (!object_on_layers(wire, lo, hi))
+            continue;
+        const qint64 half_pen = truncate_to_int(wire->penwidth / 2.0);
+        if (half_pen > radius)
+            radius = half_pen;
+    }
+    const qint64 dx = qint64(x) - candidate->point.x();
+    const qint64 dy = qint64(y) - candidate->point.y();
+    return dx * dx + dy * dy <= radius * radius;
+}
 
 // One schematic grid step: 0.1 inch.
 constexpr double schematic_grid = 10000.0;
@@ -177,29 +202,63 @@ void myGraphicsView::snap_point(int x, int y, QPoint* point, node_data** node)
         hi = 8;
     }
 
-    for (node_data* candidate : nodes) {
-        if (!node_on_layers(candidate, lo, hi))
-            continue;
-        qint64 radius = 0;
-        if (candidate->terminal)
-            radius = qMin(candidate->terminal->width, candidate->terminal->height) / 2;
-        for (const object_data* wire : candidate->wires) {
-            if (!object_on_layers(wire, lo, hi))
-                continue;
-            const qint64 half_pen = truncate_to_int(wire->penwidth / 2.0);
-            if (half_pen > radius)
-                radius = half_pen;
-        }
-        const qint64 dx = qint64(x) - candidate->point.x();
-        const qint64 dy = qint64(y) - candidate->point.y();
-        if (dx * dx + dy * dy <= radius * radius) {
-            *point = candidate->point;
-            *node = candidate;
-            return;
+    node_data* caught = nullptr;
+    if (!node_catching(x, y, lo, hi, &caught)) {
+        for (node_data* candidate : nodes) {
+            if (catches(candidate, x, y, lo, hi)) {
+                caught = candidate;
+                break;
+            }
         }
     }
-    *point = nearest_grid_point(x, y);
-    *node = nullptr;
+    *point = caught != nullptr ? caught->point : nearest_grid_point(x, y);
+    *node = caught;
+}
+
+bool myGraphicsView::node_catching(int x, int y, int lo, int hi, node_data** caught)
+{
+    // Pins, ports and powers lie on the Wire layer: off it only pads, vias
+    // and wire ends catch, each inside the box of its terminal or of one of
+    // its wires (give or take the rounding of the boxes).
+    if (doc_scene == nullptr || doc_scene->full_scan
+        || (lo <= layer_rows::wire && layer_rows::wire <= hi))
+        return false;
+    const QRect area(x - 2, y - 2, 5, 5);
+    update_node_index();
+    std::vector<int> terminals;
+    terminal_boxes.find(area, QPoint(), terminals);
+    bool every_layer[layer_count + 1];
+    std::fill(std::begin(every_layer), std::end(every_layer), true);
+    std::vector<int> found;
+    doc_scene->objects_meeting(area, every_layer, found);
+    std::vector<const node_data*> ends;
+    for (const int p : found) {
+        const object_data* o = doc_scene->objects.at(p);
+        if (o == nullptr || o->type != object_type::wire)
+            continue;
+        for (const node_data* end : {o->node1, o->node2}) {
+            if (end != nullptr)
+                ends.push_back(end);
+        }
+    }
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    std::vector<int> at;
+    if (ends.size() > list_places<node_data>::most_asked
+        || !node_places.find(nodes, doc_scene->journal, ends, at))
+        return false;
+    // The first in list order of those that catch.
+    terminals.insert(terminals.end(), at.cbegin(), at.cend());
+    std::sort(terminals.begin(), terminals.end());
+    terminals.erase(std::unique(terminals.begin(), terminals.end()), terminals.end());
+    *caught = nullptr;
+    for (const int p : terminals) {
+        if (p >= 0 && catches(nodes.at(p), x, y, lo, hi)) {
+            *caught = nodes.at(p);
+            break;
+        }
+    }
+    return true;
 }
 
 void myGraphicsView::snap_press_point(int x, int y)

@@ -11,6 +11,7 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "model/documents.h"
+#include "model/geometry.h"
 #include "model/program.h"
 #include "model/records.h"
 #include "model/settings.h"
@@ -19,6 +20,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QRandomGenerator>
 #include <QTest>
 #include <limits>
 
@@ -331,6 +333,106 @@ private slots:
         doc.view->snap_point(mouse.x(), mouse.y(), &got, &got_node);
         QCOMPARE(got, point);
         QCOMPARE(got_node, expected);
+    }
+
+    // On a board of pads, vias and tracks of many widths, some sharing
+    // nodes, the node that catches a point near the nodes is the one the
+    // search of the whole node list finds, before and after more tracks go
+    // in, for each tool's layer range.
+    void indexed_catch_is_the_searched_one_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<int>("layer");
+        QTest::addColumn<bool>("all_layers");
+        QTest::addColumn<int>("least_caught");  // of the 800 points
+        QTest::newRow("wire tool on CopperTop") << int(tool_code::wire) << 7 << true << 100;
+        QTest::newRow("wire tool on CopperBottom") << int(tool_code::wire) << 8 << true << 100;
+        QTest::newRow("wire tool on a board layer") << int(tool_code::wire) << 3 << true << 20;
+        QTest::newRow("node edit, all layers") << int(tool_code::node_edit) << 8 << true << 100;
+        QTest::newRow("node edit, current layer") << int(tool_code::node_edit) << 7 << false << 100;
+        QTest::newRow("ruler") << int(tool_code::ruler) << 7 << true << 100;
+        // Searched through the node list: nothing lies on that layer.
+        QTest::newRow("wire tool on the Wire layer") << int(tool_code::wire) << 2 << true << 0;
+    }
+    void indexed_catch_is_the_searched_one()
+    {
+        QFETCH(int, tool);
+        QFETCH(int, layer);
+        QFETCH(bool, all_layers);
+        QFETCH(int, least_caught);
+        snap_document doc(false);
+        QRandomGenerator random(17);
+        std::vector<node_data*> made;
+        const auto somewhere = [&random] {
+            return QPoint(int(random.bounded(200000)), int(random.bounded(200000)));
+        };
+        const auto add_tracks = [&](int count) {
+            for (int k = 0; k < count; ++k) {
+                // Every third track starts on a node already made.
+                node_data* a = !made.empty() && k % 3 == 0
+                                   ? made[random.bounded(quint32(made.size()))]
+                                   : doc.node(somewhere().x(), somewhere().y());
+                const QPoint to = a->point
+                                  + QPoint(int(random.bounded(20000)) - 10000,
+                                           int(random.bounded(20000)) - 10000);
+                node_data* b = doc.node(to.x(), to.y());
+                const int layers[] = {7, 8, 3};
+                object_data* w =
+                    canvas_test::new_wire(a, b, layers[k % 3], double(random.bounded(3001)));
+                update_object_geometry(w);
+                doc.scene.insert_object_by_layer(w);
+                made.push_back(a);
+                made.push_back(b);
+            }
+        };
+        for (int k = 0; k < 40; ++k) {
+            const QPoint at = somewhere();
+            node_data* n =
+                k % 2 == 0 ? doc.add_via(at.x(), at.y(), 2000 + 200 * k) : doc.node(at.x(), at.y());
+            if (k % 2 == 1) {
+                auto* pad = new object_data(object_type::pad);
+                pad->layerfrom = pad->layerto = k % 4 == 1 ? 7 : 8;
+                pad->width = 1000 + 300 * k;
+                pad->height = 4000;
+                pad->node1 = n;
+                n->terminal = pad;
+                doc.scene.insert_object_by_layer(pad);
+            }
+            update_object_geometry(n->terminal);
+            made.push_back(n);
+        }
+        add_tracks(60);
+        document_style.grid_snap_mode = 'I';
+        doc.view->tool = static_cast<quint8>(tool);
+        doc.view->current_layer = static_cast<quint8>(layer);
+        edit_node_all_layers = all_layers;
+        int caught = 0;
+        for (int round = 0; round < 2; ++round) {
+            for (int k = 0; k < 400; ++k) {
+                const node_data* near = made[random.bounded(quint32(made.size()))];
+                const QPoint mouse =
+                    near->point
+                    + QPoint(int(random.bounded(4001)) - 2000, int(random.bounded(4001)) - 2000);
+                QPoint indexed, searched;
+                node_data* indexed_node = nullptr;
+                node_data* searched_node = nullptr;
+                doc.scene.full_scan = false;
+                doc.view->snap_point(mouse.x(), mouse.y(), &indexed, &indexed_node);
+                doc.scene.full_scan = true;
+                doc.view->snap_point(mouse.x(), mouse.y(), &searched, &searched_node);
+                QVERIFY2(indexed_node == searched_node && indexed == searched,
+                         qPrintable(QStringLiteral("round %1, point %2 at (%3, %4)")
+                                        .arg(round)
+                                        .arg(k)
+                                        .arg(mouse.x())
+                                        .arg(mouse.y())));
+                caught += searched_node != nullptr ? 1 : 0;
+            }
+            add_tracks(30);
+        }
+        doc.scene.full_scan = false;
+        // The points lie near nodes: many are caught.
+        QVERIFY2(caught >= least_caught, qPrintable(QString::number(caught)));
     }
 
     void snap_point_unknown_letter_changes_nothing()
