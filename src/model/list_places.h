@@ -26,9 +26,9 @@ public:
     // Past this many list edits since the numbering, the next look-up
     // numbers the list afresh (a pass over it, paid once for that many
     // edits) instead of following them all for each record.
-    static constexpr std::size_t most_followed = 256;
-    // Each record asked follows up to that many edits: past this many
-    // records a pass over a long list costs less.
+    static constexpr std::size_t most_followed = 1024;
+    // Each record asked follows the edits since the numbering: past this
+    // many records a pass over a long list costs less.
     static constexpr std::size_t most_asked = 256;
 
     // For each of the records its position in the list, or -1 when the list

@@ -129,7 +129,7 @@ private slots:
         QTest::addColumn<int>("between");  // edits between look-ups
         QTest::addColumn<int>("filler");   // other journal entries per edit
         QTest::newRow("short runs") << 1 << 400 << 3 << 0;
-        QTest::newRow("past the followed edits") << 2 << 1200 << 300 << 0;
+        QTest::newRow("past the followed edits") << 2 << 2400 << 1100 << 0;
         QTest::newRow("past the journal") << 3 << 600 << 100 << 40;
         QTest::newRow("every edit") << 4 << 300 << 1 << 1;
     }
