@@ -209,7 +209,7 @@ node_data* myGraphicsView::new_node() { return new node_data; }
 node_data* myGraphicsView::copy_node(node_data* source)
 {
     node_data* node = new_node();
-    node->point = source->point;
+    set_node_point(node, source->point);
     source->copy = node;
     return node;
 }

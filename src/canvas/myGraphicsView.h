@@ -23,6 +23,7 @@
 #include "canvas/list_index.h"
 #include "model/change_journal.h"
 #include "model/list_places.h"
+#include "model/node_points.h"
 #include "model/tables.h"
 
 class myGraphicsScene;
@@ -517,6 +518,12 @@ public:
     list_index terminal_boxes;
     // Where a few nodes stand in nodes (by the scene's journal).
     list_places<node_data> node_places;
+    // The listed nodes by their points (by the scene's journal).
+    node_points nodes_by_point;
+    // The first node in list order standing exactly at the point, or none:
+    // looked up by nodes_by_point, else (full_scan, or when the places
+    // cannot tell) by a walk of the list.
+    node_data* node_at_point(const QPoint& point);
     // Brings terminal_boxes up to date with the scene's journal: by the
     // node list edits, the nodes whose terminal changed and the terminals
     // whose box changed while the journal names every change since, else by

@@ -131,7 +131,7 @@ void myGraphicsView::move_floating(int x, int y, bool restart)
     // The floating items lie in no scene: their boxes move no index.
     const uncounted_box_changes floating;
     for (node_data* node : float_nodes)
-        node->point += QPoint(dx, dy);
+        set_node_point(node, node->point + QPoint(dx, dy));
     for (object_data* object : float_objects) {
         translate_object(object, dx, dy);
         update_object_geometry(object);

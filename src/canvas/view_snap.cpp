@@ -111,15 +111,34 @@ int nearest_grid_coordinate(int v, double s)
     return static_cast<int>(take_lower ? lower : upper);
 }
 
-node_data* node_at(const QList<node_data*>& nodes, const QPoint& point)
+}  // namespace
+
+node_data* myGraphicsView::node_at_point(const QPoint& point)
 {
-    for (node_data* node : nodes)
+    settle_nodes();
+    if (doc_scene != nullptr && !doc_scene->full_scan) {
+        nodes_by_point.update(nodes, doc_scene->journal);
+        std::vector<const node_data*> here;
+        nodes_by_point.at(point, here);
+        if (here.empty())
+            return nullptr;
+        std::sort(here.begin(), here.end());
+        here.erase(std::unique(here.begin(), here.end()), here.end());
+        std::vector<int> at;
+        if (here.size() <= list_places<node_data>::most_asked
+            && node_places.find(nodes, doc_scene->journal, here, at)) {
+            const auto first = std::min_element(at.cbegin(), at.cend(), [](int a, int b) {
+                return unsigned(a) < unsigned(b);  // the unlisted (-1) last
+            });
+            if (*first >= 0 && nodes.at(*first)->point == point)
+                return nodes.at(*first);
+        }
+    }
+    for (node_data* node : std::as_const(nodes))
         if (node->point == point)
             return node;
     return nullptr;
 }
-
-}  // namespace
 
 double myGraphicsView::grid_step()
 {
@@ -175,12 +194,12 @@ void myGraphicsView::snap_point(int x, int y, QPoint* point, node_data** node)
     const char mode = snap_mode();
     if (mode == grid_snap_mode::grid) {
         *point = nearest_grid_point(x, y);
-        *node = node_at(nodes, *point);
+        *node = node_at_point(*point);
         return;
     }
     if (mode == grid_snap_mode::none) {
         *point = QPoint(x, y);
-        *node = node_at(nodes, *point);
+        *node = node_at_point(*point);
         return;
     }
     if (mode != grid_snap_mode::objects_or_grid)

@@ -382,7 +382,7 @@ void myGraphicsView::dialog_object_press(const mouse_input&)
             object->node1 = at_node;
         } else {
             node_data* node = new_node();
-            node->point = at;
+            set_node_point(node, at);
             object->node1 = node;
             undo_stack.push(new add_node(node));
         }

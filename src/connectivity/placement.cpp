@@ -67,7 +67,7 @@ void move_footprint(component_data* footprint, const QPoint& offset)
         if (node == nullptr || moved.contains(node))
             return;
         moved.insert(node);
-        node->point += offset;
+        set_node_point(node, node->point + offset);
     };
     for (object_data* object : footprint->objects) {
         move_node(object->node1);

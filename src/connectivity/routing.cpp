@@ -150,7 +150,7 @@ void open_route_macro(QUndoStack& stack)
 node_data* push_new_node(myGraphicsView* view, const QPoint& at)
 {
     node_data* node = view->new_node();
-    node->point = at;
+    set_node_point(node, at);
     node->highlighted = 1;
     view->marks_unknown = true;
     view->undo_stack.push(new add_node(node));

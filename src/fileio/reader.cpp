@@ -701,7 +701,7 @@ bool xml_sax_handler::start_node(const QXmlStreamAttributes& attributes)
     static const QString point_name = QLatin1String(attr_name::point);
     node_data* node = read_target.view->new_node();
     const QXmlStreamAttribute* point = find_attribute(attributes, point_name);
-    node->point = parse_point(point ? point->value() : QStringView(), point_name);
+    set_node_point(node, parse_point(point ? point->value() : QStringView(), point_name));
     read_target.view->append_node(node);
     open_elements.append(place::leaf);
     return check_attribute_error();

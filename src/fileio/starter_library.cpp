@@ -92,7 +92,7 @@ public:
         QPoint p(x, y);
         for (int i = 0; i < turns; ++i)
             p = rotate_point(p, 0, 0, true);
-        n->point = p + at;
+        set_node_point(n, p + at);
         current_view->append_node(n);
         return n;
     }
@@ -826,7 +826,7 @@ QHash<int, node_data*> place_footprint(const example_part& p, const QHash<int, i
 node_data* plain_node(int x, int y, int net = 0)
 {
     node_data* n = current_view->new_node();
-    n->point = QPoint(x, y) + (current_view_is_schematic() ? sheet_shift : QPoint());
+    set_node_point(n, QPoint(x, y) + (current_view_is_schematic() ? sheet_shift : QPoint()));
     n->net = net;
     current_view->append_node(n);
     return n;

@@ -387,7 +387,7 @@ void win_main::edit_node_insert()
             snap_screen_point(view, trial);
         }
         node_data* node = view->new_node();
-        node->point = press_point;
+        set_node_point(node, press_point);
         view->undo_stack.push(new add_node(node));
         view->undo_stack.push(new connection_insert_node(view->hover_wire, node));
     } else if (view->hover_shape != nullptr) {

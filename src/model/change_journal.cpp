@@ -44,6 +44,17 @@ change_journal::entry change_journal::entry::node_list_edit(node_data* node, int
     e.node = node;
     e.position = position;
     e.inserted = inserted;
+    e.where = node->point;
+    return e;
+}
+
+change_journal::entry change_journal::entry::node_point_change(node_data* node,
+                                                               const QPoint& before)
+{
+    entry e(node_point);
+    e.node = node;
+    e.where = before;
+    e.moved_to = node->point;
     return e;
 }
 

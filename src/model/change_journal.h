@@ -29,10 +29,11 @@ public:
         enum kind_code : quint8 {
             geometry,       // object, box (before the update), moved, box_changed
             object_listed,  // object, position, inserted, box, layer, island_then
-            node_listed,    // node, position, inserted
+            node_listed,    // node, position, inserted, where (the node's point then)
             terminal,       // node, object: its terminal became the object (or none)
             island_write,   // island fields were written by someone else than the numbering
             pad_net,        // node, object: the net of a pad's node changed (object the pad)
+            node_point,     // node, where, moved_to: the node moved
         };
         // An update of the object's geometry; box is its box before.  moved:
         // by a translation follower (its sizes, shape and pen width stay).
@@ -40,8 +41,11 @@ public:
         // The object went into the scene's list at position, or left it
         // from there; its box, layer and island are taken as they are now.
         static entry object_list_edit(object_data* object, int position, bool inserted);
-        // The node went into the view's node list at position, or left it.
+        // The node went into the view's node list at position, or left it;
+        // its point is taken as it is now.
         static entry node_list_edit(node_data* node, int position, bool inserted);
+        // The node moved from before to where it is now.
+        static entry node_point_change(node_data* node, const QPoint& before);
         // Taken after the change: object is the node's terminal now.
         static entry terminal_change(node_data* node);
         static entry pad_net_change(node_data* node);
@@ -57,6 +61,10 @@ public:
         object_data* object = nullptr;
         node_data* node = nullptr;
         QRect box;
+        // A node's point: where it stood when it went into or out of the
+        // list, or before it moved, and where it moved to.
+        QPoint where;
+        QPoint moved_to;
 
     private:
         explicit entry(kind_code k) : kind(k) {}

@@ -482,6 +482,17 @@ void set_terminal(node_data* node, object_data* object)
     change_journal::add_to(node->journal, change_journal::entry::terminal_change(node));
 }
 
+void set_node_point(node_data* node, const QPoint& point)
+{
+    if (node->point == point)
+        return;
+    const QPoint before = node->point;
+    node->point = point;
+    if (node->journal != 0)
+        change_journal::add_to(node->journal,
+                               change_journal::entry::node_point_change(node, before));
+}
+
 void set_node_net(node_data* node, int net)
 {
     if (node->net == net)

@@ -118,6 +118,10 @@ void detach_from_nodes(object_data* object, object_data* displaced);
 // The node's terminal becomes object (or none), told to the node's journal.
 // Every change of a node's terminal goes through here.
 void set_terminal(node_data* node, object_data* object);
+// The node's point becomes point, told to the node's journal (the view
+// finds its nodes by their points).  Every change of a node's point goes
+// through here, a fresh node's too.
+void set_node_point(node_data* node, const QPoint& point);
 // The node's net becomes net; a change of a pad's node is told to the
 // node's journal (the ratsnest follows the nets of the pads).  Every change
 // of the net of a node that may carry a pad goes through here.

@@ -140,7 +140,7 @@ QPoint scene_base;
 void shift_document(myGraphicsView* view, const QPoint& offset)
 {
     for (node_data* n : view->nodes)
-        n->point += offset;
+        set_node_point(n, n->point + offset);
     for (object_data* o : view->doc_scene->objects)
         translate_object(o, offset.x(), offset.y());
     for (component_data* c : view->components)
@@ -401,6 +401,35 @@ bool is_terminal_type(int type)
 // What must hold between operations: every link between records points
 // into the document and back, nothing is listed twice, nothing is left
 // moving, no operation runs and no macro is open.  Empty when all holds.
+// The first point, among every node's and one unit beside each, where the
+// node the view finds by its table of node points differs from the first
+// of the list at that point; empty when there is none.
+QString first_misplaced_node(myGraphicsView* view)
+{
+    myGraphicsScene* scene = view->doc_scene;
+    const bool was_full_scan = scene->full_scan;
+    QList<QPoint> points;
+    for (const node_data* n : std::as_const(view->nodes))
+        points << n->point << n->point + QPoint(1, 0);
+    QString failure;
+    for (const QPoint& p : std::as_const(points)) {
+        scene->full_scan = false;
+        const node_data* found = view->node_at_point(p);
+        scene->full_scan = true;
+        const node_data* walked = view->node_at_point(p);
+        if (found != walked) {
+            failure = QString("the node at (%1,%2) is found as %3, the list's first there is %4")
+                          .arg(p.x())
+                          .arg(p.y())
+                          .arg(found != nullptr ? "another" : "none")
+                          .arg(walked != nullptr ? "another" : "none");
+            break;
+        }
+    }
+    scene->full_scan = was_full_scan;
+    return failure;
+}
+
 QString broken_links(myGraphicsView* view)
 {
     const myGraphicsScene* scene = view->doc_scene;
@@ -608,6 +637,8 @@ private:
         QString broken = broken_links(view);
         if (broken.isEmpty())
             broken = first_unreadable_point(view);
+        if (broken.isEmpty())
+            broken = first_misplaced_node(view);
         if (!broken.isEmpty())
             return QString("after operation %1 (%2): %3").arg(index).arg(op.text(), broken);
         return QString();

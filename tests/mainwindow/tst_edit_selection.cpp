@@ -513,8 +513,8 @@ private slots:
         translate_object(r, far, 0);
         update_object_geometry(r);
         translate_object(w, far, 0);
-        w->node1->point += QPoint(far, 0);
-        w->node2->point += QPoint(far, 0);
+        set_node_point(w->node1, w->node1->point + QPoint(far, 0));
+        set_node_point(w->node2, w->node2->point + QPoint(far, 0));
         update_object_geometry(w);
         window->mainwindow_select_tab();
         QCOMPARE(selected_names(objects, components), QString());

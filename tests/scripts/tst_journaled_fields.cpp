@@ -2,6 +2,8 @@
 // read from the source lines of src/:
 //   - a node's terminal only by set_terminal (model/geometry.cpp), which
 //     tells the node's journal;
+//   - a node's point only by set_node_point (model/geometry.cpp), which
+//     tells it too;
 //   - an object's island only by the numberings that keep the islands
 //     (connectivity/clearance.cpp, connectivity/island_update.cpp) and by
 //     Clean Up (connectivity/clean_up.cpp), which journals its marks; and
@@ -25,6 +27,7 @@ struct owner {
 
 const owner owners[] = {
     {"terminal", "model/geometry.cpp"},
+    {"point", "model/geometry.cpp"},
     {"island", "connectivity/clearance.cpp"},
     {"island", "connectivity/island_update.cpp"},
     {"island", "connectivity/clean_up.cpp"},
@@ -39,7 +42,7 @@ const owner owners[] = {
 QStringList written_fields(const QString& text)
 {
     static const QRegularExpression write(
-        "(?:->|\\.)\\s*(terminal|island)\\s*(?:=(?!=)|\\+=|-=|\\+\\+|--)");
+        "(?:->|\\.)\\s*(terminal|island|point)\\s*(?:=(?!=)|\\+=|-=|\\+\\+|--)");
     static const QRegularExpression comment("//.*$");
     QStringList fields;
     for (QString line : text.split('\n')) {
@@ -72,10 +75,13 @@ private slots:
         QTest::newRow("spaced") << "o -> island  =  -1;" << QStringList{"island"};
         QTest::newRow("compound") << "o->island += 1; o->island++;"
                                   << QStringList{"island", "island"};
+        QTest::newRow("moved") << "node->point += d; n.point = QPoint(1, 2);"
+                               << QStringList{"point", "point"};
         QTest::newRow("compared") << "if (node->terminal == pad && o->island != 2)"
                                   << QStringList{};
         QTest::newRow("read") << "object_data* t = node->terminal;" << QStringList{};
-        QTest::newRow("other field") << "node->terminals = 0; o->islands = 1;" << QStringList{};
+        QTest::newRow("other field")
+            << "node->terminals = 0; o->islands = 1; e.point1 = p;" << QStringList{};
         QTest::newRow("comment") << "x = 1; // node->terminal = pad" << QStringList{};
     }
 

@@ -58,7 +58,7 @@ void move_component_by(component_data* component, int dx, int dy)
 
 void move_node_by(node_data* node, int dx, int dy)
 {
-    node->point += QPoint(dx, dy);
+    set_node_point(node, node->point + QPoint(dx, dy));
     follow_node_translation(node, dx, dy);
 }
 
@@ -290,7 +290,7 @@ rotate_node::rotate_node(int cx_, int cy_, node_data* node_, quint8 direction_)
 void rotate_node::redo()
 {
     settle_lists();
-    node->point = rotate_point(node->point, cx, cy, direction == 1);
+    set_node_point(node, rotate_point(node->point, cx, cy, direction == 1));
     update_wires(node);
     update_terminal(node);
 }
@@ -349,7 +349,7 @@ mirror_node::mirror_node(int cx_, int cy_, node_data* node_, quint8 axis_)
 void mirror_node::redo()
 {
     settle_lists();
-    node->point = mirror_point(node->point, cx, cy, axis == 1);
+    set_node_point(node, mirror_point(node->point, cx, cy, axis == 1));
     update_wires(node);
     update_terminal(node);
 }

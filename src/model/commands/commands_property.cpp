@@ -248,7 +248,7 @@ void change_footprint_side::redo()
         mirror_object(member, cx, cy, true);
         for (node_data* node : {member->node1, member->node2}) {
             if (node != nullptr)
-                node->point = mirror_point(node->point, cx, cy, true);
+                set_node_point(node, mirror_point(node->point, cx, cy, true));
         }
         update_object_geometry(member);
         current_scene->insert_object_by_layer(member);

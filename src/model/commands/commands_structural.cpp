@@ -338,7 +338,7 @@ void delete_clean_up::undo()
 split_node::split_node(node_data* node)
     : new_node(current_view->new_node()), old_node(node), move_terminal(0)
 {
-    new_node->point = old_node->point;
+    set_node_point(new_node, old_node->point);
     new_node->net = old_node->net;
     for (object_data* wire : std::as_const(old_node->wires)) {
         if (!wire->moving)
@@ -533,7 +533,7 @@ void connection_insert_node::undo()
 
 disconnect_pin::disconnect_pin(object_data* pin_) : pin(pin_), free_node(current_view->new_node())
 {
-    free_node->point = pin->node1->point;
+    set_node_point(free_node, pin->node1->point);
     for (object_data* wire : std::as_const(pin->node1->wires))
         free_node->wires.append(wire);
 }
