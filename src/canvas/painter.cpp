@@ -734,15 +734,8 @@ text_layout& laid_out(const object_data* object, const QString& text)
     layout.mask_generation = 0;
     layout.text = text;
     layout.kind = kind;
-    static QVector<QPoint> dots;
-    static QVector<QPoint> segments;
-    text_strokes(object, text, 0, 0, dots, segments);
-    layout.points.clear();
-    layout.points.reserve(dots.size() + segments.size());
-    layout.points += dots;
-    layout.points += segments;
+    text_points(object, text, 0, 0, layout.points, layout.dot_count);
     layout.points.squeeze();
-    layout.dot_count = static_cast<int>(dots.size());
     layout.bounds = QRect();
     if (!layout.points.isEmpty()) {
         int left = layout.points.first().x(), right = left;

@@ -8,6 +8,8 @@
 #include <QLine>
 
 #include <array>
+#include <deque>
+#include <vector>
 
 QHash<int, char_glyph*> vector_font;
 QVector<QPoint> stroke_dots;
@@ -120,15 +122,30 @@ int text_width(const object_data* object, const QString& text)
     return truncate_to_int(60.0 * object->text_height * sum);
 }
 
-void text_strokes(const object_data* object, const QString& text, int x, int y,
-                  QVector<QPoint>& dots, QVector<QPoint>& segments)
+namespace {
+
+// One character of a text: its glyph's points placed for the kind of text,
+// and where its pen origin lies.
+struct placed_char {
+    const glyph_placement::placed* placed;
+    QPoint origin;
+};
+
+// Places the characters of the text with their pen origins, the dots and
+// stroke ends they take counted.  The placements of characters past the
+// kept glyphs live in `beyond` until the next call.
+void place_chars(const object_data* object, const QString& text, int x, int y,
+                 std::vector<placed_char>& chars, std::deque<glyph_placement::placed>& beyond,
+                 qsizetype& dot_count, qsizetype& end_count)
 {
     const double s = 60.0 * object->text_height;
     const char letter = object->textposition;
     const bool mirrored = object->textmirror != 0;
     const bool schematic = current_view_is_schematic();
-    dots.clear();
-    segments.clear();
+    chars.clear();
+    beyond.clear();
+    dot_count = 0;
+    end_count = 0;
 
     // Grid offset (gx, gy) of a glyph to scene offset from the pen origin.
     auto place = [&](int gx, int gy) {
@@ -156,27 +173,63 @@ void text_strokes(const object_data* object, const QString& text, int x, int y,
     };
 
     glyph_placement& placement = placement_for(object, schematic);
-    glyph_placement::placed beyond;  // a character past the kept ones, placed each time
-    double advance_sum = 0;          // summed before scaling, so truncation does not accumulate
+    double advance_sum = 0;  // summed before scaling, so truncation does not accumulate
     for (const QChar c : text) {
-        glyph_placement::placed* placed = &beyond;
+        glyph_placement::placed* placed;
         if (c.unicode() < placement.glyphs.size()) {
             placed = &placement.glyphs[c.unicode()];
             if (!placed->ready)
                 place_glyph(*placed, c);
         } else {
-            place_glyph(beyond, c);
+            placed = &beyond.emplace_back();
+            place_glyph(*placed, c);
         }
         if (!placed->glyph)
             continue;
-        const QPoint origin =
-            QPoint(x, y) + orient(letter, mirrored, schematic, truncate_to_int(s * advance_sum), 0);
-        for (const QPoint& p : placed->dots)
-            dots.append(origin + p);
-        for (const QPoint& p : placed->ends)
-            segments.append(origin + p);
+        chars.push_back({placed, QPoint(x, y)
+                                     + orient(letter, mirrored, schematic,
+                                              truncate_to_int(s * advance_sum), 0)});
+        dot_count += placed->dots.size();
+        end_count += placed->ends.size();
         advance_sum += placed->glyph->advance;
     }
+}
+
+// Writes the placed characters' dots from `dots` on and their stroke ends
+// from `ends` on.
+void write_chars(const std::vector<placed_char>& chars, QPoint* dots, QPoint* ends)
+{
+    for (const placed_char& c : chars) {
+        for (const QPoint& p : c.placed->dots)
+            *dots++ = c.origin + p;
+        for (const QPoint& p : c.placed->ends)
+            *ends++ = c.origin + p;
+    }
+}
+
+std::vector<placed_char> placed_chars;
+std::deque<glyph_placement::placed> placed_beyond;
+
+}  // namespace
+
+void text_strokes(const object_data* object, const QString& text, int x, int y,
+                  QVector<QPoint>& dots, QVector<QPoint>& segments)
+{
+    qsizetype dot_count = 0, end_count = 0;
+    place_chars(object, text, x, y, placed_chars, placed_beyond, dot_count, end_count);
+    dots.resize(dot_count);
+    segments.resize(end_count);
+    write_chars(placed_chars, dots.data(), segments.data());
+}
+
+void text_points(const object_data* object, const QString& text, int x, int y,
+                 QVector<QPoint>& points, int& dot_count)
+{
+    qsizetype dots = 0, ends = 0;
+    place_chars(object, text, x, y, placed_chars, placed_beyond, dots, ends);
+    points.resize(dots + ends);
+    dot_count = static_cast<int>(dots);
+    write_chars(placed_chars, points.data(), points.data() + dots);
 }
 
 QRect text_extent(const object_data* object, const QString& text)
