@@ -203,8 +203,25 @@ bool list_index::crowded() const
 
 void list_index::build_when_crowded()
 {
-    if (crowded())
-        build();
+    if (!crowded())
+        return;
+    // Changed entries whose objects went out by the noted edits leave the
+    // changed ones first: a paste and its undo add and take out a run of
+    // them each time, with no write of the positions between.
+    if (!pending_.empty()) {
+        bool closed = false;
+        for (const int e : changed_) {
+            if (positions_[std::size_t(e)] >= 0 && now(e) < 0) {
+                entry_gone(e);
+                closed = true;
+            }
+        }
+        if (closed)
+            drop_gone_changes();
+        if (!crowded())
+            return;
+    }
+    build();
 }
 
 void list_index::entry_gone(int e)
@@ -318,10 +335,12 @@ void list_index::settle()
     list_edit_map map;
     map.clear();
     for (const pending_edit& edit : pending_) {
-        if (edit.inserted)
-            map.insert(edit.position);
-        else
-            map.remove(edit.position);
+        for (int k = 0; k < edit.count; ++k) {
+            if (edit.inserted)
+                map.insert(edit.position + k);
+            else
+                map.remove(edit.position);
+        }
     }
     pending_.clear();
     translated_ = 0;
@@ -329,28 +348,60 @@ void list_index::settle()
         drop_gone_changes();
 }
 
-void list_index::note(int position, bool inserted)
+void list_index::note(int position, bool inserted, int count)
 {
-    pending_.push_back({position, inserted, positions_.size()});
-    // Every entry lies at or below highest_: one going in below moves it up,
-    // one going out at or below moves it down (the one at it, if any, gone).
-    if (highest_ >= position)
-        highest_ += inserted ? 1 : -1;
+    pending_.push_back({position, count, inserted, positions_.size()});
+    // Every entry lies at or below highest_: those going in below move it
+    // up; those going out below move it down, and when it was among them
+    // every entry left lies below the run.
+    if (highest_ >= position) {
+        if (inserted)
+            highest_ += count;
+        else if (highest_ - position >= count)
+            highest_ -= count;
+        else
+            highest_ = position - 1;
+    }
 }
 
 void list_index::follow(const list_edit_map& edits)
 {
     if (edits.empty())
         return;
-    if (edits.edits().size() > most_pending) {
+    // The edits in runs: inserts that each land inside or right after the
+    // stretch the run before them put in, removals that each take the entry
+    // right before or right after the stretch taken out so far (a paste, or
+    // its undo, is one run).
+    std::vector<pending_edit>& runs = runs_;
+    runs.clear();
+    for (const list_edit_map::edit& edit : edits.edits()) {
+        if (!runs.empty() && runs.back().inserted == edit.inserted) {
+            pending_edit& run = runs.back();
+            if (edit.inserted && edit.position >= run.position
+                && edit.position <= run.position + run.count) {
+                ++run.count;
+                continue;
+            }
+            if (!edit.inserted
+                && (edit.position == run.position || edit.position == run.position - 1)) {
+                run.position = edit.position;
+                ++run.count;
+                continue;
+            }
+        }
+        runs.push_back({edit.position, 1, edit.inserted, 0});
+        if (runs.size() > most_pending)
+            break;
+    }
+    if (runs.size() > most_pending) {
         // A long run: the entries go through it in one pass as the map
         // tells, after the edits noted before.
         settle();
         if (move_entries(edits, positions_.size()))
             drop_gone_changes();
     } else {
-        for (const list_edit_map::edit& edit : edits.edits())
-            note(edit.position, edit.inserted);
+        for (const pending_edit& run : runs)
+            note(run.position, run.inserted, run.count);
         if (pending_.size() > most_pending)
             settle();
     }

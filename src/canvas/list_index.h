@@ -138,17 +138,21 @@ public:
 private:
     // An edit noted by follow, open_position or close_position, with the
     // number of entries there were then: it moves the entries below that
-    // number (the later ones were added at positions after it).
+    // number (the later ones were added at positions after it).  One edit
+    // stands for a run of `count` entries going in or out together: those
+    // that went in stand from `position` on after it, those that went out
+    // stood from `position` on before it.
     struct pending_edit {
         int position;
+        int count;
         bool inserted;
         std::size_t entries;
     };
     // Entry e's position taken through the edits noted after its position
     // was written; -1 when one of them took its object out.
     inline int now(int e) const;
-    // Notes an edit; highest_ follows it at once.
-    void note(int position, bool inserted);
+    // Notes a run of edits; highest_ follows it at once.
+    void note(int position, bool inserted, int count = 1);
     // Writes every position through the noted edits, the entries that went
     // out gone, and forgets the edits.  The entry numbers stay.
     void settle();
@@ -203,6 +207,8 @@ private:
     std::size_t built_ = 0;
     spatial_index grid_;
     mutable std::vector<int> hits_, moved_hits_;
+    // follow's edits in runs (room kept between calls).
+    std::vector<pending_edit> runs_;
 };
 
 // The box with both corners ordered, edges inclusive: it holds every point
@@ -278,11 +284,11 @@ inline int list_index::now(int e) const
         const pending_edit& edit = pending_[k];
         if (edit.inserted) {
             if (edit.position <= p)
-                ++p;
-        } else if (edit.position < p) {
-            --p;
-        } else if (edit.position == p) {
-            return -1;
+                p += edit.count;
+        } else if (edit.position <= p) {
+            if (p - edit.position < edit.count)
+                return -1;
+            p -= edit.count;
         }
     }
     return p;

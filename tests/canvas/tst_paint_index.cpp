@@ -924,6 +924,18 @@ private slots:
         }
         QTest::newRow("an empty index filled")
             << 11u << 0 << 0 << 120 << 4 << 80 << "ends" << 2 << 1 << 5;
+        // Edits that come in runs, as a paste or its undo makes them: inserts
+        // one after the other or each at the same place, removals of the
+        // entry at the same place or the one before, a new run now and then.
+        QTest::newRow("runs of edits")
+            << 15u << 300 << 100 << 150 << 40 << 50 << "runs" << 1 << 1 << 5;
+        QTest::newRow("long runs of edits")
+            << 16u << 300 << 100 << 60 << 200 << 50 << "runs" << 0 << 0 << 5;
+        // A run put in and taken out again round after round, its entries
+        // added each time: more entries come and go than the grid answers
+        // beside it, with no write of the positions between.
+        QTest::newRow("paste and undo, round after round")
+            << 17u << 400 << 100 << 120 << 30 << 50 << "paste and undo" << 0 << 0 << 5;
     }
     void index_answers_the_list_through_edits()
     {
@@ -1078,13 +1090,60 @@ private slots:
         };
 
         list_edit_map map;
+        int pasted_at = 0;  // where the last run went in, and its length
+        int pasted = 0;
         for (int round = 0; round < rounds; ++round) {
             const QString when = QString("round %1").arg(round);
             // A run of edits, followed in one go; the entries that went in
             // are added where the run left them, a find between.
             map.clear();
             const int count = edits == 0 ? 0 : uniform(1, edits);
-            for (int k = 0; k < count; ++k) {
+            if (where == "paste and undo") {
+                // Even rounds put a run in at one place, odd ones take
+                // the same run out again.
+                if (round % 2 == 0) {
+                    // At the end of the list now and then, past every entry.
+                    pasted_at = uniform(0, 3) == 0 ? int(list.size()) : place(true);
+                    pasted = count;
+                    for (int k = 0; k < pasted; ++k) {
+                        list.insert(list.begin() + pasted_at + k,
+                                    {next_id++, random_box(), false, true});
+                        map.insert(pasted_at + k);
+                    }
+                } else {
+                    for (int k = pasted - 1; k >= 0; --k) {
+                        removed(pasted_at + k);
+                        map.remove(pasted_at + k);
+                    }
+                }
+            }
+            int run_at = -1;
+            int run_kind = 0;
+            for (int k = 0; where == "runs" && k < count; ++k) {
+                if (run_at < 0 || uniform(0, 19) == 0) {
+                    // The next run mostly starts right beside the last, where
+                    // it must not be taken for more of it.
+                    const int near = run_at + uniform(-2, 2);
+                    run_kind = list.empty() ? 0 : uniform(0, 3);
+                    run_at = run_at >= 0 && uniform(0, 1) == 0 ? near : place(run_kind < 2);
+                    run_at = std::clamp(run_at, 0, int(list.size()) - (run_kind < 2 ? 0 : 1));
+                }
+                if (run_kind >= 2 && (list.empty() || run_at >= int(list.size()) || run_at < 0)) {
+                    run_kind = 0;
+                    run_at = place(true);
+                }
+                if (run_kind < 2) {
+                    list.insert(list.begin() + run_at,
+                                {next_id++, random_box(), false, uniform(0, 1) == 0});
+                    map.insert(run_at);
+                    run_at += run_kind == 0 ? 1 : 0;
+                } else {
+                    removed(run_at);
+                    map.remove(run_at);
+                    run_at -= run_kind == 3 ? 1 : 0;
+                }
+            }
+            for (int k = 0; where != "runs" && where != "paste and undo" && k < count; ++k) {
                 if (list.empty() || uniform(0, 99) < inserts) {
                     const int p = place(true);
                     list.insert(list.begin() + p,
