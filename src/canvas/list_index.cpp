@@ -201,10 +201,10 @@ bool list_index::crowded() const
     return changed_.size() + gone_ > most_changed || left_again_ > std::max(most_changed, built_);
 }
 
-void list_index::build_when_crowded()
+bool list_index::still_crowded()
 {
     if (!crowded())
-        return;
+        return false;
     // Changed entries whose objects went out by the noted edits leave the
     // changed ones first: a paste and its undo add and take out a run of
     // them each time, with no write of the positions between.
@@ -218,10 +218,14 @@ void list_index::build_when_crowded()
         }
         if (closed)
             drop_gone_changes();
-        if (!crowded())
-            return;
     }
-    build();
+    return crowded();
+}
+
+void list_index::build_when_crowded()
+{
+    if (still_crowded())
+        build();
 }
 
 void list_index::entry_gone(int e)
@@ -432,7 +436,7 @@ int list_index::add_entry(int position, const QRect& box)
     boxes_.push_back(covering_box(box));
     // The highest entry number: it goes last in the ascending list.
     changed_.push_back(e);
-    if (crowded()) {
+    if (still_crowded()) {
         build();
         for (int i = 0; i < static_cast<int>(positions_.size()); ++i) {
             if (positions_[i] == position)

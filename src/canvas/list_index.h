@@ -166,6 +166,9 @@ private:
     // Whether the entries beside the grid have become so many that it is to
     // be built again, and then building it.
     bool crowded() const;
+    // Whether it is so once the changed entries gone by the noted edits
+    // have left them.
+    bool still_crowded();
     void build_when_crowded();
     // Entry e's object left the list; then the entries gone leave the
     // changed ones.
