@@ -408,21 +408,6 @@ double thread_ms()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// The median processor time of a paint of the view, in milliseconds, over
-// the count.
-double median_paint_ms(myGraphicsView* view, int count)
-{
-    std::vector<double> times;
-    for (int i = 0; i < count; ++i) {
-        const double start = thread_ms();
-        QImage image = paint_view(view);
-        benchmark::DoNotOptimize(image.constBits());
-        times.push_back(thread_ms() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // Paints the board of the project at the size (range 0, hundredths), pads
 // filled (range 1), zoomed in or at fit (zoomed).
 void project_paint(benchmark::State& state, bool zoomed)
@@ -449,7 +434,10 @@ void BM_project_fit(benchmark::State& state) { project_paint(state, false); }
 
 // What a text of the zoomed window costs: the window painted with its
 // texts and with every text of the board emptied (its anchor and box kept),
-// median of 31 paints each, the difference over the texts in the window.
+// in 15 pairs taken in turn, each side the quickest of 3 paints after one
+// untimed; the median of the pairs' differences over the texts in the
+// window.  Taken in pairs, the difference follows the machine's drift of
+// speed, which over a few hundred paints is larger than the texts' cost.
 void BM_project_text_cost(benchmark::State& state)
 {
     myGraphicsView* view = project_board_at(int(state.range(0)));
@@ -474,19 +462,38 @@ void BM_project_text_cost(benchmark::State& state)
         }
         kept.clear();
     };
-    double with_ms = 0;
-    double hidden_ms = 0;
+    const auto quickest_paint_ms = [view] {
+        paint_view(view);
+        double quickest = 0;
+        for (int i = 0; i < 3; ++i) {
+            const double start = thread_ms();
+            QImage image = paint_view(view);
+            benchmark::DoNotOptimize(image.constBits());
+            const double ms = thread_ms() - start;
+            quickest = i == 0 ? ms : std::min(quickest, ms);
+        }
+        return quickest;
+    };
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<double> with, hidden, difference;
     for (auto _ : state) {
-        paint_view(view);
-        with_ms = median_paint_ms(view, 31);
-        hide();
-        paint_view(view);
-        hidden_ms = median_paint_ms(view, 31);
-        show();
+        with.clear();
+        hidden.clear();
+        difference.clear();
+        for (int pair = 0; pair < 15; ++pair) {
+            with.push_back(quickest_paint_ms());
+            hide();
+            hidden.push_back(quickest_paint_ms());
+            show();
+            difference.push_back(with.back() - hidden.back());
+        }
     }
-    state.counters["with_ms"] = with_ms;
-    state.counters["hidden_ms"] = hidden_ms;
-    state.counters["per_text_us"] = texts > 0 ? (with_ms - hidden_ms) * 1000.0 / texts : 0.0;
+    state.counters["with_ms"] = median(with);
+    state.counters["hidden_ms"] = median(hidden);
+    state.counters["per_text_us"] = texts > 0 ? median(difference) * 1000.0 / texts : 0.0;
     state.counters["load"] = load_average();
 }
 
