@@ -1,11 +1,5 @@
 #include "model/node_points.h"
 
-void node_points::clear()
-{
-    table_.clear();
-    built_ = false;
-}
-
 void node_points::build(const QList<node_data*>& nodes)
 {
     table_.clear();
@@ -38,10 +32,10 @@ void node_points::move(const node_data* node, const QPoint& from, const QPoint& 
         table_.emplace(key(to), node);
 }
 
-void node_points::update(const QList<node_data*>& nodes, const change_journal& journal)
+bool node_points::update(const QList<node_data*>& nodes, const change_journal& journal)
 {
     if (built_ && cursor_ == journal.end())
-        return;
+        return true;
     // A removal of a node the table does not hold at that point: the list
     // was changed past the journal, and only the list itself can tell.
     bool astray = !built_;
@@ -59,9 +53,18 @@ void node_points::update(const QList<node_data*>& nodes, const change_journal& j
             }
         });
     }
-    if (astray)
-        build(nodes);
     cursor_ = journal.end();
+    if (!astray)
+        return true;
+    if (passes_ < passes_before_build) {
+        ++passes_;
+        table_.clear();
+        built_ = false;
+        return false;
+    }
+    passes_ = 0;
+    build(nodes);
+    return true;
 }
 
 void node_points::at(const QPoint& point, std::vector<const node_data*>& out) const

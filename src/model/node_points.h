@@ -23,13 +23,14 @@ class node_points {
 public:
     // Brings the table along with the journal since the last update, or
     // builds it from the list when the journal cannot tell what changed.
-    void update(const QList<node_data*>& nodes, const change_journal& journal);
+    // A build costs as much as several passes over the list, and a large
+    // edit (a move of everything) loses track at every step: so the first
+    // few look-ups after the journal lost track are left to a pass over the
+    // list (false, and the table answers nothing), and the next builds it.
+    bool update(const QList<node_data*>& nodes, const change_journal& journal);
     // Appends the nodes that stood at the point as of the last update, a
     // node listed twice there twice; in no particular order.
     void at(const QPoint& point, std::vector<const node_data*>& out) const;
-    // Forgets everything: the next update builds afresh.
-    void clear();
-    std::size_t size() const { return table_.size(); }
 
 private:
     struct point_hash {
@@ -46,6 +47,9 @@ private:
     void move(const node_data* node, const QPoint& from, const QPoint& to);
 
     std::unordered_multimap<quint64, const node_data*, point_hash> table_;
+    // Look-ups left to a pass over the list before the table is built.
+    static constexpr int passes_before_build = 8;
     quint64 cursor_ = 0;
     bool built_ = false;
+    int passes_ = 0;
 };
