@@ -103,24 +103,18 @@ void change_journal::adopt(node_data* node) const { node->journal = number_; }
 
 void change_journal::add(const entry& e)
 {
-    if (entries_.size() == capacity) {
+    if (seq_ - floor_ == capacity) {
         // The older half goes: a reader that kept up to within the newer
         // half (each paint reads up to the end) still finds all it needs.
-        const std::size_t dropped = capacity / 2;
-        entries_.erase(entries_.begin(), entries_.begin() + std::ptrdiff_t(dropped));
-        floor_ += dropped;
+        floor_ += capacity / 2;
     }
-    if (entries_.capacity() < capacity)
-        entries_.reserve(capacity);
-    entries_.push_back(e);
+    if (entries_.empty())
+        entries_.assign(capacity, e);
+    entries_[std::size_t(seq_ % capacity)] = e;
     ++seq_;
 }
 
-void change_journal::lose_track()
-{
-    entries_.clear();
-    floor_ = ++seq_;
-}
+void change_journal::lose_track() { floor_ = ++seq_; }
 
 change_journal* change_journal::of(quint8 number)
 {

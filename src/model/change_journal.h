@@ -101,9 +101,9 @@ public:
     {
         if (!names_all_since(cursor))
             return false;
-        // entries_[k] is the entry numbered floor_ + k + 1.
-        for (std::size_t k = std::size_t(cursor - floor_); k < entries_.size(); ++k)
-            take(entries_[k]);
+        // The entry numbered n + 1 stands at n modulo the capacity.
+        for (quint64 n = cursor; n < seq_; ++n)
+            take(entries_[std::size_t(n % capacity)]);
         return true;
     }
 
@@ -115,6 +115,8 @@ public:
     static void add_to(quint8 number, const entry& e);
 
 private:
+    // A ring of the capacity (empty until the first entry), holding the
+    // entries numbered floor_ + 1 to seq_.
     std::vector<entry> entries_;
     quint64 seq_ = 0;
     // Every change up to this cursor has left the journal.
