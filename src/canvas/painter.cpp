@@ -651,6 +651,8 @@ struct text_layout {
     // one is dropped, and every drop moves stroke_mask_generation on.
     const stroke_mask* mask = nullptr;
     quint64 mask_generation = 0;
+    // When the table of layouts last looked it up.
+    quint64 used = 0;
 
     bool laid_out_from(const text_kind& of, const QString& from) const
     {
@@ -663,59 +665,94 @@ struct text_layout {
 // The layouts of the texts painted, by object (a pin's number by the
 // object's address plus one).  An entry is laid out again whenever what it
 // was laid out from differs, so an entry left by an object that is gone,
-// or whose address a new object took, is never drawn stale.  Emptied when
-// it grows past the texts a board shows.
+// or whose address a new object took, is never drawn stale.
 //
 // The keys sit in one table, probed in turn from their hash, beside where
 // their layout is; the layouts stay where they were made (a deque) until
-// the table is emptied.  A board's first paint looks up every text once.
+// the table makes room.  A board's first paint looks up every text once.
+// When the table is half full, the layouts not looked up since it last
+// made room go (those of texts gone, or no longer painted); when more than
+// a quarter of it were, it grows to twice its size instead, up to a limit
+// past which it starts empty again.
 class layout_table {
 public:
-    static constexpr std::size_t limit = 1 << 16;
-
     // The layout under the key, made empty (and added set) when there was
     // none.
     text_layout& find_or_add(quintptr key, bool& added)
     {
         added = false;
-        if (keys_.empty()) {
-            keys_.assign(slot_count, 0);
-            layouts_.assign(slot_count, nullptr);
-        }
+        if (keys_.empty())
+            make_slots(initial_slots);
+        ++uses_;
         std::size_t slot = slot_of(key);
         while (keys_[slot] != 0) {
-            if (keys_[slot] == key)
+            if (keys_[slot] == key) {
+                layouts_[slot]->used = uses_;
                 return *layouts_[slot];
-            slot = (slot + 1) & (slot_count - 1);
+            }
+            slot = (slot + 1) & (keys_.size() - 1);
         }
-        if (store_.size() >= limit) {
-            clear();
+        if (store_.size() >= keys_.size() / 2) {
+            make_room();
             return find_or_add(key, added);
         }
         added = true;
         keys_[slot] = key;
         layouts_[slot] = &store_.emplace_back();
+        layouts_[slot]->used = uses_;
         return *layouts_[slot];
     }
 
 private:
-    // Twice the limit: the table is at most half full.
-    static constexpr std::size_t slot_count = 2 * limit;
+    static constexpr std::size_t initial_slots = std::size_t(1) << 17;
+    static constexpr std::size_t most_slots = std::size_t(1) << 21;
 
-    static std::size_t slot_of(quintptr key)
+    std::size_t slot_of(quintptr key) const
     {
-        return std::size_t((quint64(key) * 0x9e3779b97f4a7c15ull) >> 40) & (slot_count - 1);
+        return std::size_t((quint64(key) * 0x9e3779b97f4a7c15ull) >> 20) & (keys_.size() - 1);
     }
-    void clear()
+    void make_slots(std::size_t count)
     {
-        std::fill(keys_.begin(), keys_.end(), 0);
-        std::fill(layouts_.begin(), layouts_.end(), nullptr);
-        store_.clear();
+        keys_.assign(count, 0);
+        layouts_.assign(count, nullptr);
+    }
+    void make_room()
+    {
+        std::deque<text_layout> kept;
+        std::vector<quintptr> kept_keys;
+        for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
+            if (keys_[slot] != 0 && layouts_[slot]->used > room_made_at_) {
+                kept.push_back(std::move(*layouts_[slot]));
+                kept_keys.push_back(keys_[slot]);
+            }
+        }
+        std::size_t size = keys_.size();
+        if (kept.size() > size / 4) {
+            if (size < most_slots) {
+                size *= 2;
+            } else {
+                kept.clear();
+                kept_keys.clear();
+                size = initial_slots;
+            }
+        }
+        make_slots(size);
+        store_ = std::move(kept);
+        for (std::size_t k = 0; k < kept_keys.size(); ++k) {
+            std::size_t slot = slot_of(kept_keys[k]);
+            while (keys_[slot] != 0)
+                slot = (slot + 1) & (keys_.size() - 1);
+            keys_[slot] = kept_keys[k];
+            layouts_[slot] = &store_[k];
+        }
+        room_made_at_ = uses_;
     }
 
     std::vector<quintptr> keys_;  // 0: a free slot (no key is 0)
     std::vector<text_layout*> layouts_;
     std::deque<text_layout> store_;
+    quint64 uses_ = 0;
+    quint64 room_made_at_ = 0;
 };
 layout_table text_layouts;
 
