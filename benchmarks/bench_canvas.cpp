@@ -474,10 +474,6 @@ void BM_project_text_cost(benchmark::State& state)
         }
         return quickest;
     };
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     std::vector<double> with, hidden, difference;
     for (auto _ : state) {
         with.clear();
@@ -491,9 +487,9 @@ void BM_project_text_cost(benchmark::State& state)
             difference.push_back(with.back() - hidden.back());
         }
     }
-    state.counters["with_ms"] = median(with);
-    state.counters["hidden_ms"] = median(hidden);
-    state.counters["per_text_us"] = texts > 0 ? median(difference) * 1000.0 / texts : 0.0;
+    state.counters["with_ms"] = bench::median_of(with);
+    state.counters["hidden_ms"] = bench::median_of(hidden);
+    state.counters["per_text_us"] = texts > 0 ? bench::median_of(difference) * 1000.0 / texts : 0.0;
     state.counters["load"] = load_average();
 }
 

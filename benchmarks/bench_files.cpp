@@ -379,15 +379,6 @@ double first_in_process(const QString& kind, const QString& target,
     return ok ? ms : -1.0;
 }
 
-double median_of(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
 // Medians of the fresh processes by kind (none for a kind whose processes
 // failed), after printing every run.
 std::map<std::string, double> first_in_process_medians(int runs, const QString& scratch)
@@ -411,7 +402,7 @@ std::map<std::string, double> first_in_process_medians(int runs, const QString& 
         std::printf("  %-12s", kind.c_str());
         for (double ms : values)
             std::printf(" %8.1f", ms);
-        medians[kind] = median_of(values);
+        medians[kind] = bench::median_of(values);
         std::printf("   median %.1f ms\n", medians[kind]);
     }
     // Each round's figure beside its own floor: a median can hide one slow
@@ -474,7 +465,7 @@ memory_figure measure_memory(int factor, int runs, const QString& scratch)
         std::fflush(stdout);
     }
     std::printf(" MB\n");
-    figure.peak_bytes = median_of(peaks);
+    figure.peak_bytes = bench::median_of(peaks);
     return figure;
 }
 

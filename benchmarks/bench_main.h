@@ -23,7 +23,9 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace bench {
 
@@ -75,5 +77,15 @@ public:
 private:
     std::unique_ptr<win_main> window;
 };
+
+// The median of the values (0 for none).
+inline double median_of(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
 
 }  // namespace bench

@@ -376,11 +376,10 @@ void list_index::follow(const list_edit_map& edits)
     // stretch the run before them put in, removals that each take the entry
     // right before or right after the stretch taken out so far (a paste, or
     // its undo, is one run).
-    std::vector<pending_edit>& runs = runs_;
-    runs.clear();
+    runs_.clear();
     for (const list_edit_map::edit& edit : edits.edits()) {
-        if (!runs.empty() && runs.back().inserted == edit.inserted) {
-            pending_edit& run = runs.back();
+        if (!runs_.empty() && runs_.back().inserted == edit.inserted) {
+            pending_edit& run = runs_.back();
             if (edit.inserted && edit.position >= run.position
                 && edit.position <= run.position + run.count) {
                 ++run.count;
@@ -393,18 +392,18 @@ void list_index::follow(const list_edit_map& edits)
                 continue;
             }
         }
-        runs.push_back({edit.position, 1, edit.inserted, 0});
-        if (runs.size() > most_pending)
+        runs_.push_back({edit.position, 1, edit.inserted, 0});
+        if (runs_.size() > most_pending)
             break;
     }
-    if (runs.size() > most_pending) {
+    if (runs_.size() > most_pending) {
         // A long run: the entries go through it in one pass as the map
         // tells, after the edits noted before.
         settle();
         if (move_entries(edits, positions_.size()))
             drop_gone_changes();
     } else {
-        for (const pending_edit& run : runs)
+        for (const pending_edit& run : runs_)
             note(run.position, run.inserted, run.count);
         if (pending_.size() > most_pending)
             settle();
