@@ -690,13 +690,15 @@ void myGraphicsView::select_move(const mouse_input& input)
         // what stays behind, inside the move's own macro.
         undo_stack.beginMacro(tr("Move"));
         move_macro_view = this;
+        bool parted = true;
         if (is_schematic)
             main_window->disconnect_moved_pins();
         else
-            main_window->remove_pad_tracks();
+            parted = main_window->remove_pad_tracks();
         main_window->move_macro_open = true;
         // The preparation may have changed which nodes move.
-        set_moving_flags('M');
+        if (parted)
+            set_moving_flags('M');
     }
     viewport()->update();
     viewport()->setCursor(Qt::SizeAllCursor);

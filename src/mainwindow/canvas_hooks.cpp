@@ -39,7 +39,9 @@ void win_main::change_selection()
     const bool one_wire =
         c == 0 && o == 1 && view->selected_objects.first()->type == object_type::wire;
 
-    bool all_wires = o >= 1;
+    // Only Wire Width asks, and only of a board's free objects: a large
+    // selection is not walked for nothing.
+    bool all_wires = o >= 1 && !schematic && c == 0;
     for (int i = 0; all_wires && i < o; ++i)
         all_wires = view->selected_objects.at(i)->type == object_type::wire;
 

@@ -42,10 +42,10 @@ void win_main::disconnect_moved_pins()
     move_macro_open = true;
 }
 
-void win_main::remove_pad_tracks()
+bool win_main::remove_pad_tracks()
 {
     if (current_view == nullptr || current_scene == nullptr)
-        return;
+        return false;
     myGraphicsView* view = current_view;
     view->clear_view_marks();
     // The tracks hang from the selected pads: those of the selected
@@ -73,8 +73,13 @@ void win_main::remove_pad_tracks()
         }
     }
     move_macro_open = true;
+    // Nothing to part: no command, and the selection and its moving nodes
+    // stay as they were (a move of the whole board needs no second walk).
+    if (marked.isEmpty())
+        return false;
     view->undo_stack.push(new delete_clean_up(in_scene_order(current_scene, marked)));
     view->collect_moving_nodes();
+    return true;
 }
 
 void win_main::join_selected_nodes()

@@ -141,8 +141,9 @@ public:
     // (one disconnect_pin per such pin); sets move_macro_open.
     void disconnect_moved_pins();
     // Boards: removes the unselected tracks that lead away from selected
-    // pads (one delete_clean_up); sets move_macro_open.
-    void remove_pad_tracks();
+    // pads (one delete_clean_up, none when there are none); sets
+    // move_macro_open.  True when it removed any.
+    bool remove_pad_tracks();
     // Joins every moving node with a node that now lies at its position.
     void join_selected_nodes();
     // Ends a polyline or polygon being drawn and adds it when it has enough
