@@ -454,6 +454,7 @@ void myGraphicsView::draw_layer_pads(QPainter* painter, const QTransform* matrix
         return;
     const QColor colour = layer_table[layer].colour;
     const QRect area = pad_area(clip, *matrix);
+    const kept_ellipse_writer round_pads(painter);
     nodes_meeting(this, area);
     for (const int i : node_hits) {
         node_data* node = nodes.at(i);
@@ -472,6 +473,7 @@ void myGraphicsView::draw_pads(QPainter* painter, const QTransform* matrix, bool
                                const QRect& clip)
 {
     const QRect area = pad_area(clip, *matrix);
+    const kept_ellipse_writer round_pads(painter);
     nodes_meeting(this, area);
     for (const int i : node_hits) {
         node_data* node = nodes.at(i);
@@ -502,6 +504,7 @@ void myGraphicsView::draw_drill_holes(QPainter* painter, const QTransform* matri
     painter->setBrush(
         QBrush(workspace_colour_table[document_background_row].colour, Qt::SolidPattern));
     const QRect area = pad_area(clip, *matrix);
+    const kept_ellipse_writer holes(painter);
     nodes_meeting(this, area);
     for (const int i : node_hits) {
         const node_data* node = nodes.at(i);
@@ -511,7 +514,7 @@ void myGraphicsView::draw_drill_holes(QPainter* painter, const QTransform* matri
         const QPoint at = terminal->moving ? node->point + drag_offset : node->point;
         const QPoint centre = device_point(*matrix, at);
         const int r = truncate_to_int(terminal->drill * matrix->m11() * 0.5);
-        painter->drawEllipse(QRect(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
+        draw_ellipse(painter, QRect(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
     }
 }
 

@@ -233,9 +233,14 @@ void paint_pad(const device& d, const object_data* pad)
     // Every code the file reader takes is drawn; any other draws nothing,
     // as it gives no copper to the checks and no flash to the Gerber file.
     switch (static_cast<pad_shape::code>(pad->shape)) {
-    case pad_shape::round:
-        d.painter->drawEllipse(d.map(at), d.px(pad->width * 0.5), d.px(pad->height * 0.5));
+    case pad_shape::round: {
+        // QPainter::drawEllipse's rectangle of a centre and radii.
+        const QPoint c = d.map(at);
+        const int rx = d.px(pad->width * 0.5);
+        const int ry = d.px(pad->height * 0.5);
+        draw_ellipse(d.painter, QRect(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry));
         return;
+    }
     case pad_shape::rectangle:
     case pad_shape::rounded_rectangle: {
         const QRect box(d.map(at.x() - pad->width / 2, at.y() - pad->height / 2),
@@ -369,11 +374,11 @@ auto as_segment(object_data* object, F&& f)
     return result;
 }
 
-// The value the raster engine stores for the pen's colour in an image of
-// the format, found by letting it draw one pixel.  The last few colours are
-// kept: a paint turns between a layer's colour and the white of new text
-// masks.
-quint32 stored_value(const QPen& pen, QImage::Format format)
+// The value the raster engine stores for an opaque colour (a solid pen's or
+// brush's) in an image of the format, found by letting it draw one pixel.
+// The last few colours are kept: a paint turns between a layer's colour and
+// the white of new text masks.
+quint32 stored_value(const QColor& colour_of, QImage::Format format)
 {
     struct stored {
         QRgba64 colour;
@@ -382,7 +387,7 @@ quint32 stored_value(const QPen& pen, QImage::Format format)
     };
     static std::array<stored, 4> kept;
     static std::size_t next = 0;
-    const QRgba64 colour = pen.color().rgba64();
+    const QRgba64 colour = colour_of.rgba64();
     for (const stored& entry : kept)
         if (entry.format == format && entry.colour == colour)
             return entry.value;
@@ -390,7 +395,7 @@ quint32 stored_value(const QPen& pen, QImage::Format format)
     probe.fill(0);
     {
         QPainter painter(&probe);
-        painter.setPen(pen);
+        painter.setPen(QPen(colour_of));
         painter.drawPoint(0, 0);
     }
     stored& entry = kept[next];
@@ -399,6 +404,10 @@ quint32 stored_value(const QPen& pen, QImage::Format format)
     entry.format = format;
     entry.value = reinterpret_cast<const quint32*>(probe.constScanLine(0))[0];
     return entry.value;
+}
+quint32 stored_value(const QPen& pen, QImage::Format format)
+{
+    return stored_value(pen.color(), format);
 }
 
 // Sets count 32-bit pixels from start on to the value: through the C
@@ -1096,6 +1105,59 @@ constexpr int stroke_mask_reach = 1 << 12;
 // The side of the image that small masks are drawn in.
 constexpr int small_mask_side = 256;
 
+// Small masks (a text's strokes, a pad, at most zooms) are drawn into the
+// top left corner of one kept image, by a painter that stays begun on it
+// from one mask to the next: a new image, or a painter begun anew, for each
+// would cost more than drawing the shape.  The shape lies inside the corner,
+// so its pixels are those of an image of the corner's size.
+struct kept_canvas {
+    QImage image{small_mask_side, small_mask_side, QImage::Format_ARGB32_Premultiplied};
+    // Ends before the image goes.
+    QPainter painter;
+};
+kept_canvas& small_canvas()
+{
+    static kept_canvas canvas;
+    return canvas;
+}
+
+// Clears the first columns of the first rows of the image.
+void clear_corner(QImage& image, int columns, int rows)
+{
+    for (int y = 0; y < rows; ++y)
+        std::memset(image.scanLine(y), 0, std::size_t(columns) * sizeof(quint32));
+}
+
+// The runs of pixels that are not 0 in the first columns of the first rows
+// of the image, row by row, moved by the corner: the runs replace those
+// held.
+void gather_runs(const QImage& image, int columns, int rows, const QPoint& corner,
+                 std::vector<stroke_run>& runs)
+{
+    runs.clear();
+    for (int y = 0; y < rows; ++y) {
+        const quint32* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        int x = 0;
+        while (x < columns) {
+            // Clear pixels two at a time, then one by one up to the run.
+            for (quint64 pair = 0; x + 2 <= columns; x += 2) {
+                std::memcpy(&pair, row + x, sizeof(pair));
+                if (pair != 0)
+                    break;
+            }
+            while (x < columns && row[x] == 0)
+                ++x;
+            if (x == columns)
+                break;
+            const int start = x;
+            while (x < columns && row[x] != 0)
+                ++x;
+            runs.push_back(stroke_run{y + corner.y(), start + corner.x(), x - 1 + corner.x()});
+        }
+    }
+    runs.shrink_to_fit();
+}
+
 // The strokes relative to their first point, and their hash with the pen's.
 quint64 relative_strokes(int width, const QPen& pen, const QPoint* dots, std::size_t dot_count,
                          const QLine* lines, std::size_t line_count, std::vector<QPoint>& points)
@@ -1160,16 +1222,7 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
     const QPoint corner(left - margin, top - margin);
     const int columns = right - left + 2 * margin + 1;
     const int image_rows = bottom - top + 2 * margin + 1;
-    // Small masks (a text's strokes at most zooms) are drawn into the top
-    // left corner of one kept image, by a painter that stays begun on it
-    // from one mask to the next: a new image, or a painter begun anew, for
-    // each would cost more than drawing the strokes.  The strokes lie inside
-    // the corner, so its pixels are those of an image of its size.
-    static struct kept_canvas {
-        QImage image{small_mask_side, small_mask_side, QImage::Format_ARGB32_Premultiplied};
-        // Ends before the image goes.
-        QPainter painter;
-    } canvas;
+    kept_canvas& canvas = small_canvas();
     QImage& kept_image = canvas.image;
     QImage own_image;
     const bool small =
@@ -1180,8 +1233,7 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
             return nullptr;
     }
     QImage& image = small ? kept_image : own_image;
-    for (int y = 0; y < image_rows; ++y)
-        std::memset(image.scanLine(y), 0, std::size_t(columns) * sizeof(quint32));
+    clear_corner(image, columns, image_rows);
     {
         // Thin strokes across, down or at 45 degrees are set as the engine
         // would stroke them; the painter (begun only when needed) draws the
@@ -1223,27 +1275,7 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
     mask.join = pen.joinStyle();
     mask.dot_count = dot_count;
     mask.points = points;
-    for (int y = 0; y < image_rows; ++y) {
-        const quint32* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        int x = 0;
-        while (x < columns) {
-            // Clear pixels two at a time, then one by one up to the run.
-            for (quint64 pair = 0; x + 2 <= columns; x += 2) {
-                std::memcpy(&pair, row + x, sizeof(pair));
-                if (pair != 0)
-                    break;
-            }
-            while (x < columns && row[x] == 0)
-                ++x;
-            if (x == columns)
-                break;
-            const int start = x;
-            while (x < columns && row[x] != 0)
-                ++x;
-            mask.runs.push_back(stroke_run{y + corner.y(), start + corner.x(), x - 1 + corner.x()});
-        }
-    }
-    mask.runs.shrink_to_fit();
+    gather_runs(image, columns, image_rows, corner, mask.runs);
     if (!mask.runs.empty()) {
         int low = mask.runs.front().left, high = mask.runs.front().right;
         for (const stroke_run& run : mask.runs) {
@@ -1291,6 +1323,57 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
     }
     stroke_mask_bytes += mask.bytes();
     return &stroke_masks.emplace(hash, std::move(mask)).first->second;
+}
+
+// Ellipses up to this many pixels across and down are kept by their size.
+constexpr int kept_ellipse_side = 64;
+
+// The pixels the raster engine sets for an ellipse in a rectangle of the
+// size (at least a pixel each way) at a whole-pixel place, relative to the
+// rectangle's top left, filled by a brush without a pen or outlined by the
+// hairline pen without a brush.  The engine walks such an ellipse from its
+// rectangle's size alone and moves the result to its place, so the pixels
+// are the same wherever it lies; only what its clip cuts off differs.
+const std::vector<stroke_run>& ellipse_runs(int width, int height, bool filled, const QPen& pen)
+{
+    static std::unordered_map<quint64, std::vector<stroke_run>> kept;
+    const quint64 key = quint64(width) | quint64(height) << 16 | quint64(filled) << 32
+                        | quint64(pen.capStyle()) << 40 | quint64(pen.joinStyle()) << 48;
+    const auto found = kept.find(key);
+    if (found != kept.end())
+        return found->second;
+    // A few sizes at each zoom: zooming through many levels keeps no more
+    // than these.
+    if (kept.size() >= 4096)
+        kept.clear();
+    std::vector<stroke_run>& runs = kept[key];
+    // The hairline may set pixels on the rectangle's right and bottom edges.
+    constexpr int margin = 3;
+    const int columns = width + 2 * margin + 1;
+    const int rows = height + 2 * margin + 1;
+    kept_canvas& canvas = small_canvas();
+    clear_corner(canvas.image, columns, rows);
+    {
+        std::optional<QPainter> own_painter;
+        QPainter* painter = &canvas.painter;
+        if (!canvas.painter.isActive() && !canvas.painter.begin(&canvas.image))
+            painter = &own_painter.emplace(&canvas.image);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        const QColor white(255, 255, 255);
+        if (filled) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(white);
+        } else {
+            QPen outline(pen);
+            outline.setColor(white);
+            painter->setPen(outline);
+            painter->setBrush(Qt::NoBrush);
+        }
+        painter->drawEllipse(QRect(margin, margin, width, height));
+        painter->setBrush(Qt::NoBrush);
+    }
+    gather_runs(canvas.image, columns, rows, QPoint(-margin, -margin), runs);
+    return runs;
 }
 
 // Draws the texts of the batch, of a wide pen, from their masks where the
@@ -1442,6 +1525,71 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
     for (const stroke_run& run : mask->runs)
         writer.row(at.y() + run.y, at.x() + run.left, at.x() + run.right);
     return true;
+}
+
+namespace {
+// The writer ellipses go through, while one is made.
+kept_ellipse_writer* ellipse_writer = nullptr;
+}  // namespace
+
+kept_ellipse_writer::kept_ellipse_writer(QPainter* painter_)
+    : painter(painter_), target(std::make_unique<pixel_target>()), outer(ellipse_writer)
+{
+    usable = reuse_text_pixels && painter->paintEngine()
+             && painter->paintEngine()->type() == QPaintEngine::Raster
+             && find_pixel_target(painter, *target);
+    ellipse_writer = this;
+}
+
+kept_ellipse_writer::~kept_ellipse_writer() { ellipse_writer = outer; }
+
+bool kept_ellipse_writer::put(QPainter* on, const QRect& rect) const
+{
+    if (!usable || on != painter)
+        return false;
+    const int width = rect.width();
+    const int height = rect.height();
+    constexpr int near = 1 << 24;
+    if (width < 1 || height < 1 || width > kept_ellipse_side || height > kept_ellipse_side
+        || rect.x() <= -near || rect.x() >= near || rect.y() <= -near || rect.y() >= near)
+        return false;
+    // The painter as it was found: no clip or opacity set since, the same
+    // whole-pixel offset, each pixel put as it is.
+    const QTransform& transform = painter->deviceTransform();
+    if (painter->hasClipping() || painter->opacity() != 1.0 || !plain_painting(painter)
+        || transform.type() > QTransform::TxTranslate || transform.dx() != target->offset.x()
+        || transform.dy() != target->offset.y())
+        return false;
+    const QPen& pen = painter->pen();
+    const QBrush& brush = painter->brush();
+    bool filled = false;
+    if (pen.style() == Qt::NoPen && brush.style() == Qt::SolidPattern
+        && brush.color().rgba64().isOpaque())
+        filled = true;
+    else if (brush.style() != Qt::NoBrush || !solid_opaque(pen) || pen.widthF() != 0.0)
+        return false;
+    const QPoint at = rect.topLeft() + target->offset;
+    // Hairlines are clipped as lines where they cross the painter's reach,
+    // which may set other pixels: only those wholly inside it are set here.
+    if (!filled) {
+        const QRect box = rect.translated(target->offset).adjusted(-2, -2, 2, 2);
+        if (std::none_of(target->reach.cbegin(), target->reach.cend(),
+                         [&](const QRect& reach) { return reach.contains(box); }))
+            return false;
+    }
+    const quint32 value =
+        stored_value(filled ? brush.color() : pen.color(), target->image->format());
+    const pixel_writer writer{target->image->bits(), target->image->bytesPerLine(), target->reach,
+                              value};
+    for (const stroke_run& run : ellipse_runs(width, height, filled, pen))
+        writer.row(at.y() + run.y, at.x() + run.left, at.x() + run.right);
+    return true;
+}
+
+void draw_ellipse(QPainter* painter, const QRect& rect)
+{
+    if (ellipse_writer == nullptr || !ellipse_writer->put(painter, rect))
+        painter->drawEllipse(rect);
 }
 
 bool reuse_text_pixels = true;

@@ -14,6 +14,7 @@
 #include <QLine>
 #include <QVector>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <cstddef>
@@ -136,8 +137,39 @@ private:
     bool usable = false;
 };
 
+// Draws the ellipse in the rectangle as QPainter::drawEllipse does.  While
+// a kept_ellipse_writer is made for the painter, those it can take go
+// through it.
+void draw_ellipse(QPainter* painter, const QRect& rect);
+// Small ellipses (the pads and drill holes of a board at most zooms) set
+// straight into the 32-bit image a painter writes into: filled without a
+// pen, or outlined by a hairline without a brush, in an opaque colour, up to
+// 64 pixels across and down.  Each size is drawn once by the raster engine
+// and its pixels kept; an ellipse of that size is then set from them
+// wherever it lies, in the colour of the moment.  Any other ellipse, and
+// every one while the painter's clip, opacity, offset or way of putting
+// pixels differ from when the writer was made, goes to the painter.  Writers
+// nest: the last one made serves until it goes.
+class kept_ellipse_writer {
+public:
+    explicit kept_ellipse_writer(QPainter* painter);
+    ~kept_ellipse_writer();
+    kept_ellipse_writer(const kept_ellipse_writer&) = delete;
+    kept_ellipse_writer& operator=(const kept_ellipse_writer&) = delete;
+    // Sets the ellipse's pixels as the painter would and returns true, or
+    // returns false, setting nothing, where it cannot.
+    bool put(QPainter* on, const QRect& rect) const;
+
+private:
+    QPainter* painter;
+    std::unique_ptr<pixel_target> target;
+    kept_ellipse_writer* outer;
+    bool usable = false;
+};
+
 // While false, texts are stroked at every paint, masks neither made nor
-// used: the plain drawing that full_scan paints and tests compare with.
+// used, and ellipses drawn by the painter: the plain drawing that full_scan
+// paints and tests compare with.
 extern bool reuse_text_pixels;
 // The bytes the kept masks take; they are all dropped when a new one would
 // take them past text_pixels_limit (48 MiB: several screens of texts).

@@ -25,6 +25,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QList>
+#include <QMetaType>
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
@@ -243,3 +244,6 @@ int count_near(const QImage& image, const QPoint& p, int half, const QColor& col
 int runs_in_column(const QImage& image, int x, int y_from, int y_to, const QColor& colour);
 
 }  // namespace canvas_test
+
+// The targets are the rows of data-driven tests.
+Q_DECLARE_METATYPE(canvas_test::paint_target)

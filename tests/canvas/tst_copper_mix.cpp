@@ -90,7 +90,6 @@ enum class mix_target {
 }  // namespace
 
 Q_DECLARE_METATYPE(pixel_of)
-Q_DECLARE_METATYPE(canvas_test::paint_target)
 Q_DECLARE_METATYPE(mix_target)
 
 namespace {

@@ -48,8 +48,6 @@ QVector<QLine> random_lines(unsigned seed)
 
 }  // namespace
 
-Q_DECLARE_METATYPE(canvas_test::paint_target)
-
 namespace {
 
 class tst_thin_lines : public QObject {
