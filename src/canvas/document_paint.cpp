@@ -433,6 +433,12 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
         } else if (object->type == object_type::wire) {
             wires_by_width[device_length(*matrix, object->penwidth)].append(
                 wire_device_line(object, *matrix));
+        } else if (object->type == object_type::polyline && thin_square
+                   && device_length(*matrix, object->penwidth) <= 1) {
+            // A hairline outline is drawn in the wires' pen of its width,
+            // and goes out with them.
+            add_polyline_lines(object, *matrix,
+                               wires_by_width[device_length(*matrix, object->penwidth)]);
         } else if (gather_texts && is_text_object(object)) {
             if (kept_texts.put(object, *matrix, object->text, object->text.anchor().x(),
                                object->text.anchor().y()))

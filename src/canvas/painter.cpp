@@ -75,11 +75,6 @@ QLine snapped(const QPoint& a, QPoint b)
     return QLine(a, b);
 }
 
-void snapped_line(QPainter* painter, const QPoint& a, const QPoint& b)
-{
-    painter->drawLine(snapped(a, b));
-}
-
 int current_tool() { return current_view ? current_view->tool : 0; }
 
 int current_hover_index() { return current_view ? current_view->hover_index : -1; }
@@ -112,16 +107,14 @@ bool vertex_moves(const object_data* object, int index)
 
 void paint_polyline(const device& d, const object_data* polyline)
 {
-    const QVector<QPoint>& points = polyline->points;
-    if (points.size() < 2)
+    static QVector<QLine> lines;
+    lines.clear();
+    add_polyline_lines(polyline, d.matrix, lines);
+    if (lines.isEmpty())
         return;
     d.pen(d.px(polyline->penwidth));
-    QPoint previous = d.map(displaced(points.at(0), vertex_moves(polyline, 0)));
-    for (int i = 1; i < points.size(); ++i) {
-        const QPoint next = d.map(displaced(points.at(i), vertex_moves(polyline, i)));
-        snapped_line(d.painter, previous, next);
-        previous = next;
-    }
+    for (const QLine& line : std::as_const(lines))
+        d.painter->drawLine(line);
 }
 
 void paint_box(const device& d, const object_data* object)
@@ -1619,6 +1612,21 @@ QLine wire_device_line(const object_data* wire, const QTransform& matrix)
     const bool move2 = wire->moving && wire->node2 && wire->node2->moving;
     return snapped(device_point(matrix, displaced(wire->point1, move1)),
                    device_point(matrix, displaced(wire->point2, move2)));
+}
+
+void add_polyline_lines(const object_data* polyline, const QTransform& matrix,
+                        QVector<QLine>& lines)
+{
+    const QVector<QPoint>& points = polyline->points;
+    if (points.size() < 2)
+        return;
+    QPoint previous = device_point(matrix, displaced(points.at(0), vertex_moves(polyline, 0)));
+    for (int i = 1; i < points.size(); ++i) {
+        const QPoint next =
+            device_point(matrix, displaced(points.at(i), vertex_moves(polyline, i)));
+        lines.append(snapped(previous, next));
+        previous = next;
+    }
 }
 
 void paint_wire_lines(QPainter* painter, const QVector<QLine>& lines, int width, bool thin_square)

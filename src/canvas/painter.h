@@ -44,6 +44,10 @@ QLine wire_device_line(const object_data* wire, const QTransform& matrix);
 // with round ones but for a few pixels at their ends, and are drawn much
 // faster.
 constexpr int thin_wire_pixels = 3;
+// Appends the segments paint_object draws the polyline as, in device pixels
+// (displaced while its vertices move), to the lines.
+void add_polyline_lines(const object_data* polyline, const QTransform& matrix,
+                        QVector<QLine>& lines);
 // Draws the lines (from wire_device_line) with paint_pen at the width, as
 // paint_object draws wires, in one call; with thin_square, lines of 2 to
 // thin_wire_pixels pixels get square caps.  paint_pen keeps its round caps.

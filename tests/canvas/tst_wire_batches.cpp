@@ -190,6 +190,72 @@ private slots:
         QVERIFY(batched != blank);
     }
 
+    // Outlines among the layer's tracks, hairlines going out with the
+    // tracks and wider ones on their own, some lightened, some selected:
+    // the picture is the one of each object drawn on its own.
+    void outlines_paint_as_one_by_one_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        for (unsigned seed = 1; seed <= 4; ++seed)
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void outlines_paint_as_one_by_one()
+    {
+        QFETCH(unsigned, seed);
+        canvas_test::document doc(false);
+        std::mt19937 random(seed);
+        auto uniform = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        // At 0.001 pens of 500 to 2999 units are 0 to 2 pixels wide.
+        const double scale = 0.001;
+        const int reach_x = static_cast<int>(picture_width / 2 / scale);
+        const int reach_y = static_cast<int>(picture_height / 2 / scale);
+        net_highlight = 1;
+        for (int i = 0; i < 300; ++i) {
+            QVector<QPoint> points{QPoint(uniform(-reach_x, reach_x), uniform(-reach_y, reach_y))};
+            for (int k = uniform(1, 5); k > 0; --k) {
+                const int d = uniform(-80000, 80000);
+                // Across, down, at 45 degrees, a pixel off it, or anyhow.
+                const QPoint step = i % 4 == 0   ? QPoint(d, 0)
+                                    : i % 4 == 1 ? QPoint(0, d)
+                                    : i % 4 == 2 ? QPoint(d, d + (k % 2) * 1000)
+                                                 : QPoint(d, uniform(-80000, 80000));
+                points.append(points.last() + step);
+            }
+            object_data* outline = doc.polyline(points, layer_rows::copper_top, uniform(500, 2999));
+            outline->highlighted = i % 13 == 0;
+            if (i % 19 == 0)
+                set_object_selected(outline, true);
+            if (i % 3 == 0) {
+                const QPoint a = points.first();
+                object_data* wire =
+                    doc.wire(doc.node(a.x(), a.y()), doc.node(a.x() + 60000, a.y() + 60000),
+                             layer_rows::copper_top, uniform(500, 1999));
+                wire->highlighted = i % 7 == 0;
+            }
+        }
+        doc.scene.rebuild_layer_index();
+        const QTransform matrix(scale, 0, 0, scale, picture_width / 2, picture_height / 2);
+        const QRect clip(-2 * reach_x, -2 * reach_y, 4 * reach_x, 4 * reach_y);
+        const QColor colour = layer_table[layer_rows::copper_top].colour;
+
+        const QImage batched = layer_picture(doc, matrix, clip);
+        QImage single(picture_width, picture_height, QImage::Format_RGB32);
+        single.fill(Qt::black);
+        {
+            QPainter painter(&single);
+            prepare_wire_painter(painter);
+            for (object_data* object : doc.scene.objects) {
+                if (object->selected)
+                    continue;
+                paint_pen.setColor(object->highlighted ? colour.lighter(150) : colour);
+                paint_object(object, &painter, &matrix);
+            }
+        }
+        QCOMPARE(batched, single);
+    }
+
     // Wide tracks, at every pen width from 4 to 40 pixels and every angle
     // in steps of 7.5 degrees (and one pixel off 45 degrees), some of them
     // crossing or sharing an end, some reaching over the picture's edge:
