@@ -1123,10 +1123,12 @@ void clear_corner(QImage& image, int columns, int rows)
 
 // The runs of pixels that are not 0 in the first columns of the first rows
 // of the image, row by row, moved by the corner: the runs replace those
-// held.
+// held, in a vector of their size (gathered in a kept one first: a first
+// paint makes thousands of masks).
 void gather_runs(const QImage& image, int columns, int rows, const QPoint& corner,
-                 std::vector<stroke_run>& runs)
+                 std::vector<stroke_run>& held)
 {
+    static std::vector<stroke_run> runs;
     runs.clear();
     for (int y = 0; y < rows; ++y) {
         const quint32* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
@@ -1148,7 +1150,7 @@ void gather_runs(const QImage& image, int columns, int rows, const QPoint& corne
             runs.push_back(stroke_run{y + corner.y(), start + corner.x(), x - 1 + corner.x()});
         }
     }
-    runs.shrink_to_fit();
+    held.assign(runs.cbegin(), runs.cend());
 }
 
 // The strokes relative to their first point, and their hash with the pen's.
@@ -1178,40 +1180,20 @@ quint64 relative_strokes(int width, const QPen& pen, const QPoint* dots, std::si
     return hash;
 }
 
-// The mask of the strokes at the pen (the painter's, of the width), made
-// when no kept one matches; null when they reach too far to keep.
-// With kept, tells whether the mask stays kept under hash (else it is made
-// for this once).
-const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::size_t dot_count,
-                           const QLine* lines, std::size_t line_count, quint64* hash_out = nullptr,
-                           bool* kept = nullptr)
+// The runs of the strokes (points relative to the first, within the box)
+// as the raster engine strokes them with the pen at the width: drawn into
+// the kept canvas (or an image of their own when larger) and read back.
+// False when no image could be made for them.
+bool canvas_runs(const QPen& pen, int width, const std::vector<QPoint>& points,
+                 std::size_t dot_count, std::size_t line_count, const QRect& box,
+                 std::vector<stroke_run>& runs)
 {
-    static std::vector<QPoint> points;
-    const quint64 hash = relative_strokes(width, pen, dots, dot_count, lines, line_count, points);
-    if (hash_out)
-        *hash_out = hash;
-    if (kept)
-        *kept = true;
-    auto found = stroke_masks.find(hash);
-    if (found != stroke_masks.end()) {
-        const stroke_mask& mask = found->second;
-        if (mask.width == width && mask.cap == pen.capStyle() && mask.join == pen.joinStyle()
-            && mask.dot_count == dot_count && mask.points == points)
-            return &mask;
-    }
-
-    int left = 0, right = 0, top = 0, bottom = 0;
-    for (const QPoint& p : points) {
-        left = qMin(left, p.x());
-        right = qMax(right, p.x());
-        top = qMin(top, p.y());
-        bottom = qMax(bottom, p.y());
-    }
+    const int left = box.left();
+    const int top = box.top();
+    const int right = box.right();
+    const int bottom = box.bottom();
     // Every cap and join of the pen lies within its width of the points.
     const int margin = width + 2;
-    if (left < -stroke_mask_reach || right > stroke_mask_reach || top < -stroke_mask_reach
-        || bottom > stroke_mask_reach || width > stroke_mask_reach)
-        return nullptr;
     const QPoint corner(left - margin, top - margin);
     const int columns = right - left + 2 * margin + 1;
     const int image_rows = bottom - top + 2 * margin + 1;
@@ -1223,7 +1205,7 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
     if (!small) {
         own_image = QImage(columns, image_rows, QImage::Format_ARGB32_Premultiplied);
         if (own_image.isNull())
-            return nullptr;
+            return false;
     }
     QImage& image = small ? kept_image : own_image;
     clear_corner(image, columns, image_rows);
@@ -1262,13 +1244,118 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
         }
     }
 
+    gather_runs(image, columns, image_rows, corner, runs);
+    return true;
+}
+
+// The runs of hairline strokes across, down or at 45 degrees (points
+// relative to the first, within the box), set straight from the pixels
+// put_line gives them: the runs canvas_runs finds, without a canvas to clear
+// and read back.  False, with the runs as they were, for dots, other pens
+// and other strokes.
+bool hairline_runs(const QPen& pen, int width, const std::vector<QPoint>& points,
+                   std::size_t dot_count, const QRect& box, std::vector<stroke_run>& runs)
+{
+    if (dot_count != 0 || points.empty() || width > 1 || pen.capStyle() == Qt::FlatCap
+        || pen.style() != Qt::SolidLine || pen.widthF() != qMax(width, 0))
+        return false;
+    const int words = box.width() / 64 + 1;
+    const int rows = box.height();
+    static std::vector<quint64> grid;
+    grid.assign(std::size_t(words) * std::size_t(rows), 0);
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+        const QPoint a = points[i] - box.topLeft();
+        const int dx = points[i + 1].x() - points[i].x();
+        const int dy = points[i + 1].y() - points[i].y();
+        if (dx != 0 && dy != 0 && std::abs(dx) != std::abs(dy))
+            return false;
+        const int n = qMax(std::abs(dx), std::abs(dy));
+        const int sx = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+        const int sy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+        int x = a.x();
+        int y = a.y();
+        for (int t = 0; t <= n; ++t, x += sx, y += sy)
+            grid[std::size_t(y) * std::size_t(words) + std::size_t(x / 64)] |= quint64(1)
+                                                                               << (x % 64);
+    }
+    static std::vector<stroke_run> found;
+    found.clear();
+    for (int y = 0; y < rows; ++y) {
+        const quint64* row = grid.data() + std::size_t(y) * std::size_t(words);
+        int start = -1;
+        int end = -1;
+        for (int w = 0; w < words; ++w) {
+            quint64 v = row[w];
+            int b = 0;
+            while (v != 0) {
+                const int zeros = int(qCountTrailingZeroBits(v));
+                b += zeros;
+                v = zeros < 64 ? v >> zeros : 0;
+                const int ones = v == ~quint64(0) ? 64 : int(qCountTrailingZeroBits(~v));
+                const int x = 64 * w + b;
+                if (start >= 0 && x == end + 1) {
+                    end = x + ones - 1;
+                } else {
+                    if (start >= 0)
+                        found.push_back(
+                            stroke_run{y + box.top(), start + box.left(), end + box.left()});
+                    start = x;
+                    end = x + ones - 1;
+                }
+                b += ones;
+                v = ones < 64 ? v >> ones : 0;
+            }
+        }
+        if (start >= 0)
+            found.push_back(stroke_run{y + box.top(), start + box.left(), end + box.left()});
+    }
+    runs.assign(found.cbegin(), found.cend());
+    return true;
+}
+
+// The mask of the strokes at the pen (the painter's, of the width), made
+// when no kept one matches; null when they reach too far to keep.
+// With kept, tells whether the mask stays kept under hash (else it is made
+// for this once).
+const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::size_t dot_count,
+                           const QLine* lines, std::size_t line_count, quint64* hash_out = nullptr,
+                           bool* kept = nullptr)
+{
+    static std::vector<QPoint> points;
+    const quint64 hash = relative_strokes(width, pen, dots, dot_count, lines, line_count, points);
+    if (hash_out)
+        *hash_out = hash;
+    if (kept)
+        *kept = true;
+    auto found = stroke_masks.find(hash);
+    if (found != stroke_masks.end()) {
+        const stroke_mask& mask = found->second;
+        if (mask.width == width && mask.cap == pen.capStyle() && mask.join == pen.joinStyle()
+            && mask.dot_count == dot_count && mask.points == points)
+            return &mask;
+    }
+
+    int left = 0, right = 0, top = 0, bottom = 0;
+    for (const QPoint& p : points) {
+        left = qMin(left, p.x());
+        right = qMax(right, p.x());
+        top = qMin(top, p.y());
+        bottom = qMax(bottom, p.y());
+    }
+    if (left < -stroke_mask_reach || right > stroke_mask_reach || top < -stroke_mask_reach
+        || bottom > stroke_mask_reach || width > stroke_mask_reach)
+        return nullptr;
+
+    const QRect box(QPoint(left, top), QPoint(right, bottom));
     stroke_mask mask;
+    if (!hairline_runs(pen, width, points, dot_count, box, mask.runs)
+        && !canvas_runs(pen, width, points, dot_count, line_count, box, mask.runs))
+        return nullptr;
     mask.width = width;
     mask.cap = pen.capStyle();
     mask.join = pen.joinStyle();
     mask.dot_count = dot_count;
     mask.points = points;
-    gather_runs(image, columns, image_rows, corner, mask.runs);
     if (!mask.runs.empty()) {
         int low = mask.runs.front().left, high = mask.runs.front().right;
         for (const stroke_run& run : mask.runs) {

@@ -227,6 +227,9 @@ void text_points(const object_data* object, const QString& text, int x, int y,
 {
     qsizetype dots = 0, ends = 0;
     place_chars(object, text, x, y, placed_chars, placed_beyond, dots, ends);
+    // A new list gets room for these points alone, which no squeeze
+    // moves again.
+    points.reserve(dots + ends);
     points.resize(dots + ends);
     dot_count = static_cast<int>(dots);
     write_chars(placed_chars, points.data(), points.data() + dots);

@@ -111,14 +111,44 @@ QList<object_data*> text_field(canvas_test::document& doc, double scale, unsigne
     return texts;
 }
 
+// The scene area of the view through the matrix, the layer's clip.
+QRect view_clip(const QTransform& matrix)
+{
+    return matrix.inverted().mapRect(QRect(0, 0, view_width, view_height)).adjusted(-1, -1, 1, 1);
+}
+
+// Idents and values (no dots) of every orientation, mirrored or not, of
+// heights 8 to 30, scattered over the picture at the scale: at a board's
+// fit zoom most are a few pixels and their strokes a pixel or two long.
+QList<object_data*> tiny_text_field(canvas_test::document& doc, double scale, unsigned seed)
+{
+    std::mt19937 random(seed);
+    auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    const int reach_x = static_cast<int>(view_width / 2 / scale);
+    const int reach_y = static_cast<int>(view_height / 2 / scale);
+    const QStringList values = {"10k", "4k7", "100n", "BC847", "1M"};
+    QList<object_data*> texts;
+    for (int i = 0; i < 400; ++i) {
+        const QString name = i % 2 == 0 ? QString("R%1").arg(i) : values.at(i % values.size());
+        object_data* text = doc.text(uniform(-reach_x, reach_x), uniform(-reach_y, reach_y), name,
+                                     layer_rows::silk_top, uniform(8, 30), i % 7 == 0);
+        text->textposition = letters[i % 4];
+        text->textmirror = (i / 4) % 2 == 1;
+        update_object_geometry(text);
+        texts.append(text);
+    }
+    return texts;
+}
+
 // The layer painted through the document painter, on the target.
 QImage layer_on(canvas_test::paint_target target, canvas_test::document& doc,
                 const QTransform& matrix)
 {
     canvas_test::painted_widget widget;
     widget.resize(view_width, view_height);
-    const QRect clip =
-        matrix.inverted().mapRect(QRect(0, 0, view_width, view_height)).adjusted(-1, -1, 1, 1);
+    const QRect clip = view_clip(matrix);
     const std::function<void(QPainter*)> draw = [&](QPainter* painter) {
         prepare_text_painter(*painter);
         doc.scene.draw_layer(painter, &matrix, clip, true, layer_rows::silk_top);
@@ -127,17 +157,22 @@ QImage layer_on(canvas_test::paint_target target, canvas_test::document& doc,
     return canvas_test::paint_on(target, false, QSize(view_width, view_height), draw, &widget);
 }
 
-// The texts one by one, stroke by stroke, on the target.
+// The texts one by one, stroke by stroke, on the target: those the layer
+// draws, whose boxes meet the view (the image kinds reach a little beyond
+// it, where a text the layer leaves out may set pixels).
 QImage one_by_one_on(canvas_test::paint_target target, const QList<object_data*>& texts,
                      const QTransform& matrix)
 {
     canvas_test::painted_widget widget;
     widget.resize(view_width, view_height);
+    const QRect clip = view_clip(matrix);
     const std::function<void(QPainter*)> draw = [&](QPainter* painter) {
         prepare_text_painter(*painter);
         paint_pen.setColor(layer_table[layer_rows::silk_top].colour);
-        for (const object_data* text : texts)
-            draw_one_by_one(text, painter, matrix);
+        for (const object_data* text : texts) {
+            if (text->bbox.intersects(clip))
+                draw_one_by_one(text, painter, matrix);
+        }
     };
     widget.paint = draw;
     return canvas_test::paint_on(target, false, QSize(view_width, view_height), draw, &widget);
@@ -262,8 +297,14 @@ private slots:
         QTest::addColumn<bool>("schematic");
         QTest::addColumn<double>("scale");
         QTest::addColumn<int>("target");
+        // Farther out than fit, most texts are a few pixels, their strokes
+        // no longer than a pixel or two and so across, down or at 45
+        // degrees.
+        QList<canvas_test::named_zoom> zooms(std::begin(canvas_test::paint_zooms),
+                                             std::end(canvas_test::paint_zooms));
+        zooms.append({"far", 0.0004});
         for (const bool schematic : {false, true}) {
-            for (const auto& zoom : canvas_test::paint_zooms) {
+            for (const auto& zoom : zooms) {
                 for (const auto& target : canvas_test::paint_targets)
                     QTest::addRow("%s, %s, %s", schematic ? "sheet" : "board", zoom.name,
                                   target.name)
@@ -286,6 +327,37 @@ private slots:
         QCOMPARE(batched, single);
         QVERIFY(single != one_by_one_on(kind, {}, matrix));
         // Painted again from the layouts kept.
+        QCOMPARE(layer_on(kind, doc, matrix), single);
+    }
+
+    // Hundreds of texts a few pixels high, as a large board shows them at
+    // fit zoom, most of them set from masks made straight from their pixels.
+    void tiny_texts_paint_as_one_by_one_data()
+    {
+        QTest::addColumn<bool>("schematic");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("target");
+        for (const bool schematic : {false, true}) {
+            for (const double scale : {0.00015, 0.0004}) {
+                for (const auto& target : canvas_test::paint_targets)
+                    QTest::addRow("%s, %g, %s", schematic ? "sheet" : "board", scale, target.name)
+                        << schematic << scale << int(target.kind);
+            }
+        }
+    }
+    void tiny_texts_paint_as_one_by_one()
+    {
+        QFETCH(bool, schematic);
+        QFETCH(double, scale);
+        QFETCH(int, target);
+        canvas_test::document doc(schematic);
+        const QList<object_data*> texts = tiny_text_field(doc, scale, 11);
+        doc.scene.rebuild_layer_index();
+        const QTransform matrix(scale, 0, 0, scale, view_width / 2 + 0.3, view_height / 2 - 0.4);
+        const auto kind = canvas_test::paint_target(target);
+        const QImage single = one_by_one_on(kind, texts, matrix);
+        QCOMPARE(layer_on(kind, doc, matrix), single);
+        // Painted again from the masks kept.
         QCOMPARE(layer_on(kind, doc, matrix), single);
     }
 
