@@ -362,6 +362,8 @@ void set_object_selected(object_data* object, bool on)
         list.append(object);
     else
         list.removeAll(object);
+    // The box of the selection is measured again at its next use.
+    current_view->selection_dirty = 1;
 }
 
 void set_component_selected(component_data* component, bool on)
@@ -377,6 +379,7 @@ void set_component_selected(component_data* component, bool on)
             list.append(component);
         else
             list.removeAll(component);
+        current_view->selection_dirty = 1;
     }
     for (object_data* object : component->objects)
         set_object_selected(object, on);
@@ -415,4 +418,6 @@ void unselect_all_of(const QList<object_data*>& objects, const QList<component_d
         current_view->selected_components.removeIf(
             [&](const component_data* listed) { return unlisted_components.contains(listed); });
     }
+    if (!unlisted_objects.isEmpty() || !unlisted_components.isEmpty())
+        current_view->selection_dirty = 1;
 }

@@ -430,6 +430,26 @@ QString first_misplaced_node(myGraphicsView* view)
     return failure;
 }
 
+// Empty when the selection's box the view keeps without measuring (after a
+// move that took everything selected along) is the one a walk of the
+// selection finds.
+QString stale_selection_box(myGraphicsView* view)
+{
+    const QRect kept = view->refresh_selection();
+    const QRect measured = view->selection_rect(true);
+    if (kept == measured)
+        return QString();
+    return QString("the selection's box is kept as (%1,%2 %3x%4) but measures (%5,%6 %7x%8)")
+        .arg(kept.x())
+        .arg(kept.y())
+        .arg(kept.width())
+        .arg(kept.height())
+        .arg(measured.x())
+        .arg(measured.y())
+        .arg(measured.width())
+        .arg(measured.height());
+}
+
 QString broken_links(myGraphicsView* view)
 {
     const myGraphicsScene* scene = view->doc_scene;
@@ -639,6 +659,8 @@ private:
             broken = first_unreadable_point(view);
         if (broken.isEmpty())
             broken = first_misplaced_node(view);
+        if (broken.isEmpty())
+            broken = stale_selection_box(view);
         if (!broken.isEmpty())
             return QString("after operation %1 (%2): %3").arg(index).arg(op.text(), broken);
         return QString();

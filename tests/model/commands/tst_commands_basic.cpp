@@ -222,7 +222,7 @@ const QList<basic_row>& basic_scenarios()
              object_data* w = doc.wire(doc.node(0, 0), doc.node(10000, 0), wire_layer);
              return new select_obj(w);
          },
-         "M"},
+         "SM"},
     };
     return rows;
 }
