@@ -534,7 +534,10 @@ void myGraphicsView::commit_drag_move(char mode)
     if (!macro_held)
         undo_stack.beginMacro(mode == 'D' ? tr("Drag") : tr("Move"));
 
-    refresh_selection();
+    const QRect box_before = refresh_selection();
+    // Whether every selected object and node goes along by the offset, so
+    // that the selection's box simply moves with it.
+    bool rigid = !is_schematic;
     // Every record moves in one command, each step run as it is added: a
     // step sees what the steps before it did (the wires at a via selected
     // before the nodes are asked whether they follow the selection).
@@ -550,11 +553,16 @@ void myGraphicsView::commit_drag_move(char mode)
         } else if (object->type == object_type::via) {
             // It follows its node, and so do the wires there.
             if (object->node1 != nullptr) {
-                for (object_data* wire : object->node1->wires)
+                for (object_data* wire : object->node1->wires) {
+                    if (!wire->selected)
+                        rigid = false;  // the selection takes it in
                     move->add_selected(wire);
+                }
             }
         } else if (object->moving) {
             move->add_moved(object);
+        } else {
+            rigid = false;
         }
     }
     const QList<component_data*> components_moved = selected_components;
@@ -564,6 +572,8 @@ void myGraphicsView::commit_drag_move(char mode)
     for (node_data* node : moving) {
         if (node_follows_selection(node))
             move->add_moved(node);
+        else
+            rigid = false;  // a selected wire stretches
     }
     if (!move->empty())
         undo_stack.push(move.release());
@@ -579,6 +589,12 @@ void myGraphicsView::commit_drag_move(char mode)
     }
     // What copper touches has changed.
     ratsnest_dirty = 1;
+    // The same records move rigidly: the box goes with them, and the
+    // selection (a board's whole, maybe) is not walked again to find it.
+    if (rigid && selection_dirty && !box_is_null(box_before)) {
+        selection_box = box_before.translated(drag_offset);
+        selection_dirty = 0;
+    }
 }
 
 void myGraphicsView::end_move_macro(bool take_back)
