@@ -856,6 +856,39 @@ struct stroke_mask {
     }
 };
 
+// Hands put(first, last) each run of set bits in the words from to to of a
+// row (bit b of word d is pixel 64 d + b), left to right, runs that go on
+// across words joined.
+template <typename Put>
+void for_each_bit_run(const quint64* row, int from, int to, Put put)
+{
+    int start = -1;
+    int end = -1;
+    for (int d = from; d <= to; ++d) {
+        quint64 v = row[d];
+        int b = 0;
+        while (v != 0) {
+            const int zeros = int(qCountTrailingZeroBits(v));
+            b += zeros;
+            v = zeros < 64 ? v >> zeros : 0;
+            const int ones = v == ~quint64(0) ? 64 : int(qCountTrailingZeroBits(~v));
+            const int x = 64 * d + b;
+            if (start >= 0 && x == end + 1) {
+                end = x + ones - 1;
+            } else {
+                if (start >= 0)
+                    put(start, end);
+                start = x;
+                end = x + ones - 1;
+            }
+            b += ones;
+            v = ones < 64 ? v >> ones : 0;
+        }
+    }
+    if (start >= 0)
+        put(start, end);
+}
+
 // The union of the texts put since the last flush, one bit a pixel of
 // the target image, set at once in one colour: texts of a board overlap
 // one another many times over, and the bits of a mask go in 64 pixels at a
@@ -1050,32 +1083,10 @@ private:
             int& low = first_word[std::size_t(row)];
             int& high = last_word[std::size_t(row)];
             quint64* line = bits.data() + std::size_t(row) * words;
-            int start = -1;
-            int end = -1;
-            for (int d = low; d <= high; ++d) {
-                quint64 v = line[d];
-                line[d] = 0;
-                int b = 0;
-                while (v != 0) {
-                    const int zeros = int(qCountTrailingZeroBits(v));
-                    b += zeros;
-                    v = zeros < 64 ? v >> zeros : 0;
-                    const int ones = v == ~quint64(0) ? 64 : int(qCountTrailingZeroBits(~v));
-                    const int x = 64 * d + b;
-                    if (x == end + 1 && start >= 0) {
-                        end = x + ones - 1;
-                    } else {
-                        if (start >= 0)
-                            put_run(row, start, end);
-                        start = x;
-                        end = x + ones - 1;
-                    }
-                    b += ones;
-                    v = ones < 64 ? v >> ones : 0;
-                }
-            }
-            if (start >= 0)
-                put_run(row, start, end);
+            for_each_bit_run(line, low, high,
+                             [&](int first, int last) { put_run(row, first, last); });
+            if (low <= high)
+                std::fill(line + low, line + high + 1, quint64(0));
             low = words;
             high = -1;
         }
@@ -1282,32 +1293,9 @@ bool hairline_runs(const QPen& pen, int width, const std::vector<QPoint>& points
     found.clear();
     for (int y = 0; y < rows; ++y) {
         const quint64* row = grid.data() + std::size_t(y) * std::size_t(words);
-        int start = -1;
-        int end = -1;
-        for (int w = 0; w < words; ++w) {
-            quint64 v = row[w];
-            int b = 0;
-            while (v != 0) {
-                const int zeros = int(qCountTrailingZeroBits(v));
-                b += zeros;
-                v = zeros < 64 ? v >> zeros : 0;
-                const int ones = v == ~quint64(0) ? 64 : int(qCountTrailingZeroBits(~v));
-                const int x = 64 * w + b;
-                if (start >= 0 && x == end + 1) {
-                    end = x + ones - 1;
-                } else {
-                    if (start >= 0)
-                        found.push_back(
-                            stroke_run{y + box.top(), start + box.left(), end + box.left()});
-                    start = x;
-                    end = x + ones - 1;
-                }
-                b += ones;
-                v = ones < 64 ? v >> ones : 0;
-            }
-        }
-        if (start >= 0)
-            found.push_back(stroke_run{y + box.top(), start + box.left(), end + box.left()});
+        for_each_bit_run(row, 0, words - 1, [&](int first, int last) {
+            found.push_back(stroke_run{y + box.top(), first + box.left(), last + box.left()});
+        });
     }
     runs.assign(found.cbegin(), found.cend());
     return true;

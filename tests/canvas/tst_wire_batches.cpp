@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <random>
 
 namespace {
@@ -63,6 +64,31 @@ QImage layer_picture(canvas_test::document& doc, const QTransform& matrix, const
     prepare_wire_painter(painter);
     doc.scene.draw_layer(&painter, &matrix, clip, true, layer_rows::copper_top);
     return batched;
+}
+
+// The document's objects each drawn on its own in the top copper's colour
+// as the layer shows them: the selected ones left out, the lightened ones
+// lighter.  seen is handed each object drawn.
+QImage one_by_one_picture(canvas_test::document& doc, const QTransform& matrix,
+                          const std::function<void(const object_data*)>& seen = {})
+{
+    const QColor colour = layer_table[layer_rows::copper_top].colour;
+    QImage single(picture_width, picture_height, QImage::Format_RGB32);
+    single.fill(Qt::black);
+    QPainter painter(&single);
+    prepare_wire_painter(painter);
+    for (object_data* object : doc.scene.objects) {
+        if (object->selected)
+            continue;
+        const QColor c = object->highlighted ? colour.lighter(150) : colour;
+        paint_pen.setColor(c);
+        paint_brush.setColor(c);
+        paint_object(object, &painter, &matrix);
+        if (seen)
+            seen(object);
+    }
+    painter.end();
+    return single;
 }
 
 class tst_wire_batches : public QObject {
@@ -128,30 +154,15 @@ private slots:
         doc.scene.rebuild_layer_index();
         const QTransform matrix(scale, 0, 0, scale, picture_width / 2, picture_height / 2);
         const QRect clip(-2 * reach_x, -2 * reach_y, 4 * reach_x, 4 * reach_y);
-        const QColor colour = layer_table[layer_rows::copper_top].colour;
 
         const QImage batched = layer_picture(doc, matrix, clip);
         // Today's paint of each object on its own.
-        QImage single(picture_width, picture_height, QImage::Format_RGB32);
-        single.fill(Qt::black);
         QList<thin_line> thin_lines;
-        {
-            QPainter painter(&single);
-            prepare_wire_painter(painter);
-            for (object_data* object : doc.scene.objects) {
-                if (object->selected)
-                    continue;
-                const QColor c = object->highlighted ? colour.lighter(150) : colour;
-                paint_pen.setColor(c);
-                paint_brush.setColor(c);
-                paint_object(object, &painter, &matrix);
-                const int pixels = device_length(matrix, object->penwidth);
-                if (object->type == object_type::wire && pixels >= 2
-                    && pixels <= thin_wire_pixels) {
-                    thin_lines.append({wire_device_line(object, matrix), pixels});
-                }
-            }
-        }
+        const QImage single = one_by_one_picture(doc, matrix, [&](const object_data* object) {
+            const int pixels = device_length(matrix, object->penwidth);
+            if (object->type == object_type::wire && pixels >= 2 && pixels <= thin_wire_pixels)
+                thin_lines.append({wire_device_line(object, matrix), pixels});
+        });
 
         int differing = 0;
         int away = 0;
@@ -238,22 +249,7 @@ private slots:
         doc.scene.rebuild_layer_index();
         const QTransform matrix(scale, 0, 0, scale, picture_width / 2, picture_height / 2);
         const QRect clip(-2 * reach_x, -2 * reach_y, 4 * reach_x, 4 * reach_y);
-        const QColor colour = layer_table[layer_rows::copper_top].colour;
-
-        const QImage batched = layer_picture(doc, matrix, clip);
-        QImage single(picture_width, picture_height, QImage::Format_RGB32);
-        single.fill(Qt::black);
-        {
-            QPainter painter(&single);
-            prepare_wire_painter(painter);
-            for (object_data* object : doc.scene.objects) {
-                if (object->selected)
-                    continue;
-                paint_pen.setColor(object->highlighted ? colour.lighter(150) : colour);
-                paint_object(object, &painter, &matrix);
-            }
-        }
-        QCOMPARE(batched, single);
+        QCOMPARE(layer_picture(doc, matrix, clip), one_by_one_picture(doc, matrix));
     }
 
     // Wide tracks, at every pen width from 4 to 40 pixels and every angle
