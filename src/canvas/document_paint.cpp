@@ -520,7 +520,7 @@ void myGraphicsView::draw_drill_holes(QPainter* painter, const QTransform* matri
         const QPoint at = terminal->moving ? node->point + drag_offset : node->point;
         const QPoint centre = device_point(*matrix, at);
         const int r = truncate_to_int(terminal->drill * matrix->m11() * 0.5);
-        draw_ellipse(painter, QRect(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
+        draw_ellipse(painter, centre, r, r);
     }
 }
 

@@ -226,14 +226,9 @@ void paint_pad(const device& d, const object_data* pad)
     // Every code the file reader takes is drawn; any other draws nothing,
     // as it gives no copper to the checks and no flash to the Gerber file.
     switch (static_cast<pad_shape::code>(pad->shape)) {
-    case pad_shape::round: {
-        // QPainter::drawEllipse's rectangle of a centre and radii.
-        const QPoint c = d.map(at);
-        const int rx = d.px(pad->width * 0.5);
-        const int ry = d.px(pad->height * 0.5);
-        draw_ellipse(d.painter, QRect(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry));
+    case pad_shape::round:
+        draw_ellipse(d.painter, d.map(at), d.px(pad->width * 0.5), d.px(pad->height * 0.5));
         return;
-    }
     case pad_shape::rectangle:
     case pad_shape::rounded_rectangle: {
         const QRect box(d.map(at.x() - pad->width / 2, at.y() - pad->height / 2),
@@ -525,6 +520,15 @@ bool put_line(const pixel_writer& writer, const QPoint& a, const QPoint& b, int 
     writer.run(start + QPoint(sx, 0), sx, sy, n + 1);
     writer.run(start + QPoint(0, sy), sx, sy, n + 1);
     return true;
+}
+
+// Whether the box lies wholly inside one of the reach's rectangles: a
+// hairline that crosses the reach's edge is clipped as a line there, which
+// may set other pixels than the whole line's.
+bool wholly_inside(const QVector<QRect>& reach, const QRect& box)
+{
+    return std::any_of(reach.cbegin(), reach.cend(),
+                       [&](const QRect& rect) { return rect.contains(box); });
 }
 
 // A pen whose pixels can be set straight into the image: solid and opaque.
@@ -1196,9 +1200,9 @@ quint64 relative_strokes(int width, const QPen& pen, const QPoint* dots, std::si
 // the kept canvas (or an image of their own when larger) and read back.
 // False when no image could be made for them.
 bool canvas_runs(const QPen& pen, int width, const std::vector<QPoint>& points,
-                 std::size_t dot_count, std::size_t line_count, const QRect& box,
-                 std::vector<stroke_run>& runs)
+                 std::size_t dot_count, const QRect& box, std::vector<stroke_run>& runs)
 {
+    const std::size_t line_count = (points.size() - dot_count) / 2;
     const int left = box.left();
     const int top = box.top();
     const int right = box.right();
@@ -1267,8 +1271,7 @@ bool canvas_runs(const QPen& pen, int width, const std::vector<QPoint>& points,
 bool hairline_runs(const QPen& pen, int width, const std::vector<QPoint>& points,
                    std::size_t dot_count, const QRect& box, std::vector<stroke_run>& runs)
 {
-    if (dot_count != 0 || points.empty() || width > 1 || pen.capStyle() == Qt::FlatCap
-        || pen.style() != Qt::SolidLine || pen.widthF() != qMax(width, 0))
+    if (dot_count != 0 || points.empty() || width > 1 || !thin_pen(pen, width))
         return false;
     const int words = box.width() / 64 + 1;
     const int rows = box.height();
@@ -1337,7 +1340,7 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
     const QRect box(QPoint(left, top), QPoint(right, bottom));
     stroke_mask mask;
     if (!hairline_runs(pen, width, points, dot_count, box, mask.runs)
-        && !canvas_runs(pen, width, points, dot_count, line_count, box, mask.runs))
+        && !canvas_runs(pen, width, points, dot_count, box, mask.runs))
         return nullptr;
     mask.width = width;
     mask.cap = pen.capStyle();
@@ -1574,10 +1577,8 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
     const QPoint at = layout.device_first + target->offset;
     const quint32 value = stored_value(paint_pen, target->image->format());
     if (width == 0) {
-        const QRect box = layout.device_box.translated(target->offset).adjusted(-2, -2, 2, 2);
-        const bool inside = std::any_of(target->reach.cbegin(), target->reach.cend(),
-                                        [&](const QRect& rect) { return rect.contains(box); });
-        if (!inside)
+        if (!wholly_inside(target->reach,
+                           layout.device_box.translated(target->offset).adjusted(-2, -2, 2, 2)))
             return false;
     }
     if (!mask->bits.empty()) {
@@ -1637,14 +1638,10 @@ bool kept_ellipse_writer::put(QPainter* on, const QRect& rect) const
     else if (brush.style() != Qt::NoBrush || !solid_opaque(pen) || pen.widthF() != 0.0)
         return false;
     const QPoint at = rect.topLeft() + target->offset;
-    // Hairlines are clipped as lines where they cross the painter's reach,
-    // which may set other pixels: only those wholly inside it are set here.
-    if (!filled) {
-        const QRect box = rect.translated(target->offset).adjusted(-2, -2, 2, 2);
-        if (std::none_of(target->reach.cbegin(), target->reach.cend(),
-                         [&](const QRect& reach) { return reach.contains(box); }))
-            return false;
-    }
+    // Only hairlines wholly inside the painter's reach are set here.
+    if (!filled
+        && !wholly_inside(target->reach, rect.translated(target->offset).adjusted(-2, -2, 2, 2)))
+        return false;
     const quint32 value =
         stored_value(filled ? brush.color() : pen.color(), target->image->format());
     const pixel_writer writer{target->image->bits(), target->image->bytesPerLine(), target->reach,
@@ -1654,8 +1651,10 @@ bool kept_ellipse_writer::put(QPainter* on, const QRect& rect) const
     return true;
 }
 
-void draw_ellipse(QPainter* painter, const QRect& rect)
+void draw_ellipse(QPainter* painter, const QPoint& centre, int rx, int ry)
 {
+    // QPainter::drawEllipse's rectangle of a centre and radii.
+    const QRect rect(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
     if (ellipse_writer == nullptr || !ellipse_writer->put(painter, rect))
         painter->drawEllipse(rect);
 }

@@ -141,10 +141,10 @@ private:
     bool usable = false;
 };
 
-// Draws the ellipse in the rectangle as QPainter::drawEllipse does.  While
-// a kept_ellipse_writer is made for the painter, those it can take go
+// Draws the ellipse of the centre and radii as QPainter::drawEllipse does.
+// While a kept_ellipse_writer is made for the painter, those it can take go
 // through it.
-void draw_ellipse(QPainter* painter, const QRect& rect);
+void draw_ellipse(QPainter* painter, const QPoint& centre, int rx, int ry);
 // Small ellipses (the pads and drill holes of a board at most zooms) set
 // straight into the 32-bit image a painter writes into: filled without a
 // pen, or outlined by a hairline without a brush, in an opaque colour, up to

@@ -86,10 +86,15 @@ bool stroked_into_hit_window(const object_data* text, int x, int y)
     return window != none;
 }
 
-// Texts of every orientation, mirrored or not, bold or not, italic or not,
-// of heights 8 to 30, on the top silk of the document, scattered over the
-// picture at the scale (some reaching over its edge).
-QList<object_data*> text_field(canvas_test::document& doc, double scale, unsigned seed)
+// The texts of text_field: a few with dots (i j ! ? : ; .), the rest without.
+QString mixed_name(int i) { return i % 3 == 0 ? "Aij!?:;.Wx7%" : "R12 10k"; }
+
+// Count texts named by name(i), of every orientation, mirrored or not, bold
+// or not, italic or not, of heights 8 to 30, on the top silk of the
+// document, scattered over the picture at the scale (some reaching over its
+// edge).
+QList<object_data*> text_field(canvas_test::document& doc, double scale, unsigned seed,
+                               int count = 64, QString (*name)(int) = mixed_name)
 {
     std::mt19937 random(seed);
     auto uniform = [&](int lo, int hi) {
@@ -98,10 +103,10 @@ QList<object_data*> text_field(canvas_test::document& doc, double scale, unsigne
     const int reach_x = static_cast<int>(view_width / 2 / scale);
     const int reach_y = static_cast<int>(view_height / 2 / scale);
     QList<object_data*> texts;
-    for (int i = 0; i < 64; ++i) {
-        object_data* text = doc.text(uniform(-reach_x, reach_x), uniform(-reach_y, reach_y),
-                                     i % 3 == 0 ? "Aij!?:;.Wx7%" : "R12 10k", layer_rows::silk_top,
-                                     uniform(8, 30), (i / 2) % 2 == 1);
+    for (int i = 0; i < count; ++i) {
+        object_data* text =
+            doc.text(uniform(-reach_x, reach_x), uniform(-reach_y, reach_y), name(i),
+                     layer_rows::silk_top, uniform(8, 30), (i / 2) % 2 == 1);
         text->textposition = letters[i % 4];
         text->textmirror = (i / 4) % 2 == 1;
         text->italic = (i / 8) % 2 == 1;
@@ -111,35 +116,18 @@ QList<object_data*> text_field(canvas_test::document& doc, double scale, unsigne
     return texts;
 }
 
+// Idents and values, without dots: at a board's fit zoom most are a few
+// pixels and their strokes a pixel or two long.
+QString part_name(int i)
+{
+    static const QStringList values = {"10k", "4k7", "100n", "BC847", "1M"};
+    return i % 2 == 0 ? QString("R%1").arg(i) : values.at(i % values.size());
+}
+
 // The scene area of the view through the matrix, the layer's clip.
 QRect view_clip(const QTransform& matrix)
 {
     return matrix.inverted().mapRect(QRect(0, 0, view_width, view_height)).adjusted(-1, -1, 1, 1);
-}
-
-// Idents and values (no dots) of every orientation, mirrored or not, of
-// heights 8 to 30, scattered over the picture at the scale: at a board's
-// fit zoom most are a few pixels and their strokes a pixel or two long.
-QList<object_data*> tiny_text_field(canvas_test::document& doc, double scale, unsigned seed)
-{
-    std::mt19937 random(seed);
-    auto uniform = [&](int lo, int hi) {
-        return std::uniform_int_distribution<int>(lo, hi)(random);
-    };
-    const int reach_x = static_cast<int>(view_width / 2 / scale);
-    const int reach_y = static_cast<int>(view_height / 2 / scale);
-    const QStringList values = {"10k", "4k7", "100n", "BC847", "1M"};
-    QList<object_data*> texts;
-    for (int i = 0; i < 400; ++i) {
-        const QString name = i % 2 == 0 ? QString("R%1").arg(i) : values.at(i % values.size());
-        object_data* text = doc.text(uniform(-reach_x, reach_x), uniform(-reach_y, reach_y), name,
-                                     layer_rows::silk_top, uniform(8, 30), i % 7 == 0);
-        text->textposition = letters[i % 4];
-        text->textmirror = (i / 4) % 2 == 1;
-        update_object_geometry(text);
-        texts.append(text);
-    }
-    return texts;
 }
 
 // The layer painted through the document painter, on the target.
@@ -351,7 +339,7 @@ private slots:
         QFETCH(double, scale);
         QFETCH(int, target);
         canvas_test::document doc(schematic);
-        const QList<object_data*> texts = tiny_text_field(doc, scale, 11);
+        const QList<object_data*> texts = text_field(doc, scale, 11, 400, part_name);
         doc.scene.rebuild_layer_index();
         const QTransform matrix(scale, 0, 0, scale, view_width / 2 + 0.3, view_height / 2 - 0.4);
         const auto kind = canvas_test::paint_target(target);
