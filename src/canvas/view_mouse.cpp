@@ -437,16 +437,20 @@ void myGraphicsView::set_moving_flags(char mode)
         for (node_data* node : nodes)
             node->moving = 0;
     }
-    for (node_data* node : flagged_nodes)
-        node->moving = 0;
+    for (std::size_t i = 0; i < flagged_nodes.size(); ++i) {
+        prefetch_ahead(flagged_nodes, qsizetype(i));
+        flagged_nodes[i]->moving = 0;
+    }
     flagged_nodes.clear();
     const auto clear_objects = [&] {
         if (plain) {
             for (object_data* object : doc_scene->objects)
                 object->moving = 0;
         }
-        for (object_data* object : flagged_objects)
-            object->moving = 0;
+        for (std::size_t i = 0; i < flagged_objects.size(); ++i) {
+            prefetch_ahead(flagged_objects, qsizetype(i));
+            flagged_objects[i]->moving = 0;
+        }
         flagged_objects.clear();
     };
     // Every object moves exactly while it is selected: the selected free
@@ -456,7 +460,10 @@ void myGraphicsView::set_moving_flags(char mode)
     stored_extent_sum extent;
     const auto flag_selection = [&] {
         clear_objects();
-        for (object_data* object : std::as_const(selected_objects)) {
+        const QList<object_data*>& objects = selected_objects;
+        for (qsizetype i = 0; i < objects.size(); ++i) {
+            prefetch_ahead(objects, i);
+            object_data* object = objects.at(i);
             extent.add(object);
             if (object->selected)
                 flag_moving(object);
@@ -474,7 +481,9 @@ void myGraphicsView::set_moving_flags(char mode)
     case 'M':
         refresh_selection();
         flag_selection();
-        for (node_data* node : std::as_const(moving_nodes)) {
+        for (qsizetype i = 0; i < moving_nodes.size(); ++i) {
+            prefetch_ahead(moving_nodes, i);
+            node_data* node = moving_nodes.at(i);
             if (node_follows_selection(node))
                 extent.add(node);
             flag_moving(node);
@@ -546,7 +555,9 @@ void myGraphicsView::commit_drag_move(char mode)
     move->reserve(
         std::size_t(selected_objects.size() + selected_components.size() + moving_nodes.size()));
     const QList<object_data*> objects = selected_objects;
-    for (object_data* object : objects) {
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        prefetch_ahead(objects, i);
+        object_data* object = objects.at(i);
         if (object->type == object_type::wire) {
             // Its ends follow its nodes.
             move->add_selected(object);
@@ -569,7 +580,9 @@ void myGraphicsView::commit_drag_move(char mode)
     for (component_data* component : components_moved)
         move->add_moved(component);
     const QList<node_data*> moving = moving_nodes;
-    for (node_data* node : moving) {
+    for (qsizetype i = 0; i < moving.size(); ++i) {
+        prefetch_ahead(moving, i);
+        node_data* node = moving.at(i);
         if (node_follows_selection(node))
             move->add_moved(node);
         else
@@ -591,9 +604,12 @@ void myGraphicsView::commit_drag_move(char mode)
     ratsnest_dirty = 1;
     // The same records move rigidly: the box goes with them, and the
     // selection (a board's whole, maybe) is not walked again to find it.
+    // Nor are its nodes: the moving nodes were collected above, and a
+    // rigid move selected no wire that was not selected already.
     if (rigid && selection_dirty && !box_is_null(box_before)) {
         selection_box = box_before.translated(drag_offset);
         selection_dirty = 0;
+        moving_nodes_dirty = 0;
     }
 }
 

@@ -203,7 +203,10 @@ void myGraphicsView::walk_selection(QRect* box)
     // One walk of a large selection instead of one for the rectangle and
     // one for the nodes: the rectangle takes the objects and then the
     // components, as the nodes do.
-    for (const object_data* object : std::as_const(selected_objects)) {
+    const QList<object_data*>& objects = selected_objects;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        prefetch_ahead(objects, i);
+        const object_data* object = objects.at(i);
         if (box != nullptr)
             *box = box_union(*box, object_rect(object));
         add_nodes_of(object);
@@ -214,8 +217,10 @@ void myGraphicsView::walk_selection(QRect* box)
         for (const object_data* object : component->objects)
             add_nodes_of(object);
     }
-    for (node_data* node : std::as_const(moving_nodes))
-        node->listed = 0;
+    for (qsizetype i = 0; i < moving_nodes.size(); ++i) {
+        prefetch_ahead(moving_nodes, i);
+        moving_nodes.at(i)->listed = 0;
+    }
 }
 
 QPoint myGraphicsView::transform_centre()

@@ -411,12 +411,12 @@ struct component_data {
 // record: the records of a scene lie wherever they were allocated, not in
 // list order.  Asking for the record a few places ahead while working on
 // this one keeps several loads in flight; it changes nothing but speed.
-template <typename Record>
-inline void prefetch_ahead(const QList<Record*>& list, qsizetype i)
+template <typename List>
+inline void prefetch_ahead(const List& list, qsizetype i)
 {
     constexpr qsizetype distance = 16;
-    if (i + distance < list.size())
-        __builtin_prefetch(list.at(i + distance));
+    if (i + distance < qsizetype(list.size()))
+        __builtin_prefetch(list[std::size_t(i + distance)]);
 }
 
 // ---------------------------------------------------------------------------

@@ -430,13 +430,18 @@ QString first_misplaced_node(myGraphicsView* view)
     return failure;
 }
 
-// Empty when the selection's box the view keeps without measuring (after a
-// move that took everything selected along) is the one a walk of the
-// selection finds.
+// Empty when the selection's box and moving nodes the view keeps without
+// measuring (after a move that took everything selected along) are those a
+// walk of the selection finds.
 QString stale_selection_box(myGraphicsView* view)
 {
     const QRect kept = view->refresh_selection();
+    const QList<node_data*> kept_nodes = view->moving_nodes;
     const QRect measured = view->selection_rect(true);
+    if (kept_nodes != view->moving_nodes)
+        return QString("the view keeps %1 moving nodes, but the selection has %2 (or others)")
+            .arg(kept_nodes.size())
+            .arg(view->moving_nodes.size());
     if (kept == measured)
         return QString();
     return QString("the selection's box is kept as (%1,%2 %3x%4) but measures (%5,%6 %7x%8)")
