@@ -762,6 +762,51 @@ private:
 };
 layout_table text_layouts;
 
+// The last layouts made, by their text and kind: the texts of a board
+// repeat (values, pad numbers), and a layout met here is shared instead of
+// laid out again.  Each text and kind has one slot, taken over by whatever
+// text comes to it next.
+struct shared_layout {
+    QString text;
+    text_kind kind;
+    QVector<QPoint> points;
+    int dot_count = 0;
+    QRect bounds;
+};
+std::vector<shared_layout> shared_layouts;
+
+const shared_layout& layout_shape(const object_data* object, const QString& text,
+                                  const text_kind& kind)
+{
+    constexpr std::size_t slot_count = 4096;
+    if (shared_layouts.empty())
+        shared_layouts.resize(slot_count);
+    const quint64 key = quint64(qHash(text)) ^ kind.font_generation << 32
+                        ^ quint64(quint8(kind.height)) << 8 ^ quint64(quint8(kind.letter)) << 16
+                        ^ quint64(kind.mirrored) << 24 ^ quint64(kind.italic) << 25
+                        ^ quint64(kind.schematic) << 26;
+    shared_layout& shape = shared_layouts[std::size_t(key * 0x9e3779b97f4a7c15ull >> 52)];
+    if (shape.kind == kind && shape.text == text && !shape.text.isNull())
+        return shape;
+    shape.text = text;
+    shape.kind = kind;
+    text_points(object, text, 0, 0, shape.points, shape.dot_count);
+    shape.points.squeeze();
+    shape.bounds = QRect();
+    if (!shape.points.isEmpty()) {
+        int left = shape.points.first().x(), right = left;
+        int top = shape.points.first().y(), bottom = top;
+        for (const QPoint& p : std::as_const(shape.points)) {
+            left = qMin(left, p.x());
+            right = qMax(right, p.x());
+            top = qMin(top, p.y());
+            bottom = qMax(bottom, p.y());
+        }
+        shape.bounds.setCoords(left, top, right, bottom);
+    }
+    return shape;
+}
+
 // A text laid out at (0, 0) from text_strokes: they give each point as the
 // pen origin plus an offset, so a layout at (x, y) is this one moved by it.
 text_layout& laid_out(const object_data* object, const QString& text)
@@ -777,20 +822,10 @@ text_layout& laid_out(const object_data* object, const QString& text)
     layout.mask_generation = 0;
     layout.text = text;
     layout.kind = kind;
-    text_points(object, text, 0, 0, layout.points, layout.dot_count);
-    layout.points.squeeze();
-    layout.bounds = QRect();
-    if (!layout.points.isEmpty()) {
-        int left = layout.points.first().x(), right = left;
-        int top = layout.points.first().y(), bottom = top;
-        for (const QPoint& p : layout.points) {
-            left = qMin(left, p.x());
-            right = qMax(right, p.x());
-            top = qMin(top, p.y());
-            bottom = qMax(bottom, p.y());
-        }
-        layout.bounds.setCoords(left, top, right, bottom);
-    }
+    const shared_layout& shape = layout_shape(object, text, kind);
+    layout.points = shape.points;
+    layout.dot_count = shape.dot_count;
+    layout.bounds = shape.bounds;
     return layout;
 }
 
@@ -1168,6 +1203,30 @@ void gather_runs(const QImage& image, int columns, int rows, const QPoint& corne
     held.assign(runs.cbegin(), runs.cend());
 }
 
+// The hash of strokes relative to their first point (the dots, then two
+// points per stroke) with the pen's width, cap and join: begun, fed each
+// point in turn, then read.
+class stroke_hash {
+public:
+    stroke_hash(int width, const QPen& pen, std::size_t dot_count)
+    {
+        mix(quint64(quint32(width)));
+        mix(quint64(pen.capStyle()) << 8 | quint64(pen.joinStyle()));
+        mix(dot_count);
+    }
+    void add(const QPoint& p) { mix(quint64(quint32(p.x())) << 32 | quint32(p.y())); }
+    quint64 value() const { return hash_; }
+
+private:
+    void mix(quint64 v)
+    {
+        hash_ ^= v;
+        hash_ *= 0x100000001b3ull;
+        hash_ ^= hash_ >> 29;
+    }
+    quint64 hash_ = 0xcbf29ce484222325ull;
+};
+
 // The strokes relative to their first point, and their hash with the pen's.
 quint64 relative_strokes(int width, const QPen& pen, const QPoint* dots, std::size_t dot_count,
                          const QLine* lines, std::size_t line_count, std::vector<QPoint>& points)
@@ -1181,18 +1240,27 @@ quint64 relative_strokes(int width, const QPen& pen, const QPoint* dots, std::si
         *out++ = lines[i].p1() - origin;
         *out++ = lines[i].p2() - origin;
     }
-    quint64 hash = 0xcbf29ce484222325ull;
-    const auto mix = [&hash](quint64 v) {
-        hash ^= v;
-        hash *= 0x100000001b3ull;
-        hash ^= hash >> 29;
-    };
-    mix(quint64(quint32(width)));
-    mix(quint64(pen.capStyle()) << 8 | quint64(pen.joinStyle()));
-    mix(dot_count);
+    stroke_hash hash(width, pen, dot_count);
     for (const QPoint& p : points)
-        mix(quint64(quint32(p.x())) << 32 | quint32(p.y()));
-    return hash;
+        hash.add(p);
+    return hash.value();
+}
+
+// The box of points.
+QRect box_of(const std::vector<QPoint>& points)
+{
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (!points.empty()) {
+        left = right = points.front().x();
+        top = bottom = points.front().y();
+    }
+    for (const QPoint& p : points) {
+        left = qMin(left, p.x());
+        right = qMax(right, p.x());
+        top = qMin(top, p.y());
+        bottom = qMax(bottom, p.y());
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // The runs of the strokes (points relative to the first, within the box)
@@ -1304,18 +1372,15 @@ bool hairline_runs(const QPen& pen, int width, const std::vector<QPoint>& points
     return true;
 }
 
-// The mask of the strokes at the pen (the painter's, of the width), made
-// when no kept one matches; null when they reach too far to keep.
-// With kept, tells whether the mask stays kept under hash (else it is made
-// for this once).
-const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::size_t dot_count,
-                           const QLine* lines, std::size_t line_count, quint64* hash_out = nullptr,
-                           bool* kept = nullptr)
+// The mask of the strokes at the pen (the painter's, of the width): points
+// relative to the first, with their hash (stroke_hash) and box.  Made when
+// no kept one matches; null when they reach too far to keep.  With kept,
+// tells whether the mask stays kept under hash (else it is made for this
+// once).
+const stroke_mask* mask_from(const QPen& pen, int width, const std::vector<QPoint>& points,
+                             std::size_t dot_count, quint64 hash, const QRect& box,
+                             bool* kept = nullptr)
 {
-    static std::vector<QPoint> points;
-    const quint64 hash = relative_strokes(width, pen, dots, dot_count, lines, line_count, points);
-    if (hash_out)
-        *hash_out = hash;
     if (kept)
         *kept = true;
     auto found = stroke_masks.find(hash);
@@ -1326,18 +1391,11 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
             return &mask;
     }
 
-    int left = 0, right = 0, top = 0, bottom = 0;
-    for (const QPoint& p : points) {
-        left = qMin(left, p.x());
-        right = qMax(right, p.x());
-        top = qMin(top, p.y());
-        bottom = qMax(bottom, p.y());
-    }
-    if (left < -stroke_mask_reach || right > stroke_mask_reach || top < -stroke_mask_reach
-        || bottom > stroke_mask_reach || width > stroke_mask_reach)
+    if (box.left() < -stroke_mask_reach || box.right() > stroke_mask_reach
+        || box.top() < -stroke_mask_reach || box.bottom() > stroke_mask_reach
+        || width > stroke_mask_reach)
         return nullptr;
 
-    const QRect box(QPoint(left, top), QPoint(right, bottom));
     stroke_mask mask;
     if (!hairline_runs(pen, width, points, dot_count, box, mask.runs)
         && !canvas_runs(pen, width, points, dot_count, box, mask.runs))
@@ -1394,6 +1452,19 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
     }
     stroke_mask_bytes += mask.bytes();
     return &stroke_masks.emplace(hash, std::move(mask)).first->second;
+}
+
+// The mask of the strokes (device dots and lines) at the pen, as mask_from
+// makes it; with hash_out, their hash.
+const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::size_t dot_count,
+                           const QLine* lines, std::size_t line_count, quint64* hash_out = nullptr,
+                           bool* kept = nullptr)
+{
+    static std::vector<QPoint> points;
+    const quint64 hash = relative_strokes(width, pen, dots, dot_count, lines, line_count, points);
+    if (hash_out)
+        *hash_out = hash;
+    return mask_from(pen, width, points, dot_count, hash, box_of(points), kept);
 }
 
 // Ellipses up to this many pixels across and down are kept by their size.
@@ -1490,6 +1561,54 @@ bool put_text_masks(QPainter* painter, const text_batch& batch, int width)
     return true;
 }
 
+// A layout's device points with its pen origin at origin, relative to the
+// first of them (dots first, then two per stroke), with their hash
+// (stroke_hash, at the pen and width), the first point and the device box.
+// False when the first point lies too far out to place a mask at.
+bool relative_device_points(const text_layout& layout, const QTransform& matrix,
+                            const QPoint& origin, int width, const QPen& pen,
+                            std::vector<QPoint>& points, QPoint& first, QRect& box, quint64& hash)
+{
+    constexpr int near = 1 << 24;
+    const auto is_near = [](const QPoint& p) {
+        return p.x() > -near && p.x() < near && p.y() > -near && p.y() < near;
+    };
+    const QRect bounds = layout.bounds.translated(origin);
+    if (matrix.type() > QTransform::TxScale || !maps_near(matrix, bounds)) {
+        static text_batch strokes;
+        strokes.clear();
+        add_layout_strokes(layout, matrix, origin, strokes);
+        first = strokes.dots.empty() ? strokes.lines.front().p1() : strokes.dots.front();
+        if (!is_near(first))
+            return false;
+        hash = relative_strokes(width, pen, strokes.dots.data(), strokes.dots.size(),
+                                strokes.lines.data(), strokes.lines.size(), points);
+        box = box_of(points).translated(first);
+        return true;
+    }
+    // Mapped one by one as add_layout_strokes maps them, straight to where
+    // the mask wants them.  The mapping keeps the order of each axis (or
+    // turns it round), so the box is that of the layout's mapped corners.
+    const scaled_map map{matrix.m11(), matrix.dx(), matrix.m22(), matrix.dy()};
+    const QPoint* p = layout.points.constData();
+    const std::size_t count = std::size_t(layout.points.size());
+    first = map(origin + p[0]);
+    if (!is_near(first))
+        return false;
+    const QPoint a = map(bounds.topLeft());
+    const QPoint b = map(bounds.bottomRight());
+    box = QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
+                QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
+    points.resize(count);
+    stroke_hash sum(width, pen, std::size_t(layout.dot_count));
+    for (std::size_t i = 0; i < count; ++i) {
+        points[i] = map(origin + p[i]) - first;
+        sum.add(points[i]);
+    }
+    hash = sum.value();
+    return true;
+}
+
 }  // namespace
 
 void kept_text_writer::flush()
@@ -1527,36 +1646,18 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
     paint_pen.setWidth(width);
     const stroke_mask* mask = same_place ? layout.mask : nullptr;
     if (!mask) {
-        static text_batch strokes;
-        strokes.clear();
-        add_layout_strokes(layout, matrix, origin, strokes);
-        const QPoint* dots = strokes.dots.data();
-        const QLine* lines = strokes.lines.data();
-        const std::size_t dot_count = strokes.dots.size();
-        const std::size_t line_count = strokes.lines.size();
-        if (dot_count == 0 && line_count == 0)
+        if (layout.points.isEmpty())
             return true;
-        const QPoint first = dot_count > 0 ? dots[0] : lines[0].p1();
-        constexpr int near = 1 << 24;
-        if (!(first.x() > -near && first.x() < near && first.y() > -near && first.y() < near))
-            return false;
-        int left = first.x(), right = left, top = first.y(), bottom = top;
-        const auto reach_to = [&](const QPoint& point) {
-            left = qMin(left, point.x());
-            right = qMax(right, point.x());
-            top = qMin(top, point.y());
-            bottom = qMax(bottom, point.y());
-        };
-        for (std::size_t i = 0; i < dot_count; ++i)
-            reach_to(dots[i]);
-        for (std::size_t i = 0; i < line_count; ++i) {
-            reach_to(lines[i].p1());
-            reach_to(lines[i].p2());
-        }
-        const QRect box(QPoint(left, top), QPoint(right, bottom));
+        static std::vector<QPoint> points;
+        QPoint first;
+        QRect box;
         quint64 hash = 0;
+        if (!relative_device_points(layout, matrix, origin, width, paint_pen, points, first, box,
+                                    hash))
+            return false;
         bool kept = false;
-        mask = mask_of(paint_pen, width, dots, dot_count, lines, line_count, &hash, &kept);
+        mask = mask_from(paint_pen, width, points, std::size_t(layout.dot_count), hash,
+                         box.translated(-first), &kept);
         if (!mask)
             return false;
         layout.mask_generation = kept ? stroke_mask_generation : 0;
