@@ -97,6 +97,15 @@ void every_position(qsizetype count, std::vector<int>& out)
 }
 
 // The nodes with a terminal whose box may meet area, in list order.
+// Asks for the nodes ahead of a walk over node_hits, and for the terminals
+// of those a little less far ahead (their nodes asked for before).
+void prefetch_terminals(const QList<node_data*>& nodes, const std::vector<int>& hits, std::size_t k)
+{
+    prefetch_listed(nodes, hits, k);
+    if (k + 8 < hits.size())
+        __builtin_prefetch(nodes.at(hits[k + 8])->terminal);
+}
+
 void nodes_meeting(myGraphicsView* view, const QRect& area)
 {
     if (view->doc_scene != nullptr && view->doc_scene->full_scan) {
@@ -413,8 +422,9 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
         update_layer_index();
         layer_boxes[layer].find(clip, drag_offset, object_hits);
     }
-    for (const int i : object_hits) {
-        object_data* object = objects.at(i);
+    for (std::size_t k = 0; k < object_hits.size(); ++k) {
+        prefetch_listed(objects, object_hits, k);
+        object_data* object = objects.at(object_hits[k]);
         if (object->type == object_type::pad || object->type == object_type::via)
             continue;
         if (object->layerfrom != layer)
@@ -462,8 +472,9 @@ void myGraphicsView::draw_layer_pads(QPainter* painter, const QTransform* matrix
     const QRect area = pad_area(clip, *matrix);
     const kept_ellipse_writer round_pads(painter);
     nodes_meeting(this, area);
-    for (const int i : node_hits) {
-        node_data* node = nodes.at(i);
+    for (std::size_t k = 0; k < node_hits.size(); ++k) {
+        prefetch_terminals(nodes, node_hits, k);
+        node_data* node = nodes.at(node_hits[k]);
         object_data* terminal = node->terminal;
         if (!terminal || (skip_selected && terminal->selected) || !may_show(terminal, area))
             continue;
@@ -481,8 +492,9 @@ void myGraphicsView::draw_pads(QPainter* painter, const QTransform* matrix, bool
     const QRect area = pad_area(clip, *matrix);
     const kept_ellipse_writer round_pads(painter);
     nodes_meeting(this, area);
-    for (const int i : node_hits) {
-        node_data* node = nodes.at(i);
+    for (std::size_t k = 0; k < node_hits.size(); ++k) {
+        prefetch_terminals(nodes, node_hits, k);
+        node_data* node = nodes.at(node_hits[k]);
         object_data* terminal = node->terminal;
         if (!terminal || (skip_selected && terminal->selected) || !may_show(terminal, area))
             continue;

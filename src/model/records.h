@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 struct node_data;
 struct component_data;
@@ -417,6 +418,15 @@ inline void prefetch_ahead(const List& list, qsizetype i)
     constexpr qsizetype distance = 16;
     if (i + distance < qsizetype(list.size()))
         __builtin_prefetch(list[std::size_t(i + distance)]);
+}
+
+// The same for a walk over the records at the positions listed, in turn.
+template <typename List>
+inline void prefetch_listed(const List& list, const std::vector<int>& positions, std::size_t k)
+{
+    constexpr std::size_t distance = 16;
+    if (k + distance < positions.size())
+        __builtin_prefetch(list[positions[k + distance]]);
 }
 
 // ---------------------------------------------------------------------------
