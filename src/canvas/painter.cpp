@@ -762,6 +762,23 @@ private:
 };
 layout_table text_layouts;
 
+// The box of points (a list of QPoint), null when there are none.
+template <typename Points>
+QRect box_of(const Points& points)
+{
+    if (points.empty())
+        return QRect();
+    int left = points.front().x(), right = left;
+    int top = points.front().y(), bottom = top;
+    for (const QPoint& p : points) {
+        left = qMin(left, p.x());
+        right = qMax(right, p.x());
+        top = qMin(top, p.y());
+        bottom = qMax(bottom, p.y());
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // The last layouts made, by their text and kind: the texts of a board
 // repeat (values, pad numbers), and a layout met here is shared instead of
 // laid out again.  Each text and kind has one slot, taken over by whatever
@@ -792,18 +809,7 @@ const shared_layout& layout_shape(const object_data* object, const QString& text
     shape.kind = kind;
     text_points(object, text, 0, 0, shape.points, shape.dot_count);
     shape.points.squeeze();
-    shape.bounds = QRect();
-    if (!shape.points.isEmpty()) {
-        int left = shape.points.first().x(), right = left;
-        int top = shape.points.first().y(), bottom = top;
-        for (const QPoint& p : std::as_const(shape.points)) {
-            left = qMin(left, p.x());
-            right = qMax(right, p.x());
-            top = qMin(top, p.y());
-            bottom = qMax(bottom, p.y());
-        }
-        shape.bounds.setCoords(left, top, right, bottom);
-    }
+    shape.bounds = box_of(std::as_const(shape.points));
     return shape;
 }
 
@@ -1244,23 +1250,6 @@ quint64 relative_strokes(int width, const QPen& pen, const QPoint* dots, std::si
     for (const QPoint& p : points)
         hash.add(p);
     return hash.value();
-}
-
-// The box of points.
-QRect box_of(const std::vector<QPoint>& points)
-{
-    int left = 0, right = 0, top = 0, bottom = 0;
-    if (!points.empty()) {
-        left = right = points.front().x();
-        top = bottom = points.front().y();
-    }
-    for (const QPoint& p : points) {
-        left = qMin(left, p.x());
-        right = qMax(right, p.x());
-        top = qMin(top, p.y());
-        bottom = qMax(bottom, p.y());
-    }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // The runs of the strokes (points relative to the first, within the box)
