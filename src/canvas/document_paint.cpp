@@ -96,7 +96,6 @@ void every_position(qsizetype count, std::vector<int>& out)
     std::iota(out.begin(), out.end(), 0);
 }
 
-// The nodes with a terminal whose box may meet area, in list order.
 // Asks for the nodes ahead of a walk over node_hits, and for the terminals
 // of those a little less far ahead (their nodes asked for before).
 void prefetch_terminals(const QList<node_data*>& nodes, const std::vector<int>& hits, std::size_t k)
@@ -106,6 +105,7 @@ void prefetch_terminals(const QList<node_data*>& nodes, const std::vector<int>& 
         __builtin_prefetch(nodes.at(hits[k + 8])->terminal);
 }
 
+// The nodes with a terminal whose box may meet area, in list order.
 void nodes_meeting(myGraphicsView* view, const QRect& area)
 {
     if (view->doc_scene != nullptr && view->doc_scene->full_scan) {
