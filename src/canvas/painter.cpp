@@ -762,23 +762,6 @@ private:
 };
 layout_table text_layouts;
 
-// The box of points (a list of QPoint), null when there are none.
-template <typename Points>
-QRect box_of(const Points& points)
-{
-    if (points.empty())
-        return QRect();
-    int left = points.front().x(), right = left;
-    int top = points.front().y(), bottom = top;
-    for (const QPoint& p : points) {
-        left = qMin(left, p.x());
-        right = qMax(right, p.x());
-        top = qMin(top, p.y());
-        bottom = qMax(bottom, p.y());
-    }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
 // The last layouts made, by their text and kind: the texts of a board
 // repeat (values, pad numbers), and a layout met here is shared instead of
 // laid out again.  Each text and kind has one slot, taken over by whatever
@@ -809,7 +792,7 @@ const shared_layout& layout_shape(const object_data* object, const QString& text
     shape.kind = kind;
     text_points(object, text, 0, 0, shape.points, shape.dot_count);
     shape.points.squeeze();
-    shape.bounds = box_of(std::as_const(shape.points));
+    shape.bounds = points_box(shape.points);
     return shape;
 }
 
@@ -1151,6 +1134,14 @@ quint64 stroke_mask_generation = 1;
 // Strokes reaching further than this many pixels from their first point are
 // drawn through the painter each time, not kept.
 constexpr int stroke_mask_reach = 1 << 12;
+
+// Whether kept pixels (a mask's, a kept ellipse's) may be set from this
+// device point: far out, the points they reach would leave the range of int.
+bool placeable(const QPoint& p)
+{
+    constexpr int near = 1 << 24;
+    return p.x() > -near && p.x() < near && p.y() > -near && p.y() < near;
+}
 // The side of the image that small masks are drawn in.
 constexpr int small_mask_side = 256;
 
@@ -1453,7 +1444,7 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
     const quint64 hash = relative_strokes(width, pen, dots, dot_count, lines, line_count, points);
     if (hash_out)
         *hash_out = hash;
-    return mask_from(pen, width, points, dot_count, hash, box_of(points), kept);
+    return mask_from(pen, width, points, dot_count, hash, points_box(points), kept);
 }
 
 // Ellipses up to this many pixels across and down are kept by their size.
@@ -1522,7 +1513,6 @@ bool put_text_masks(QPainter* painter, const text_batch& batch, int width)
         return false;
     const pixel_writer writer{target.image->bits(), target.image->bytesPerLine(), target.reach,
                               stored_value(pen, target.image->format())};
-    constexpr int near = 1 << 24;
     std::size_t dot = 0, line = 0;
     for (const auto& [dots_end, lines_end] : batch.text_ends) {
         const QPoint* dots = batch.dots.data() + dot;
@@ -1534,9 +1524,8 @@ bool put_text_masks(QPainter* painter, const text_batch& batch, int width)
         if (dot_count == 0 && line_count == 0)
             continue;
         const QPoint at = (dot_count > 0 ? dots[0] : lines[0].p1()) + target.offset;
-        const stroke_mask* mask = at.x() > -near && at.x() < near && at.y() > -near && at.y() < near
-                                      ? mask_of(pen, width, dots, dot_count, lines, line_count)
-                                      : nullptr;
+        const stroke_mask* mask =
+            placeable(at) ? mask_of(pen, width, dots, dot_count, lines, line_count) : nullptr;
         if (mask) {
             for (const stroke_run& run : mask->runs)
                 writer.row(at.y() + run.y, at.x() + run.left, at.x() + run.right);
@@ -1558,21 +1547,17 @@ bool relative_device_points(const text_layout& layout, const QTransform& matrix,
                             const QPoint& origin, int width, const QPen& pen,
                             std::vector<QPoint>& points, QPoint& first, QRect& box, quint64& hash)
 {
-    constexpr int near = 1 << 24;
-    const auto is_near = [](const QPoint& p) {
-        return p.x() > -near && p.x() < near && p.y() > -near && p.y() < near;
-    };
     const QRect bounds = layout.bounds.translated(origin);
     if (matrix.type() > QTransform::TxScale || !maps_near(matrix, bounds)) {
         static text_batch strokes;
         strokes.clear();
         add_layout_strokes(layout, matrix, origin, strokes);
         first = strokes.dots.empty() ? strokes.lines.front().p1() : strokes.dots.front();
-        if (!is_near(first))
+        if (!placeable(first))
             return false;
         hash = relative_strokes(width, pen, strokes.dots.data(), strokes.dots.size(),
                                 strokes.lines.data(), strokes.lines.size(), points);
-        box = box_of(points).translated(first);
+        box = points_box(points).translated(first);
         return true;
     }
     // Mapped one by one as add_layout_strokes maps them, straight to where
@@ -1582,7 +1567,7 @@ bool relative_device_points(const text_layout& layout, const QTransform& matrix,
     const QPoint* p = layout.points.constData();
     const std::size_t count = std::size_t(layout.points.size());
     first = map(origin + p[0]);
-    if (!is_near(first))
+    if (!placeable(first))
         return false;
     const QPoint a = map(bounds.topLeft());
     const QPoint b = map(bounds.bottomRight());
@@ -1708,9 +1693,8 @@ bool kept_ellipse_writer::put(QPainter* on, const QRect& rect) const
         return false;
     const int width = rect.width();
     const int height = rect.height();
-    constexpr int near = 1 << 24;
     if (width < 1 || height < 1 || width > kept_ellipse_side || height > kept_ellipse_side
-        || rect.x() <= -near || rect.x() >= near || rect.y() <= -near || rect.y() >= near)
+        || !placeable(rect.topLeft()))
         return false;
     // The painter as it was found: no clip or opacity set since, the same
     // whole-pixel offset, each pixel put as it is.

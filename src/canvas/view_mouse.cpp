@@ -437,20 +437,14 @@ void myGraphicsView::set_moving_flags(char mode)
         for (node_data* node : nodes)
             node->moving = 0;
     }
-    for (std::size_t i = 0; i < flagged_nodes.size(); ++i) {
-        prefetch_ahead(flagged_nodes, qsizetype(i));
-        flagged_nodes[i]->moving = 0;
-    }
+    for_each_ahead(flagged_nodes, [](node_data* node) { node->moving = 0; });
     flagged_nodes.clear();
     const auto clear_objects = [&] {
         if (plain) {
             for (object_data* object : doc_scene->objects)
                 object->moving = 0;
         }
-        for (std::size_t i = 0; i < flagged_objects.size(); ++i) {
-            prefetch_ahead(flagged_objects, qsizetype(i));
-            flagged_objects[i]->moving = 0;
-        }
+        for_each_ahead(flagged_objects, [](object_data* object) { object->moving = 0; });
         flagged_objects.clear();
     };
     // Every object moves exactly while it is selected: the selected free
@@ -460,14 +454,11 @@ void myGraphicsView::set_moving_flags(char mode)
     stored_extent_sum extent;
     const auto flag_selection = [&] {
         clear_objects();
-        const QList<object_data*>& objects = selected_objects;
-        for (qsizetype i = 0; i < objects.size(); ++i) {
-            prefetch_ahead(objects, i);
-            object_data* object = objects.at(i);
+        for_each_ahead(selected_objects, [&](object_data* object) {
             extent.add(object);
             if (object->selected)
                 flag_moving(object);
-        }
+        });
         for (component_data* component : std::as_const(selected_components)) {
             extent.add_anchor(component);
             for (object_data* member : component->objects) {
@@ -481,13 +472,11 @@ void myGraphicsView::set_moving_flags(char mode)
     case 'M':
         refresh_selection();
         flag_selection();
-        for (qsizetype i = 0; i < moving_nodes.size(); ++i) {
-            prefetch_ahead(moving_nodes, i);
-            node_data* node = moving_nodes.at(i);
+        for_each_ahead(moving_nodes, [&](node_data* node) {
             if (node_follows_selection(node))
                 extent.add(node);
             flag_moving(node);
-        }
+        });
         break;
     case 'D':
         refresh_selection();
@@ -555,9 +544,7 @@ void myGraphicsView::commit_drag_move(char mode)
     move->reserve(
         std::size_t(selected_objects.size() + selected_components.size() + moving_nodes.size()));
     const QList<object_data*> objects = selected_objects;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        prefetch_ahead(objects, i);
-        object_data* object = objects.at(i);
+    for_each_ahead(objects, [&](object_data* object) {
         if (object->type == object_type::wire) {
             // Its ends follow its nodes.
             move->add_selected(object);
@@ -575,19 +562,17 @@ void myGraphicsView::commit_drag_move(char mode)
         } else {
             rigid = false;
         }
-    }
+    });
     const QList<component_data*> components_moved = selected_components;
     for (component_data* component : components_moved)
         move->add_moved(component);
     const QList<node_data*> moving = moving_nodes;
-    for (qsizetype i = 0; i < moving.size(); ++i) {
-        prefetch_ahead(moving, i);
-        node_data* node = moving.at(i);
+    for_each_ahead(moving, [&](node_data* node) {
         if (node_follows_selection(node))
             move->add_moved(node);
         else
             rigid = false;  // a selected wire stretches
-    }
+    });
     if (!move->empty())
         undo_stack.push(move.release());
     if (is_schematic && main_window != nullptr)

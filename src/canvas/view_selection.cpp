@@ -203,24 +203,18 @@ void myGraphicsView::walk_selection(QRect* box)
     // One walk of a large selection instead of one for the rectangle and
     // one for the nodes: the rectangle takes the objects and then the
     // components, as the nodes do.
-    const QList<object_data*>& objects = selected_objects;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        prefetch_ahead(objects, i);
-        const object_data* object = objects.at(i);
+    for_each_ahead(selected_objects, [&](const object_data* object) {
         if (box != nullptr)
             *box = box_union(*box, object_rect(object));
         add_nodes_of(object);
-    }
+    });
     for (const component_data* component : std::as_const(selected_components)) {
         if (box != nullptr)
             *box = box_union(*box, component_rect(component));
         for (const object_data* object : component->objects)
             add_nodes_of(object);
     }
-    for (qsizetype i = 0; i < moving_nodes.size(); ++i) {
-        prefetch_ahead(moving_nodes, i);
-        moving_nodes.at(i)->listed = 0;
-    }
+    for_each_ahead(moving_nodes, [](node_data* node) { node->listed = 0; });
 }
 
 QPoint myGraphicsView::transform_centre()

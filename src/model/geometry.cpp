@@ -63,24 +63,6 @@ int half_pen(const object_data* object)
     return truncate_to_int(0.5f * static_cast<float>(object->penwidth));
 }
 
-// The plain box of a point list; null when it is empty.
-QRect points_box(const QVector<QPoint>& points)
-{
-    if (points.isEmpty())
-        return null_box();
-    int left = points.first().x(), right = left;
-    int top = points.first().y(), bottom = top;
-    for (const QPoint& p : points) {
-        left = qMin(left, p.x());
-        right = qMax(right, p.x());
-        top = qMin(top, p.y());
-        bottom = qMax(bottom, p.y());
-    }
-    QRect box;
-    box.setCoords(left, top, right, bottom);
-    return box;
-}
-
 // The box of a pin figure given for orientation 'R' relative to the node
 // (left, top, right, bottom), turned toward the pin's letter.  Null for an
 // unknown letter.
@@ -638,6 +620,23 @@ void stored_extent_sum::add(const object_data* object)
 void stored_extent_sum::add_anchor(const component_data* component)
 {
     box_ = box_union(box_, QRect(component->anchorpoint, component->anchorpoint));
+}
+
+QRect points_box(const QPoint* first, const QPoint* last)
+{
+    if (first == last)
+        return null_box();
+    int left = first->x(), right = left;
+    int top = first->y(), bottom = top;
+    for (const QPoint* p = first; p != last; ++p) {
+        left = qMin(left, p->x());
+        right = qMax(right, p->x());
+        top = qMin(top, p->y());
+        bottom = qMax(bottom, p->y());
+    }
+    QRect box;
+    box.setCoords(left, top, right, bottom);
+    return box;
 }
 
 QRect stored_extent(const QList<node_data*>& nodes, const QList<object_data*>& objects,

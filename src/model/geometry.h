@@ -46,6 +46,18 @@ bool in_scene(const QRect& box);
 // Whether a width, height, drill or pen width is one the reader takes.
 inline bool size_in_scene(qint64 size) { return size >= 0 && size <= scene_span; }
 
+// The plain box of the points from first to last (not included), of a
+// QVector or a std::vector of them; the null box when there are none.
+QRect points_box(const QPoint* first, const QPoint* last);
+inline QRect points_box(const QVector<QPoint>& points)
+{
+    return points_box(points.constData(), points.constData() + points.size());
+}
+inline QRect points_box(const std::vector<QPoint>& points)
+{
+    return points_box(points.data(), points.data() + points.size());
+}
+
 // The box around everything of these records that an edit moves and the
 // file stores: the node points, and the boxes, reference points, vertices
 // and text anchors of the objects and of the components' members with the

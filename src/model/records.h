@@ -420,6 +420,17 @@ inline void prefetch_ahead(const List& list, qsizetype i)
         __builtin_prefetch(list[std::size_t(i + distance)]);
 }
 
+// Hands visit each record of the list in turn, asking for those ahead
+// (prefetch_ahead) meanwhile.
+template <typename List, typename Visit>
+inline void for_each_ahead(const List& list, Visit visit)
+{
+    for (qsizetype i = 0; i < qsizetype(list.size()); ++i) {
+        prefetch_ahead(list, i);
+        visit(list[std::size_t(i)]);
+    }
+}
+
 // The same for a walk over the records at the positions listed, in turn.
 template <typename List>
 inline void prefetch_listed(const List& list, const std::vector<int>& positions, std::size_t k)
