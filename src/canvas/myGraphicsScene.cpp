@@ -14,6 +14,7 @@
 #include "model/geometry.h"
 #include "model/record_set.h"
 #include "model/records.h"
+#include "model/vector_font.h"
 
 myGraphicsScene::myGraphicsScene(QObject* parent) : QGraphicsScene(parent)
 {
@@ -114,6 +115,26 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Once a glyph was saved, the records that come into the list (back from
+// an undo command, or copies of the clipboard's) are measured again with the
+// font as it is: whoever held them kept the boxes of the glyph before.
+void measure_with_edited_font(const myGraphicsScene* scene, object_data* const* begin,
+                              object_data* const* end)
+{
+    if (!vector_font_edited || begin == end)
+        return;
+    myGraphicsView* const view = view_of(scene);
+    if (view == nullptr)
+        return;
+    const as_current_view measured_as(view);
+    for (auto object = begin; object != end; ++object)
+        update_font_geometry(*object);
+}
+
+}  // namespace
+
 void myGraphicsScene::insert_object_by_layer(object_data* object)
 {
     settle_list();
@@ -139,6 +160,7 @@ void myGraphicsScene::insert_object_by_layer(object_data* object)
     objects.insert(at, object);
     journal.adopt(object);
     journal.add(change_journal::entry::object_list_edit(object, int(at), true));
+    measure_with_edited_font(this, &object, &object + 1);
 }
 
 namespace {
@@ -294,6 +316,7 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
         if (named)
             landed.push_back(int(into));
     }
+    measure_with_edited_font(this, added.constData(), added.constData() + added.size());
     if (!named) {
         journal.lose_track();
         return;

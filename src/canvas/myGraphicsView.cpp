@@ -25,6 +25,29 @@ const component_data* current_edited_component()
     return current_view != nullptr ? current_view->edited_component : nullptr;
 }
 
+as_current_view::as_current_view(myGraphicsView* view) : view_(current_view), scene_(current_scene)
+{
+    current_view = view;
+    current_scene = view->doc_scene;
+}
+
+as_current_view::~as_current_view()
+{
+    current_view = view_;
+    current_scene = scene_;
+}
+
+myGraphicsView* view_of(const myGraphicsScene* scene)
+{
+    if (current_view != nullptr && current_view->doc_scene == scene)
+        return current_view;
+    for (myGraphicsView* view : std::as_const(graphic_views)) {
+        if (view->doc_scene == scene)
+            return view;
+    }
+    return nullptr;
+}
+
 void apply_wire_width(const QList<myGraphicsView*>& sheets)
 {
     const double width = document_style.SCH_pen_width_wire;

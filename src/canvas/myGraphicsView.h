@@ -597,6 +597,26 @@ public:
     object_data* title_page = nullptr;
 };
 
+// (myGraphicsView.cpp) While one lives, the view and its scene are
+// current_view and current_scene, so that geometry measured meanwhile lays
+// texts out as that document does (sheets otherwise than boards); the
+// current document before comes back at its end.
+class as_current_view {
+public:
+    explicit as_current_view(myGraphicsView* view);
+    ~as_current_view();
+    as_current_view(const as_current_view&) = delete;
+    as_current_view& operator=(const as_current_view&) = delete;
+
+private:
+    myGraphicsView* const view_;
+    myGraphicsScene* const scene_;
+};
+
+// (myGraphicsView.cpp) The open document whose scene this is; none for a
+// scene of no open document (a library preview).
+myGraphicsView* view_of(const myGraphicsScene* scene);
+
 // (view_snap.cpp) Clears the highlight byte of every object of current_scene
 // and the mark byte of every node of current_view.
 void clear_marks();

@@ -531,6 +531,22 @@ void update_object_geometry(object_data* object)
         update_component_rect(object->owner);
 }
 
+void update_font_geometry(object_data* object)
+{
+    switch (object->type) {
+    case object_type::text:
+    case object_type::ident:
+    case object_type::value: update_object_geometry(object); break;
+    case object_type::pin:
+    case object_type::port:
+    case object_type::power:
+        if (object->node1 != nullptr)
+            update_object_geometry(object);
+        break;
+    default: break;
+    }
+}
+
 void follow_object_translation(object_data* object, int dx, int dy)
 {
     ++translating_depth;

@@ -95,6 +95,10 @@ extern QPoint port_points[6];
 // and values, takes the text from the owning component), then the owner's
 // box.  Wires, pins, pads, vias, ports and powers must have their nodes.
 void update_object_geometry(object_data* object);
+// update_object_geometry for an object whose box the stroke font measures
+// (texts, idents, values, and pins, ports and powers that have their node);
+// every other object is left as it is.
+void update_font_geometry(object_data* object);
 
 // After translate_object(object, dx, dy): the object's box and text anchors
 // as update_object_geometry would recompute them, its owner's box left to

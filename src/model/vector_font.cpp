@@ -15,6 +15,7 @@ QHash<int, char_glyph*> vector_font;
 QVector<QPoint> stroke_dots;
 QVector<QPoint> stroke_segments;
 quint64 vector_font_generation = 0;
+bool vector_font_edited = false;
 
 namespace {
 

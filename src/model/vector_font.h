@@ -60,6 +60,11 @@ extern QVector<QPoint> stroke_segments;
 // the font, replaces or takes them out calls vector_font_changed.
 extern quint64 vector_font_generation;
 void vector_font_changed();
+// Set once a glyph of the loaded font is replaced while the program runs
+// (the glyph editor's Save).  Records that undo commands or the clipboard
+// held meanwhile keep the boxes the old glyph gave them, so from then on
+// whatever comes back into a document's list is measured again.
+extern bool vector_font_edited;
 
 // Everything but the characters that a text's layout depends on: the font's
 // generation, the object's height, orientation letter, mirror and slant, and

@@ -326,20 +326,17 @@ bool win_char_editor::save_char(const QString& name)
     vector_font_changed();
     // Open documents show the new glyph at once, their text boxes measured
     // with it.  Each is measured as the current document, since sheets lay
-    // their texts out otherwise than boards.
-    myGraphicsView* const saved_view = current_view;
-    myGraphicsScene* const saved_scene = current_scene;
+    // their texts out otherwise than boards.  What the undo stacks and the
+    // clipboard hold is measured when it comes back into a document.
+    vector_font_edited = true;
     for (myGraphicsView* view : std::as_const(graphic_views)) {
         if (view->doc_scene != nullptr) {
-            current_view = view;
-            current_scene = view->doc_scene;
+            const as_current_view measured_as(view);
             for (object_data* object : std::as_const(view->doc_scene->objects))
                 update_object_geometry(object);
         }
         view->viewport()->update();
     }
-    current_view = saved_view;
-    current_scene = saved_scene;
     return true;
 }
 
