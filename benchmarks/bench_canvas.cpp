@@ -20,8 +20,9 @@
 // selected beside the unselected one, in pairs; the first paint of the
 // board after File > Open in a fresh process with the steady paint after
 // it; and what each further object costs in memory after the open, the
-// first paint and the paints of every zoom level and 1,000 windows (fresh
-// processes on the project at once and twice its size).  Every row prints
+// first paint and the paints of every zoom level and 1,000 windows of the
+// board's outline (fresh processes on the project at once and twice its
+// size).  Every row prints
 // the load average.
 //
 // Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise)
@@ -381,18 +382,11 @@ void zoom_on_nearest_track(myGraphicsView* view)
     view->centerOn(mid);
 }
 
-// The box of every object of the view's document.
-QRect board_extent(const myGraphicsView* view)
+void fit_board(myGraphicsView* view)
 {
     QRect extent;
     for (const object_data* object : view->doc_scene->objects)
         extent = box_union(extent, object_rect(object));
-    return extent;
-}
-
-void fit_board(myGraphicsView* view)
-{
-    const QRect extent = board_extent(view);
     view->fit_rect(extent.left(), extent.top(), extent.right(), extent.bottom());
 }
 
@@ -772,12 +766,16 @@ QString saved_project(const QString& name)
     return path;
 }
 
-// The paints of the zoom levels a wheel takes from fit about the centre
-// (x 1.25 a step, up to the zoom limit), then of 1,000 windows at random
-// levels on random centres of the board, from a fixed seed.
+// The paints of the zoom levels a wheel takes about the centre from the
+// fit of the board's outline (x 1.25 a step, up to the zoom limit), then of
+// 1,000 windows at random levels on random centres inside the outline, from
+// a fixed seed: the same windows on a board of any size.
 void paint_every_zoom_and_windows(myGraphicsView* view)
 {
-    fit_board(view);
+    const QRect outline(QPoint(-bench_project::half_width, -bench_project::half_height),
+                        QPoint(bench_project::half_width, bench_project::half_height));
+    view->fit_rect(outline.left(), outline.top(), outline.right(), outline.bottom());
+    paint_view(view);
     std::vector<double> levels{view->transform().m11()};
     view->setTransformationAnchor(QGraphicsView::AnchorViewCenter);
     while (levels.size() < 100 && view->scale_view(1.25)
@@ -785,7 +783,6 @@ void paint_every_zoom_and_windows(myGraphicsView* view)
         levels.push_back(view->transform().m11());
         paint_view(view);
     }
-    const QRect extent = board_extent(view);
     std::mt19937 random(20261218);
     auto uniform = [&](int lo, int hi) {
         return std::uniform_int_distribution<int>(lo, hi)(random);
@@ -793,8 +790,8 @@ void paint_every_zoom_and_windows(myGraphicsView* view)
     for (int i = 0; i < 1000; ++i) {
         const double scale = levels[std::size_t(uniform(0, int(levels.size()) - 1))];
         view->setTransform(QTransform::fromScale(scale, scale));
-        view->centerOn(QPointF(uniform(extent.left(), extent.right()),
-                               uniform(extent.top(), extent.bottom())));
+        view->centerOn(QPointF(uniform(outline.left(), outline.right()),
+                               uniform(outline.top(), outline.bottom())));
         paint_view(view);
     }
 }
@@ -923,6 +920,16 @@ void BM_project_memory(benchmark::State& state)
     for (auto _ : state) {
         for (int size = 0; size < 2; ++size)
             figures[size] = fresh_figures("memory", projects[size]);
+    }
+    // Every process's figures, in MB: a median can hide a stray one.
+    for (int size = 0; size < 2; ++size) {
+        for (const std::vector<double>& figure : figures[size]) {
+            std::printf("  %lld objects, MB peak / present after the open, the paint, the zooms:",
+                        static_cast<long long>(objects[size]));
+            for (const double bytes : figure)
+                std::printf(" %.1f", bytes / 1e6);
+            std::printf("\n");
+        }
     }
     if (figures[0].empty() || figures[1].empty()) {
         state.SkipWithError("a fresh process failed");
