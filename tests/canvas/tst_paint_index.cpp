@@ -72,9 +72,12 @@ struct indexed_board : canvas_test::document, canvas_test::mouse_driver {
         return indexed == plain;
     }
 
-    // The click candidates at p: the free objects, then the components.
+    // The click candidates at p: the free objects, then the components.  The
+    // search is begun as the select tool begins it, with no candidates left
+    // from the one before.
     QStringList candidates(const QPoint& p) const
     {
+        main_window->clear_click_candidates();
         view->collect_click_candidates(p);
         QStringList found;
         for (const object_data* object : main_window->click_objects)
@@ -162,13 +165,9 @@ void check_at_three_zooms(indexed_board& b, const std::function<void()>& check)
 }
 
 // The whole board selected, and then dragged by the selection (Select All,
-// a press on a visible track, a drag whose paints are checked in flight at
-// three zooms), released and undone: the selection is drawn in the batches
-// of the layers, in the selection colour and at the drag offset.  The
-// click candidates are compared before and after the drag, not in flight:
-// no click comes while the button is held, and at the whole board's zoom
-// the index's and the plain walk's candidates of moving objects differ
-// there.
+// a press on a visible track, a drag checked in flight at three zooms),
+// released and undone: the selection is drawn in the batches of the layers,
+// in the selection colour and at the drag offset.
 edit whole_board_edit(bool dragged)
 {
     return [dragged](indexed_board& b, win_main*, const std::function<void()>& check) {
@@ -177,7 +176,6 @@ edit whole_board_edit(bool dragged)
             check_at_three_zooms(b, check);
             return;
         }
-        const auto check_paint = [&b] { QVERIFY(b.indexed_paint_is_plain()); };
         const object_data* track = b.visible(object_type::wire);
         QVERIFY(track != nullptr);
         b.view->set_tool(tool_code::select);
@@ -187,7 +185,7 @@ edit whole_board_edit(bool dragged)
         b.drag_to(at + QPoint(10000, -5000));
         QCOMPARE(drag_offset, QPoint(10000, -5000));
         QVERIFY(b.any_moving_flag());
-        check_at_three_zooms(b, check_paint);
+        check_at_three_zooms(b, check);
         b.release(at + QPoint(10000, -5000));
         check();
         b.view->undo_stack.undo();
