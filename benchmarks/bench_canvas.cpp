@@ -16,7 +16,14 @@
 // and draft; the floor of that paint, the same strokes and shapes drawn
 // with a bare QPainter into a QImage; what a text of that window costs (the
 // paint with the texts minus the paint with them hidden, over their
-// count); and the paint at fit zoom.  Every row prints the load average.
+// count); the paint at fit zoom; the fit paint with the whole board
+// selected beside the unselected one, in pairs; the first paint of the
+// board after File > Open in a fresh process with the steady paint after
+// it; and what each further object costs in memory after the open, the
+// first paint and the paints of every zoom level and 1,000 windows of the
+// board's outline (fresh processes on the project at once and twice its
+// size).  Every row prints
+// the load average.
 //
 // Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise)
 // and never touches the user's settings.
@@ -43,16 +50,20 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QGraphicsView>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <random>
@@ -305,17 +316,25 @@ void BM_select_all_and_clear(benchmark::State& state)
 // ---------------------------------------------------------------------------
 // The project's board
 
-// The one-minute load average, printed beside every figure of the project
-// board: the machine is shared.
-double load_average()
-{
-    double load[1] = {0.0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
-}
+// The load average printed beside every figure of the project board, and
+// the processor time of the thread the paired figures take.
+using bench::load_average;
+using bench::thread_ms;
 
 // The board size of the project generated last, in hundredths (0 before
 // the first).
 int project_hundredths = 0;
+
+// The board of the open project current, on a 1920 x 1080 viewport.
+myGraphicsView* show_project_board()
+{
+    main_window->change_document(static_cast<int>(graphic_views.indexOf(board_view)));
+    myGraphicsView* view = board_view;
+    canvas_test::hide_frame(view);
+    view->resize(view_width, view_height);
+    view->viewport()->resize(view_width, view_height);
+    return view;
+}
 
 // Makes the project with its board at hundredths / 100 of the full size and
 // its board current, on a 1920 x 1080 viewport.
@@ -326,12 +345,7 @@ myGraphicsView* project_board_at(int hundredths)
             bench_project::project_size().board_scaled(hundredths / 100.0));
         project_hundredths = hundredths;
     }
-    main_window->change_document(static_cast<int>(graphic_views.indexOf(board_view)));
-    myGraphicsView* view = board_view;
-    canvas_test::hide_frame(view);
-    view->resize(view_width, view_height);
-    view->viewport()->resize(view_width, view_height);
-    return view;
+    return show_project_board();
 }
 
 QImage paint_view(myGraphicsView* view)
@@ -399,15 +413,6 @@ void count_window(benchmark::State& state, myGraphicsView* view)
     state.counters["texts"] = texts;
 }
 
-// The processor time of this thread in milliseconds: on a loaded machine
-// the time on the clock says little.
-double thread_ms()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
 // Paints the board of the project at the size (range 0, hundredths), pads
 // filled (range 1), zoomed in or at fit (zoomed).
 void project_paint(benchmark::State& state, bool zoomed)
@@ -431,6 +436,22 @@ void project_paint(benchmark::State& state, bool zoomed)
 
 void BM_project_zoomed(benchmark::State& state) { project_paint(state, true); }
 void BM_project_fit(benchmark::State& state) { project_paint(state, false); }
+
+// One side of a pair: the quickest of 3 paints of the view after one
+// untimed, in milliseconds of the thread's processor time.
+double quickest_paint_ms(myGraphicsView* view)
+{
+    paint_view(view);
+    double quickest = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double start = thread_ms();
+        QImage image = paint_view(view);
+        benchmark::DoNotOptimize(image.constBits());
+        const double ms = thread_ms() - start;
+        quickest = i == 0 ? ms : std::min(quickest, ms);
+    }
+    return quickest;
+}
 
 // What a text of the zoomed window costs: the window painted with its
 // texts and with every text of the board emptied (its anchor and box kept),
@@ -462,27 +483,15 @@ void BM_project_text_cost(benchmark::State& state)
         }
         kept.clear();
     };
-    const auto quickest_paint_ms = [view] {
-        paint_view(view);
-        double quickest = 0;
-        for (int i = 0; i < 3; ++i) {
-            const double start = thread_ms();
-            QImage image = paint_view(view);
-            benchmark::DoNotOptimize(image.constBits());
-            const double ms = thread_ms() - start;
-            quickest = i == 0 ? ms : std::min(quickest, ms);
-        }
-        return quickest;
-    };
     std::vector<double> with, hidden, difference;
     for (auto _ : state) {
         with.clear();
         hidden.clear();
         difference.clear();
         for (int pair = 0; pair < 15; ++pair) {
-            with.push_back(quickest_paint_ms());
+            with.push_back(quickest_paint_ms(view));
             hide();
-            hidden.push_back(quickest_paint_ms());
+            hidden.push_back(quickest_paint_ms(view));
             show();
             difference.push_back(with.back() - hidden.back());
         }
@@ -696,6 +705,249 @@ void BM_project_zoomed_floor(benchmark::State& state)
     state.counters["load"] = load_average();
 }
 
+// ---- the whole board selected
+
+// The board at fit, pads filled, painted with nothing selected and with the
+// whole board selected (Select All), in 15 pairs taken in turn, each side
+// the quickest of 3 paints after one untimed: the medians of either side
+// and of the pairs' ratios.  What the selection changes is the colour of
+// what is drawn, so the ratio should stay near 1.
+void BM_project_selected(benchmark::State& state)
+{
+    myGraphicsView* view = project_board_at(int(state.range(0)));
+    document_style.PCB_pad_via_filled = 1;
+    fit_board(view);
+    paint_view(view);
+    std::vector<double> plain, selected, ratio;
+    int selected_objects = 0;
+    for (auto _ : state) {
+        plain.clear();
+        selected.clear();
+        ratio.clear();
+        for (int pair = 0; pair < 15; ++pair) {
+            view->clear_selection();
+            plain.push_back(quickest_paint_ms(view));
+            view->select_all();
+            selected_objects = int(view->selected_objects.size());
+            selected.push_back(quickest_paint_ms(view));
+            ratio.push_back(selected.back() / plain.back());
+        }
+    }
+    view->clear_selection();
+    count_window(state, view);
+    state.counters["selected"] = selected_objects;
+    state.counters["unselected_ms"] = bench::median_of(plain);
+    state.counters["selected_ms"] = bench::median_of(selected);
+    state.counters["ratio"] = bench::median_of(ratio);
+    state.counters["load"] = load_average();
+}
+
+// ---- first in a fresh process
+
+// The hidden argument that makes this program a fresh process of one
+// figure: --fresh-process KIND PROJECT.
+const char* const fresh_argument = "--fresh-process";
+// The fresh processes per figure.
+constexpr int fresh_runs = 3;
+
+QTemporaryDir& scratch_folder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+// The project generated last saved into the scratch folder under the name
+// (once); its path, empty when the save failed.
+QString saved_project(const QString& name)
+{
+    const QString path = scratch_folder().path() + "/" + name + ".tnx";
+    if (!QFile::exists(path) && !main_window->save_file(path))
+        return QString();
+    return path;
+}
+
+// The paints of the zoom levels a wheel takes about the centre from the
+// fit of the board's outline (x 1.25 a step, up to the zoom limit), then of
+// 1,000 windows at random levels on random centres inside the outline, from
+// a fixed seed: the same windows on a board of any size.
+void paint_every_zoom_and_windows(myGraphicsView* view)
+{
+    const QRect outline(QPoint(-bench_project::half_width, -bench_project::half_height),
+                        QPoint(bench_project::half_width, bench_project::half_height));
+    view->fit_rect(outline.left(), outline.top(), outline.right(), outline.bottom());
+    paint_view(view);
+    std::vector<double> levels{view->transform().m11()};
+    view->setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    while (levels.size() < 100 && view->scale_view(1.25)
+           && view->transform().m11() > levels.back() * 1.01) {
+        levels.push_back(view->transform().m11());
+        paint_view(view);
+    }
+    std::mt19937 random(20261218);
+    auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    for (int i = 0; i < 1000; ++i) {
+        const double scale = levels[std::size_t(uniform(0, int(levels.size()) - 1))];
+        view->setTransform(QTransform::fromScale(scale, scale));
+        view->centerOn(QPointF(uniform(outline.left(), outline.right()),
+                               uniform(outline.top(), outline.bottom())));
+        paint_view(view);
+    }
+}
+
+// The fresh process: File > Open of the project (untimed), its board shown
+// at fit, pads filled, and then, by kind,
+//   first-paint: the milliseconds of the first paint and the median of 5
+//     steady paints after it, in the thread's processor time and then on
+//     the clock;
+//   memory: the peak and the present resident set in bytes after the open,
+//     after the first paint and after paint_every_zoom_and_windows.
+int run_fresh_process(const QString& kind, const QString& project)
+{
+    const bench::program_window window;
+    if (!main_window->open_file(project))
+        return 1;
+    myGraphicsView* view = show_project_board();
+    document_style.PCB_pad_via_filled = 1;
+    fit_board(view);
+    const auto memory = [] {
+        std::printf("%.0f %.0f ", bench::process_memory_bytes("VmHWM:"),
+                    bench::process_memory_bytes("VmRSS:"));
+    };
+    if (kind == "first-paint") {
+        QElapsedTimer clock;
+        clock.start();
+        const double start = thread_ms();
+        paint_view(view);
+        const double first = thread_ms() - start;
+        const double first_wall = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        std::vector<double> steady, steady_wall;
+        for (int i = 0; i < 5; ++i) {
+            clock.restart();
+            const double before = thread_ms();
+            paint_view(view);
+            steady.push_back(thread_ms() - before);
+            steady_wall.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        }
+        std::printf("%.3f %.3f %.3f %.3f\n", first, bench::median_of(steady), first_wall,
+                    bench::median_of(steady_wall));
+    } else if (kind == "memory") {
+        memory();
+        paint_view(view);
+        memory();
+        paint_every_zoom_and_windows(view);
+        memory();
+        std::printf("\n");
+    } else {
+        return 2;
+    }
+    return 0;
+}
+
+// Runs fresh_runs processes of the kind on the project; the figures each
+// printed, process by process (none when one failed).
+std::vector<std::vector<double>> fresh_figures(const QString& kind, const QString& project)
+{
+    std::vector<std::vector<double>> figures;
+    for (int run = 0; run < fresh_runs && !project.isEmpty(); ++run) {
+        QString printed;
+        if (!bench::run_fresh_process({fresh_argument, kind, project}, printed))
+            return {};
+        figures.emplace_back();
+        for (const QString& figure : printed.simplified().split(' ', Qt::SkipEmptyParts))
+            figures.back().push_back(figure.toDouble());
+    }
+    return figures;
+}
+
+// The median over the processes of their figure at the index.
+double median_figure(const std::vector<std::vector<double>>& figures, std::size_t index)
+{
+    std::vector<double> values;
+    for (const std::vector<double>& figure : figures) {
+        if (index < figure.size())
+            values.push_back(figure[index]);
+    }
+    return bench::median_of(values);
+}
+
+// The first paint of the board after File > Open in a fresh process (the
+// open not timed), at fit, pads filled, and the steady fit paint after it:
+// medians of fresh_runs processes (processor time of the thread, and
+// *_wall_ms on the clock), and the median of their ratios.
+void BM_project_first_paint(benchmark::State& state)
+{
+    const int hundredths = int(state.range(0));
+    project_board_at(hundredths);
+    const QString project = saved_project(QStringLiteral("first-%1").arg(hundredths));
+    std::vector<std::vector<double>> figures;
+    for (auto _ : state)
+        figures = fresh_figures("first-paint", project);
+    if (figures.empty()) {
+        state.SkipWithError("a fresh process failed");
+        return;
+    }
+    std::vector<double> ratio;
+    for (const std::vector<double>& figure : figures)
+        ratio.push_back(figure.size() == 4 && figure[1] > 0 ? figure[0] / figure[1] : 0.0);
+    state.counters["board"] = static_cast<double>(board_view->doc_scene->objects.size());
+    state.counters["first_ms"] = median_figure(figures, 0);
+    state.counters["steady_ms"] = median_figure(figures, 1);
+    state.counters["ratio"] = bench::median_of(ratio);
+    state.counters["first_wall_ms"] = median_figure(figures, 2);
+    state.counters["steady_wall_ms"] = median_figure(figures, 3);
+    state.counters["load"] = load_average();
+}
+
+// What each further object costs in memory: the project (sheets and board)
+// at once and at twice its size (about 100,000 and 200,000 objects) opened
+// in fresh processes; the growth of the peak (and of the present) resident
+// set between the two over the objects added, after the open, after the
+// first fit paint and after painting every zoom level and 1,000 windows.
+// zooms_per_open is the last peak's growth over the open's.
+void BM_project_memory(benchmark::State& state)
+{
+    qsizetype objects[2] = {0, 0};
+    QString projects[2];
+    for (int factor = 1; factor <= 2; ++factor) {
+        bench_project::generate_project(bench_project::project_size().scaled(factor));
+        project_hundredths = 0;
+        objects[factor - 1] = bench_project::object_total();
+        projects[factor - 1] = saved_project(QStringLiteral("memory-%1").arg(factor));
+    }
+    std::vector<std::vector<double>> figures[2];
+    for (auto _ : state) {
+        for (int size = 0; size < 2; ++size)
+            figures[size] = fresh_figures("memory", projects[size]);
+    }
+    // Every process's figures, in MB: a median can hide a stray one.
+    for (int size = 0; size < 2; ++size) {
+        for (const std::vector<double>& figure : figures[size]) {
+            std::printf("  %lld objects, MB peak / present after the open, the paint, the zooms:",
+                        static_cast<long long>(objects[size]));
+            for (const double bytes : figure)
+                std::printf(" %.1f", bytes / 1e6);
+            std::printf("\n");
+        }
+    }
+    if (figures[0].empty() || figures[1].empty()) {
+        state.SkipWithError("a fresh process failed");
+        return;
+    }
+    const double added = double(objects[1] - objects[0]);
+    const auto growth = [&](std::size_t index) {
+        return (median_figure(figures[1], index) - median_figure(figures[0], index)) / added;
+    };
+    const char* const names[] = {"open_peak", "open_rss",   "paint_peak",
+                                 "paint_rss", "zooms_peak", "zooms_rss"};
+    for (std::size_t i = 0; i < 6; ++i)
+        state.counters[names[i]] = growth(i);
+    state.counters["zooms_per_open"] = growth(0) > 0 ? growth(4) / growth(0) : 0.0;
+    state.counters["objects"] = double(objects[0]);
+    state.counters["load"] = load_average();
+}
+
 BENCHMARK(BM_paint_fit_filled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_fit_draft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_zoomed_filled)->Unit(benchmark::kMillisecond);
@@ -755,11 +1007,28 @@ BENCHMARK(BM_project_fit)
     ->Args({256, 1})
     ->Args({256, 0})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_project_selected)
+    ->ArgName("hundredths")
+    ->Arg(64)
+    ->Arg(256)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_project_first_paint)
+    ->ArgName("hundredths")
+    ->Arg(64)
+    ->Arg(256)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_project_memory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], fresh_argument) == 0) {
+        bench::headless_program program(argc, argv);
+        return run_fresh_process(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
     auto report = [](board& b, qint64 generated_ms) {
         b.view->fit_rect(b.extent.left(), b.extent.top(), b.extent.right(), b.extent.bottom());
         b.fit_scale = b.view->transform().m11();

@@ -18,8 +18,13 @@
 // 100 tracks pasted, each with the first paint after it, and each undone
 // with the first paint after the undo.  The window is 1920 x 1080 pixels
 // at scale 0.02, centred on the free track nearest the origin.  What these
-// cost should hardly grow with the board.  Beside them, a steady paint of
+// cost should hardly grow with the board.  The same for a block of about
+// 1,000 objects taken by a band about the window's centre, turned by Rotate
+// Right or mirrored by Mirror Horizontal.  Beside them, a steady paint of
 // the same window.
+//
+// At the full size (about 88,000 objects), the paints at fit zoom while
+// everything is dragged, beside the steady paint.
 //
 // Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise)
 // and never touches the user's settings.
@@ -257,7 +262,15 @@ constexpr int view_height = 1080;
 constexpr double window_scale = 0.02;
 
 // The small edits, and what each works on.
-enum small_edit { move_track, delete_tracks, route_split, paste_tracks, small_edit_count };
+enum small_edit {
+    move_track,
+    delete_tracks,
+    route_split,
+    paste_tracks,
+    rotate_block,
+    mirror_block,
+    small_edit_count
+};
 
 struct window_work {
     object_data* track = nullptr;       // the free track nearest the origin
@@ -377,6 +390,44 @@ void window_at(int hundredths)
     }
 }
 
+// Selects what the band between its corners takes, as the select tool's
+// release does; the objects selected.
+int band_select(const QRect& band)
+{
+    current_view->clear_selection();
+    press_point = band.topLeft();
+    release_point = band.bottomRight();
+    current_view->toggle_in_band();
+    current_view->refresh_selection();
+    return int(current_view->selected_objects.size());
+}
+
+// The block of the turns and mirrors: the square band about the window's
+// centre that takes about 1,000 objects (its size found by halving, once
+// per board), and the objects it takes.
+QRect block_band;
+int block_objects = 0;
+int block_generation = 0;
+
+void find_block_band()
+{
+    if (block_generation == generations)
+        return;
+    block_generation = generations;
+    const auto band = [](int half) {
+        return QRect(work.centre - QPoint(half, half), work.centre + QPoint(half, half));
+    };
+    int low = 1000;
+    int high = half_height;
+    while (high - low > 200) {
+        const int half = (low + high) / 2;
+        (band_select(band(half)) < 1000 ? low : high) = half;
+    }
+    block_band = band(high);
+    block_objects = band_select(block_band);
+    current_view->clear_selection();
+}
+
 // Selects the objects alone.
 void select_only(const QList<object_data*>& objects)
 {
@@ -396,6 +447,8 @@ void prepare(small_edit edit)
         main_window->edit_copy();
         current_view->clear_selection();
         break;
+    case rotate_block:
+    case mirror_block: band_select(block_band); break;
     default: current_view->clear_selection(); break;
     }
 }
@@ -442,6 +495,8 @@ bool run_edit(small_edit edit)
         view->mouse_release(view->input_at(at));
         break;
     }
+    case rotate_block: main_window->actions_rotate_r(); break;
+    case mirror_block: main_window->actions_mirror_h(); break;
     default: break;
     }
     return view->undo_stack.index() > before;
@@ -458,6 +513,9 @@ void time_small_edit(benchmark::State& state, small_edit edit, bool undo_timed)
         state.SkipWithError("no track for the edit");
         return;
     }
+    const bool block = edit == rotate_block || edit == mirror_block;
+    if (block)
+        find_block_band();
     for (auto _ : state) {
         state.PauseTiming();
         prepare(edit);
@@ -482,6 +540,10 @@ void time_small_edit(benchmark::State& state, small_edit edit, bool undo_timed)
     }
     set_counters(state);
     state.counters["in_window"] = work.in_window;
+    if (block) {
+        state.counters["block"] = block_objects;
+        state.counters["load"] = bench::load_average();
+    }
 }
 
 void BM_move_track_by_mouse(benchmark::State& state) { time_small_edit(state, move_track, false); }
@@ -508,6 +570,11 @@ void BM_undo_paste_100_tracks(benchmark::State& state)
     time_small_edit(state, paste_tracks, true);
 }
 
+void BM_rotate_block(benchmark::State& state) { time_small_edit(state, rotate_block, false); }
+void BM_undo_rotate_block(benchmark::State& state) { time_small_edit(state, rotate_block, true); }
+void BM_mirror_block(benchmark::State& state) { time_small_edit(state, mirror_block, false); }
+void BM_undo_mirror_block(benchmark::State& state) { time_small_edit(state, mirror_block, true); }
+
 // A paint of the same window with nothing changed since the last one: what
 // each small edit's row costs beyond it is the edit and its catch-up.
 void BM_steady_paint_window(benchmark::State& state)
@@ -518,6 +585,68 @@ void BM_steady_paint_window(benchmark::State& state)
         paint_window();
     set_counters(state);
     state.counters["in_window"] = work.in_window;
+}
+
+// ---- everything dragged ------------------------------------------------------
+
+// The paints while the whole board is dragged with the select tool at fit
+// zoom, beside the steady paint of the same window: 5 rounds of 5 steady
+// paints, then a drag of everything (Select All, press on a track, one move
+// to part the selection from what stays, untimed with its paint) with 6
+// further moves, each with its paint; the drag released and undone.  The
+// medians of the paints (move_ms: the mouse moves alone), and of the
+// rounds' ratios of their medians; processor time of the thread.
+void BM_drag_all_paints(benchmark::State& state)
+{
+    window_at(int(state.range(0)));
+    myGraphicsView* view = current_view;
+    QRect extent;
+    for (const object_data* object : current_scene->objects)
+        extent = box_union(extent, object_rect(object));
+    view->fit_rect(extent.left(), extent.top(), extent.right(), extent.bottom());
+    paint_window();
+    const auto timed = [](auto&& what) {
+        const double start = bench::thread_ms();
+        what();
+        return bench::thread_ms() - start;
+    };
+    std::vector<double> steady_ms, drag_ms, move_ms, ratio;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            std::vector<double> steady, drag;
+            paint_window();
+            for (int i = 0; i < 5; ++i)
+                steady.push_back(timed(paint_window));
+            select_everything();
+            const QPoint from = grip_point();
+            view->set_tool(tool_code::select);
+            mouse_input hover = view->input_at(from, Qt::NoButton);
+            hover.buttons = Qt::NoButton;
+            view->mouse_move(hover);
+            view->mouse_press(view->input_at(from));
+            view->mouse_move(view->input_at(from + QPoint(5000, 2500)));
+            paint_window();
+            QPoint to = from;
+            for (int i = 0; i < 6; ++i) {
+                to = from + QPoint(10000 + 5000 * i, 5000 + 2500 * i);
+                move_ms.push_back(timed([&] { view->mouse_move(view->input_at(to)); }));
+                drag.push_back(timed(paint_window));
+            }
+            view->mouse_release(view->input_at(to));
+            main_window->edit_undo();
+            view->undo_stack.clear();
+            view->clear_selection();
+            steady_ms.insert(steady_ms.end(), steady.begin(), steady.end());
+            drag_ms.insert(drag_ms.end(), drag.begin(), drag.end());
+            ratio.push_back(bench::median_of(drag) / bench::median_of(steady));
+        }
+    }
+    set_counters(state);
+    state.counters["steady_ms"] = bench::median_of(steady_ms);
+    state.counters["drag_ms"] = bench::median_of(drag_ms);
+    state.counters["move_ms"] = bench::median_of(move_ms);
+    state.counters["ratio"] = bench::median_of(ratio);
+    state.counters["load"] = bench::load_average();
 }
 
 BENCHMARK(BM_delete_tenth_of_tracks)
@@ -554,9 +683,14 @@ BENCHMARK(BM_move_all_hundredths)->Arg(25)->Arg(100)->Unit(benchmark::kMilliseco
     BENCHMARK(BM_undo_route_splitting_track)->Arg(hundredths)->Unit(benchmark::kMillisecond);      \
     BENCHMARK(BM_paste_100_tracks)->Arg(hundredths)->Unit(benchmark::kMillisecond);                \
     BENCHMARK(BM_undo_paste_100_tracks)->Arg(hundredths)->Unit(benchmark::kMillisecond);           \
+    BENCHMARK(BM_rotate_block)->Arg(hundredths)->Unit(benchmark::kMillisecond);                    \
+    BENCHMARK(BM_undo_rotate_block)->Arg(hundredths)->Unit(benchmark::kMillisecond);               \
+    BENCHMARK(BM_mirror_block)->Arg(hundredths)->Unit(benchmark::kMillisecond);                    \
+    BENCHMARK(BM_undo_mirror_block)->Arg(hundredths)->Unit(benchmark::kMillisecond);               \
     BENCHMARK(BM_steady_paint_window)->Arg(hundredths)->Unit(benchmark::kMillisecond)
 SMALL_EDITS_AT(64);
 SMALL_EDITS_AT(256);
+BENCHMARK(BM_drag_all_paints)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 #undef SMALL_EDITS_AT
 
 }  // namespace

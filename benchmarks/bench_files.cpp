@@ -308,20 +308,6 @@ const char* const first_kinds[] = {"open", "save", "qt-floor", "expat-floor", "s
 // bytes, instead of milliseconds.
 const char* const memory_kind = "open-memory";
 
-// The process's own peak resident set (VmHWM): getrusage's figure would
-// also count the peak of the parent that started it.
-double peak_resident_bytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1.0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024.0;  // kB
-    }
-    return -1.0;
-}
-
 // The child: builds the program's window, prepares what the figure does not
 // count (the open before a save, the read of the bytes before a floor),
 // then does the one thing and prints its milliseconds.
@@ -356,7 +342,7 @@ int run_first_in_process(const QString& kind, const QString& source, const QStri
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     if (!ok)
         return 1;
-    std::printf("%.3f\n", kind == memory_kind ? peak_resident_bytes() : ms);
+    std::printf("%.3f\n", kind == memory_kind ? bench::process_memory_bytes("VmHWM:") : ms);
     return 0;
 }
 
@@ -365,17 +351,11 @@ int run_first_in_process(const QString& kind, const QString& source, const QStri
 double first_in_process(const QString& kind, const QString& target,
                         const QString& source = project_path)
 {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {first_argument, kind, source, target});
-    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit
-        || child.exitCode() != 0) {
-        // What it said on its way out; a process that went well only
-        // repeats the warnings of this one's start.
-        std::fputs(child.readAllStandardError().constData(), stderr);
+    QString printed;
+    if (!bench::run_fresh_process({first_argument, kind, source, target}, printed))
         return -1.0;
-    }
     bool ok = false;
-    const double ms = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+    const double ms = printed.trimmed().toDouble(&ok);
     return ok ? ms : -1.0;
 }
 

@@ -22,8 +22,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -86,6 +95,57 @@ inline double median_of(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// The one-minute load average, printed beside the figures: the machine is
+// shared.
+inline double load_average()
+{
+    double load[1] = {0.0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
+// The processor time of this thread in milliseconds: on a loaded machine
+// the time on the clock says little.
+inline double thread_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// A size of this process's memory from /proc/self/status in bytes (key
+// "VmHWM:" for the peak resident set, "VmRSS:" for the present one; -1 when
+// unknown).  getrusage's peak would also count that of the parent that
+// started the process.
+inline double process_memory_bytes(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1.0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toDouble()
+                   * 1024.0;  // kB
+    }
+    return -1.0;
+}
+
+// Runs this program again with the arguments, as a fresh process, and
+// returns what it printed; false when it failed (what it said on its way
+// out then goes to stderr: a process that went well only repeats the
+// warnings of this one's start).
+inline bool run_fresh_process(const QStringList& arguments, QString& printed)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit
+        || child.exitCode() != 0) {
+        std::fputs(child.readAllStandardError().constData(), stderr);
+        return false;
+    }
+    printed = QString::fromLatin1(child.readAllStandardOutput());
+    return true;
 }
 
 }  // namespace bench

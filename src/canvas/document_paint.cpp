@@ -76,6 +76,8 @@ constexpr int dangling_half = 500;
 // The texts of a layer gathered by pen width, kept between paints for
 // their room.
 std::map<int, text_batch> layer_text_batches;
+// The same for the texts that move with a drag, which are stroked.
+std::map<int, text_batch> moving_text_batches;
 
 // Texts, idents and values: drawn as their text alone.
 bool is_text_object(const object_data* object)
@@ -282,6 +284,91 @@ struct plain_texts_while {
     plain_texts_while& operator=(const plain_texts_while&) = delete;
 };
 
+// Objects drawn in one opaque colour as paint_object draws them, gathered
+// where that is quicker: wires and hairline outlines by pen width, texts by
+// pen width or straight from the pixels kept of them (raster painters).  In
+// one opaque colour the order of strokes and shapes changes no pixel, so
+// the batches wait until flush (call it before drawing in another colour,
+// and at the end).  With square_thin_wires, wires of 2 to thin_wire_pixels
+// pixels go out with square caps, as the layers draw them.
+class object_batches {
+public:
+    object_batches(QPainter* painter_, const QTransform& matrix_, bool square_thin_wires)
+        : painter(painter_), matrix(matrix_), pixels(draws_pixels(painter_)),
+          square_caps(square_thin_wires && pixels), kept_texts(painter_)
+    {
+        const QPaintEngine* engine = painter->paintEngine();
+        gather_texts = engine && engine->type() == QPaintEngine::Raster;
+    }
+    object_batches(const object_batches&) = delete;
+    object_batches& operator=(const object_batches&) = delete;
+
+    void add(object_data* object)
+    {
+        if (object->type == object_type::wire) {
+            wires_by_width[device_length(matrix, object->penwidth)].append(
+                wire_device_line(object, matrix));
+        } else if (object->type == object_type::polyline && pixels
+                   && device_length(matrix, object->penwidth) <= 1) {
+            // A hairline outline is drawn in the wires' pen of its width,
+            // and goes out with them.
+            add_polyline_lines(object, matrix,
+                               wires_by_width[device_length(matrix, object->penwidth)]);
+        } else if (gather_texts && is_text_object(object)) {
+            // A text that moves with the drag lies at another fraction of
+            // a pixel at nearly every paint: it is stroked, not made into
+            // a mask that the next paint would not find again.
+            if (object->moving) {
+                add_text_strokes(object, matrix, object->text, object->text.anchor().x(),
+                                 object->text.anchor().y(),
+                                 moving_texts[text_pen_width(object, matrix)]);
+                return;
+            }
+            if (kept_texts.put(object, matrix, object->text, object->text.anchor().x(),
+                               object->text.anchor().y()))
+                return;
+            add_text_strokes(object, matrix, object->text, object->text.anchor().x(),
+                             object->text.anchor().y(),
+                             texts_by_width[text_pen_width(object, matrix)]);
+        } else {
+            paint_object(object, painter, &matrix);
+        }
+    }
+
+    void flush()
+    {
+        kept_texts.flush();
+        for (auto& [width, lines] : wires_by_width) {
+            paint_wire_lines(painter, lines, width, square_caps);
+            lines.clear();
+        }
+        for (auto& [width, batch] : texts_by_width) {
+            paint_text_batch(painter, batch, width);
+            batch.clear();
+        }
+        const plain_texts_while stroked(true);
+        for (auto& [width, batch] : moving_texts) {
+            paint_text_batch(painter, batch, width);
+            batch.clear();
+        }
+    }
+
+private:
+    QPainter* painter;
+    const QTransform& matrix;
+    bool pixels;
+    bool square_caps;
+    bool gather_texts = false;
+    std::map<int, QVector<QLine>> wires_by_width;
+    // The texts' dots and strokes: laid out once and kept (painter.h), their
+    // hairlines go out in two calls per width instead of two per text.
+    std::map<int, text_batch>& texts_by_width = layer_text_batches;
+    std::map<int, text_batch>& moving_texts = moving_text_batches;
+    // Where the painter writes into an image, the texts drawn as they were
+    // at the last paint come straight from the pixels kept of them.
+    kept_text_writer kept_texts;
+};
+
 }  // namespace
 
 void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
@@ -320,10 +407,27 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
     bool every_layer[layer_count + 1];
     std::fill(std::begin(every_layer), std::end(every_layer), true);
     objects_meeting(visible, every_layer, object_hits);
-    for (const int i : object_hits) {
-        object_data* object = objects.at(i);
-        if (object->selected && object_rect(object).intersects(visible))
-            paint_object(object, painter, matrix);
+    if (full_scan || !selection_colour.isValid() || selection_colour.alpha() != 255) {
+        for (const int i : object_hits) {
+            object_data* object = objects.at(i);
+            if (object->selected && object_rect(object).intersects(visible))
+                paint_object(object, painter, matrix);
+        }
+    } else {
+        // One opaque colour: the same batches as the layers' (with round
+        // caps, as each object alone draws its wires), and the round pads
+        // and vias from their kept pixels.  The plain walk draws the
+        // selection object by object, which the batches are checked
+        // against.
+        const kept_ellipse_writer round_pads(painter);
+        object_batches batches(painter, *matrix, false);
+        for (std::size_t k = 0; k < object_hits.size(); ++k) {
+            prefetch_listed(objects, object_hits, k);
+            object_data* object = objects.at(object_hits[k]);
+            if (object->selected && object_rect(object).intersects(visible))
+                batches.add(object);
+        }
+        batches.flush();
     }
 
     // The floating items of a paste, duplicate or component placement, still
@@ -388,34 +492,9 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
     const QColor colour = layer_table[layer].colour;
     set_paint_colour(colour);
     const bool board = !view->is_schematic;
-    // The wires of the layer gather by pen width and go out in one call per
-    // width before anything else is drawn: in one opaque colour the order of
-    // their strokes changes no pixel.
-    std::map<int, QVector<QLine>> wires_by_width;
-    const bool thin_square = draws_pixels(painter);
-    // The texts' dots and strokes gather by pen width too, on raster
-    // painters: laid out once and kept (painter.h), their hairlines then go
-    // out in two calls per width instead of two per text.
-    std::map<int, text_batch>& texts_by_width = layer_text_batches;
-    // Where the painter writes into an image, the texts drawn as they were
-    // at the last paint come straight from the pixels kept of them.
-    kept_text_writer kept_texts(painter);
-    const QPaintEngine* engine = painter->paintEngine();
-    const bool gather_texts = engine && engine->type() == QPaintEngine::Raster;
     // Everything below but the lightened objects is drawn in the one opaque
-    // layer colour, in which the order of strokes and shapes changes no
-    // pixel: the batches wait until a lightened object or the end.
-    const auto draw_batches = [&] {
-        kept_texts.flush();
-        for (auto& [width, lines] : wires_by_width) {
-            paint_wire_lines(painter, lines, width, thin_square);
-            lines.clear();
-        }
-        for (auto& [width, batch] : texts_by_width) {
-            paint_text_batch(painter, batch, width);
-            batch.clear();
-        }
-    };
+    // layer colour: the batches wait until a lightened object or the end.
+    object_batches batches(painter, *matrix, true);
     if (full_scan) {
         every_position(objects.size(), object_hits);
     } else {
@@ -434,33 +513,16 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
         if (!object_rect(object).intersects(clip))
             continue;
         mark_painted(object, *matrix);
-        const bool light = board && lightened(object, skip_selected);
-        if (light) {
-            draw_batches();
+        if (board && lightened(object, skip_selected)) {
+            batches.flush();
             set_paint_colour(colour.lighter(150));
             paint_object(object, painter, matrix);
             set_paint_colour(colour);
-        } else if (object->type == object_type::wire) {
-            wires_by_width[device_length(*matrix, object->penwidth)].append(
-                wire_device_line(object, *matrix));
-        } else if (object->type == object_type::polyline && thin_square
-                   && device_length(*matrix, object->penwidth) <= 1) {
-            // A hairline outline is drawn in the wires' pen of its width,
-            // and goes out with them.
-            add_polyline_lines(object, *matrix,
-                               wires_by_width[device_length(*matrix, object->penwidth)]);
-        } else if (gather_texts && is_text_object(object)) {
-            if (kept_texts.put(object, *matrix, object->text, object->text.anchor().x(),
-                               object->text.anchor().y()))
-                continue;
-            add_text_strokes(object, *matrix, object->text, object->text.anchor().x(),
-                             object->text.anchor().y(),
-                             texts_by_width[text_pen_width(object, *matrix)]);
         } else {
-            paint_object(object, painter, matrix);
+            batches.add(object);
         }
     }
-    draw_batches();
+    batches.flush();
 }
 
 void myGraphicsView::draw_layer_pads(QPainter* painter, const QTransform* matrix,

@@ -60,9 +60,24 @@ struct indexed_board : canvas_test::document, canvas_test::mouse_driver {
         return image;
     }
 
-    // The click candidates at p: the free objects, then the components.
+    // Whether the paint through the indexes is the paint of the plain walks
+    // of the whole document.
+    bool indexed_paint_is_plain()
+    {
+        scene.full_scan = false;
+        const QImage indexed = paint();
+        scene.full_scan = true;
+        const QImage plain = paint();
+        scene.full_scan = false;
+        return indexed == plain;
+    }
+
+    // The click candidates at p: the free objects, then the components.  The
+    // search is begun as the select tool begins it, with no candidates left
+    // from the one before.
     QStringList candidates(const QPoint& p) const
     {
+        main_window->clear_click_candidates();
         view->collect_click_candidates(p);
         QStringList found;
         for (const object_data* object : main_window->click_objects)
@@ -137,6 +152,47 @@ edit drag_edit(quint8 type)
     };
 }
 
+// The view at the zooms of the whole board (hairlines), of the fixture's
+// window and close up (wide pens and texts from their kept pixels), each
+// checked.
+void check_at_three_zooms(indexed_board& b, const std::function<void()>& check)
+{
+    for (const double scale : {0.001, 0.004, 0.05}) {
+        b.view->setTransform(QTransform::fromScale(scale, scale));
+        b.view->centerOn(0.0, 0.0);
+        check();
+    }
+}
+
+// The whole board selected, and then dragged by the selection (Select All,
+// a press on a visible track, a drag checked in flight at three zooms),
+// released and undone: the selection is drawn in the batches of the layers,
+// in the selection colour and at the drag offset.
+edit whole_board_edit(bool dragged)
+{
+    return [dragged](indexed_board& b, win_main*, const std::function<void()>& check) {
+        b.view->select_all();
+        if (!dragged) {
+            check_at_three_zooms(b, check);
+            return;
+        }
+        const object_data* track = b.visible(object_type::wire);
+        QVERIFY(track != nullptr);
+        b.view->set_tool(tool_code::select);
+        const QPoint at = (track->point1 + track->point2) / 2;
+        b.press(at);
+        b.drag_to(at + QPoint(5000, 0));
+        b.drag_to(at + QPoint(10000, -5000));
+        QCOMPARE(drag_offset, QPoint(10000, -5000));
+        QVERIFY(b.any_moving_flag());
+        check_at_three_zooms(b, check);
+        b.release(at + QPoint(10000, -5000));
+        check();
+        b.view->undo_stack.undo();
+        check();
+    };
+}
+
 class tst_paint_index : public QObject {
     Q_OBJECT
 
@@ -196,6 +252,8 @@ private slots:
              }},
             {"track dragged, moved and undone", drag_edit(object_type::wire)},
             {"footprint dragged, moved and undone", drag_edit(object_type::pad)},
+            {"whole board selected, at three zooms", whole_board_edit(false)},
+            {"whole board dragged at three zooms, moved and undone", whole_board_edit(true)},
             {"layer changed in place and back",
              [](indexed_board& b, win_main*, const std::function<void()>& check) {
                  for (const quint8 type : {object_type::wire, object_type::polygon}) {
@@ -334,11 +392,7 @@ private slots:
             ++checks;
             // The paints first: a click search sets the highlight flags of
             // the tracks it finds, which net highlighting shows.
-            b.scene.full_scan = false;
-            const QImage indexed = b.paint();
-            b.scene.full_scan = true;
-            const QImage plain = b.paint();
-            b.scene.full_scan = false;
+            const bool same_paint = b.indexed_paint_is_plain();
             QStringList indexed_candidates;
             for (const QPoint& p : clicks)
                 indexed_candidates << b.candidates(p) << "|";
@@ -347,7 +401,7 @@ private slots:
             for (const QPoint& p : clicks)
                 plain_candidates << b.candidates(p) << "|";
             b.scene.full_scan = false;
-            QVERIFY2(indexed == plain, qPrintable(QString("check %1").arg(checks)));
+            QVERIFY2(same_paint, qPrintable(QString("check %1").arg(checks)));
             QCOMPARE(indexed_candidates, plain_candidates);
         };
         check();  // the indexes are built from here on
@@ -613,12 +667,7 @@ private slots:
             }
         }
         b.scene.insert_objects_by_layer(held);
-        b.scene.full_scan = false;
-        const QImage indexed = b.paint();
-        b.scene.full_scan = true;
-        const QImage plain = b.paint();
-        b.scene.full_scan = false;
-        QVERIFY(indexed == plain);
+        QVERIFY(b.indexed_paint_is_plain());
     }
 
     // The answer of the index on random boxes (null ones, ones stored with

@@ -167,17 +167,20 @@ QImage one_by_one_on(canvas_test::paint_target target, const QList<object_data*>
 }
 
 // The whole document painted onto an image, its texts of wide pens from
-// the masks kept (kept) or stroked anew.
+// the masks kept (kept) or stroked anew by the plain walks of the whole
+// document (full_scan).
 QImage document_on(canvas_test::document& doc, const QTransform& matrix, bool kept)
 {
     doc.make_current();
     reuse_text_pixels = kept;
+    doc.scene.full_scan = !kept;
     QImage image = blank();
     {
         QPainter painter(&image);
         prepare_text_painter(painter);
         doc.scene.draw_document(&painter, &matrix);
     }
+    doc.scene.full_scan = false;
     reuse_text_pixels = true;
     return image;
 }
@@ -200,6 +203,7 @@ struct restore_state {
         net_highlight = highlight;
         text_pixels_limit = limit;
         reuse_text_pixels = true;
+        drag_offset = QPoint(0, 0);
     }
 };
 
@@ -446,7 +450,9 @@ private slots:
                                        "glyph of the font edited",
                                        "edited and edited back",
                                        "pan down by a fraction of a pixel",
-                                       "pan down by whole pixels"};
+                                       "pan down by whole pixels",
+                                       "dragged by a fraction of a pixel",
+                                       "dragged by whole pixels"};
         // At 0.02 the texts have wide pens, at 0.002 hairlines.
         for (const double scale : {0.02, 0.002}) {
             for (const bool draft : {false, true}) {
@@ -517,6 +523,14 @@ private slots:
         case 15: matrix.translate(7 / scale, 0); break;
         case 18: matrix.translate(0, 0.25 / scale); break;
         case 19: matrix.translate(0, -3 / scale); break;
+        case 20:
+        case 21:
+            // Dragged with the selection: drawn in the selection colour at
+            // the drag offset.
+            for (object_data* t : {text, copper})
+                t->selected = t->moving = 1;
+            drag_offset = change == 20 ? QPoint(13, -7) : QPoint(250, -100);
+            break;
         case 16: {
             QVERIFY(vector_font.value('A', nullptr) != nullptr);
             char_glyph* glyph = vector_font.value('A');
