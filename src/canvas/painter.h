@@ -8,6 +8,14 @@
 // scaled by the matrix's horizontal scale factor and truncated toward zero.
 // Colours come from paint_pen and paint_brush, which the caller sets; the
 // painter sets only the pen width and chooses between pen and brush.
+//
+// The rest of the program includes this header alone.  Its parts:
+//   painter.cpp          object drawing (paint_object and each type);
+//   painter_pixels.*     the pixel writer (pixels set straight into images);
+//   painter_layouts.*    text layouts kept between paints;
+//   painter_masks.*      text masks and the kept pixels of small ellipses;
+//   painter_kept.cpp     the kept writers (kept_text_writer, kept_ellipse_writer);
+//   painter_texts.cpp    the text functions and the hit test.
 #pragma once
 
 #include <QImage>
