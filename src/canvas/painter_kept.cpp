@@ -1,8 +1,7 @@
 // The kept writers: kept_text_writer, which draws a layer's texts straight
 // from their masks, and kept_ellipse_writer, which sets small ellipses from
-// their kept pixels, with draw_ellipse and the switches and bound of what
-// they keep.
-#include "canvas/painter.h"
+// their kept pixels, with draw_ellipse.
+#include "canvas/painter_caches.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/painter_layouts.h"
@@ -20,6 +19,7 @@
 void kept_text_writer::flush()
 {
     using namespace painter_parts;
+    text_coverage& texts_to_set = caches->kept().texts_to_set;
     if (!usable || texts_to_set.empty())
         return;
     const pixel_writer writer{target->image->bits(), target->image->bytesPerLine(), target->reach,
@@ -27,13 +27,16 @@ void kept_text_writer::flush()
     texts_to_set.flush(writer);
 }
 
-kept_text_writer::kept_text_writer(QPainter* painter_) : painter(painter_)
+kept_text_writer::kept_text_writer(QPainter* painter_)
+    : painter(painter_), caches(&current_caches())
 {
     using namespace painter_parts;
     target = std::make_unique<pixel_target>();
-    usable = reuse_text_pixels && painter->paintEngine()
+    usable = caches->reuse_pixels && painter->paintEngine()
              && painter->paintEngine()->type() == QPaintEngine::Raster && plain_painting(painter)
              && find_pixel_target(painter, *target);
+    if (usable)
+        caches->fit_window(target->image->size());
 }
 
 kept_text_writer::~kept_text_writer() { flush(); }
@@ -47,14 +50,19 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
     const int width = text_pen_width(object, matrix);
     const QPoint origin = object->moving ? QPoint(x, y) + drag_offset : QPoint(x, y);
     text_layout& layout = laid_out(object, text);
-    const bool same_place = layout.mask_generation == stroke_mask_generation
+    paint_caches::parts& kept = caches->kept();
+    text_coverage& texts_to_set = kept.texts_to_set;
+    const bool same_place = layout.mask != nullptr && layout.mask->serial == layout.mask_serial
                             && layout.m11 == matrix.m11() && layout.m22 == matrix.m22()
                             && layout.dx == matrix.dx() && layout.dy == matrix.dy()
                             && layout.pixel_origin == origin && layout.pixel_width == width
                             && layout.pixel_cap == paint_pen.capStyle();
     paint_pen.setWidth(width);
-    const stroke_mask* mask = same_place ? layout.mask : nullptr;
-    if (!mask) {
+    const stroke_mask* mask = nullptr;
+    if (same_place) {
+        kept.stroke_masks.touch(*layout.mask);
+        mask = &layout.mask->value;
+    } else {
         if (layout.points.isEmpty())
             return true;
         static std::vector<QPoint> points;
@@ -64,12 +72,13 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
         if (!relative_device_points(layout, matrix, origin, width, paint_pen, points, first, box,
                                     hash))
             return false;
-        bool kept = false;
+        lru_slot<stroke_mask>* slot = nullptr;
         mask = mask_from(paint_pen, width, points, std::size_t(layout.dot_count), hash,
-                         box.translated(-first), &kept);
+                         box.translated(-first), &slot);
         if (!mask)
             return false;
-        layout.mask_generation = kept ? stroke_mask_generation : 0;
+        layout.mask = slot;
+        layout.mask_serial = slot ? slot->serial : 0;
         layout.m11 = matrix.m11();
         layout.m22 = matrix.m22();
         layout.dx = matrix.dx();
@@ -80,7 +89,6 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
         layout.device_first = first;
         layout.device_box = box;
         layout.mask_hash = hash;
-        layout.mask = kept ? mask : nullptr;
     }
     // Hairlines are clipped as lines where they cross the painter's reach:
     // only those wholly inside it come from the mask.
@@ -95,8 +103,8 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
         if (!texts_to_set.empty() && texts_to_set.value != value)
             flush();
         texts_to_set.value = value;
-        texts_to_set.add_later(mask, layout.mask_hash, layout.mask_generation,
-                               target->image->size(), at.x(), at.y());
+        texts_to_set.add_later(mask, layout.mask_hash, layout.mask_serial, target->image->size(),
+                               at.x(), at.y());
         return true;
     }
     const pixel_writer writer{target->image->bits(), target->image->bytesPerLine(), target->reach,
@@ -106,21 +114,19 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
     return true;
 }
 
-namespace {
-// The writer ellipses go through, while one is made.
-kept_ellipse_writer* ellipse_writer = nullptr;
-}  // namespace
-
 kept_ellipse_writer::kept_ellipse_writer(QPainter* painter_)
-    : painter(painter_), target(std::make_unique<pixel_target>()), outer(ellipse_writer)
+    : painter(painter_), caches(&current_caches()), target(std::make_unique<pixel_target>()),
+      outer(caches->kept().ellipse_writer)
 {
-    usable = reuse_text_pixels && painter->paintEngine()
+    usable = caches->reuse_pixels && painter->paintEngine()
              && painter->paintEngine()->type() == QPaintEngine::Raster
              && find_pixel_target(painter, *target);
-    ellipse_writer = this;
+    if (usable)
+        caches->fit_window(target->image->size());
+    caches->kept().ellipse_writer = this;
 }
 
-kept_ellipse_writer::~kept_ellipse_writer() { ellipse_writer = outer; }
+kept_ellipse_writer::~kept_ellipse_writer() { caches->kept().ellipse_writer = outer; }
 
 bool kept_ellipse_writer::put(QPainter* on, const QRect& rect) const
 {
@@ -165,11 +171,7 @@ void draw_ellipse(QPainter* painter, const QPoint& centre, int rx, int ry)
 {
     // QPainter::drawEllipse's rectangle of a centre and radii.
     const QRect rect(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
-    if (ellipse_writer == nullptr || !ellipse_writer->put(painter, rect))
+    const kept_ellipse_writer* writer = current_caches().kept().ellipse_writer;
+    if (writer == nullptr || !writer->put(painter, rect))
         painter->drawEllipse(rect);
 }
-
-bool reuse_text_pixels = true;
-std::size_t text_pixels_limit = std::size_t(48) << 20;
-
-std::size_t text_pixels_bytes() { return painter_parts::stroke_mask_bytes; }

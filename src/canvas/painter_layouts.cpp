@@ -1,7 +1,7 @@
 // Text layouts: see painter_layouts.h.
 #include "canvas/painter_layouts.h"
 
-#include "canvas/painter.h"
+#include "canvas/painter_caches.h"
 #include "model/documents.h"
 #include "model/geometry.h"
 #include "model/records.h"
@@ -10,11 +10,8 @@ namespace painter_parts {
 
 namespace {
 
-layout_table text_layouts;
-
-std::vector<shared_layout> shared_layouts;
-
-const shared_layout& layout_shape(const object_data* object, const QString& text,
+const shared_layout& layout_shape(std::vector<shared_layout>& shared_layouts,
+                                  const object_data* object, const QString& text,
                                   const text_kind& kind)
 {
     constexpr std::size_t slot_count = 4096;
@@ -39,18 +36,32 @@ const shared_layout& layout_shape(const object_data* object, const QString& text
 
 text_layout& laid_out(const object_data* object, const QString& text)
 {
+    paint_caches& caches = current_caches();
+    paint_caches::parts& kept = caches.kept();
+    const bool on_sheet = current_view_is_schematic();
+    const text_kind kind = text_kind::of(object, on_sheet);
+    if (!caches.reuse_pixels) {
+        // The plain paint keeps and shares nothing: a kept layout gone stale
+        // shows against it.
+        text_layout& layout = kept.plain_layout;
+        layout = text_layout();
+        layout.text = text;
+        layout.kind = kind;
+        text_points(object, text, 0, 0, layout.points, layout.dot_count);
+        layout.bounds = points_box(layout.points);
+        return layout;
+    }
     const bool own_text = &text == &object->text.get();
     const quintptr key = reinterpret_cast<quintptr>(object) + (own_text ? 0 : 1);
-    const bool on_sheet = current_view_is_schematic();
     bool added = false;
-    text_layout& layout = text_layouts.find_or_add(key, added);
-    const text_kind kind = text_kind::of(object, on_sheet);
+    text_layout& layout = kept.text_layouts.find_or_add(key, added);
     if (!added && layout.laid_out_from(kind, text))
         return layout;
-    layout.mask_generation = 0;
+    layout.mask = nullptr;
+    layout.mask_serial = 0;
     layout.text = text;
     layout.kind = kind;
-    const shared_layout& shape = layout_shape(object, text, kind);
+    const shared_layout& shape = layout_shape(kept.shared_layouts, object, text, kind);
     layout.points = shape.points;
     layout.dot_count = shape.dot_count;
     layout.bounds = shape.bounds;

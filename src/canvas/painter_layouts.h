@@ -11,6 +11,8 @@
 #include <QTransform>
 #include <QVector>
 
+#include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <vector>
 
@@ -62,6 +64,8 @@ inline bool maps_near(const QTransform& matrix, const QRect& box)
 }
 
 struct stroke_mask;
+template <class V>
+struct lru_slot;
 
 // A text's dots and strokes laid out at (0, 0) (the dots first, then two
 // points per stroke) with their box, and what they were laid out from.
@@ -73,8 +77,8 @@ struct text_layout {
     QRect bounds;
     // The mask the text was last drawn from (see kept_text_writer): the
     // matrix, origin and pen it was mapped with, where its first point
-    // fell and the box of its device points; valid while mask_generation
-    // is stroke_mask_generation.
+    // fell and the box of its device points; valid while the mask's slot
+    // holds mask_serial.
     double m11 = 0, m22 = 0, dx = 0, dy = 0;
     QPoint pixel_origin;
     int pixel_width = -1;
@@ -82,10 +86,12 @@ struct text_layout {
     QPoint device_first;
     QRect device_box;
     quint64 mask_hash = 0;
-    // The kept mask under mask_hash: kept masks stay where they are until
-    // one is dropped, and every drop moves stroke_mask_generation on.
-    const stroke_mask* mask = nullptr;
-    quint64 mask_generation = 0;
+    // The slot of the kept mask under mask_hash (lru_keep): slots stay
+    // where they are while the masks are kept, and a slot taken over by
+    // another mask holds another serial.  Null, with serial 0, for a mask
+    // made for once.
+    lru_slot<stroke_mask>* mask = nullptr;
+    quint64 mask_serial = 0;
     // When the table of layouts last looked it up.
     quint64 used = 0;
 
@@ -107,8 +113,8 @@ struct text_layout {
 // the table makes room.  A board's first paint looks up every text once.
 // When the table is half full, the layouts not looked up since it last
 // made room go (those of texts gone, or no longer painted); when more than
-// a quarter of it were, it grows to twice its size instead, up to a limit
-// past which it starts empty again.
+// a quarter of it were, it grows to twice its size instead, up to its
+// bound, where the least recently looked up go until a quarter is left.
 class layout_table {
 public:
     // The layout under the key, made empty (and added set) when there was
@@ -117,7 +123,7 @@ public:
     {
         added = false;
         if (keys_.empty())
-            make_slots(initial_slots);
+            make_slots(std::min(initial_slots, most_slots_));
         ++uses_;
         std::size_t slot = slot_of(key);
         while (keys_[slot] != 0) {
@@ -138,9 +144,31 @@ public:
         return *layouts_[slot];
     }
 
+    // At most this many layouts are kept (at least 2), from the next time
+    // the table makes room on.
+    void set_bound(std::size_t layouts)
+    {
+        std::size_t count = 4;
+        while (count / 2 < layouts)
+            count *= 2;
+        most_slots_ = count;
+    }
+    std::size_t bound() const { return most_slots_ / 2; }
+    std::size_t size() const { return store_.size(); }
+    // The layouts that went while still looked up since the table last
+    // made room, ever.
+    quint64 evictions() const { return evictions_; }
+    void clear()
+    {
+        keys_.clear();
+        layouts_.clear();
+        store_.clear();
+        room_made_at_ = uses_;
+    }
+
 private:
-    static constexpr std::size_t initial_slots = std::size_t(1) << 17;
-    static constexpr std::size_t most_slots = std::size_t(1) << 21;
+    static constexpr std::size_t initial_slots = std::size_t(1) << 12;
+    static constexpr std::size_t default_most_slots = std::size_t(1) << 21;
 
     std::size_t slot_of(quintptr key) const
     {
@@ -153,23 +181,30 @@ private:
     }
     void make_room()
     {
-        std::deque<text_layout> kept;
-        std::vector<quintptr> kept_keys;
+        // The slots of the layouts looked up since room was last made.
+        std::vector<std::size_t> live;
         for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
-            if (keys_[slot] != 0 && layouts_[slot]->used > room_made_at_) {
-                kept.push_back(std::move(*layouts_[slot]));
-                kept_keys.push_back(keys_[slot]);
-            }
+            if (keys_[slot] != 0 && layouts_[slot]->used > room_made_at_)
+                live.push_back(slot);
         }
         std::size_t size = keys_.size();
-        if (kept.size() > size / 4) {
-            if (size < most_slots) {
-                size *= 2;
-            } else {
-                kept.clear();
-                kept_keys.clear();
-                size = initial_slots;
-            }
+        if (live.size() > size / 4 && size < most_slots_)
+            size *= 2;
+        size = std::min(size, most_slots_);
+        if (live.size() > size / 4) {
+            const std::size_t keep = size / 4;
+            std::nth_element(live.begin(), live.begin() + std::ptrdiff_t(keep), live.end(),
+                             [&](std::size_t a, std::size_t b) {
+                                 return layouts_[a]->used > layouts_[b]->used;
+                             });
+            evictions_ += live.size() - keep;
+            live.resize(keep);
+        }
+        std::deque<text_layout> kept;
+        std::vector<quintptr> kept_keys;
+        for (const std::size_t slot : live) {
+            kept.push_back(std::move(*layouts_[slot]));
+            kept_keys.push_back(keys_[slot]);
         }
         make_slots(size);
         store_ = std::move(kept);
@@ -186,8 +221,10 @@ private:
     std::vector<quintptr> keys_;  // 0: a free slot (no key is 0)
     std::vector<text_layout*> layouts_;
     std::deque<text_layout> store_;
+    std::size_t most_slots_ = default_most_slots;
     quint64 uses_ = 0;
     quint64 room_made_at_ = 0;
+    quint64 evictions_ = 0;
 };
 
 // The last layouts made, by their text and kind: the texts of a board

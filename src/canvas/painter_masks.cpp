@@ -1,7 +1,7 @@
 // Text masks: see painter_masks.h.
 #include "canvas/painter_masks.h"
 
-#include "canvas/painter.h"
+#include "canvas/painter_caches.h"
 #include "canvas/painter_layouts.h"
 #include "canvas/pixel_target.h"
 #include "model/geometry.h"
@@ -14,18 +14,6 @@
 #include <optional>
 
 namespace painter_parts {
-
-text_coverage texts_to_set;
-
-// The masks by a hash of what they were made from; a hash shared by other
-// strokes is made anew over the old mask.
-std::unordered_map<quint64, stroke_mask> stroke_masks;
-
-std::size_t stroke_mask_bytes = 0;
-
-// Counts the times masks were dropped (never 0): a mask found by a hash in
-// the generation it was made in is the one made then.
-quint64 stroke_mask_generation = 1;
 
 namespace {
 
@@ -247,29 +235,33 @@ bool hairline_runs(const QPen& pen, int width, const std::vector<QPoint>& points
 // The mask of the strokes (device dots and lines) at the pen, as mask_from
 // makes it; with hash_out, their hash.
 const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::size_t dot_count,
-                           const QLine* lines, std::size_t line_count, quint64* hash_out = nullptr,
-                           bool* kept = nullptr)
+                           const QLine* lines, std::size_t line_count, quint64* hash_out = nullptr)
 {
     static std::vector<QPoint> points;
     const quint64 hash = relative_strokes(width, pen, dots, dot_count, lines, line_count, points);
     if (hash_out)
         *hash_out = hash;
-    return mask_from(pen, width, points, dot_count, hash, points_box(points), kept);
+    return mask_from(pen, width, points, dot_count, hash, points_box(points));
 }
 
 }  // namespace
 
 const stroke_mask* mask_from(const QPen& pen, int width, const std::vector<QPoint>& points,
-                             std::size_t dot_count, quint64 hash, const QRect& box, bool* kept)
+                             std::size_t dot_count, quint64 hash, const QRect& box,
+                             lru_slot<stroke_mask>** kept)
 {
+    paint_caches& caches = current_caches();
+    paint_caches::parts& store = caches.kept();
     if (kept)
-        *kept = true;
-    auto found = stroke_masks.find(hash);
-    if (found != stroke_masks.end()) {
-        const stroke_mask& mask = found->second;
+        *kept = nullptr;
+    if (lru_slot<stroke_mask>* found = store.stroke_masks.find(hash)) {
+        const stroke_mask& mask = found->value;
         if (mask.width == width && mask.cap == pen.capStyle() && mask.join == pen.joinStyle()
-            && mask.dot_count == dot_count && mask.points == points)
+            && mask.dot_count == dot_count && mask.points == points) {
+            if (kept)
+                *kept = found;
             return &mask;
+        }
     }
 
     if (box.left() < -stroke_mask_reach || box.right() > stroke_mask_reach
@@ -309,45 +301,33 @@ const stroke_mask* mask_from(const QPen& pen, int width, const std::vector<QPoin
     }
 
     // The texts waiting for their union may be drawn from the masks about
-    // to go.
-    if (found != stroke_masks.end()) {
-        texts_to_set.add_pending();
-        stroke_mask_bytes -= found->second.bytes();
-        stroke_masks.erase(found);
-        ++stroke_mask_generation;
-    }
-    if (stroke_mask_bytes + mask.bytes() > text_pixels_limit) {
-        texts_to_set.add_pending();
-        stroke_masks.clear();
-        stroke_mask_bytes = 0;
-        ++stroke_mask_generation;
-    }
+    // to go, or from the one made for once before.
+    const std::size_t bound = caches.mask_bound();
+    if (store.stroke_masks.makes_room(hash, mask.bytes(), bound) || mask.bytes() > bound)
+        store.texts_to_set.add_pending();
     // A mask larger than all that may be kept is used once.
-    if (mask.bytes() > text_pixels_limit) {
-        static stroke_mask unkept;
-        texts_to_set.add_pending();
-        unkept = std::move(mask);
-        if (kept)
-            *kept = false;
-        return &unkept;
+    if (mask.bytes() > bound) {
+        store.unkept = std::move(mask);
+        return &store.unkept;
     }
-    stroke_mask_bytes += mask.bytes();
-    return &stroke_masks.emplace(hash, std::move(mask)).first->second;
+    lru_slot<stroke_mask>* slot = store.stroke_masks.keep(hash, std::move(mask), bound);
+    if (kept)
+        *kept = slot;
+    return &slot->value;
 }
 
 const std::vector<stroke_run>& ellipse_runs(int width, int height, bool filled, const QPen& pen)
 {
-    static std::unordered_map<quint64, std::vector<stroke_run>> kept;
+    paint_caches& caches = current_caches();
+    lru_keep<ellipse_pixels>& kept = caches.kept().ellipses;
     const quint64 key = quint64(width) | quint64(height) << 16 | quint64(filled) << 32
                         | quint64(pen.capStyle()) << 40 | quint64(pen.joinStyle()) << 48;
-    const auto found = kept.find(key);
-    if (found != kept.end())
-        return found->second;
-    // A few sizes at each zoom: zooming through many levels keeps no more
-    // than these.
-    if (kept.size() >= 4096)
-        kept.clear();
-    std::vector<stroke_run>& runs = kept[key];
+    if (const lru_slot<ellipse_pixels>* found = kept.find(key))
+        return found->value.runs;
+    // A few sizes at each zoom: zooming through many levels keeps the
+    // sizes last drawn, within the bound.
+    ellipse_pixels made;
+    std::vector<stroke_run>& runs = made.runs;
     // The hairline may set pixels on the rectangle's right and bottom edges.
     constexpr int margin = 3;
     const int columns = width + 2 * margin + 1;
@@ -374,7 +354,13 @@ const std::vector<stroke_run>& ellipse_runs(int width, int height, bool filled, 
         painter->setBrush(Qt::NoBrush);
     }
     gather_runs(canvas.image, columns, rows, QPoint(-margin, -margin), runs);
-    return runs;
+    const lru_slot<ellipse_pixels>* slot =
+        kept.keep(key, std::move(made), caches.mask_bound() / ellipse_share);
+    if (slot)
+        return slot->value.runs;
+    // Larger than the bound: drawn from once.
+    caches.kept().unkept_ellipse = std::move(made);
+    return caches.kept().unkept_ellipse.runs;
 }
 
 bool put_text_masks(QPainter* painter, const text_batch& batch, int width)

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -91,6 +93,147 @@ void for_each_bit_run(const quint64* row, int from, int to, Put put)
         put(start, end);
 }
 
+// Values kept by a 64-bit key within a bound of bytes (V::bytes() each),
+// the least recently used going first when a new one needs room.  Values
+// stay where they were made (their slots are a deque) and a slot is taken
+// over by a new value when its own goes: the serial of a slot tells which
+// value it holds (never 0 while it holds one, never given twice), so a
+// pointer to a slot kept elsewhere is checked against the serial seen.
+constexpr std::uint32_t no_slot = ~std::uint32_t(0);
+template <class V>
+struct lru_slot {
+    V value;
+    quint64 key = 0;
+    quint64 serial = 0;
+    std::uint32_t self = 0;
+    std::uint32_t newer = no_slot;
+    std::uint32_t older = no_slot;
+};
+template <class V>
+class lru_keep {
+public:
+    using slot = lru_slot<V>;
+
+    // The slot of the key, made the most recently used; null when none.
+    slot* find(quint64 key)
+    {
+        const auto found = index_.find(key);
+        if (found == index_.end())
+            return nullptr;
+        touch(found->second);
+        return &slots_[found->second];
+    }
+    // Makes the slot the most recently used.
+    void touch(const slot& kept) { touch(kept.self); }
+
+    // Whether keeping a value of the bytes, within the bound, would make
+    // one go (or replace the one under the key).
+    bool makes_room(quint64 key, std::size_t bytes, std::size_t bound) const
+    {
+        return index_.count(key) != 0 || (oldest_ != no_slot && bytes_ + bytes > bound);
+    }
+    // Keeps the value under the key (replacing what was kept under it),
+    // the least recently used going until it fits within the bound; null,
+    // keeping nothing, for a value larger than the bound.
+    slot* keep(quint64 key, V&& value, std::size_t bound)
+    {
+        const std::size_t bytes = value.bytes();
+        const auto found = index_.find(key);
+        if (found != index_.end())
+            drop(found->second);
+        if (bytes > bound)
+            return nullptr;
+        while (oldest_ != no_slot && bytes_ + bytes > bound) {
+            drop(oldest_);
+            ++evictions_;
+        }
+        std::uint32_t at;
+        if (!free_.empty()) {
+            at = free_.back();
+            free_.pop_back();
+        } else {
+            at = std::uint32_t(slots_.size());
+            slots_.emplace_back();
+        }
+        slot& kept = slots_[at];
+        kept.value = std::move(value);
+        kept.key = key;
+        kept.serial = ++serials_;
+        kept.self = at;
+        link_newest(at);
+        index_.emplace(key, at);
+        bytes_ += bytes;
+        return &kept;
+    }
+    // The least recently used go until the rest fit within the bound.
+    void trim(std::size_t bound)
+    {
+        while (oldest_ != no_slot && bytes_ > bound) {
+            drop(oldest_);
+            ++evictions_;
+        }
+    }
+    void clear()
+    {
+        index_.clear();
+        slots_.clear();
+        free_.clear();
+        newest_ = oldest_ = no_slot;
+        bytes_ = 0;
+    }
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t size() const { return index_.size(); }
+    // The values that went to make room, ever.
+    quint64 evictions() const { return evictions_; }
+
+private:
+    void unlink(std::uint32_t at)
+    {
+        slot& kept = slots_[at];
+        (kept.newer != no_slot ? slots_[kept.newer].older : newest_) = kept.older;
+        (kept.older != no_slot ? slots_[kept.older].newer : oldest_) = kept.newer;
+        kept.newer = kept.older = no_slot;
+    }
+    void link_newest(std::uint32_t at)
+    {
+        slot& kept = slots_[at];
+        kept.older = newest_;
+        kept.newer = no_slot;
+        if (newest_ != no_slot)
+            slots_[newest_].newer = at;
+        newest_ = at;
+        if (oldest_ == no_slot)
+            oldest_ = at;
+    }
+    void touch(std::uint32_t at)
+    {
+        if (at == newest_)
+            return;
+        unlink(at);
+        link_newest(at);
+    }
+    void drop(std::uint32_t at)
+    {
+        slot& kept = slots_[at];
+        unlink(at);
+        index_.erase(kept.key);
+        bytes_ -= kept.value.bytes();
+        kept.value = V();
+        kept.serial = 0;
+        free_.push_back(at);
+    }
+
+    std::unordered_map<quint64, std::uint32_t> index_;
+    std::deque<slot> slots_;
+    std::vector<std::uint32_t> free_;
+    std::uint32_t newest_ = no_slot;
+    std::uint32_t oldest_ = no_slot;
+    std::size_t bytes_ = 0;
+    quint64 serials_ = 0;
+    quint64 evictions_ = 0;
+};
+
 // The union of the texts put since the last flush, one bit a pixel of
 // the target image, set at once in one colour: texts of a board overlap
 // one another many times over, and the bits of a mask go in 64 pixels at a
@@ -103,18 +246,17 @@ void for_each_bit_run(const quint64* row, int from, int to, Put put)
 // that left them alone) sets the kept runs without building anything.
 struct text_coverage {
     // A text put: its mask, told by the hash it is kept under and the
-    // generation of the kept masks it was found in (0: made for once, not
-    // kept), and the image pixel of its first point.
+    // serial of its slot (lru_keep; 0: made for once, not kept), and the
+    // image pixel of its first point.
     struct put {
         const stroke_mask* mask;
         quint64 hash;
-        quint64 generation;
+        quint64 serial;
         int x;
         int y;
         bool operator==(const put& other) const
         {
-            return hash == other.hash && generation == other.generation && x == other.x
-                   && y == other.y;
+            return hash == other.hash && serial == other.serial && x == other.x && y == other.y;
         }
     };
     // A union made before: the image size and the texts it was made from,
@@ -141,6 +283,8 @@ struct text_coverage {
     QSize size;
     std::size_t added = 0;
     std::vector<kept_union> unions;
+    // Where a union that is not kept is made.
+    kept_union scratch;
     quint64 flushes = 0;
 
     bool empty() const { return pending.empty(); }
@@ -148,11 +292,11 @@ struct text_coverage {
     // Puts the mask with its first point's pixel at (x, y) of an image of
     // the size (that of every text put until the flush).  The mask is read
     // at the flush, or before it is dropped (add_pending).
-    void add_later(const stroke_mask* mask, quint64 hash, quint64 generation, const QSize& image,
-                   int x, int y)
+    void add_later(const stroke_mask* mask, quint64 hash, quint64 serial, const QSize& image, int x,
+                   int y)
     {
         size = image;
-        pending.push_back(put{mask, hash, generation, x, y});
+        pending.push_back(put{mask, hash, serial, x, y});
     }
 
     // Adds the masks of the texts put to the bits: called before any kept
@@ -181,11 +325,10 @@ struct text_coverage {
             }
         }
         add_pending();
-        // A union of a mask made for once is not kept: its hash and
-        // generation do not tell it.
+        // A union of a mask made for once is not kept: its hash and serial
+        // do not tell it.
         const bool keep = std::none_of(pending.cbegin(), pending.cend(),
-                                       [](const put& text) { return text.generation == 0; });
-        static kept_union scratch;
+                                       [](const put& text) { return text.serial == 0; });
         kept_union* slot = &scratch;
         if (keep && unions.size() < kept_unions) {
             slot = &unions.emplace_back();
@@ -297,13 +440,6 @@ private:
     }
 };
 
-extern text_coverage texts_to_set;
-
-extern std::size_t stroke_mask_bytes;
-// Counts the times masks were dropped (never 0): a mask found by a hash in
-// the generation it was made in is the one made then.
-extern quint64 stroke_mask_generation;
-
 // Whether kept pixels (a mask's, a kept ellipse's) may be set from this
 // device point: far out, the points they reach would leave the range of int.
 inline bool placeable(const QPoint& p)
@@ -315,14 +451,23 @@ inline bool placeable(const QPoint& p)
 // Ellipses up to this many pixels across and down are kept by their size.
 constexpr int kept_ellipse_side = 64;
 
+// The pixels of a kept ellipse (ellipse_runs).
+struct ellipse_pixels {
+    std::vector<stroke_run> runs;
+    std::size_t bytes() const { return sizeof(*this) + 64 + runs.capacity() * sizeof(stroke_run); }
+};
+// The kept ellipse pixels may take this share of the text masks' bound.
+constexpr std::size_t ellipse_share = 16;
+
 // The mask of the strokes at the pen (the painter's, of the width): points
 // relative to the first, with their hash (stroke_hash) and box.  Made when
-// no kept one matches; null when they reach too far to keep.  With kept,
-// tells whether the mask stays kept under hash (else it is made for this
-// once).
+// no kept one matches (kept in current_caches(), within its bound, the
+// least recently used going first); null when they reach too far to keep.
+// With kept, gives the slot the mask stays kept in under hash (null when it
+// is made for this once).
 const stroke_mask* mask_from(const QPen& pen, int width, const std::vector<QPoint>& points,
                              std::size_t dot_count, quint64 hash, const QRect& box,
-                             bool* kept = nullptr);
+                             lru_slot<stroke_mask>** kept = nullptr);
 
 // The pixels the raster engine sets for an ellipse in a rectangle of the
 // size (at least a pixel each way) at a whole-pixel place, relative to the

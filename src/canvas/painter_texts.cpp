@@ -1,7 +1,7 @@
 // The text and hit-test functions: a text's strokes drawn one by one, in
 // batches by pen width or from masks, and the 7 x 7 pixel hit test of
 // objects and segments.
-#include "canvas/painter.h"
+#include "canvas/painter_caches.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
@@ -21,8 +21,6 @@
 #include <QTransform>
 #include <algorithm>
 #include <vector>
-
-QImage hit_image;
 
 namespace {
 
@@ -56,6 +54,7 @@ bool hit_object(object_data* object, int x, int y)
     const double scale = view_matrix.m11();
     if (!(scale > 0.0))
         return false;
+    QImage& hit_image = current_caches().hit_image;
     if (hit_image.isNull())
         hit_image = QImage(7, 7, QImage::Format_RGB32);
     hit_image.fill(QColor(0, 0, 0));
@@ -205,7 +204,7 @@ bool keep_strokes_near_device(QPainter* painter, text_batch& batch, int width)
 
 void paint_text_batch(QPainter* painter, const text_batch& batch, int width)
 {
-    paint_text_strokes(painter, batch, width, reuse_text_pixels);
+    paint_text_strokes(painter, batch, width, current_caches().reuse_pixels);
 }
 
 void draw_object_text(const object_data* object, QPainter* painter, const QTransform& matrix,
@@ -219,7 +218,7 @@ void draw_object_text(const object_data* object, QPainter* painter, const QTrans
     // the strokes that reach it, one by one: a mask is made of a whole text.
     const int width = text_pen_width(object, matrix);
     const bool cut = keep_strokes_near_device(painter, batch, width);
-    paint_text_strokes(painter, batch, width, reuse_text_pixels && !cut);
+    paint_text_strokes(painter, batch, width, current_caches().reuse_pixels && !cut);
     // The stroke buffers hold the layout drawn, as text_strokes leaves them.
     if (object->moving) {
         x += drag_offset.x();

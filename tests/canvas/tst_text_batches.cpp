@@ -171,14 +171,14 @@ QImage one_by_one_on(canvas_test::paint_target target, const QList<object_data*>
 QImage document_on(canvas_test::document& doc, const QTransform& matrix, bool kept)
 {
     doc.make_current();
-    reuse_text_pixels = kept;
+    current_caches().reuse_pixels = kept;
     QImage image = blank();
     {
         QPainter painter(&image);
         prepare_text_painter(painter);
         doc.scene.draw_document(&painter, &matrix);
     }
-    reuse_text_pixels = true;
+    current_caches().reuse_pixels = true;
     return image;
 }
 
@@ -189,7 +189,6 @@ struct restore_state {
     QColor silk = layer_table[layer_rows::silk_top].colour;
     quint8 filled = document_style.PCB_pad_via_filled;
     quint8 highlight = net_highlight;
-    std::size_t limit = text_pixels_limit;
     ~restore_state()
     {
         if (own != nullptr)
@@ -198,8 +197,8 @@ struct restore_state {
         layer_table[layer_rows::silk_top].colour = silk;
         document_style.PCB_pad_via_filled = filled;
         net_highlight = highlight;
-        text_pixels_limit = limit;
-        reuse_text_pixels = true;
+        current_caches().set_mask_bound(0);
+        current_caches().reuse_pixels = true;
     }
 };
 
@@ -599,7 +598,7 @@ private slots:
         doc.scene.rebuild_layer_index();
         doc.make_current();
         canvas_test::centre_at_scale(doc.view.get(), scale);
-        reuse_text_pixels = kept;
+        current_caches().reuse_pixels = kept;
         int hits = 0;
         int probes = 0;
         for (const object_data* text : texts) {
@@ -646,7 +645,7 @@ private slots:
                                .adjusted(-1, -1, 1, 1);
         const auto paint = [&](const QSize& picture, bool kept) {
             doc.make_current();
-            reuse_text_pixels = kept;
+            current_caches().reuse_pixels = kept;
             QImage image(picture, QImage::Format_RGB32);
             image.fill(Qt::black);
             {
@@ -654,7 +653,7 @@ private slots:
                 prepare_text_painter(painter);
                 doc.scene.draw_layer(&painter, &matrix, clip, true, layer_rows::silk_top);
             }
-            reuse_text_pixels = true;
+            current_caches().reuse_pixels = true;
             return image;
         };
         for (int round = 0; round < 2; ++round) {
@@ -672,13 +671,13 @@ private slots:
         const QList<object_data*> texts = text_field(doc, 0.05, 11);
         doc.scene.rebuild_layer_index();
         const QTransform matrix(0.05, 0, 0, 0.05, view_width / 2, view_height / 2);
-        text_pixels_limit = 512 << 10;
+        current_caches().set_mask_bound(512 << 10);
         const QImage single = one_by_one_on(canvas_test::paint_target::image, texts, matrix);
         for (int round = 0; round < 2; ++round) {
             QCOMPARE(layer_on(canvas_test::paint_target::image, doc, matrix), single);
-            QVERIFY(text_pixels_bytes() > 0);
-            QVERIFY2(text_pixels_bytes() <= text_pixels_limit,
-                     qPrintable(QString::number(text_pixels_bytes())));
+            QVERIFY(current_caches().mask_bytes() > 0);
+            QVERIFY2(current_caches().mask_bytes() <= current_caches().mask_bound(),
+                     qPrintable(QString::number(current_caches().mask_bytes())));
         }
     }
 };
