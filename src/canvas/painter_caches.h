@@ -1,6 +1,11 @@
 // What a paint_caches (painter.h) holds for the parts of the painter: the
 // text layouts, the text masks and the union of the texts put from them,
 // the kept ellipse pixels, and the kept ellipse writer at work.
+//
+// Scratch that no picture depends on from one call to the next stays with
+// the functions that use it, one for the program: the small canvas masks
+// and ellipses are drawn in, the last few stored colour values, and the
+// buffers the walks reuse.
 #pragma once
 
 #include "canvas/painter.h"
