@@ -197,7 +197,6 @@ struct restore_state {
         layer_table[layer_rows::silk_top].colour = silk;
         document_style.PCB_pad_via_filled = filled;
         net_highlight = highlight;
-        current_caches().set_mask_bound(0);
         current_caches().reuse_pixels = true;
     }
 };
@@ -662,8 +661,8 @@ private slots:
         }
     }
 
-    // What is kept stays within its limit, dropped whole when a new mask
-    // would pass it, and the picture stays the same.
+    // What is kept stays within its bound, the least recently used masks
+    // going when a new one would pass it, and the picture stays the same.
     void kept_texts_stay_within_their_limit()
     {
         restore_state restore;
