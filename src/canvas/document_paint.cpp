@@ -273,13 +273,14 @@ void draw_copper_through_image(myGraphicsScene* scene, QPainter* painter, const 
 // that a full scan gives the plain picture the kept masks are checked
 // against.
 struct plain_texts_while {
-    bool saved = reuse_text_pixels;
+    paint_caches& caches = current_caches();
+    bool saved = caches.reuse_pixels;
     explicit plain_texts_while(bool plain)
     {
         if (plain)
-            reuse_text_pixels = false;
+            caches.reuse_pixels = false;
     }
-    ~plain_texts_while() { reuse_text_pixels = saved; }
+    ~plain_texts_while() { caches.reuse_pixels = saved; }
     plain_texts_while(const plain_texts_while&) = delete;
     plain_texts_while& operator=(const plain_texts_while&) = delete;
 };

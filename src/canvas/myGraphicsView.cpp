@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
+#include "canvas/painter.h"
 #include "connectivity/connectivity.h"
 #include "model/documents.h"
 #include "model/geometry.h"
@@ -108,6 +109,7 @@ myGraphicsView::myGraphicsView(const QString& name_, bool is_schematic_, myGraph
                                QWidget* parent)
     : QGraphicsView(scene, parent), doc_scene(scene)
 {
+    caches_ = std::make_unique<paint_caches>();
     // Connected first, so that whoever follows a step of the stack reads
     // the list as the step left it.
     connect(&undo_stack, &QUndoStack::indexChanged, this, [this] {

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QUndoStack>
 
+#include <memory>
 #include <vector>
 
 #include "canvas/list_index.h"
@@ -27,6 +28,7 @@
 #include "model/tables.h"
 
 class myGraphicsScene;
+class paint_caches;
 class QLabel;
 class QMouseEvent;
 class QPainter;
@@ -99,6 +101,9 @@ public:
     // Frees the document items (free_document_items) and the view's own
     // records; the scene is not touched.
     ~myGraphicsView() override;
+
+    // What the painter keeps for this view's paints (painter.h).
+    paint_caches& caches() { return *caches_; }
 
     // Empties the selection lists and the moving nodes, deletes every
     // component record (not its member objects, which the scene owns) and
@@ -180,6 +185,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    std::unique_ptr<paint_caches> caches_;
     // The toolkit's event as the tools read it.
     mouse_input input_of(const QMouseEvent* event);
     // The base view's handling of the input (rubber band, hand drag).

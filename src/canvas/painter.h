@@ -8,6 +8,15 @@
 // scaled by the matrix's horizontal scale factor and truncated toward zero.
 // Colours come from paint_pen and paint_brush, which the caller sets; the
 // painter sets only the pen width and chooses between pen and brush.
+//
+// The rest of the program includes this header alone.  Its parts:
+//   painter.cpp          object drawing (paint_object and each type);
+//   painter_pixels.*     the pixel writer (pixels set straight into images);
+//   painter_layouts.*    text layouts kept between paints;
+//   painter_masks.*      text masks and the kept pixels of small ellipses;
+//   painter_kept.cpp     the kept writers (kept_text_writer, kept_ellipse_writer);
+//   painter_texts.cpp    the text functions and the hit test;
+//   painter_caches.*     paint_caches, the one home of what the parts keep.
 #pragma once
 
 #include <QImage>
@@ -15,7 +24,9 @@
 #include <QVector>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
+#include <QtGlobal>
 
 #include <cstddef>
 #include <memory>
@@ -26,9 +37,78 @@ class QPainter;
 class QTransform;
 struct object_data;
 
-// Scratch image of hit_object: 7 x 7 pixels, 32-bit RGB.  Null until the
-// first hit test, then kept for the program's life.
-extern QImage hit_image;
+// What the painter keeps from one paint to the next to paint faster: the
+// texts' layouts, the masks of their strokes and the unions of those, the
+// pixels of small ellipses, and the hit test's scratch image; and whether
+// any of it is used.  Every kept thing is bounded and, when a new one needs
+// room, the least recently used goes, one by one, so that a paint never
+// loses all at once what it is drawing from.
+//
+// Each view owns one (myGraphicsView::caches) and painting reaches it as
+// current_caches().  Per view rather than per program: masks and layouts
+// are made for what one view shows at its zoom, so its bounds follow its
+// own window; the views of several open documents and sheets do not evict
+// one another's, and a document's kept pixels and layouts (kept by its
+// objects' addresses) go when its views close; a test's new view starts
+// with nothing kept.  Printing and vector files paint through the same
+// view but keep nothing beyond the layouts (their painters are not raster),
+// and images painted larger than a window are held to the same bounds.
+// What the kept things are made from (glyphs, pens, places) is in their
+// keys, so reset() changes no picture: it only frees the memory.
+class paint_caches {
+public:
+    paint_caches();
+    ~paint_caches();
+    paint_caches(const paint_caches&) = delete;
+    paint_caches& operator=(const paint_caches&) = delete;
+
+    // Drops everything kept.  Texts a kept_text_writer has taken but not
+    // set yet still go out, and the writers at work go on.
+    void reset();
+
+    // While false, texts are stroked at every paint from layouts made anew
+    // (none kept or shared), masks neither made nor used, and ellipses drawn
+    // by the painter: the plain drawing that full_scan paints and tests
+    // compare with.
+    bool reuse_pixels = true;
+
+    // The bytes the text masks may take: 24 bytes a pixel of the image last
+    // painted through a kept writer (47.5 MiB for a full-HD window: several
+    // screens of texts), at least 4 MiB and at most 192 MiB; or what
+    // set_mask_bound fixed (0 to follow the window again).  The kept ellipse
+    // pixels may take a sixteenth of it.
+    std::size_t mask_bound() const;
+    void set_mask_bound(std::size_t bytes);
+    // Fits the bounds to a window (an image) of the size, the least
+    // recently used going where they shrink.
+    void fit_window(const QSize& size);
+    // The most text layouts kept (by default about a million), from the
+    // next time their table makes room.
+    std::size_t layout_bound() const;
+    void set_layout_bound(std::size_t layouts);
+
+    // What is kept now, and how many kept things went to make room.
+    std::size_t mask_bytes() const;
+    std::size_t ellipse_bytes() const;
+    std::size_t layout_count() const;
+    quint64 evictions() const;
+
+    // Scratch image of hit_object: 7 x 7 pixels, 32-bit RGB.  Null until
+    // the first hit test.
+    QImage hit_image;
+
+    // What the parts keep (painter_caches.h).
+    struct parts;
+    parts& kept() { return *parts_; }
+
+private:
+    std::unique_ptr<parts> parts_;
+    std::size_t fixed_mask_bound_ = 0;
+    std::size_t window_pixels_ = 0;
+};
+
+// The current view's caches, or, with no view current, the program's own.
+paint_caches& current_caches();
 
 // The scene point mapped through the matrix to the nearest device pixel.
 QPoint device_point(const QTransform& matrix, const QPoint& point);
@@ -137,6 +217,7 @@ public:
 
 private:
     QPainter* painter;
+    paint_caches* caches;
     std::unique_ptr<pixel_target> target;
     bool usable = false;
 };
@@ -166,16 +247,8 @@ public:
 
 private:
     QPainter* painter;
+    paint_caches* caches;
     std::unique_ptr<pixel_target> target;
     kept_ellipse_writer* outer;
     bool usable = false;
 };
-
-// While false, texts are stroked at every paint, masks neither made nor
-// used, and ellipses drawn by the painter: the plain drawing that full_scan
-// paints and tests compare with.
-extern bool reuse_text_pixels;
-// The bytes the kept masks take; they are all dropped when a new one would
-// take them past text_pixels_limit (48 MiB: several screens of texts).
-std::size_t text_pixels_bytes();
-extern std::size_t text_pixels_limit;

@@ -482,7 +482,7 @@ private slots:
                                      : doc.wire(doc.node(probe_x - 5000, probe_y + d),
                                                 doc.node(probe_x + 5000, probe_y + d), 2, 0);
         QCOMPARE(hit_object(line, probe_x, probe_y), hit);
-        QCOMPARE(hit_image.size(), QSize(7, 7));
+        QCOMPARE(current_caches().hit_image.size(), QSize(7, 7));
     }
 
     void hit_ignores_hidden_and_bad_layers()

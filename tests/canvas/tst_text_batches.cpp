@@ -172,7 +172,7 @@ QImage one_by_one_on(canvas_test::paint_target target, const QList<object_data*>
 QImage document_on(canvas_test::document& doc, const QTransform& matrix, bool kept)
 {
     doc.make_current();
-    reuse_text_pixels = kept;
+    current_caches().reuse_pixels = kept;
     doc.scene.full_scan = !kept;
     QImage image = blank();
     {
@@ -181,7 +181,7 @@ QImage document_on(canvas_test::document& doc, const QTransform& matrix, bool ke
         doc.scene.draw_document(&painter, &matrix);
     }
     doc.scene.full_scan = false;
-    reuse_text_pixels = true;
+    current_caches().reuse_pixels = true;
     return image;
 }
 
@@ -192,7 +192,6 @@ struct restore_state {
     QColor silk = layer_table[layer_rows::silk_top].colour;
     quint8 filled = document_style.PCB_pad_via_filled;
     quint8 highlight = net_highlight;
-    std::size_t limit = text_pixels_limit;
     ~restore_state()
     {
         if (own != nullptr)
@@ -201,8 +200,7 @@ struct restore_state {
         layer_table[layer_rows::silk_top].colour = silk;
         document_style.PCB_pad_via_filled = filled;
         net_highlight = highlight;
-        text_pixels_limit = limit;
-        reuse_text_pixels = true;
+        current_caches().reuse_pixels = true;
         drag_offset = QPoint(0, 0);
     }
 };
@@ -613,7 +611,7 @@ private slots:
         doc.scene.rebuild_layer_index();
         doc.make_current();
         canvas_test::centre_at_scale(doc.view.get(), scale);
-        reuse_text_pixels = kept;
+        current_caches().reuse_pixels = kept;
         int hits = 0;
         int probes = 0;
         for (const object_data* text : texts) {
@@ -660,7 +658,7 @@ private slots:
                                .adjusted(-1, -1, 1, 1);
         const auto paint = [&](const QSize& picture, bool kept) {
             doc.make_current();
-            reuse_text_pixels = kept;
+            current_caches().reuse_pixels = kept;
             QImage image(picture, QImage::Format_RGB32);
             image.fill(Qt::black);
             {
@@ -668,7 +666,7 @@ private slots:
                 prepare_text_painter(painter);
                 doc.scene.draw_layer(&painter, &matrix, clip, true, layer_rows::silk_top);
             }
-            reuse_text_pixels = true;
+            current_caches().reuse_pixels = true;
             return image;
         };
         for (int round = 0; round < 2; ++round) {
@@ -677,8 +675,8 @@ private slots:
         }
     }
 
-    // What is kept stays within its limit, dropped whole when a new mask
-    // would pass it, and the picture stays the same.
+    // What is kept stays within its bound, the least recently used masks
+    // going when a new one would pass it, and the picture stays the same.
     void kept_texts_stay_within_their_limit()
     {
         restore_state restore;
@@ -686,13 +684,13 @@ private slots:
         const QList<object_data*> texts = text_field(doc, 0.05, 11);
         doc.scene.rebuild_layer_index();
         const QTransform matrix(0.05, 0, 0, 0.05, view_width / 2, view_height / 2);
-        text_pixels_limit = 512 << 10;
+        current_caches().set_mask_bound(512 << 10);
         const QImage single = one_by_one_on(canvas_test::paint_target::image, texts, matrix);
         for (int round = 0; round < 2; ++round) {
             QCOMPARE(layer_on(canvas_test::paint_target::image, doc, matrix), single);
-            QVERIFY(text_pixels_bytes() > 0);
-            QVERIFY2(text_pixels_bytes() <= text_pixels_limit,
-                     qPrintable(QString::number(text_pixels_bytes())));
+            QVERIFY(current_caches().mask_bytes() > 0);
+            QVERIFY2(current_caches().mask_bytes() <= current_caches().mask_bound(),
+                     qPrintable(QString::number(current_caches().mask_bytes())));
         }
     }
 };

@@ -1,0 +1,35 @@
+// What a paint_caches (painter.h) holds for the parts of the painter: the
+// text layouts, the text masks and the union of the texts put from them,
+// the kept ellipse pixels, and the kept ellipse writer at work.
+//
+// Scratch that no picture depends on from one call to the next stays with
+// the functions that use it, one for the program: the small canvas masks
+// and ellipses are drawn in, the last few stored colour values, and the
+// buffers the walks reuse.
+#pragma once
+
+#include "canvas/painter.h"
+#include "canvas/painter_layouts.h"
+#include "canvas/painter_masks.h"
+
+#include <vector>
+
+struct paint_caches::parts {
+    // The layouts of the texts painted, by object, and the last layouts
+    // made, by their text and kind.
+    painter_parts::layout_table text_layouts;
+    std::vector<painter_parts::shared_layout> shared_layouts;
+    // Where the plain paint (reuse_pixels off) lays each text out anew.
+    painter_parts::text_layout plain_layout;
+    // The texts kept_text_writer has put and not set yet.
+    painter_parts::text_coverage texts_to_set;
+    // The text masks, by the hash of their strokes (stroke_hash).
+    painter_parts::lru_keep<painter_parts::stroke_mask> stroke_masks;
+    // A mask too large to keep, made for one use.
+    painter_parts::stroke_mask unkept;
+    // The pixels of small ellipses, by their size and pen.
+    painter_parts::lru_keep<painter_parts::ellipse_pixels> ellipses;
+    painter_parts::ellipse_pixels unkept_ellipse;
+    // The writer ellipses go through, while one is made.
+    kept_ellipse_writer* ellipse_writer = nullptr;
+};

@@ -1,0 +1,251 @@
+// Text layouts: a text's dots and strokes laid out once at (0, 0) and kept
+// by object between paints, shared by texts of the same string and kind,
+// and the mapping of their points to device pixels.
+#pragma once
+
+#include "model/vector_font.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QTransform>
+#include <QVector>
+
+#include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <vector>
+
+struct object_data;
+struct text_batch;
+
+namespace painter_parts {
+
+// floor(v + 0.5) for |v| < 2^30, as round_half_up gives it there, without
+// its care for the values beyond the int range.
+inline int round_half_up_near(double v)
+{
+    const double w = v + 0.5;
+    const int i = static_cast<int>(w);
+    return i - (static_cast<double>(i) > w ? 1 : 0);
+}
+
+// A scene coordinate through the scale and offset of a matrix without
+// rotation or shear: the arithmetic QTransform::map does.
+inline double scaled(double scale, double offset, int value) { return scale * value + offset; }
+
+// Points through a matrix without rotation or shear whose results the
+// caller knows to lie well inside the int range.
+struct scaled_map {
+    double sx, dx, sy, dy;
+    QPoint operator()(const QPoint& p) const
+    {
+        return QPoint(round_half_up_near(scaled(sx, dx, p.x())),
+                      round_half_up_near(scaled(sy, dy, p.y())));
+    }
+};
+
+// Whether every point of the box (a null box has none) maps through the
+// matrix without rotation or shear to well inside the int range: the
+// mapping is monotonic, so its corners tell.
+inline bool maps_near(const QTransform& matrix, const QRect& box)
+{
+    if (box.isNull())
+        return true;
+    constexpr double limit = 1 << 30;
+    for (const double v : {scaled(matrix.m11(), matrix.dx(), box.left()),
+                           scaled(matrix.m11(), matrix.dx(), box.right()),
+                           scaled(matrix.m22(), matrix.dy(), box.top()),
+                           scaled(matrix.m22(), matrix.dy(), box.bottom())}) {
+        if (!(v > -limit && v < limit))
+            return false;
+    }
+    return true;
+}
+
+struct stroke_mask;
+template <class V>
+struct lru_slot;
+
+// A text's dots and strokes laid out at (0, 0) (the dots first, then two
+// points per stroke) with their box, and what they were laid out from.
+struct text_layout {
+    QString text;
+    text_kind kind;
+    QVector<QPoint> points;
+    int dot_count = 0;
+    QRect bounds;
+    // The mask the text was last drawn from (see kept_text_writer): the
+    // matrix, origin and pen it was mapped with, where its first point
+    // fell and the box of its device points; valid while the mask's slot
+    // holds mask_serial.
+    double m11 = 0, m22 = 0, dx = 0, dy = 0;
+    QPoint pixel_origin;
+    int pixel_width = -1;
+    Qt::PenCapStyle pixel_cap = Qt::RoundCap;
+    QPoint device_first;
+    QRect device_box;
+    quint64 mask_hash = 0;
+    // The slot of the kept mask under mask_hash (lru_keep): slots stay
+    // where they are while the masks are kept, and a slot taken over by
+    // another mask holds another serial.  Null, with serial 0, for a mask
+    // made for once.
+    lru_slot<stroke_mask>* mask = nullptr;
+    quint64 mask_serial = 0;
+    // When the table of layouts last looked it up.
+    quint64 used = 0;
+
+    bool laid_out_from(const text_kind& of, const QString& from) const
+    {
+        return kind == of
+               && (text.constData() == from.constData() ? text.size() == from.size()
+                                                        : text == from);
+    }
+};
+
+// The layouts of the texts painted, by object (a pin's number by the
+// object's address plus one).  An entry is laid out again whenever what it
+// was laid out from differs, so an entry left by an object that is gone,
+// or whose address a new object took, is never drawn stale.
+//
+// The keys sit in one table, probed in turn from their hash, beside where
+// their layout is; the layouts stay where they were made (a deque) until
+// the table makes room.  A board's first paint looks up every text once.
+// When the table is half full, the layouts not looked up since it last
+// made room go (those of texts gone, or no longer painted); when more than
+// a quarter of it were, it grows to twice its size instead, up to its
+// bound, where the least recently looked up go until a quarter is left.
+class layout_table {
+public:
+    // The layout under the key, made empty (and added set) when there was
+    // none.
+    text_layout& find_or_add(quintptr key, bool& added)
+    {
+        added = false;
+        if (keys_.empty())
+            make_slots(std::min(initial_slots, most_slots_));
+        ++uses_;
+        std::size_t slot = slot_of(key);
+        while (keys_[slot] != 0) {
+            if (keys_[slot] == key) {
+                layouts_[slot]->used = uses_;
+                return *layouts_[slot];
+            }
+            slot = (slot + 1) & (keys_.size() - 1);
+        }
+        if (store_.size() >= keys_.size() / 2) {
+            make_room();
+            return find_or_add(key, added);
+        }
+        added = true;
+        keys_[slot] = key;
+        layouts_[slot] = &store_.emplace_back();
+        layouts_[slot]->used = uses_;
+        return *layouts_[slot];
+    }
+
+    // At most this many layouts are kept (at least 2), from the next time
+    // the table makes room on.
+    void set_bound(std::size_t layouts)
+    {
+        std::size_t count = 4;
+        while (count / 2 < layouts)
+            count *= 2;
+        most_slots_ = count;
+    }
+    std::size_t bound() const { return most_slots_ / 2; }
+    std::size_t size() const { return store_.size(); }
+    // The layouts that went while still looked up since the table last
+    // made room, ever.
+    quint64 evictions() const { return evictions_; }
+    void clear()
+    {
+        keys_.clear();
+        layouts_.clear();
+        store_.clear();
+        room_made_at_ = uses_;
+    }
+
+private:
+    static constexpr std::size_t initial_slots = std::size_t(1) << 12;
+    static constexpr std::size_t default_most_slots = std::size_t(1) << 21;
+
+    std::size_t slot_of(quintptr key) const
+    {
+        return std::size_t((quint64(key) * 0x9e3779b97f4a7c15ull) >> 20) & (keys_.size() - 1);
+    }
+    void make_slots(std::size_t count)
+    {
+        keys_.assign(count, 0);
+        layouts_.assign(count, nullptr);
+    }
+    void make_room()
+    {
+        // The slots of the layouts looked up since room was last made.
+        std::vector<std::size_t> live;
+        for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
+            if (keys_[slot] != 0 && layouts_[slot]->used > room_made_at_)
+                live.push_back(slot);
+        }
+        std::size_t size = keys_.size();
+        if (live.size() > size / 4 && size < most_slots_)
+            size *= 2;
+        size = std::min(size, most_slots_);
+        if (live.size() > size / 4) {
+            const std::size_t keep = size / 4;
+            std::nth_element(live.begin(), live.begin() + std::ptrdiff_t(keep), live.end(),
+                             [&](std::size_t a, std::size_t b) {
+                                 return layouts_[a]->used > layouts_[b]->used;
+                             });
+            evictions_ += live.size() - keep;
+            live.resize(keep);
+        }
+        std::deque<text_layout> kept;
+        std::vector<quintptr> kept_keys;
+        for (const std::size_t slot : live) {
+            kept.push_back(std::move(*layouts_[slot]));
+            kept_keys.push_back(keys_[slot]);
+        }
+        make_slots(size);
+        store_ = std::move(kept);
+        for (std::size_t k = 0; k < kept_keys.size(); ++k) {
+            std::size_t slot = slot_of(kept_keys[k]);
+            while (keys_[slot] != 0)
+                slot = (slot + 1) & (keys_.size() - 1);
+            keys_[slot] = kept_keys[k];
+            layouts_[slot] = &store_[k];
+        }
+        room_made_at_ = uses_;
+    }
+
+    std::vector<quintptr> keys_;  // 0: a free slot (no key is 0)
+    std::vector<text_layout*> layouts_;
+    std::deque<text_layout> store_;
+    std::size_t most_slots_ = default_most_slots;
+    quint64 uses_ = 0;
+    quint64 room_made_at_ = 0;
+    quint64 evictions_ = 0;
+};
+
+// The last layouts made, by their text and kind: the texts of a board
+// repeat (values, pad numbers), and a layout met here is shared instead of
+// laid out again.  Each text and kind has one slot, taken over by whatever
+// text comes to it next.
+struct shared_layout {
+    QString text;
+    text_kind kind;
+    QVector<QPoint> points;
+    int dot_count = 0;
+    QRect bounds;
+};
+
+// A text laid out at (0, 0) from text_strokes: they give each point as the
+// pen origin plus an offset, so a layout at (x, y) is this one moved by it.
+text_layout& laid_out(const object_data* object, const QString& text);
+
+// The device strokes of a layout with its pen origin at origin, added to the
+// batch as one text.
+void add_layout_strokes(const text_layout& layout, const QTransform& matrix, const QPoint& origin,
+                        text_batch& batch);
+
+}  // namespace painter_parts

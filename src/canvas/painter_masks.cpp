@@ -1,0 +1,444 @@
+// Text masks: see painter_masks.h.
+#include "canvas/painter_masks.h"
+
+#include "canvas/painter_caches.h"
+#include "canvas/painter_layouts.h"
+#include "canvas/pixel_target.h"
+#include "model/geometry.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace painter_parts {
+
+namespace {
+
+// Strokes reaching further than this many pixels from their first point are
+// drawn through the painter each time, not kept.
+constexpr int stroke_mask_reach = 1 << 12;
+
+// The side of the image that small masks are drawn in.
+constexpr int small_mask_side = 256;
+
+// Small masks (a text's strokes, a pad, at most zooms) are drawn into the
+// top left corner of one kept image, by a painter that stays begun on it
+// from one mask to the next: a new image, or a painter begun anew, for each
+// would cost more than drawing the shape.  The shape lies inside the corner,
+// so its pixels are those of an image of the corner's size.
+struct kept_canvas {
+    QImage image{small_mask_side, small_mask_side, QImage::Format_ARGB32_Premultiplied};
+    // Ends before the image goes.
+    QPainter painter;
+};
+
+kept_canvas& small_canvas()
+{
+    static kept_canvas canvas;
+    return canvas;
+}
+
+// Clears the first columns of the first rows of the image.
+void clear_corner(QImage& image, int columns, int rows)
+{
+    for (int y = 0; y < rows; ++y)
+        std::memset(image.scanLine(y), 0, std::size_t(columns) * sizeof(quint32));
+}
+
+// The runs of pixels that are not 0 in the first columns of the first rows
+// of the image, row by row, moved by the corner: the runs replace those
+// held, in a vector of their size (gathered in a kept one first: a first
+// paint makes thousands of masks).
+void gather_runs(const QImage& image, int columns, int rows, const QPoint& corner,
+                 std::vector<stroke_run>& held)
+{
+    static std::vector<stroke_run> runs;
+    runs.clear();
+    for (int y = 0; y < rows; ++y) {
+        const quint32* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        int x = 0;
+        while (x < columns) {
+            // Clear pixels two at a time, then one by one up to the run.
+            for (quint64 pair = 0; x + 2 <= columns; x += 2) {
+                std::memcpy(&pair, row + x, sizeof(pair));
+                if (pair != 0)
+                    break;
+            }
+            while (x < columns && row[x] == 0)
+                ++x;
+            if (x == columns)
+                break;
+            const int start = x;
+            while (x < columns && row[x] != 0)
+                ++x;
+            runs.push_back(stroke_run{y + corner.y(), start + corner.x(), x - 1 + corner.x()});
+        }
+    }
+    held.assign(runs.cbegin(), runs.cend());
+}
+
+// The hash of strokes relative to their first point (the dots, then two
+// points per stroke) with the pen's width, cap and join: begun, fed each
+// point in turn, then read.
+class stroke_hash {
+public:
+    stroke_hash(int width, const QPen& pen, std::size_t dot_count)
+    {
+        mix(quint64(quint32(width)));
+        mix(quint64(pen.capStyle()) << 8 | quint64(pen.joinStyle()));
+        mix(dot_count);
+    }
+    void add(const QPoint& p) { mix(quint64(quint32(p.x())) << 32 | quint32(p.y())); }
+    quint64 value() const { return hash_; }
+
+private:
+    void mix(quint64 v)
+    {
+        hash_ ^= v;
+        hash_ *= 0x100000001b3ull;
+        hash_ ^= hash_ >> 29;
+    }
+    quint64 hash_ = 0xcbf29ce484222325ull;
+};
+
+// The strokes relative to their first point, and their hash with the pen's.
+quint64 relative_strokes(int width, const QPen& pen, const QPoint* dots, std::size_t dot_count,
+                         const QLine* lines, std::size_t line_count, std::vector<QPoint>& points)
+{
+    points.resize(dot_count + 2 * line_count);
+    const QPoint origin = dot_count > 0 ? dots[0] : lines[0].p1();
+    QPoint* out = points.data();
+    for (std::size_t i = 0; i < dot_count; ++i)
+        *out++ = dots[i] - origin;
+    for (std::size_t i = 0; i < line_count; ++i) {
+        *out++ = lines[i].p1() - origin;
+        *out++ = lines[i].p2() - origin;
+    }
+    stroke_hash hash(width, pen, dot_count);
+    for (const QPoint& p : points)
+        hash.add(p);
+    return hash.value();
+}
+
+// The runs of the strokes (points relative to the first, within the box)
+// as the raster engine strokes them with the pen at the width: drawn into
+// the kept canvas (or an image of their own when larger) and read back.
+// False when no image could be made for them.
+bool canvas_runs(const QPen& pen, int width, const std::vector<QPoint>& points,
+                 std::size_t dot_count, const QRect& box, std::vector<stroke_run>& runs)
+{
+    const std::size_t line_count = (points.size() - dot_count) / 2;
+    const int left = box.left();
+    const int top = box.top();
+    const int right = box.right();
+    const int bottom = box.bottom();
+    // Every cap and join of the pen lies within its width of the points.
+    const int margin = width + 2;
+    const QPoint corner(left - margin, top - margin);
+    const int columns = right - left + 2 * margin + 1;
+    const int image_rows = bottom - top + 2 * margin + 1;
+    kept_canvas& canvas = small_canvas();
+    QImage& kept_image = canvas.image;
+    QImage own_image;
+    const bool small =
+        columns <= small_mask_side && image_rows <= small_mask_side && !kept_image.isNull();
+    if (!small) {
+        own_image = QImage(columns, image_rows, QImage::Format_ARGB32_Premultiplied);
+        if (own_image.isNull())
+            return false;
+    }
+    QImage& image = small ? kept_image : own_image;
+    clear_corner(image, columns, image_rows);
+    {
+        // Thin strokes across, down or at 45 degrees are set as the engine
+        // would stroke them; the painter (begun only when needed) draws the
+        // rest.
+        QPen white(pen);
+        white.setColor(QColor(255, 255, 255));
+        static QVector<QRect> whole(1);
+        whole[0] = QRect(0, 0, columns, image_rows);
+        const pixel_writer writer{image.bits(), image.bytesPerLine(), whole,
+                                  stored_value(white, image.format())};
+        const bool thin = thin_pen(white, width);
+        std::optional<QPainter> own_painter;
+        QPainter* painter = nullptr;
+        const auto painter_on = [&]() -> QPainter& {
+            if (painter == nullptr) {
+                if (!small)
+                    painter = &own_painter.emplace(&image);
+                else if (canvas.painter.isActive() || canvas.painter.begin(&kept_image))
+                    painter = &canvas.painter;
+                else
+                    painter = &own_painter.emplace(&image);
+                painter->setRenderHint(QPainter::Antialiasing, false);
+                painter->setPen(white);
+            }
+            return *painter;
+        };
+        const QPoint* p = points.data();
+        for (std::size_t i = 0; i < dot_count; ++i, ++p)
+            painter_on().drawPoint(*p - corner);
+        for (std::size_t i = 0; i < line_count; ++i, p += 2) {
+            if (!thin || !put_line(writer, p[0] - corner, p[1] - corner, width))
+                painter_on().drawLine(p[0] - corner, p[1] - corner);
+        }
+    }
+
+    gather_runs(image, columns, image_rows, corner, runs);
+    return true;
+}
+
+// The runs of hairline strokes across, down or at 45 degrees (points
+// relative to the first, within the box), set straight from the pixels
+// put_line gives them: the runs canvas_runs finds, without a canvas to clear
+// and read back.  False, with the runs as they were, for dots, other pens
+// and other strokes.
+bool hairline_runs(const QPen& pen, int width, const std::vector<QPoint>& points,
+                   std::size_t dot_count, const QRect& box, std::vector<stroke_run>& runs)
+{
+    if (dot_count != 0 || points.empty() || width > 1 || !thin_pen(pen, width))
+        return false;
+    const int words = box.width() / 64 + 1;
+    const int rows = box.height();
+    static std::vector<quint64> grid;
+    grid.assign(std::size_t(words) * std::size_t(rows), 0);
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+        const QPoint a = points[i] - box.topLeft();
+        const int dx = points[i + 1].x() - points[i].x();
+        const int dy = points[i + 1].y() - points[i].y();
+        if (dx != 0 && dy != 0 && std::abs(dx) != std::abs(dy))
+            return false;
+        const int n = qMax(std::abs(dx), std::abs(dy));
+        const int sx = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+        const int sy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+        int x = a.x();
+        int y = a.y();
+        for (int t = 0; t <= n; ++t, x += sx, y += sy)
+            grid[std::size_t(y) * std::size_t(words) + std::size_t(x / 64)] |= quint64(1)
+                                                                               << (x % 64);
+    }
+    static std::vector<stroke_run> found;
+    found.clear();
+    for (int y = 0; y < rows; ++y) {
+        const quint64* row = grid.data() + std::size_t(y) * std::size_t(words);
+        for_each_bit_run(row, 0, words - 1, [&](int first, int last) {
+            found.push_back(stroke_run{y + box.top(), first + box.left(), last + box.left()});
+        });
+    }
+    runs.assign(found.cbegin(), found.cend());
+    return true;
+}
+
+// The mask of the strokes (device dots and lines) at the pen, as mask_from
+// makes it; with hash_out, their hash.
+const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::size_t dot_count,
+                           const QLine* lines, std::size_t line_count, quint64* hash_out = nullptr)
+{
+    static std::vector<QPoint> points;
+    const quint64 hash = relative_strokes(width, pen, dots, dot_count, lines, line_count, points);
+    if (hash_out)
+        *hash_out = hash;
+    return mask_from(pen, width, points, dot_count, hash, points_box(points));
+}
+
+}  // namespace
+
+const stroke_mask* mask_from(const QPen& pen, int width, const std::vector<QPoint>& points,
+                             std::size_t dot_count, quint64 hash, const QRect& box,
+                             lru_slot<stroke_mask>** kept)
+{
+    paint_caches& caches = current_caches();
+    paint_caches::parts& store = caches.kept();
+    if (kept)
+        *kept = nullptr;
+    if (lru_slot<stroke_mask>* found = store.stroke_masks.find(hash)) {
+        const stroke_mask& mask = found->value;
+        if (mask.width == width && mask.cap == pen.capStyle() && mask.join == pen.joinStyle()
+            && mask.dot_count == dot_count && mask.points == points) {
+            if (kept)
+                *kept = found;
+            return &mask;
+        }
+    }
+
+    if (box.left() < -stroke_mask_reach || box.right() > stroke_mask_reach
+        || box.top() < -stroke_mask_reach || box.bottom() > stroke_mask_reach
+        || width > stroke_mask_reach)
+        return nullptr;
+
+    stroke_mask mask;
+    if (!hairline_runs(pen, width, points, dot_count, box, mask.runs)
+        && !canvas_runs(pen, width, points, dot_count, box, mask.runs))
+        return nullptr;
+    mask.width = width;
+    mask.cap = pen.capStyle();
+    mask.join = pen.joinStyle();
+    mask.dot_count = dot_count;
+    mask.points = points;
+    if (!mask.runs.empty()) {
+        int low = mask.runs.front().left, high = mask.runs.front().right;
+        for (const stroke_run& run : mask.runs) {
+            low = qMin(low, run.left);
+            high = qMax(high, run.right);
+        }
+        mask.bit_left = low;
+        mask.bit_top = mask.runs.front().y;
+        mask.bit_rows = mask.runs.back().y - mask.bit_top + 1;
+        mask.bit_words = (high - low) / 64 + 1;
+        mask.bits.assign(std::size_t(mask.bit_rows) * std::size_t(mask.bit_words), 0);
+        for (const stroke_run& run : mask.runs) {
+            quint64* row = mask.bits.data() + std::size_t(run.y - mask.bit_top) * mask.bit_words;
+            for (int x = run.left - low; x <= run.right - low;) {
+                const int bit = x % 64;
+                const int n = qMin(64 - bit, run.right - low - x + 1);
+                row[x / 64] |= (n == 64 ? ~quint64(0) : (quint64(1) << n) - 1) << bit;
+                x += n;
+            }
+        }
+    }
+
+    // The texts waiting for their union may be drawn from the masks about
+    // to go, or from the one made for once before.
+    const std::size_t bound = caches.mask_bound();
+    if (store.stroke_masks.makes_room(hash, mask.bytes(), bound) || mask.bytes() > bound)
+        store.texts_to_set.add_pending();
+    // A mask larger than all that may be kept is used once.
+    if (mask.bytes() > bound) {
+        store.unkept = std::move(mask);
+        return &store.unkept;
+    }
+    lru_slot<stroke_mask>* slot = store.stroke_masks.keep(hash, std::move(mask), bound);
+    if (kept)
+        *kept = slot;
+    return &slot->value;
+}
+
+const std::vector<stroke_run>& ellipse_runs(int width, int height, bool filled, const QPen& pen)
+{
+    paint_caches& caches = current_caches();
+    lru_keep<ellipse_pixels>& kept = caches.kept().ellipses;
+    const quint64 key = quint64(width) | quint64(height) << 16 | quint64(filled) << 32
+                        | quint64(pen.capStyle()) << 40 | quint64(pen.joinStyle()) << 48;
+    if (const lru_slot<ellipse_pixels>* found = kept.find(key))
+        return found->value.runs;
+    // A few sizes at each zoom: zooming through many levels keeps the
+    // sizes last drawn, within the bound.
+    ellipse_pixels made;
+    std::vector<stroke_run>& runs = made.runs;
+    // The hairline may set pixels on the rectangle's right and bottom edges.
+    constexpr int margin = 3;
+    const int columns = width + 2 * margin + 1;
+    const int rows = height + 2 * margin + 1;
+    kept_canvas& canvas = small_canvas();
+    clear_corner(canvas.image, columns, rows);
+    {
+        std::optional<QPainter> own_painter;
+        QPainter* painter = &canvas.painter;
+        if (!canvas.painter.isActive() && !canvas.painter.begin(&canvas.image))
+            painter = &own_painter.emplace(&canvas.image);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        const QColor white(255, 255, 255);
+        if (filled) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(white);
+        } else {
+            QPen outline(pen);
+            outline.setColor(white);
+            painter->setPen(outline);
+            painter->setBrush(Qt::NoBrush);
+        }
+        painter->drawEllipse(QRect(margin, margin, width, height));
+        painter->setBrush(Qt::NoBrush);
+    }
+    gather_runs(canvas.image, columns, rows, QPoint(-margin, -margin), runs);
+    const lru_slot<ellipse_pixels>* slot =
+        kept.keep(key, std::move(made), caches.mask_bound() / ellipse_share);
+    if (slot)
+        return slot->value.runs;
+    // Larger than the bound: drawn from once.
+    caches.kept().unkept_ellipse = std::move(made);
+    return caches.kept().unkept_ellipse.runs;
+}
+
+bool put_text_masks(QPainter* painter, const text_batch& batch, int width)
+{
+    const QPen pen = painter->pen();
+    if (batch.text_ends.empty() || batch.text_ends.back().first != batch.dots.size()
+        || batch.text_ends.back().second != batch.lines.size() || !solid_opaque(pen)
+        || pen.widthF() != width || pen.isCosmetic() || !plain_painting(painter))
+        return false;
+    pixel_target target;
+    if (!find_pixel_target(painter, target))
+        return false;
+    const pixel_writer writer{target.image->bits(), target.image->bytesPerLine(), target.reach,
+                              stored_value(pen, target.image->format())};
+    std::size_t dot = 0, line = 0;
+    for (const auto& [dots_end, lines_end] : batch.text_ends) {
+        const QPoint* dots = batch.dots.data() + dot;
+        const QLine* lines = batch.lines.data() + line;
+        const std::size_t dot_count = dots_end - dot;
+        const std::size_t line_count = lines_end - line;
+        dot = dots_end;
+        line = lines_end;
+        if (dot_count == 0 && line_count == 0)
+            continue;
+        const QPoint at = (dot_count > 0 ? dots[0] : lines[0].p1()) + target.offset;
+        const stroke_mask* mask =
+            placeable(at) ? mask_of(pen, width, dots, dot_count, lines, line_count) : nullptr;
+        if (mask) {
+            for (const stroke_run& run : mask->runs)
+                writer.row(at.y() + run.y, at.x() + run.left, at.x() + run.right);
+            continue;
+        }
+        for (std::size_t i = 0; i < dot_count; ++i)
+            painter->drawPoint(dots[i]);
+        for (std::size_t i = 0; i < line_count; ++i)
+            painter->drawLine(lines[i]);
+    }
+    return true;
+}
+
+bool relative_device_points(const text_layout& layout, const QTransform& matrix,
+                            const QPoint& origin, int width, const QPen& pen,
+                            std::vector<QPoint>& points, QPoint& first, QRect& box, quint64& hash)
+{
+    const QRect bounds = layout.bounds.translated(origin);
+    if (matrix.type() > QTransform::TxScale || !maps_near(matrix, bounds)) {
+        static text_batch strokes;
+        strokes.clear();
+        add_layout_strokes(layout, matrix, origin, strokes);
+        first = strokes.dots.empty() ? strokes.lines.front().p1() : strokes.dots.front();
+        if (!placeable(first))
+            return false;
+        hash = relative_strokes(width, pen, strokes.dots.data(), strokes.dots.size(),
+                                strokes.lines.data(), strokes.lines.size(), points);
+        box = points_box(points).translated(first);
+        return true;
+    }
+    // Mapped one by one as add_layout_strokes maps them, straight to where
+    // the mask wants them.  The mapping keeps the order of each axis (or
+    // turns it round), so the box is that of the layout's mapped corners.
+    const scaled_map map{matrix.m11(), matrix.dx(), matrix.m22(), matrix.dy()};
+    const QPoint* p = layout.points.constData();
+    const std::size_t count = std::size_t(layout.points.size());
+    first = map(origin + p[0]);
+    if (!placeable(first))
+        return false;
+    const QPoint a = map(bounds.topLeft());
+    const QPoint b = map(bounds.bottomRight());
+    box = QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
+                QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
+    points.resize(count);
+    stroke_hash sum(width, pen, std::size_t(layout.dot_count));
+    for (std::size_t i = 0; i < count; ++i) {
+        points[i] = map(origin + p[i]) - first;
+        sum.add(points[i]);
+    }
+    hash = sum.value();
+    return true;
+}
+
+}  // namespace painter_parts

@@ -1,0 +1,493 @@
+// Text masks: the pixels a text's wide strokes cover, made once by the
+// raster engine and kept by the strokes' device geometry, the union of the
+// texts a layer's paint puts from them, and the kept pixels of small
+// ellipses (pads and drill holes).
+#pragma once
+
+#include "canvas/painter_pixels.h"
+
+#include <QPen>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+class QPainter;
+class QTransform;
+struct text_batch;
+
+namespace painter_parts {
+
+struct text_layout;
+
+// The pixels a text's wide strokes cover, as the raster engine strokes them
+// one by one with a pen: rows of runs relative to the text's first point
+// (its first dot, else the start of its first stroke), kept with the
+// strokes they came from in the same relative device pixels.
+struct stroke_run {
+    qint32 y;
+    qint32 left;
+    qint32 right;
+};
+
+struct stroke_mask {
+    int width = 0;
+    Qt::PenCapStyle cap = Qt::RoundCap;
+    Qt::PenJoinStyle join = Qt::RoundJoin;
+    std::size_t dot_count = 0;
+    // The dots, then two points per stroke, relative to the first point.
+    std::vector<QPoint> points;
+    std::vector<stroke_run> runs;
+    // The same as rows of 64-pixel words: bit b of word w of row r is pixel
+    // (bit_left + 64 w + b, bit_top + r).
+    std::vector<quint64> bits;
+    int bit_left = 0;
+    int bit_top = 0;
+    int bit_rows = 0;
+    int bit_words = 0;
+
+    std::size_t bytes() const
+    {
+        return sizeof(*this) + 64 + points.capacity() * sizeof(QPoint)
+               + runs.capacity() * sizeof(stroke_run) + bits.capacity() * sizeof(quint64);
+    }
+};
+
+// Hands put(first, last) each run of set bits in the words from to to of a
+// row (bit b of word d is pixel 64 d + b), left to right, runs that go on
+// across words joined.
+template <typename Put>
+void for_each_bit_run(const quint64* row, int from, int to, Put put)
+{
+    int start = -1;
+    int end = -1;
+    for (int d = from; d <= to; ++d) {
+        quint64 v = row[d];
+        int b = 0;
+        while (v != 0) {
+            const int zeros = int(qCountTrailingZeroBits(v));
+            b += zeros;
+            v = zeros < 64 ? v >> zeros : 0;
+            const int ones = v == ~quint64(0) ? 64 : int(qCountTrailingZeroBits(~v));
+            const int x = 64 * d + b;
+            if (start >= 0 && x == end + 1) {
+                end = x + ones - 1;
+            } else {
+                if (start >= 0)
+                    put(start, end);
+                start = x;
+                end = x + ones - 1;
+            }
+            b += ones;
+            v = ones < 64 ? v >> ones : 0;
+        }
+    }
+    if (start >= 0)
+        put(start, end);
+}
+
+// Values kept by a 64-bit key within a bound of bytes (V::bytes() each),
+// the least recently used going first when a new one needs room.  Values
+// stay where they were made (their slots are a deque) and a slot is taken
+// over by a new value when its own goes: the serial of a slot tells which
+// value it holds (never 0 while it holds one, never given twice), so a
+// pointer to a slot kept elsewhere is checked against the serial seen.
+constexpr std::uint32_t no_slot = ~std::uint32_t(0);
+template <class V>
+struct lru_slot {
+    V value;
+    quint64 key = 0;
+    quint64 serial = 0;
+    std::uint32_t self = 0;
+    std::uint32_t newer = no_slot;
+    std::uint32_t older = no_slot;
+};
+template <class V>
+class lru_keep {
+public:
+    using slot = lru_slot<V>;
+
+    // The slot of the key, made the most recently used; null when none.
+    slot* find(quint64 key)
+    {
+        const auto found = index_.find(key);
+        if (found == index_.end())
+            return nullptr;
+        touch(found->second);
+        return &slots_[found->second];
+    }
+    // Makes the slot the most recently used.
+    void touch(const slot& kept) { touch(kept.self); }
+
+    // Whether keeping a value of the bytes, within the bound, would make
+    // one go (or replace the one under the key).
+    bool makes_room(quint64 key, std::size_t bytes, std::size_t bound) const
+    {
+        return index_.count(key) != 0 || (oldest_ != no_slot && bytes_ + bytes > bound);
+    }
+    // Keeps the value under the key (replacing what was kept under it),
+    // the least recently used going until it fits within the bound; null,
+    // keeping nothing, for a value larger than the bound.
+    slot* keep(quint64 key, V&& value, std::size_t bound)
+    {
+        const std::size_t bytes = value.bytes();
+        const auto found = index_.find(key);
+        if (found != index_.end())
+            drop(found->second);
+        if (bytes > bound)
+            return nullptr;
+        while (oldest_ != no_slot && bytes_ + bytes > bound) {
+            drop(oldest_);
+            ++evictions_;
+        }
+        std::uint32_t at;
+        if (!free_.empty()) {
+            at = free_.back();
+            free_.pop_back();
+        } else {
+            at = std::uint32_t(slots_.size());
+            slots_.emplace_back();
+        }
+        slot& kept = slots_[at];
+        kept.value = std::move(value);
+        kept.key = key;
+        kept.serial = ++serials_;
+        kept.self = at;
+        link_newest(at);
+        index_.emplace(key, at);
+        bytes_ += bytes;
+        return &kept;
+    }
+    // The least recently used go until the rest fit within the bound.
+    void trim(std::size_t bound)
+    {
+        while (oldest_ != no_slot && bytes_ > bound) {
+            drop(oldest_);
+            ++evictions_;
+        }
+    }
+    void clear()
+    {
+        index_.clear();
+        slots_.clear();
+        free_.clear();
+        newest_ = oldest_ = no_slot;
+        bytes_ = 0;
+    }
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t size() const { return index_.size(); }
+    // The values that went to make room, ever.
+    quint64 evictions() const { return evictions_; }
+
+private:
+    void unlink(std::uint32_t at)
+    {
+        slot& kept = slots_[at];
+        (kept.newer != no_slot ? slots_[kept.newer].older : newest_) = kept.older;
+        (kept.older != no_slot ? slots_[kept.older].newer : oldest_) = kept.newer;
+        kept.newer = kept.older = no_slot;
+    }
+    void link_newest(std::uint32_t at)
+    {
+        slot& kept = slots_[at];
+        kept.older = newest_;
+        kept.newer = no_slot;
+        if (newest_ != no_slot)
+            slots_[newest_].newer = at;
+        newest_ = at;
+        if (oldest_ == no_slot)
+            oldest_ = at;
+    }
+    void touch(std::uint32_t at)
+    {
+        if (at == newest_)
+            return;
+        unlink(at);
+        link_newest(at);
+    }
+    void drop(std::uint32_t at)
+    {
+        slot& kept = slots_[at];
+        unlink(at);
+        index_.erase(kept.key);
+        bytes_ -= kept.value.bytes();
+        kept.value = V();
+        kept.serial = 0;
+        free_.push_back(at);
+    }
+
+    std::unordered_map<quint64, std::uint32_t> index_;
+    std::deque<slot> slots_;
+    std::vector<std::uint32_t> free_;
+    std::uint32_t newest_ = no_slot;
+    std::uint32_t oldest_ = no_slot;
+    std::size_t bytes_ = 0;
+    quint64 serials_ = 0;
+    quint64 evictions_ = 0;
+};
+
+// The union of the texts put since the last flush, one bit a pixel of
+// the target image, set at once in one colour: texts of a board overlap
+// one another many times over, and the bits of a mask go in 64 pixels at a
+// time.  Rows record the words they have set.
+//
+// The texts put wait in a list until the flush.  A union made from the same
+// masks at the same places of an image of the same size is the same set of
+// pixels, so the last few unions are kept as their runs: a paint whose
+// texts are all as before (the steady paint, and the paint after an edit
+// that left them alone) sets the kept runs without building anything.
+struct text_coverage {
+    // A text put: its mask, told by the hash it is kept under and the
+    // serial of its slot (lru_keep; 0: made for once, not kept), and the
+    // image pixel of its first point.
+    struct put {
+        const stroke_mask* mask;
+        quint64 hash;
+        quint64 serial;
+        int x;
+        int y;
+        bool operator==(const put& other) const
+        {
+            return hash == other.hash && serial == other.serial && x == other.x && y == other.y;
+        }
+    };
+    // A union made before: the image size and the texts it was made from,
+    // and its runs in image pixels, row by row.
+    struct kept_union {
+        QSize size;
+        std::vector<put> puts;
+        std::vector<stroke_run> runs;
+        quint64 used = 0;
+    };
+    static constexpr std::size_t kept_unions = 8;
+
+    int words = 0;
+    int rows = 0;
+    std::vector<quint64> bits;
+    std::vector<int> first_word;
+    std::vector<int> last_word;
+    int top = 0;
+    int bottom = -1;
+    quint32 value = 0;
+    // The texts put since the last flush, into an image of the size; the
+    // first added of them are in the bits already.
+    std::vector<put> pending;
+    QSize size;
+    std::size_t added = 0;
+    std::vector<kept_union> unions;
+    // Where a union that is not kept is made.
+    kept_union scratch;
+    quint64 flushes = 0;
+
+    bool empty() const { return pending.empty(); }
+
+    // Puts the mask with its first point's pixel at (x, y) of an image of
+    // the size (that of every text put until the flush).  The mask is read
+    // at the flush, or before it is dropped (add_pending).
+    void add_later(const stroke_mask* mask, quint64 hash, quint64 serial, const QSize& image, int x,
+                   int y)
+    {
+        size = image;
+        pending.push_back(put{mask, hash, serial, x, y});
+    }
+
+    // Adds the masks of the texts put to the bits: called before any kept
+    // mask is dropped.
+    void add_pending()
+    {
+        if (added == pending.size())
+            return;
+        fit(size);
+        for (; added < pending.size(); ++added)
+            add(*pending[added].mask, pending[added].x, pending[added].y);
+    }
+
+    // Sets the pixels of the union of the texts put through the writer and
+    // forgets them.
+    void flush(const pixel_writer& writer)
+    {
+        ++flushes;
+        for (kept_union& kept : unions) {
+            if (added == 0 && kept.size == size && kept.puts == pending) {
+                kept.used = flushes;
+                for (const stroke_run& run : kept.runs)
+                    writer.row(run.y, run.left, run.right);
+                pending.clear();
+                return;
+            }
+        }
+        add_pending();
+        // A union of a mask made for once is not kept: its hash and serial
+        // do not tell it.
+        const bool keep = std::none_of(pending.cbegin(), pending.cend(),
+                                       [](const put& text) { return text.serial == 0; });
+        kept_union* slot = &scratch;
+        if (keep && unions.size() < kept_unions) {
+            slot = &unions.emplace_back();
+        } else if (keep) {
+            slot = &*std::min_element(
+                unions.begin(), unions.end(),
+                [](const kept_union& a, const kept_union& b) { return a.used < b.used; });
+        }
+        slot->runs.clear();
+        set_and_clear(writer, slot->runs);
+        if (keep) {
+            slot->size = size;
+            slot->puts = pending;
+            slot->used = flushes;
+        }
+        pending.clear();
+        added = 0;
+    }
+
+private:
+    void fit(const QSize& image)
+    {
+        const int w = (image.width() + 63) / 64;
+        if (w == words && image.height() == rows)
+            return;
+        words = w;
+        rows = image.height();
+        bits.assign(std::size_t(words) * std::size_t(rows), 0);
+        first_word.assign(std::size_t(rows), words);
+        last_word.assign(std::size_t(rows), -1);
+        top = rows;
+        bottom = -1;
+    }
+
+    // Adds the mask with its first point's pixel at (x, y) of the image.
+    // Only the words of the image a row reaches are visited: a text may
+    // reach far beyond the image's sides.
+    void add(const stroke_mask& mask, int x, int y)
+    {
+        const int left = x + mask.bit_left;
+        const int word = left >= 0 ? left / 64 : -((63 - left) / 64);
+        const int shift = left - 64 * word;
+        // Image word d takes mask word d - word moved up by the shift and
+        // the top of mask word d - word - 1 (with a shift).
+        const int span = mask.bit_words + (shift != 0 ? 1 : 0);
+        const int low = qMax(word, 0);
+        const int high = qMin(word + span, words) - 1;
+        const int row_from = qMax(y + mask.bit_top, 0);
+        const int row_to = qMin(y + mask.bit_top + mask.bit_rows, rows) - 1;
+        if (low > high || row_from > row_to)
+            return;
+        // Mask words k from k_low to k_high land on image words k + word.
+        const int k_low = low - word;
+        const int k_high = high - word;
+        // The words k that are whole on both sides: k - 1 and k in the mask.
+        const int inner_low = qMax(k_low, 1);
+        const int inner_high = qMin(k_high, mask.bit_words - 1);
+        for (int row = row_from; row <= row_to; ++row) {
+            const quint64* from =
+                mask.bits.data() + std::size_t(row - y - mask.bit_top) * mask.bit_words;
+            quint64* to = bits.data() + std::size_t(row) * words;
+            if (shift == 0) {
+                for (int k = k_low; k <= k_high; ++k)
+                    to[k + word] |= from[k];
+            } else {
+                const auto at = [&](int k) {
+                    quint64 v = 0;
+                    if (k < mask.bit_words)
+                        v = from[k] << shift;
+                    if (k > 0)
+                        v |= from[k - 1] >> (64 - shift);
+                    return v;
+                };
+                if (k_low < inner_low)
+                    to[k_low + word] |= at(k_low);
+                for (int k = inner_low; k <= inner_high; ++k)
+                    to[k + word] |= (from[k] << shift) | (from[k - 1] >> (64 - shift));
+                if (k_high > inner_high && k_high >= inner_low)
+                    to[k_high + word] |= at(k_high);
+            }
+            first_word[std::size_t(row)] = qMin(first_word[std::size_t(row)], low);
+            last_word[std::size_t(row)] = qMax(last_word[std::size_t(row)], high);
+        }
+        top = qMin(top, row_from);
+        bottom = qMax(bottom, row_to);
+    }
+
+    // Sets the pixels of the bits through the writer, gathering their runs,
+    // and clears the bits.
+    void set_and_clear(const pixel_writer& writer, std::vector<stroke_run>& runs)
+    {
+        const auto put_run = [&](int row, int start, int end) {
+            writer.row(row, start, end);
+            runs.push_back(stroke_run{row, start, end});
+        };
+        for (int row = top; row <= bottom; ++row) {
+            int& low = first_word[std::size_t(row)];
+            int& high = last_word[std::size_t(row)];
+            quint64* line = bits.data() + std::size_t(row) * words;
+            for_each_bit_run(line, low, high,
+                             [&](int first, int last) { put_run(row, first, last); });
+            if (low <= high)
+                std::fill(line + low, line + high + 1, quint64(0));
+            low = words;
+            high = -1;
+        }
+        top = rows;
+        bottom = -1;
+    }
+};
+
+// Whether kept pixels (a mask's, a kept ellipse's) may be set from this
+// device point: far out, the points they reach would leave the range of int.
+inline bool placeable(const QPoint& p)
+{
+    constexpr int near = 1 << 24;
+    return p.x() > -near && p.x() < near && p.y() > -near && p.y() < near;
+}
+
+// Ellipses up to this many pixels across and down are kept by their size.
+constexpr int kept_ellipse_side = 64;
+
+// The pixels of a kept ellipse (ellipse_runs).
+struct ellipse_pixels {
+    std::vector<stroke_run> runs;
+    std::size_t bytes() const { return sizeof(*this) + 64 + runs.capacity() * sizeof(stroke_run); }
+};
+// The kept ellipse pixels may take this share of the text masks' bound.
+constexpr std::size_t ellipse_share = 16;
+
+// The mask of the strokes at the pen (the painter's, of the width): points
+// relative to the first, with their hash (stroke_hash) and box.  Made when
+// no kept one matches (kept in current_caches(), within its bound, the
+// least recently used going first); null when they reach too far to keep.
+// With kept, gives the slot the mask stays kept in under hash (null when it
+// is made for this once).
+const stroke_mask* mask_from(const QPen& pen, int width, const std::vector<QPoint>& points,
+                             std::size_t dot_count, quint64 hash, const QRect& box,
+                             lru_slot<stroke_mask>** kept = nullptr);
+
+// The pixels the raster engine sets for an ellipse in a rectangle of the
+// size (at least a pixel each way) at a whole-pixel place, relative to the
+// rectangle's top left, filled by a brush without a pen or outlined by the
+// hairline pen without a brush.  The engine walks such an ellipse from its
+// rectangle's size alone and moves the result to its place, so the pixels
+// are the same wherever it lies; only what its clip cuts off differs.
+const std::vector<stroke_run>& ellipse_runs(int width, int height, bool filled, const QPen& pen);
+
+// Draws the texts of the batch, of a wide pen, from their masks where the
+// painter writes into a 32-bit image in an opaque colour; returns false,
+// drawing nothing, for other painters and pens.
+bool put_text_masks(QPainter* painter, const text_batch& batch, int width);
+
+// A layout's device points with its pen origin at origin, relative to the
+// first of them (dots first, then two per stroke), with their hash
+// (stroke_hash, at the pen and width), the first point and the device box.
+// False when the first point lies too far out to place a mask at.
+bool relative_device_points(const text_layout& layout, const QTransform& matrix,
+                            const QPoint& origin, int width, const QPen& pen,
+                            std::vector<QPoint>& points, QPoint& first, QRect& box, quint64& hash);
+
+}  // namespace painter_parts
