@@ -3,6 +3,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
 #include "canvas/pixel_target.h"
+#include "canvas/stroke_raster.h"
 #include "model/documents.h"
 #include "model/geometry.h"
 #include "canvas/view_queries.h"
@@ -853,14 +854,9 @@ void add_layout_strokes(const text_layout& layout, const QTransform& matrix, con
 }
 
 // The pixels a text's wide strokes cover, as the raster engine strokes them
-// one by one with a pen: rows of runs relative to the text's first point
-// (its first dot, else the start of its first stroke), kept with the
-// strokes they came from in the same relative device pixels.
-struct stroke_run {
-    qint32 y;
-    qint32 left;
-    qint32 right;
-};
+// one by one with a pen: rows of runs (stroke_raster.h) relative to the
+// text's first point (its first dot, else the start of its first stroke),
+// kept with the strokes they came from in the same relative device pixels.
 struct stroke_mask {
     int width = 0;
     Qt::PenCapStyle cap = Qt::RoundCap;
@@ -1378,6 +1374,7 @@ const stroke_mask* mask_from(const QPen& pen, int width, const std::vector<QPoin
 
     stroke_mask mask;
     if (!hairline_runs(pen, width, points, dot_count, box, mask.runs)
+        && !kept_stroke_runs(pen, width, points, dot_count, canvas_runs, mask.runs)
         && !canvas_runs(pen, width, points, dot_count, box, mask.runs))
         return nullptr;
     mask.width = width;

@@ -12,6 +12,7 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "canvas/painter.h"
+#include "canvas/stroke_raster.h"
 #include "model/documents.h"
 #include "model/program.h"
 #include "model/records.h"
@@ -190,6 +191,7 @@ struct restore_state {
     quint8 filled = document_style.PCB_pad_via_filled;
     quint8 highlight = net_highlight;
     std::size_t limit = text_pixels_limit;
+    std::size_t shapes = kept_stroke_limit;
     ~restore_state()
     {
         if (own != nullptr)
@@ -199,6 +201,7 @@ struct restore_state {
         document_style.PCB_pad_via_filled = filled;
         net_highlight = highlight;
         text_pixels_limit = limit;
+        kept_stroke_limit = shapes;
         reuse_text_pixels = true;
     }
 };
@@ -660,6 +663,41 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             QCOMPARE(paint(first, true), paint(first, false));
             QCOMPARE(paint(size, true), paint(size, false));
+        }
+    }
+
+    // Wheel steps in and out about the centre, twice, each zoom painted
+    // from the masks and shapes kept as stroking anew paints it, while what
+    // is kept stays as the program keeps it, its shapes are evicted one
+    // after another, or its masks are dropped.
+    void kept_texts_through_a_wheel_zoom_data()
+    {
+        QTest::addColumn<std::size_t>("shape_limit");
+        QTest::addColumn<std::size_t>("mask_limit");
+        QTest::newRow("as kept") << kept_stroke_limit << text_pixels_limit;
+        QTest::newRow("shapes evicted") << std::size_t(4096) << text_pixels_limit;
+        QTest::newRow("masks dropped") << kept_stroke_limit << std::size_t(64 << 10);
+    }
+    void kept_texts_through_a_wheel_zoom()
+    {
+        QFETCH(std::size_t, shape_limit);
+        QFETCH(std::size_t, mask_limit);
+        restore_state restore;
+        kept_stroke_limit = shape_limit;
+        text_pixels_limit = mask_limit;
+        drop_kept_strokes();
+        canvas_test::document doc(false);
+        const QList<object_data*> texts = text_field(doc, 0.004, 13, 96);
+        doc.scene.rebuild_layer_index();
+        double scale = 0.002;
+        for (int step = 0; step < 40; ++step) {
+            scale *= (step / 10) % 2 == 0 ? 1.25 : 0.8;
+            const QTransform matrix(scale, 0, 0, scale, view_width / 2 + 0.37,
+                                    view_height / 2 - 0.21);
+            QVERIFY2(layer_on(canvas_test::paint_target::image, doc, matrix)
+                         == one_by_one_on(canvas_test::paint_target::image, texts, matrix),
+                     qPrintable(QString("step %1, scale %2").arg(step).arg(scale)));
+            QVERIFY(kept_stroke_bytes() <= kept_stroke_limit);
         }
     }
 
