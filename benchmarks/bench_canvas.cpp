@@ -27,6 +27,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
+#include "canvas/stroke_raster.h"
 #include "connectivity/connectivity.h"
 #include "model/documents.h"
 #include "model/program.h"
@@ -702,7 +703,9 @@ void BM_project_zoomed_floor(benchmark::State& state)
 // the 10 steps out, twice, in a process of its own for the size (each
 // step's zoom painted for the first time on the first pass, unless earlier
 // benchmarks of the process painted it).  The processor time of each pass
-// (zoom and paint) and of the slowest step.
+// (zoom and paint) and of the slowest step, and the stroke shapes the
+// texts' masks were made of (stroke_raster.h): how many were drawn, and
+// the bytes kept at the end.
 void BM_wheel_zoom_sequence(benchmark::State& state)
 {
     myGraphicsView* view = project_board_at(int(state.range(0)));
@@ -736,6 +739,9 @@ void BM_wheel_zoom_sequence(benchmark::State& state)
     state.counters["in_2_ms"] = pass_ms[2] / runs;
     state.counters["out_2_ms"] = pass_ms[3] / runs;
     state.counters["slowest_step_ms"] = slowest_ms;
+    // The stroke shapes the texts' masks were made of.
+    state.counters["shapes_drawn"] = static_cast<double>(kept_stroke_statistics().drawn);
+    state.counters["shapes_kib"] = static_cast<double>(kept_stroke_bytes()) / 1024.0;
     state.counters["board"] = static_cast<double>(view->doc_scene->objects.size());
     state.counters["load"] = load_average();
 }
