@@ -22,8 +22,8 @@
 // it; and what each further object costs in memory after the open, the
 // first paint and the paints of every zoom level and 1,000 windows of the
 // board's outline (fresh processes on the project at once and twice its
-// size).  Every row prints
-// the load average.
+// size); and a wheel zoom from fit, 10 steps in and 10 out, twice.  Every
+// row prints the load average.
 //
 // Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise)
 // and never touches the user's settings.
@@ -33,6 +33,8 @@
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
+#include "canvas/painter_caches.h"
+#include "canvas/stroke_raster.h"
 #include "connectivity/connectivity.h"
 #include "model/documents.h"
 #include "model/program.h"
@@ -948,6 +950,55 @@ void BM_project_memory(benchmark::State& state)
     state.counters["load"] = load_average();
 }
 
+// The wheel zoom of the project's board, pads filled: from fit, 10 wheel
+// steps in (x1.25 each, about the window's centre, one paint a step) and
+// the 10 steps out, twice, in a process of its own for the size (each
+// step's zoom painted for the first time on the first pass, unless earlier
+// benchmarks of the process painted it).  The processor time of each pass
+// (zoom and paint) and of the slowest step, and the stroke shapes the
+// texts' masks were made of (stroke_raster.h): how many were drawn, and
+// the bytes kept at the end.
+void BM_wheel_zoom_sequence(benchmark::State& state)
+{
+    myGraphicsView* view = project_board_at(int(state.range(0)));
+    document_style.PCB_pad_via_filled = 1;
+    fit_board(view);
+    paint_view(view);  // the first paint also rebuilds the ratsnest
+    constexpr int steps = 10;
+    // In, out, in, out.
+    double pass_ms[4] = {};
+    double slowest_ms = 0;
+    for (auto _ : state) {
+        for (int pass = 0; pass < 4; ++pass) {
+            const bool in = pass % 2 == 0;
+            for (int step = 0; step < steps; ++step) {
+                const double start = thread_ms();
+                if (in)
+                    view->zoom_in(QGraphicsView::AnchorViewCenter);
+                else
+                    view->zoom_out(QGraphicsView::AnchorViewCenter);
+                QImage image = paint_view(view);
+                benchmark::DoNotOptimize(image.constBits());
+                const double ms = thread_ms() - start;
+                pass_ms[pass] += ms;
+                slowest_ms = std::max(slowest_ms, ms);
+            }
+        }
+    }
+    const double runs = double(state.iterations());
+    state.counters["in_1_ms"] = pass_ms[0] / runs;
+    state.counters["out_1_ms"] = pass_ms[1] / runs;
+    state.counters["in_2_ms"] = pass_ms[2] / runs;
+    state.counters["out_2_ms"] = pass_ms[3] / runs;
+    state.counters["slowest_step_ms"] = slowest_ms;
+    // The stroke shapes the texts' masks were made of.
+    const stroke_shapes& shapes = view->caches().kept().shapes;
+    state.counters["shapes_drawn"] = static_cast<double>(shapes.statistics().drawn);
+    state.counters["shapes_kib"] = static_cast<double>(shapes.bytes()) / 1024.0;
+    state.counters["board"] = static_cast<double>(view->doc_scene->objects.size());
+    state.counters["load"] = load_average();
+}
+
 BENCHMARK(BM_paint_fit_filled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_fit_draft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_paint_zoomed_filled)->Unit(benchmark::kMillisecond);
@@ -1020,6 +1071,13 @@ BENCHMARK(BM_project_first_paint)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_project_memory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_wheel_zoom_sequence)
+    ->ArgName("hundredths")
+    ->Arg(64)
+    ->Arg(256)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

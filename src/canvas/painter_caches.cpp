@@ -37,6 +37,7 @@ void paint_caches::reset()
     parts_->plain_layout = painter_parts::text_layout();
     parts_->stroke_masks.clear();
     parts_->unkept = painter_parts::stroke_mask();
+    parts_->shapes.clear();
     parts_->ellipses.clear();
     parts_->unkept_ellipse = painter_parts::ellipse_pixels();
     hit_image = QImage();

@@ -1,6 +1,7 @@
 // What a paint_caches (painter.h) holds for the parts of the painter: the
-// text layouts, the text masks and the union of the texts put from them,
-// the kept ellipse pixels, and the kept ellipse writer at work.
+// text layouts, the text masks, the stroke shapes they are made of
+// (stroke_raster.h) and the union of the texts put from them, the kept
+// ellipse pixels, and the kept ellipse writer at work.
 //
 // Scratch that no picture depends on from one call to the next stays with
 // the functions that use it, one for the program: the small canvas masks
@@ -11,6 +12,7 @@
 #include "canvas/painter.h"
 #include "canvas/painter_layouts.h"
 #include "canvas/painter_masks.h"
+#include "canvas/stroke_raster.h"
 
 #include <vector>
 
@@ -27,6 +29,8 @@ struct paint_caches::parts {
     painter_parts::lru_keep<painter_parts::stroke_mask> stroke_masks;
     // A mask too large to keep, made for one use.
     painter_parts::stroke_mask unkept;
+    // The pixels of the dots and strokes the masks are made of, by shape.
+    stroke_shapes shapes;
     // The pixels of small ellipses, by their size and pen.
     painter_parts::lru_keep<painter_parts::ellipse_pixels> ellipses;
     painter_parts::ellipse_pixels unkept_ellipse;

@@ -271,6 +271,7 @@ const stroke_mask* mask_from(const QPen& pen, int width, const std::vector<QPoin
 
     stroke_mask mask;
     if (!hairline_runs(pen, width, points, dot_count, box, mask.runs)
+        && !kept_stroke_runs(pen, width, points, dot_count, canvas_runs, store.shapes, mask.runs)
         && !canvas_runs(pen, width, points, dot_count, box, mask.runs))
         return nullptr;
     mask.width = width;

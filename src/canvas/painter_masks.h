@@ -5,6 +5,7 @@
 #pragma once
 
 #include "canvas/painter_pixels.h"
+#include "canvas/stroke_raster.h"
 
 #include <QPen>
 #include <QPoint>
@@ -28,15 +29,9 @@ namespace painter_parts {
 struct text_layout;
 
 // The pixels a text's wide strokes cover, as the raster engine strokes them
-// one by one with a pen: rows of runs relative to the text's first point
-// (its first dot, else the start of its first stroke), kept with the
-// strokes they came from in the same relative device pixels.
-struct stroke_run {
-    qint32 y;
-    qint32 left;
-    qint32 right;
-};
-
+// one by one with a pen: rows of runs (stroke_raster.h) relative to the
+// text's first point (its first dot, else the start of its first stroke),
+// kept with the strokes they came from in the same relative device pixels.
 struct stroke_mask {
     int width = 0;
     Qt::PenCapStyle cap = Qt::RoundCap;

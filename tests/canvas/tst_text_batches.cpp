@@ -12,6 +12,8 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "canvas/painter.h"
+#include "canvas/painter_caches.h"
+#include "canvas/stroke_raster.h"
 #include "model/documents.h"
 #include "model/program.h"
 #include "model/records.h"
@@ -192,6 +194,7 @@ struct restore_state {
     QColor silk = layer_table[layer_rows::silk_top].colour;
     quint8 filled = document_style.PCB_pad_via_filled;
     quint8 highlight = net_highlight;
+    std::size_t shapes = current_caches().kept().shapes.limit;
     ~restore_state()
     {
         if (own != nullptr)
@@ -201,6 +204,8 @@ struct restore_state {
         document_style.PCB_pad_via_filled = filled;
         net_highlight = highlight;
         current_caches().reuse_pixels = true;
+        current_caches().kept().shapes.limit = shapes;
+        current_caches().set_mask_bound(0);
         drag_offset = QPoint(0, 0);
     }
 };
@@ -672,6 +677,46 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             QCOMPARE(paint(first, true), paint(first, false));
             QCOMPARE(paint(size, true), paint(size, false));
+        }
+    }
+
+    // Wheel steps in and out about the centre, twice, each zoom painted
+    // from the masks and shapes kept as stroking anew paints it, while what
+    // is kept stays as the program keeps it, its shapes are evicted one
+    // after another, or its masks are.
+    void kept_texts_through_a_wheel_zoom_data()
+    {
+        // The bounds in bytes; 0 as the program keeps them.
+        QTest::addColumn<std::size_t>("shape_limit");
+        QTest::addColumn<std::size_t>("mask_limit");
+        QTest::newRow("as kept") << std::size_t(0) << std::size_t(0);
+        QTest::newRow("shapes evicted") << std::size_t(4096) << std::size_t(0);
+        QTest::newRow("masks evicted") << std::size_t(0) << std::size_t(64 << 10);
+    }
+    void kept_texts_through_a_wheel_zoom()
+    {
+        QFETCH(std::size_t, shape_limit);
+        QFETCH(std::size_t, mask_limit);
+        restore_state restore;
+        canvas_test::document doc(false);
+        doc.make_current();
+        stroke_shapes& shapes = current_caches().kept().shapes;
+        shapes.clear();
+        if (shape_limit != 0)
+            shapes.limit = shape_limit;
+        current_caches().set_mask_bound(mask_limit);
+        const QList<object_data*> texts = text_field(doc, 0.004, 13, 96);
+        doc.scene.rebuild_layer_index();
+        double scale = 0.002;
+        for (int step = 0; step < 40; ++step) {
+            scale *= (step / 10) % 2 == 0 ? 1.25 : 0.8;
+            const QTransform matrix(scale, 0, 0, scale, view_width / 2 + 0.37,
+                                    view_height / 2 - 0.21);
+            QVERIFY2(layer_on(canvas_test::paint_target::image, doc, matrix)
+                         == one_by_one_on(canvas_test::paint_target::image, texts, matrix),
+                     qPrintable(QString("step %1, scale %2").arg(step).arg(scale)));
+            doc.make_current();
+            QVERIFY(current_caches().kept().shapes.bytes() <= current_caches().kept().shapes.limit);
         }
     }
 

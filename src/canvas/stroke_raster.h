@@ -1,0 +1,87 @@
+// The pixels of text strokes, kept by their shape.
+//
+// A stroke the raster engine draws without antialiasing, with an opaque
+// round-capped pen (a hairline or wide), from one whole-pixel point to
+// another sets the same pixels wherever it lies, moved by whole pixels (but
+// for a hairline's clipping where it crosses the picture's edge): which
+// pixels depends only on the pen and on the vector from its first point to
+// its second.  The
+// texts of a board are made of few such shapes at a zoom (a few dozen
+// glyphs' strokes, at a few heights, each rounded one way or the other
+// where it falls), so each shape is drawn by the engine once and its rows of
+// pixels kept; the pixels of a text are then the union of its strokes' rows,
+// each set at the stroke's first point, whatever the zoom made of the rest
+// of the text.  The shapes are few and small; they are bounded in bytes and
+// the least recently used go first.
+#pragma once
+
+#include <QPen>
+#include <QPoint>
+#include <QRect>
+#include <QtGlobal>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// A run of pixels of one row, both ends included.
+struct stroke_run {
+    qint32 y;
+    qint32 left;
+    qint32 right;
+};
+
+// Draws dots and strokes (points relative to any origin, the dots first,
+// then two points per stroke, all within the box) as the raster engine
+// draws them one by one with the pen at the width, non-antialiased, and
+// sets runs to the pixels they cover, row by row, left to right, each run
+// as long as it goes, in the points' own pixels.  False when it could not.
+using stroke_drawer = bool (*)(const QPen& pen, int width, const std::vector<QPoint>& points,
+                               std::size_t dot_count, const QRect& box,
+                               std::vector<stroke_run>& runs);
+
+// The kept shapes, by their pen and vector, the most recently used first.
+// When a new shape would take them past limit bytes (at first 4 MiB: the
+// strokes of many zooms), the shapes used longest ago go until it fits;
+// one larger than the limit is used once and not kept.  A view's
+// paint_caches holds one (painter_caches.h).
+class stroke_shapes {
+public:
+    stroke_shapes();
+    ~stroke_shapes();
+    stroke_shapes(const stroke_shapes&) = delete;
+    stroke_shapes& operator=(const stroke_shapes&) = delete;
+
+    std::size_t limit = std::size_t(4) << 20;
+
+    // The bytes the kept shapes take.
+    std::size_t bytes() const;
+    // The shapes drawn and looked up since the table was made or cleared,
+    // and how many are kept.
+    struct counts {
+        std::size_t drawn = 0;
+        std::size_t found = 0;
+        std::size_t kept = 0;
+    };
+    counts statistics() const;
+    // Forgets every kept shape.
+    void clear();
+
+    struct table;
+    table& kept() { return *table_; }
+
+private:
+    std::unique_ptr<table> table_;
+};
+
+// Sets runs to what the drawer would make of the dots and strokes (points
+// relative to any origin, the dots first, then two points per stroke) at
+// the pen of the width, from the kept shape of each dot and stroke; a shape
+// not kept yet is drawn by the drawer on its own and kept in shapes.  Round
+// caps only (the pen of texts): the engine sets the pixels of a wide square
+// or flat cap from the stroke's place as well as its shape, now and then a
+// pixel more or less.  False, with the runs as they were, for other caps,
+// for strokes too long to keep and where the drawer fails.
+bool kept_stroke_runs(const QPen& pen, int width, const std::vector<QPoint>& points,
+                      std::size_t dot_count, stroke_drawer draw, stroke_shapes& shapes,
+                      std::vector<stroke_run>& runs);
