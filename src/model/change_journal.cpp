@@ -103,6 +103,7 @@ void change_journal::adopt(node_data* node) const { node->journal = number_; }
 
 void change_journal::add(const entry& e)
 {
+    constexpr std::size_t capacity = tuning::capacity;
     if (seq_ - floor_ == capacity) {
         // The older half goes: a reader that kept up to within the newer
         // half (each paint reads up to the end) still finds all it needs.

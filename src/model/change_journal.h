@@ -14,6 +14,7 @@
 #pragma once
 
 #include "model/records.h"
+#include "model/tuning.h"
 
 #include <QRect>
 #include <QtGlobal>
@@ -70,11 +71,6 @@ public:
         explicit entry(kind_code k) : kind(k) {}
     };
 
-    // The entries held.  When full the older half goes: a reader at most
-    // half of it behind never loses track; one farther behind (following
-    // that many would cost more than building afresh) may.
-    static constexpr std::size_t capacity = 4096;
-
     change_journal();
     ~change_journal();
     change_journal(const change_journal&) = delete;
@@ -103,7 +99,7 @@ public:
             return false;
         // The entry numbered n + 1 stands at n modulo the capacity.
         for (quint64 n = cursor; n < seq_; ++n)
-            take(entries_[std::size_t(n % capacity)]);
+            take(entries_[std::size_t(n % tuning::capacity)]);
         return true;
     }
 
@@ -115,7 +111,7 @@ public:
     static void add_to(quint8 number, const entry& e);
 
 private:
-    // A ring of the capacity (empty until the first entry), holding the
+    // A ring of tuning::capacity entries (empty until the first entry), holding the
     // entries numbered floor_ + 1 to seq_.
     std::vector<entry> entries_;
     quint64 seq_ = 0;

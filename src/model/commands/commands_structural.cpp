@@ -9,6 +9,7 @@
 #include "model/geometry.h"
 #include "model/record_set.h"
 #include "model/records.h"
+#include "model/tuning.h"
 
 #include <QHash>
 #include <QSet>
@@ -48,7 +49,7 @@ void restore_nodes(const QList<node_data*>& nodes)
     }
     QSet<const node_data*> listed;
     std::vector<int> at;
-    if (asked.size() <= list_places<node_data>::most_asked
+    if (asked.size() <= tuning::most_asked
         && current_view->node_places.find(current_view->nodes, current_view->doc_scene->journal,
                                           asked, at)) {
         for (std::size_t i = 0; i < asked.size(); ++i) {
