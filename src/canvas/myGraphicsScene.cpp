@@ -137,6 +137,24 @@ void myGraphicsScene::insert_object_by_layer(object_data* object)
     journal.add(change_journal::entry::object_list_edit(object, int(at), true));
 }
 
+void myGraphicsScene::change_object_layers(object_data* object, quint8 from, quint8 to,
+                                           layer_place place)
+{
+    if (place == layer_place::by_layer) {
+        remove_object(object);
+        object->layerfrom = from;
+        object->layerto = to;
+        insert_object_by_layer(object);
+        return;
+    }
+    if (object->layerfrom != from) {
+        layer_order_intact = false;
+        journal.lose_track();
+    }
+    object->layerfrom = from;
+    object->layerto = to;
+}
+
 namespace {
 
 // Takes every occurrence of the records of `gone` out of the list, the rest

@@ -74,12 +74,9 @@ void change_obj_prop::redo()
     std::swap(drill, object->drill);
     // A layer change leaves the object where it stands in the scene list;
     // the painters check each object's own layer.
-    if (layerfrom != object->layerfrom && current_scene != nullptr) {
-        current_scene->layer_order_intact = false;
-        current_scene->journal.lose_track();
-    }
-    std::swap(layerfrom, object->layerfrom);
-    std::swap(layerto, object->layerto);
+    const quint8 from = std::exchange(layerfrom, object->layerfrom);
+    const quint8 to = std::exchange(layerto, object->layerto);
+    current_scene->change_object_layers(object, from, to, myGraphicsScene::layer_place::kept);
     std::swap(number, object->number);
     object->textmirror = trade_flag(textmirror, object->textmirror);
     set_object_selected(object, true);
@@ -237,21 +234,20 @@ void change_footprint_side::redo()
     const int cx = footprint->anchorpoint.x();
     const int cy = footprint->anchorpoint.y();
     for (object_data* member : footprint->objects) {
-        // Out of the list and in again, so that it stays sorted by layer.
-        current_scene->remove_object(member);
         const bool span = member->type == object_type::pad || member->type == object_type::via;
         // A through-hole pad keeps its span; a single-sided one changes side.
-        if (!span || member->layerfrom == member->layerto) {
-            member->layerfrom = opposite_layer(member->layerfrom);
-            member->layerto = opposite_layer(member->layerto);
-        }
+        const bool turned = !span || member->layerfrom == member->layerto;
+        // Out of the list and in again, so that it stays sorted by layer.
+        current_scene->change_object_layers(
+            member, turned ? opposite_layer(member->layerfrom) : member->layerfrom,
+            turned ? opposite_layer(member->layerto) : member->layerto,
+            myGraphicsScene::layer_place::by_layer);
         mirror_object(member, cx, cy, true);
         for (node_data* node : {member->node1, member->node2}) {
             if (node != nullptr)
                 set_node_point(node, mirror_point(node->point, cx, cy, true));
         }
         update_object_geometry(member);
-        current_scene->insert_object_by_layer(member);
     }
     update_component_rect(footprint);
     // Pads change place and side: what the copper touches changes.
