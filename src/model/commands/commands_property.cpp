@@ -17,16 +17,6 @@
 
 namespace {
 
-void mark_view(bool selection, bool ratsnest)
-{
-    if (current_view == nullptr)
-        return;
-    if (selection)
-        current_view->selection_dirty = 1;
-    if (ratsnest)
-        current_view->ratsnest_dirty = 1;
-}
-
 // Idents and values take their text from their component.
 void update_ident_and_value(component_data* component)
 {
@@ -81,7 +71,6 @@ void change_obj_prop::redo()
     object->textmirror = trade_flag(textmirror, object->textmirror);
     set_object_selected(object, true);
     update_object_geometry(object);
-    mark_view(true, true);
 }
 
 void change_obj_prop::undo() { redo(); }
@@ -129,7 +118,6 @@ void change_component_prop::redo()
     if (current_view->components.contains(component))
         set_component_selected(component, true);
     update_component_rect(component);
-    mark_view(true, false);
 }
 
 void change_component_prop::undo() { redo(); }
@@ -178,7 +166,6 @@ void change_wire_width::redo()
     std::swap(width, object->penwidth);
     set_object_selected(object, true);
     update_object_geometry(object);
-    mark_view(true, true);
 }
 
 void change_wire_width::undo() { redo(); }
@@ -250,8 +237,6 @@ void change_footprint_side::redo()
         update_object_geometry(member);
     }
     update_component_rect(footprint);
-    // Pads change place and side: what the copper touches changes.
-    mark_view(false, true);
 }
 
 void change_footprint_side::undo() { redo(); }
@@ -289,7 +274,6 @@ void add_footprint::redo()
     // The ident and value texts were laid out with the name and value the
     // footprint had in its file.
     update_ident_and_value(footprint);
-    mark_view(false, true);
 }
 
 void add_footprint::undo()
@@ -304,5 +288,4 @@ void add_footprint::undo()
     current_scene->remove_objects_later(footprint->objects);
     if (!current_view->take_last_nodes(nodes))
         current_view->remove_nodes(QSet<const node_data*>(nodes.cbegin(), nodes.cend()));
-    mark_view(false, true);
 }
