@@ -227,7 +227,6 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
                     sized.view->clear_selection();
                 }
                 done = !done;
-                sized.view->ratsnest_dirty = 1;
                 QImage image = paint(sized);
                 benchmark::DoNotOptimize(image.constBits());
             }
@@ -258,7 +257,6 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
                     sized.view->undo_stack.push(new add_object(beside));
                 }
                 added = !added;
-                sized.view->ratsnest_dirty = 1;
                 QImage image = paint(sized);
                 benchmark::DoNotOptimize(image.constBits());
                 continue;
@@ -276,7 +274,6 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
                 sized.view->undo_stack.endMacro();
             }
             if (edited) {
-                sized.view->ratsnest_dirty = 1;
                 moved = !moved;
             }
             QImage image = paint(sized);

@@ -94,7 +94,6 @@ void select_every_tenth_track()
         if (object->type == object_type::wire && n++ % 10 == 0)
             set_object_selected(object, true);
     }
-    current_view->selection_dirty = 1;
 }
 
 void select_everything() { current_view->select_all(); }

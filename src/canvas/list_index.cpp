@@ -1,5 +1,7 @@
 #include "canvas/list_index.h"
 
+#include "model/tuning.h"
+
 #include <algorithm>
 #include <iterator>
 #include <limits>
@@ -26,12 +28,8 @@ QRect moved_back(const QRect& area, const QPoint& offset)
 // A paint looks up one window a layer: fewer, fuller cells build faster
 // and cost such a look-up little.
 constexpr int boxes_per_cell = 8;
-// Every look-up also tests each changed entry; past this many the grid is
-// built again.
-constexpr std::size_t most_changed = 256;
-// Every answer takes each entry through the edits noted since the positions
-// were written; past this many they are written through them all.
-constexpr std::size_t most_pending = 32;
+using tuning::most_changed;
+using tuning::most_pending;
 
 bool meets(const QRect& box, const QRect& area)
 {

@@ -14,6 +14,7 @@
 #include "model/geometry.h"
 #include "model/record_set.h"
 #include "model/records.h"
+#include "model/tuning.h"
 #include "model/vector_font.h"
 
 myGraphicsScene::myGraphicsScene(QObject* parent) : QGraphicsScene(parent)
@@ -32,13 +33,8 @@ myGraphicsScene::~myGraphicsScene() { delete_all_objects(); }
 
 namespace {
 
-// Up to this many objects go into the list one by one (and are followed
-// by the index) rather than in one merge over the whole list.
-constexpr qsizetype few_inserts = 8;
-// Up to this many objects that went into the list or left it in one pass
-// are told to the journal one by one; more make its readers build afresh
-// (which they would do anyway, past a few dozen edits).
-constexpr std::size_t most_named_edits = 1024;
+using tuning::few_inserts;
+using tuning::most_named_edits;
 
 // Whether a record of a long list is one of those given: a few are told
 // apart by a bit test first, more by one probe of an open-addressed table
@@ -163,6 +159,24 @@ void myGraphicsScene::insert_object_by_layer(object_data* object)
     measure_with_edited_font(this, &object, &object + 1);
 }
 
+void myGraphicsScene::change_object_layers(object_data* object, quint8 from, quint8 to,
+                                           layer_place place)
+{
+    if (place == layer_place::by_layer) {
+        remove_object(object);
+        object->layerfrom = from;
+        object->layerto = to;
+        insert_object_by_layer(object);
+        return;
+    }
+    if (object->layerfrom != from) {
+        layer_order_intact = false;
+        journal.lose_track();
+    }
+    object->layerfrom = from;
+    object->layerto = to;
+}
+
 namespace {
 
 // Takes every occurrence of the records of `gone` out of the list, the rest
@@ -177,7 +191,7 @@ void take_gone(QList<Record*>& list, change_journal& journal, list_places<Record
     // The positions that go, ascending: from the records' places, else by
     // a test of every listed record.
     std::vector<int> at;
-    const bool placed = gone.size() <= list_places<Record>::most_asked
+    const bool placed = gone.size() <= tuning::most_asked
                         && std::find(gone.cbegin(), gone.cend(), nullptr) == gone.cend()
                         && places.find(list, journal, gone, at);
     if (placed) {
@@ -254,7 +268,7 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
     // objects first where layers are equal.  Any other list, and a few
     // objects, take the inserts one by one.
     settle_list();
-    if (added.size() <= few_inserts) {
+    if (std::size_t(added.size()) <= few_inserts) {
         for (object_data* object : added)
             insert_object_by_layer(object);
         return;
@@ -420,8 +434,7 @@ void myGraphicsScene::rebuild_layer_index()
 
 namespace {
 
-// More list edits than this between two paints rebuild the index.
-constexpr std::size_t most_list_edits = 1024;
+using tuning::most_list_edits;
 
 // What a journal names after a cursor, for an index over a list: the list
 // edits in order, and the geometry updates that changed a box, each object

@@ -52,6 +52,18 @@ public:
     // Deletes every listed object and empties the list.
     void delete_all_objects();
 
+    // Where a listed object goes when its layers change.
+    enum class layer_place {
+        kept,      // where it stands: the list may then be out of layer order
+        by_layer,  // out of the list and in again by its new layer
+    };
+    // The only writer of a listed object's layers: the object takes the
+    // layers from..to, and the journal is told.  Kept in place, a change of
+    // its first layer is one the journal cannot name (the look-up grids and
+    // the islands build afresh); by layer, the object leaves the list and
+    // goes in again (even with its layers unchanged), two list edits.
+    void change_object_layers(object_data* object, quint8 from, quint8 to, layer_place place);
+
     // Deferred list edits, for a run of undo commands that each put a few
     // objects into a long list or take them out (the footprints of Update
     // Netlist): each command hands its objects over here, and the list

@@ -173,7 +173,6 @@ myGraphicsView::myGraphicsView(const QString& name_, bool is_schematic_, myGraph
 
     drag_offset = QPoint(0, 0);
     dynamic_ratsnest_on = 0;
-    ratsnest_dirty = 1;
     drc_prompt_open = 0;
     origin = QPoint(0, 0);
 

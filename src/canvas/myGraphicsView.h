@@ -390,12 +390,15 @@ public:
     // Toggles every click candidate, then recomputes the selection rectangle.
     void toggle_candidates();
     // Brings the derived selection state up to date and returns the
-    // selection rectangle: recomputed when the selection changed (or the
-    // shared cache was computed for another view), moving nodes rebuilt
-    // when marked stale.  The paints call it, and so does every reader of
+    // selection rectangle: recomputed when selection_dirty() (or the shared
+    // cache was computed for another view), moving nodes rebuilt when
+    // moving_nodes_dirty().  The paints call it, and so does every reader of
     // the cached rectangle or the moving nodes, so nothing depends on
     // whether a paint came first.
     QRect refresh_selection();
+    // The selection's rectangle is box, known without a walk (the selection
+    // moved rigidly), and the moving nodes are as collected.
+    void take_selection_box(const QRect& box);
 
     // ---- view_floating.cpp: the floating items and the internal clipboard
     // (the lists themselves are in clipboard_lists.h) -----------------------
@@ -438,8 +441,8 @@ public:
 
     // ---- view_paint.cpp ----------------------------------------------------
 
-    // On the board of a project whose ratsnest is marked stale: clears the
-    // mark and rebuilds ratsnest_lines (needs the main window).  The
+    // On the board of a project whose ratsnest_dirty(): rebuilds
+    // ratsnest_lines from what the journal names (needs the main window).  The
     // foreground paint calls it; so may anything that reads the ratsnest.
     void refresh_ratsnest();
     // While an operation of a drawing tool shows its preview: writes the
@@ -493,12 +496,27 @@ public:
     quint8 show_preview = 0;
     // Set while the routing clearance check asks its question.
     quint8 drc_prompt_open = 0;
-    // The board ratsnest is rebuilt at the next paint.
-    quint8 ratsnest_dirty = 1;
-    // The cached selection rectangle is recomputed at its next use.
-    quint8 selection_dirty = 0;
-    // moving_nodes is rebuilt at the next background paint.
-    quint8 moving_nodes_dirty = 0;
+    // What the view's paints recompute, each told by where the change it
+    // stands for is made rather than by whoever made it: the scene's
+    // journal names every change of the document, and the selection's own
+    // operations (clear_selection, select_all, toggle_in_band,
+    // set_object_selected, set_component_selected, unselect_all_of) tell
+    // selection_changed().
+    //
+    // The board ratsnest is rebuilt at the next paint: the scene's ratsnest
+    // has not read the journal to its end, or the lists hold edits the
+    // journal is yet to name.
+    bool ratsnest_dirty() const;
+    // The cached selection rectangle (with the moving nodes and the main
+    // window's action states) is recomputed at its next use: the selection
+    // or the document changed since it was measured.
+    bool selection_dirty() const;
+    // moving_nodes is rebuilt at the next background paint: the selection
+    // or the document changed since the nodes were collected.
+    bool moving_nodes_dirty() const;
+    // The selection changed, or the view became current (the main window's
+    // action states are the current view's).
+    void selection_changed() { ++selection_changes_; }
     // The last press had exactly Shift / the last press or move exactly
     // Control / the last press exactly Alt.
     quint8 shift_down = 0;
@@ -601,6 +619,20 @@ public:
     object_data* title_revision = nullptr;
     object_data* title_date = nullptr;
     object_data* title_page = nullptr;
+
+private:
+    // What the document and the selection were when the selection's
+    // rectangle was measured or its moving nodes collected: the count of
+    // selection changes and the journal's end then (view_selection.cpp).
+    struct selection_measure {
+        quint64 changes = ~quint64(0);
+        quint64 journal_end = 0;
+    };
+    selection_measure measured_now() const;
+    bool is_now(const selection_measure& measure) const;
+    quint64 selection_changes_ = 0;
+    selection_measure box_measured_;
+    selection_measure nodes_measured_;
 };
 
 // (myGraphicsView.cpp) While one lives, the view and its scene are

@@ -385,7 +385,6 @@ void myGraphicsView::abort_operation()
             break;
         case tool_code::wire: {
             dynamic_ratsnest_on = 0;
-            ratsnest_dirty = 1;
             myGraphicsView* view = current_view != nullptr ? current_view : this;
             if (undo_macro_open(view->undo_stack))
                 view->undo_stack.endMacro();
@@ -585,17 +584,12 @@ void myGraphicsView::commit_drag_move(char mode)
         // Should a "Move" macro of this view still be open, it ends here too.
         end_move_macro(false);
     }
-    // What copper touches has changed.
-    ratsnest_dirty = 1;
     // The same records move rigidly: the box goes with them, and the
     // selection (a board's whole, maybe) is not walked again to find it.
     // Nor are its nodes: the moving nodes were collected above, and a
     // rigid move selected no wire that was not selected already.
-    if (rigid && selection_dirty && !box_is_null(box_before)) {
-        selection_box = box_before.translated(drag_offset);
-        selection_dirty = 0;
-        moving_nodes_dirty = 0;
-    }
+    if (rigid && selection_dirty() && !box_is_null(box_before))
+        take_selection_box(box_before.translated(drag_offset));
 }
 
 void myGraphicsView::end_move_macro(bool take_back)
@@ -621,7 +615,6 @@ void myGraphicsView::end_move_macro(bool take_back)
     undo_stack.endMacro();
     undo_stack.undo();
     collect_moving_nodes();
-    selection_dirty = 1;
 }
 
 // ---- select tool -----------------------------------------------------------

@@ -266,7 +266,6 @@ void myGraphicsView::node_edit_release(const mouse_input&)
             undo_stack.push(new connection_move_node(dx, dy, end));
             join_coincident_node(this, end);
             undo_stack.endMacro();
-            ratsnest_dirty = 1;
             // A node or wire the join took out of the document keeps no
             // moving flag: an undo brings it back as it was before the drag.
             end->moving = 0;

@@ -230,13 +230,23 @@ private:
 
 }  // namespace
 
+bool myGraphicsView::ratsnest_dirty() const
+{
+    if (doc_scene == nullptr)
+        return true;
+    // A scene's journal ends past 0 from the start, so a ratsnest never
+    // built is behind it.
+    return doc_scene->ratsnest.cursor != doc_scene->journal.end() || !doc_scene->list_settled()
+           || !nodes_settled();
+}
+
 void myGraphicsView::refresh_ratsnest()
 {
-    if (!ratsnest_dirty || is_schematic || preview_only || file_type != file_types::project)
+    if (!ratsnest_dirty() || is_schematic || preview_only || file_type != file_types::project)
         return;
     if (main_window == nullptr)
         return;
-    ratsnest_dirty = 0;
+    // The ratsnest reads the journal to its end: fresh until the next change.
     main_window->ratsnest_all();
 }
 
@@ -340,7 +350,7 @@ void myGraphicsView::drawBackground(QPainter* painter, const QRectF& exposed)
     }
 
     // The moving nodes stay stale until a paint that comes this far.
-    if (moving_nodes_dirty)
+    if (moving_nodes_dirty())
         refresh_selection();
 }
 

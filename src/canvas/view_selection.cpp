@@ -88,7 +88,7 @@ void myGraphicsView::clear_selection()
     selected_objects.clear();
     selected_components.clear();
     moving_nodes.clear();
-    selection_dirty = 1;
+    selection_changed();
 }
 
 void myGraphicsView::select_all()
@@ -101,13 +101,13 @@ void myGraphicsView::select_all()
     for (component_data* component : components)
         set_component_selected(component, true);
     moving_nodes = nodes;
-    selection_dirty = 1;
+    selection_changed();
 }
 
 void myGraphicsView::toggle_in_band()
 {
     current_pair_scope scope(this);
-    selection_dirty = 1;
+    selection_changed();
     const QRect band =
         rect_from_points(press_point.x(), press_point.y(), release_point.x(), release_point.y());
     for (object_data* object : doc_scene->objects) {
@@ -130,7 +130,7 @@ QRect myGraphicsView::selection_rect(bool recompute)
     walk_selection(&box);
     selection_box = box;
     selection_box_view = this;
-    selection_dirty = 0;
+    box_measured_ = measured_now();
     if (main_window)
         main_window->change_selection();
     return selection_box;
@@ -139,16 +139,37 @@ QRect myGraphicsView::selection_rect(bool recompute)
 QRect myGraphicsView::refresh_selection()
 {
     // Measuring the selection collects its moving nodes as well.
-    if (selection_dirty || selection_box_view != this) {
+    if (selection_dirty() || selection_box_view != this)
         selection_rect(true);
-        moving_nodes_dirty = 0;
-    }
-    if (moving_nodes_dirty) {
+    if (moving_nodes_dirty())
         collect_moving_nodes();
-        moving_nodes_dirty = 0;
-    }
     return selection_box;
 }
+
+void myGraphicsView::take_selection_box(const QRect& box)
+{
+    selection_box = box;
+    selection_box_view = this;
+    box_measured_ = nodes_measured_ = measured_now();
+}
+
+myGraphicsView::selection_measure myGraphicsView::measured_now() const
+{
+    return {selection_changes_, doc_scene != nullptr ? doc_scene->journal.end() : 0};
+}
+
+bool myGraphicsView::is_now(const selection_measure& measure) const
+{
+    // Edits still deferred in the lists are changes the journal is yet to
+    // name.
+    const selection_measure now = measured_now();
+    return measure.changes == now.changes && measure.journal_end == now.journal_end
+           && (doc_scene == nullptr || doc_scene->list_settled()) && nodes_settled();
+}
+
+bool myGraphicsView::selection_dirty() const { return !is_now(box_measured_); }
+
+bool myGraphicsView::moving_nodes_dirty() const { return !is_now(nodes_measured_); }
 
 QRect myGraphicsView::pick_rect(const QRect& scene_rect)
 {
@@ -215,6 +236,7 @@ void myGraphicsView::walk_selection(QRect* box)
             add_nodes_of(object);
     }
     for_each_ahead(moving_nodes, [](node_data* node) { node->listed = 0; });
+    nodes_measured_ = measured_now();
 }
 
 QPoint myGraphicsView::transform_centre()
@@ -272,7 +294,7 @@ void myGraphicsView::collect_click_candidates(const QPoint& point)
     // document sketches them.
     const quint8 saved_fill = document_style.PCB_pad_via_filled;
     document_style.PCB_pad_via_filled = 1;
-    selection_dirty = 1;
+    selection_changed();
 
     // Four viewport pixels in scene units.
     const double tolerance = 4.0 / transform().m11();
@@ -362,7 +384,7 @@ void set_object_selected(object_data* object, bool on)
     else
         list.removeAll(object);
     // The box of the selection is measured again at its next use.
-    current_view->selection_dirty = 1;
+    current_view->selection_changed();
 }
 
 void set_component_selected(component_data* component, bool on)
@@ -378,7 +400,7 @@ void set_component_selected(component_data* component, bool on)
             list.append(component);
         else
             list.removeAll(component);
-        current_view->selection_dirty = 1;
+        current_view->selection_changed();
     }
     for (object_data* object : component->objects)
         set_object_selected(object, on);
@@ -418,5 +440,5 @@ void unselect_all_of(const QList<object_data*>& objects, const QList<component_d
             [&](const component_data* listed) { return unlisted_components.contains(listed); });
     }
     if (!unlisted_objects.isEmpty() || !unlisted_components.isEmpty())
-        current_view->selection_dirty = 1;
+        current_view->selection_changed();
 }

@@ -14,6 +14,7 @@
 #include "model/rounding.h"
 #include "model/settings.h"
 #include "model/tables.h"
+#include "model/tuning.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -125,7 +126,7 @@ node_data* myGraphicsView::node_at_point(const QPoint& point)
         std::sort(here.begin(), here.end());
         here.erase(std::unique(here.begin(), here.end()), here.end());
         std::vector<int> at;
-        if (here.size() <= list_places<node_data>::most_asked
+        if (here.size() <= tuning::most_asked
             && node_places.find(nodes, doc_scene->journal, here, at)) {
             const auto first = std::min_element(at.cbegin(), at.cend(), [](int a, int b) {
                 return unsigned(a) < unsigned(b);  // the unlisted (-1) last
@@ -263,8 +264,7 @@ bool myGraphicsView::node_catching(int x, int y, int lo, int hi, node_data** cau
     std::sort(ends.begin(), ends.end());
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
     std::vector<int> at;
-    if (ends.size() > list_places<node_data>::most_asked
-        || !node_places.find(nodes, doc_scene->journal, ends, at))
+    if (ends.size() > tuning::most_asked || !node_places.find(nodes, doc_scene->journal, ends, at))
         return false;
     // The first in list order of those that catch.
     terminals.insert(terminals.end(), at.cbegin(), at.cend());

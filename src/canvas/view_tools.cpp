@@ -171,7 +171,6 @@ void myGraphicsView::line_shape_press(const mouse_input&)
     shape->points.append(tracked_point);
     update_object_geometry(shape);
     press_point = tracked_point;
-    selection_dirty = 1;
     setUpdatesEnabled(true);
 }
 
@@ -226,7 +225,6 @@ void myGraphicsView::box_shape_release(const mouse_input&)
         // tracked point bent around this one.
         click_count = 0;
     }
-    view->selection_dirty = 1;
     view->setUpdatesEnabled(true);
 }
 

@@ -92,19 +92,21 @@ void win_main::ratsnest_all()
         ratsnest_lines.clear();
         return;
     }
-    // The board's own look-up grids find the copper near an edit.
-    myGraphicsScene* scene = board_view->doc_scene;
+    // The lines are the board's as it stands, the journal read to its end:
+    // the next paint draws them without walking the board again (Update
+    // Netlist rebuilds them at its end, and every later change is journaled).
+    scene_ratsnest(board_view->doc_scene, ratsnest_lines);
+}
+
+void scene_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines)
+{
     const auto near = [scene](const QRect& area, std::vector<int>& out) {
         bool every_layer[layer_count + 1];
         std::fill(std::begin(every_layer), std::end(every_layer), true);
         scene->objects_meeting(area, every_layer, out);
     };
     connectivity::ratsnest_after_edits(scene->islands, scene->ratsnest, scene->journal,
-                                       scene->objects, near, ratsnest_lines, &scene->object_places);
-    // The lines are the board's as it stands: the next paint draws them
-    // without walking the board again (Update Netlist rebuilds them at its
-    // end, and every later change marks them stale anew).
-    board_view->ratsnest_dirty = 0;
+                                       scene->objects, near, lines, &scene->object_places);
 }
 
 void win_main::dynamic_ratsnest_targets(node_data* start)

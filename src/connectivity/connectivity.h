@@ -10,6 +10,7 @@
 struct node_data;
 struct object_data;
 class myGraphicsView;
+class myGraphicsScene;
 class QRect;
 
 // One unrouted connection of the board: a line from the pad still to be
@@ -61,6 +62,10 @@ void link_components();
 // points.  Nothing else changes.
 // The marked wires are also appended to `marked` when given.
 void walk_track(object_data* wire, QRect* box, QList<object_data*>* marked = nullptr);
+// The work of win_main::ratsnest_all for the board's scene: its lines
+// brought up to date from what its journal names (the scene's own look-up
+// grids find the copper near an edit), the journal read to its end.
+void scene_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines);
 // The work of win_main::nearest_ratsnest_target: nearest_target becomes the
 // position of the target nearest to the node (the first of equal distances);
 // unchanged when there is no target.

@@ -5,6 +5,7 @@
 #include "model/change_journal.h"
 #include "model/list_places.h"
 #include "model/records.h"
+#include "model/tuning.h"
 
 #include <algorithm>
 #include <numeric>
@@ -240,7 +241,7 @@ bool island_update::find_named(std::vector<std::pair<int, std::size_t>>& listed)
 {
     // A few by their places.
     listed.reserve(named_.size());
-    if (places_ != nullptr && named_.size() <= list_places<object_data>::most_asked) {
+    if (places_ != nullptr && named_.size() <= tuning::most_asked) {
         std::vector<const object_data*> records;
         records.reserve(named_.size());
         for (const named_record& r : named_)

@@ -209,7 +209,8 @@ void win_main::change_document(int doc)
         }
         set_document_actions(this, current_view->is_schematic != 0);
         project_menu_stale = true;
-        current_view->selection_dirty = 1;
+        // The action states follow the current view's selection.
+        current_view->selection_changed();
         sb_refresh();
         sb_grid_tooltip();
         sb_style_tooltip();

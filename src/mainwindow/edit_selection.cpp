@@ -101,7 +101,6 @@ void win_main::select_track_command(bool connected)
         return;
     view->setUpdatesEnabled(false);
     select_track_walk(wire, connected);
-    view->selection_dirty = 1;
     view->setUpdatesEnabled(true);
 }
 
@@ -127,7 +126,6 @@ void win_main::edit_select_n()
         if (object->type == object_type::wire && object->net == net)
             set_object_selected(object, true);
     }
-    view->selection_dirty = 1;
     view->setUpdatesEnabled(true);
 }
 
@@ -187,7 +185,6 @@ void win_main::mainwindow_select_tab()
         else
             set_object_selected(item.object, true);
     }
-    view->selection_dirty = 1;
     view->setUpdatesEnabled(true);
 }
 

@@ -64,7 +64,6 @@ myGraphicsView* editable_view()
         if (view->components.contains(component))
             set_component_selected(component, true);
     }
-    view->selection_dirty = 1;
     view->collect_moving_nodes();
     return view;
 }
@@ -146,7 +145,6 @@ void transform_selection(win_main* window, const QString& macro, transform_kind 
     if (view->is_schematic)
         window->join_selected_nodes();
     view->undo_stack.endMacro();
-    view->ratsnest_dirty = 1;
     view->setUpdatesEnabled(true);
 }
 
@@ -228,7 +226,6 @@ void win_main::edit_change_side()
     for (component_data* footprint : footprints)
         view->undo_stack.push(new change_footprint_side(footprint));
     view->undo_stack.endMacro();
-    view->ratsnest_dirty = 1;
     view->setUpdatesEnabled(true);
 }
 
@@ -276,7 +273,6 @@ void win_main::edit_properties()
         view->undo_stack.beginMacro(tr("Change Object Properties"));
         view->undo_stack.push(new change_obj_prop(object, &dialog));
         view->undo_stack.endMacro();
-        view->ratsnest_dirty = 1;
         view->setUpdatesEnabled(true);
         return;
     }
@@ -362,7 +358,6 @@ void win_main::edit_node_delete()
     }
 
     view->undo_stack.endMacro();
-    view->ratsnest_dirty = 1;
     view->setUpdatesEnabled(true);
 }
 
@@ -398,7 +393,6 @@ void win_main::edit_node_insert()
     }
 
     view->undo_stack.endMacro();
-    view->ratsnest_dirty = 1;
     view->setUpdatesEnabled(true);
 }
 
@@ -448,6 +442,5 @@ void win_main::edit_component_pad()
     view->undo_stack.beginMacro(tr("Change Pad Properties"));
     view->undo_stack.push(new change_obj_prop(pad, &dialog));
     view->undo_stack.endMacro();
-    view->ratsnest_dirty = 1;
     view->setUpdatesEnabled(true);
 }

@@ -6,7 +6,7 @@ namespace {
 
 // The journals by number.  0 is no journal; the last number is shared by
 // every journal made while all the others are taken, and an entry for it
-// goes to each of them.
+// makes each of them lose track (see add_to).
 constexpr int overflow = 255;
 change_journal* numbered[overflow] = {};
 std::vector<change_journal*> overflowed;
@@ -103,6 +103,7 @@ void change_journal::adopt(node_data* node) const { node->journal = number_; }
 
 void change_journal::add(const entry& e)
 {
+    constexpr std::size_t capacity = tuning::capacity;
     if (seq_ - floor_ == capacity) {
         // The older half goes: a reader that kept up to within the newer
         // half (each paint reads up to the end) still finds all it needs.
@@ -115,11 +116,6 @@ void change_journal::add(const entry& e)
 }
 
 void change_journal::lose_track() { floor_ = ++seq_; }
-
-change_journal* change_journal::of(quint8 number)
-{
-    return number < overflow ? numbered[number] : nullptr;
-}
 
 void change_journal::add_to(quint8 number, const entry& e)
 {

@@ -1,19 +1,22 @@
 // What changed in one document, in order, for whoever keeps something derived
 // from its objects and nodes (the paint's look-up grids, the node grid of the
-// pads, the copper islands) up to date by what changed instead of by the
-// whole document.
+// pads, the places of the listed records, the table of node points, the
+// copper islands and the ratsnest) up to date by what changed instead of by
+// the whole document.
 //
 // Each scene owns one journal.  Its objects and nodes carry the journal's
 // number (object_data::journal, node_data::journal), set when they join its
-// lists, so that an update of an object's geometry, a terminal put on a node
-// or an island field written lands in the journal of the document that
-// holds it, whichever document is current.  A reader keeps a cursor (the
-// end() it read up to), walks the entries after it with each_since, and
-// builds what it keeps afresh when the journal has lost track since (a
-// change it cannot name, or more entries than it holds).
+// lists, so that an update of an object's geometry, a terminal put on a
+// node, a node moved, a pad's net changed or an island field written lands
+// in the journal of the document that holds it, whichever document is
+// current.  A reader keeps a cursor (the end() it read up to), walks the
+// entries after it with each_since, and builds what it keeps afresh when the
+// journal has lost track since (a change it cannot name, such as a layer
+// changed in place, or more entries than it holds).
 #pragma once
 
 #include "model/records.h"
+#include "model/tuning.h"
 
 #include <QRect>
 #include <QtGlobal>
@@ -70,11 +73,6 @@ public:
         explicit entry(kind_code k) : kind(k) {}
     };
 
-    // The entries held.  When full the older half goes: a reader at most
-    // half of it behind never loses track; one farther behind (following
-    // that many would cost more than building afresh) may.
-    static constexpr std::size_t capacity = 4096;
-
     change_journal();
     ~change_journal();
     change_journal(const change_journal&) = delete;
@@ -103,19 +101,18 @@ public:
             return false;
         // The entry numbered n + 1 stands at n modulo the capacity.
         for (quint64 n = cursor; n < seq_; ++n)
-            take(entries_[std::size_t(n % capacity)]);
+            take(entries_[std::size_t(n % tuning::capacity)]);
         return true;
     }
 
-    // The journal of a number objects and nodes carry; none for 0 (they
-    // belong to no document).
-    static change_journal* of(quint8 number);
-    // Adds the entry to the journal whose number the record carries (to
-    // every journal sharing the overflow number); nothing for 0.
+    // Adds the entry to the journal whose number the record carries;
+    // nothing for 0 (the record belongs to no document).  The journals that
+    // share the overflow number cannot tell which of them holds the record:
+    // each of them loses track instead.
     static void add_to(quint8 number, const entry& e);
 
 private:
-    // A ring of the capacity (empty until the first entry), holding the
+    // A ring of tuning::capacity entries (empty until the first entry), holding the
     // entries numbered floor_ + 1 to seq_.
     std::vector<entry> entries_;
     quint64 seq_ = 0;

@@ -14,6 +14,7 @@
 
 #include "model/change_journal.h"
 #include "model/records.h"
+#include "model/tuning.h"
 
 #include <QList>
 
@@ -23,14 +24,6 @@
 template <typename Record>
 class list_places {
 public:
-    // Past this many list edits since the numbering, the next look-up
-    // numbers the list afresh (a pass over it, paid once for that many
-    // edits) instead of following them all for each record.
-    static constexpr std::size_t most_followed = 1024;
-    // Each record asked follows the edits since the numbering: past this
-    // many records a pass over a long list costs less.
-    static constexpr std::size_t most_asked = 256;
-
     // For each of the records its position in the list, or -1 when the list
     // does not hold it.  False (and `at` undefined) when that cannot be told
     // without a pass over the whole list.
@@ -45,7 +38,7 @@ public:
             if (e.kind == listed_kind())
                 edits_.push_back({named(e), e.position, e.inserted});
         });
-        if (edits_.size() > most_followed) {
+        if (edits_.size() > tuning::most_followed) {
             number(list, journal);
             edits_.clear();
         }

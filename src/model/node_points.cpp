@@ -1,5 +1,7 @@
 #include "model/node_points.h"
 
+#include "model/tuning.h"
+
 void node_points::build(const QList<node_data*>& nodes)
 {
     table_.clear();
@@ -56,7 +58,7 @@ bool node_points::update(const QList<node_data*>& nodes, const change_journal& j
     cursor_ = journal.end();
     if (!astray)
         return true;
-    if (passes_ < passes_before_build) {
+    if (passes_ < tuning::passes_before_build) {
         ++passes_;
         table_.clear();
         built_ = false;

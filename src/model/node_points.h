@@ -47,8 +47,6 @@ private:
     void move(const node_data* node, const QPoint& from, const QPoint& to);
 
     std::unordered_multimap<quint64, const node_data*, point_hash> table_;
-    // Look-ups left to a pass over the list before the table is built.
-    static constexpr int passes_before_build = 8;
     quint64 cursor_ = 0;
     bool built_ = false;
     int passes_ = 0;

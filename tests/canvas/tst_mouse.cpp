@@ -167,6 +167,94 @@ private slots:
         current_scene = nullptr;
     }
 
+    // ---- the selection's box -------------------------------------------------
+
+    // After each way of changing the selection or what is selected, the box
+    // the view keeps (the frame, the centre of a rotation) is the one a walk
+    // of the selection finds, with no flag set by hand.  A is a box
+    // overlapping B; C lies apart.
+    void selection_box_after_each_operation_data()
+    {
+        QTest::addColumn<QString>("selected");  // before, measured
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("click") << ""
+                               << "click A";
+        QTest::newRow("click elsewhere") << "A"
+                                         << "click C";
+        QTest::newRow("Shift-click adds") << "A"
+                                          << "Shift-click C";
+        QTest::newRow("Shift-click takes out") << "AC"
+                                               << "Shift-click C";
+        QTest::newRow("Alt-click cycles") << ""
+                                          << "Alt-click A and B twice";
+        QTest::newRow("band") << ""
+                              << "band around all";
+        QTest::newRow("Shift-band toggles") << "A"
+                                            << "Shift-band around all";
+        QTest::newRow("select all") << ""
+                                    << "select all";
+        QTest::newRow("clear") << "AC"
+                               << "clear";
+        QTest::newRow("move") << "A"
+                              << "move A";
+        QTest::newRow("undo of a move") << "A"
+                                        << "move A and undo";
+        QTest::newRow("redo of a move") << "A"
+                                        << "move A, undo and redo";
+    }
+    void selection_box_after_each_operation()
+    {
+        QFETCH(QString, selected);
+        QFETCH(QString, operation);
+        mouse_canvas c(true);
+        object_data* a = c.rect(0, 0, 20000, 20000);
+        object_data* b = c.rect(10000, 10000, 20000, 20000);
+        object_data* far = c.rect(-30000, -25000, 5000, 5000);
+        const QHash<QChar, object_data*> by_name{{'A', a}, {'B', b}, {'C', far}};
+        for (const QChar name : selected)
+            set_object_selected(by_name.value(name), true);
+        c.view->refresh_selection();
+        QVERIFY(!c.view->selection_dirty());
+        const QPoint on_a(5000, 5000);
+        const QPoint on_far(-27500, -22500);
+        const QPoint overlap(15000, 15000);
+
+        if (operation == "click A") {
+            c.click(on_a);
+        } else if (operation == "click C") {
+            c.click(on_far);
+        } else if (operation == "Shift-click C") {
+            c.click(on_far, Qt::ShiftModifier);
+        } else if (operation == "Alt-click A and B twice") {
+            for (int i = 0; i < 3; ++i)
+                c.click(overlap, Qt::AltModifier);
+        } else if (operation.endsWith("band around all")) {
+            const Qt::KeyboardModifiers modifiers =
+                operation.startsWith("Shift") ? Qt::ShiftModifier : Qt::NoModifier;
+            c.press(QPoint(-35000, -28000), modifiers);
+            c.drag_to(QPoint(35000, 28000));
+            c.release(QPoint(35000, 28000), modifiers);
+        } else if (operation == "select all") {
+            c.view->select_all();
+        } else if (operation == "clear") {
+            c.view->clear_selection();
+        } else {
+            c.press(on_a);
+            c.drag_to(on_a + QPoint(10000, 5000));
+            c.release(on_a + QPoint(10000, 5000));
+            QCOMPARE(c.view->undo_stack.count(), 1);
+            if (operation.contains("undo"))
+                c.view->undo_stack.undo();
+            if (operation.contains("redo"))
+                c.view->undo_stack.redo();
+        }
+
+        const QRect kept = c.view->refresh_selection();
+        QCOMPARE(kept, c.view->selection_rect(true));
+        QVERIFY(!c.view->selection_dirty());
+        QVERIFY(!c.view->moving_nodes_dirty());
+    }
+
     // ---- click candidates ----------------------------------------------------
 
     // A click on two overlapping boxes selects the first candidate and starts
@@ -280,7 +368,9 @@ private slots:
             QCOMPARE(c.view->undo_stack.count(), 0);
         }
         QVERIFY(drag || window->move_macro_open);
-        c.view->ratsnest_dirty = 0;
+        QVector<ratsnest_line> lines;
+        scene_ratsnest(c.view->doc_scene, lines);
+        QVERIFY(!c.view->ratsnest_dirty());
         c.release(p.grab + shift);
 
         QVERIFY(!window->operation_active);
@@ -288,7 +378,7 @@ private slots:
         QCOMPARE(drag_offset, QPoint(0, 0));
         QCOMPARE(c.view->undo_stack.count(), 1);
         QCOMPARE(c.view->undo_stack.undoText(), QString(drag ? "Drag" : "Move"));
-        QCOMPARE(int(c.view->ratsnest_dirty), 1);
+        QVERIFY(c.view->ratsnest_dirty());
         QCOMPARE(p.pin_node->point, shift);
         QCOMPARE(p.part->anchorpoint, p.grab_anchor() + shift);
         if (drag) {
@@ -788,7 +878,8 @@ private slots:
         QVERIFY(window->tool_action[tool_code::select]->isChecked());
     }
 
-    // Ending a route closes the routing macro and marks the ratsnest stale.
+    // Ending a route closes the routing macro; the ratsnest needs building
+    // again only for what the route changed (nothing here).
     void abort_route()
     {
         mouse_canvas c(false);
@@ -797,7 +888,8 @@ private slots:
         click_count = 2;
         net_highlight = 1;
         dynamic_ratsnest_on = 1;
-        c.view->ratsnest_dirty = 0;
+        QVector<ratsnest_line> lines;
+        scene_ratsnest(c.view->doc_scene, lines);
         c.view->undo_stack.beginMacro("Insert Wire");
         c.view->undo_stack.push(new probe_command);
 
@@ -807,7 +899,7 @@ private slots:
         QCOMPARE(click_count, 0);
         QCOMPARE(int(net_highlight), 0);
         QCOMPARE(int(dynamic_ratsnest_on), 0);
-        QCOMPARE(int(c.view->ratsnest_dirty), 1);
+        QVERIFY(!c.view->ratsnest_dirty());
         QVERIFY(c.view->undo_stack.canUndo());
         QCOMPARE(c.view->undo_stack.undoText(), QString("Insert Wire"));
 

@@ -84,6 +84,8 @@ private slots:
     void rebuild_layer_index();
     void rebuild_after_layer_change_in_place_data();
     void rebuild_after_layer_change_in_place();
+    void layer_change_by_layer_data();
+    void layer_change_by_layer();
 
     void remove_object_data();
     void remove_object();
@@ -314,9 +316,15 @@ void tst_scene::rebuild_after_layer_change_in_place()
     compare_index(scene, before);
 
     object_data* changed = scene.objects[changed_index];
-    changed->layerfrom = static_cast<quint8>(new_layer);
-    changed->layerto = static_cast<quint8>(new_layer);
     const QList<object_data*> order = scene.objects;
+    const quint64 cursor = scene.journal.end();
+    scene.change_object_layers(changed, static_cast<quint8>(new_layer),
+                               static_cast<quint8>(new_layer), myGraphicsScene::layer_place::kept);
+    QCOMPARE(int(changed->layerfrom), new_layer);
+    QCOMPARE(int(changed->layerto), new_layer);
+    // A change the journal cannot name: its readers build afresh.
+    QVERIFY(!scene.journal.names_all_since(cursor));
+    QVERIFY(!scene.layer_order_intact);
     scene.rebuild_layer_index();
     compare_index(scene, after);
     // The object stays where it was.
@@ -326,6 +334,54 @@ void tst_scene::rebuild_after_layer_change_in_place()
     object_data* added = make_object(text_type, 6);
     scene.insert_object_by_layer(added);
     QCOMPARE(scene.objects.indexOf(added), layer_6_goes_to);
+}
+
+void tst_scene::layer_change_by_layer_data()
+{
+    QTest::addColumn<QList<int>>("inserted");
+    QTest::addColumn<int>("changed_index");
+    QTest::addColumn<int>("new_layer");
+    QTest::addColumn<QList<int>>("layers_after");
+    QTest::addColumn<int>("changed_goes_to");
+
+    QTest::newRow("to a lower layer")
+        << QList<int>{7, 7, 5, 3} << 0 << 5 << QList<int>{7, 5, 5, 3} << 2;
+    QTest::newRow("to a higher layer")
+        << QList<int>{7, 7, 5, 3} << 3 << 8 << QList<int>{8, 7, 7, 5} << 0;
+    // Out and in again even so: after the others of its layer.
+    QTest::newRow("unchanged") << QList<int>{7, 7, 5, 3} << 0 << 7 << QList<int>{7, 7, 5, 3} << 1;
+}
+
+// By layer the object leaves the list and goes in again after every object
+// of its new layer: two list edits the journal names, the order kept.
+void tst_scene::layer_change_by_layer()
+{
+    QFETCH(QList<int>, inserted);
+    QFETCH(int, changed_index);
+    QFETCH(int, new_layer);
+    QFETCH(QList<int>, layers_after);
+    QFETCH(int, changed_goes_to);
+
+    myGraphicsScene scene;
+    for (int l : inserted)
+        scene.insert_object_by_layer(make_object(text_type, l));
+    scene.rebuild_layer_index();
+    object_data* changed = scene.objects[changed_index];
+    const quint64 cursor = scene.journal.end();
+    scene.change_object_layers(changed, static_cast<quint8>(new_layer),
+                               static_cast<quint8>(new_layer),
+                               myGraphicsScene::layer_place::by_layer);
+    QCOMPARE(layers_of(scene), layers_after);
+    QCOMPARE(scene.objects.indexOf(changed), changed_goes_to);
+    QVERIFY(scene.layer_order_intact);
+    int edits = 0;
+    QVERIFY(scene.journal.each_since(cursor, [&](const change_journal::entry& e) {
+        QCOMPARE(e.kind, change_journal::entry::object_listed);
+        QCOMPARE(e.object, changed);
+        QCOMPARE(e.inserted, edits == 1);
+        ++edits;
+    }));
+    QCOMPARE(edits, 2);
 }
 
 void tst_scene::remove_object_data()

@@ -192,8 +192,7 @@ private slots:
         set_object_selected(chosen, true);
         set_object_selected(w, true);
         set_component_selected(part, true);
-        doc.view->collect_moving_nodes();
-        doc.view->selection_dirty = 0;
+        doc.view->refresh_selection();
 
         myGraphicsView* expected_view = nullptr;
         myGraphicsScene* expected_scene = nullptr;
@@ -224,7 +223,7 @@ private slots:
         QCOMPARE(doc.view->selected_objects.size(), select ? 4 : 0);
         QCOMPARE(doc.view->selected_components.size(), select ? 1 : 0);
         QCOMPARE(doc.view->moving_nodes, select ? doc.view->nodes : QList<node_data*>());
-        QCOMPARE(int(doc.view->selection_dirty), 1);
+        QVERIFY(doc.view->selection_dirty());
     }
 
     // ---- rubber band -------------------------------------------------------
@@ -287,7 +286,7 @@ private slots:
         }
         press_point = press;
         release_point = release;
-        doc.view->selection_dirty = 0;
+        doc.view->refresh_selection();
 
         doc.view->toggle_in_band();
 
@@ -300,7 +299,7 @@ private slots:
         QCOMPARE(int(member->selected), int(part->selected));
         QCOMPARE(int(hidden->selected), 0);
         QVERIFY(lists_match_flags(doc.view.get()));
-        QCOMPARE(int(doc.view->selection_dirty), 1);
+        QVERIFY(doc.view->selection_dirty());
     }
 
     // ---- moving nodes ------------------------------------------------------
@@ -420,7 +419,6 @@ private slots:
             set_object_selected(negative, true);
         if (selection.contains('C'))
             set_component_selected(part, true);
-        doc.view->selection_dirty = 1;
 
         QCOMPARE(doc.view->transform_centre(), expected);
     }
@@ -512,7 +510,7 @@ private slots:
             got << (object == a1 ? "a1" : object == a2 ? "a2" : object == b ? "b" : "?");
         QCOMPARE(got.join(' '), expected);
         QVERIFY(window->click_components.isEmpty());
-        QCOMPARE(int(doc.view->selection_dirty), 1);
+        QVERIFY(doc.view->selection_dirty());
     }
 
     void pads_and_vias_hit_inside_data()
@@ -671,7 +669,7 @@ private slots:
         release_point = QPoint(10001, 10001);
         doc.view->toggle_in_band();
         QCOMPARE(doc.view->refresh_selection(), f->bbox);
-        QCOMPARE(int(doc.view->selection_dirty), 0);
+        QVERIFY(!doc.view->selection_dirty());
 
         doc.view->select_all();
         QCOMPARE(doc.view->refresh_selection(), box_of(0, 0, 29999, 9999));
@@ -688,7 +686,7 @@ private slots:
         doc.view->collect_click_candidates(QPoint(25000, 5000));
         doc.view->toggle_candidates();
         QCOMPARE(doc.view->selected_components, QList<component_data*>{part});
-        QCOMPARE(int(doc.view->selection_dirty), 0);
+        QVERIFY(!doc.view->selection_dirty());
         QCOMPARE(doc.view->selection_rect(false), part->bbox);
     }
 
@@ -700,7 +698,7 @@ private slots:
         b.make_current();
         object_data* in_b = b.rect(50000, 0, 1000, 1000);
         set_object_selected(in_b, true);
-        b.view->selection_dirty = 0;
+        b.view->refresh_selection();
 
         // The shared cache was last computed for a; b's reading gives b's.
         QCOMPARE(a.view->refresh_selection(), box_of(0, 0, 999, 999));
@@ -715,13 +713,13 @@ private slots:
         node_data* n2 = doc.node(10000, 0);
         object_data* w = doc.wire(n1, n2, 7, 1000);
         doc.view->refresh_selection();
-        set_object_selected(w, true);  // as the select command does, without S
-        doc.view->moving_nodes_dirty = 1;
+        set_object_selected(w, true);  // as the select command does
+        QVERIFY(doc.view->moving_nodes_dirty());
 
         doc.view->refresh_selection();
 
         QCOMPARE(doc.view->moving_nodes, QList<node_data*>({n1, n2}));
-        QCOMPARE(int(doc.view->moving_nodes_dirty), 0);
+        QVERIFY(!doc.view->moving_nodes_dirty());
     }
 
     // ---- fits ---------------------------------------------------------------
@@ -766,7 +764,6 @@ private slots:
 
         doc.view->setTransform(QTransform::fromScale(0.5, 0.5));
         doc.view->centerOn(-100000, -100000);
-        doc.view->selection_dirty = 1;
         doc.view->zoom_to_selection();
 
         // The initial zoom passes its factor in single precision.

@@ -203,7 +203,7 @@ void tst_view::constructor_defaults()
     QCOMPARE(view.page_height, 826770);
     QCOMPARE(view.origin, QPoint(0, 0));
     QCOMPARE(view.popup_pos, QPoint(0, 0));
-    QCOMPARE(int(view.ratsnest_dirty), 1);
+    QVERIFY(view.ratsnest_dirty());
     QCOMPARE(int(view.drc_prompt_open), 0);
     QCOMPARE(int(view.panning), 0);
     QCOMPARE(view.sceneRect(), QRectF(-2000000.0, -2000000.0, 4000000.0, 4000000.0));

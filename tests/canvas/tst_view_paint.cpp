@@ -1,6 +1,6 @@
 // The view's own painting, rendered from a shown view of fixed size and
 // scale: workspace and page colours, the origin cross-hair, the grid dots,
-// the selection colours, the board ratsnest (kept until marked stale), the
+// the selection colours, the board ratsnest (kept until the board changes), the
 // node-edit hover marks, the previews of the object being drawn, the ruler
 // and the eight grab handles around the selection.
 #include "test_registry.h"
@@ -11,10 +11,14 @@
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
 #include "connectivity/connectivity.h"
+#include "connectivity/ratsnest.h"
 #include "model/documents.h"
 #include "model/program.h"
 #include "mainwindow/win_main.h"
 #include "model/geometry.h"
+#include "model/commands/commands_basic.h"
+#include "model/commands/commands_property.h"
+#include "model/commands/commands_structural.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "model/tables.h"
@@ -85,6 +89,13 @@ struct view_document : canvas_test::document {
         return image;
     }
     QPoint device(int x, int y) const { return view->mapFromScene(QPointF(x, y)); }
+    // The ratsnest brought up to date as a paint of a project board does
+    // (for any kind of document), so that lines set afterwards are drawn.
+    void read_ratsnest()
+    {
+        QVector<ratsnest_line> lines;
+        scene_ratsnest(&scene, lines);
+    }
 };
 
 using canvas_test::count_all;
@@ -343,19 +354,19 @@ private slots:
         }
     }
 
-    // The moving nodes marked stale are rebuilt by a paint.
+    // Moving nodes left stale by a selection change are rebuilt by a paint.
     void stale_moving_nodes_rebuilt()
     {
         view_document doc(false, footprint_file);
         node_data* a = doc.node(-10000, 0);
         node_data* b = doc.node(10000, 0);
         object_data* w = doc.wire(a, b, 7, 500);
-        set_object_selected(w, true);
         doc.view->selection_rect(true);
-        doc.view->moving_nodes.clear();
-        doc.view->moving_nodes_dirty = 1;
+        QVERIFY(doc.view->moving_nodes.isEmpty());
+        set_object_selected(w, true);
+        QVERIFY(doc.view->moving_nodes_dirty());
         doc.paint();
-        QCOMPARE(doc.view->moving_nodes_dirty, quint8(0));
+        QVERIFY(!doc.view->moving_nodes_dirty());
         QCOMPARE(doc.view->moving_nodes, (QList<node_data*>{a, b}));
     }
 
@@ -430,9 +441,9 @@ private slots:
 
     // ---- ratsnest ----------------------------------------------------------
 
-    // A project board draws ratsnest_lines as they are unless they are
-    // marked stale; then one paint rebuilds them (a board without pads has
-    // none) and clears the mark.  Other documents have no ratsnest.
+    // A project board draws ratsnest_lines as they are unless the document
+    // changed since they were built; then one paint rebuilds them (a board
+    // without pads has none).  Other documents have no ratsnest.
     void ratsnest_data()
     {
         QTest::addColumn<QString>("kind");
@@ -460,10 +471,13 @@ private slots:
         doc.view->preview_only = preview ? 1 : 0;
         node_data* a = doc.node(-10000, -5000);
         node_data* b = doc.node(10000, -5000);
+        // Stale: the nodes went in after the ratsnest was last built.
+        if (!stale)
+            doc.read_ratsnest();
         ratsnest_lines = {ratsnest_line{1, a, b}};
-        doc.view->ratsnest_dirty = stale ? 1 : 0;
+        QCOMPARE(doc.view->ratsnest_dirty(), stale);
         QImage image = doc.paint();
-        QCOMPARE(doc.view->ratsnest_dirty, quint8(stale_after ? 1 : 0));
+        QCOMPARE(doc.view->ratsnest_dirty(), stale_after);
         QCOMPARE(image.pixelColor(doc.device(0, -5000)) == ratsnest_colour, drawn);
         if (stale && !stale_after)
             QVERIFY(ratsnest_lines.isEmpty());
@@ -479,6 +493,86 @@ private slots:
         }
     }
 
+    // The board's ratsnest is built again after each kind of edit and its
+    // undo, told by the journal alone (no flag set by hand), and then holds
+    // what the whole walk finds.
+    void ratsnest_fresh_after_each_edit_data()
+    {
+        QTest::addColumn<QString>("edit");
+        for (const char* edit : {"add a track", "delete a track", "move a pad", "rotate a pad",
+                                 "net of a pad", "flip the footprint", "vertex of a polygon"})
+            QTest::newRow(edit) << edit;
+    }
+    void ratsnest_fresh_after_each_edit()
+    {
+        QFETCH(QString, edit);
+        view_document doc(false, project_file);
+        doc.make_current();
+        component_data* part = doc.footprint();
+        part->anchorpoint = QPoint(0, 0);
+        object_data* p1 = doc.pad(part, -20000, 0, 1);
+        object_data* p2 = doc.pad(part, 20000, 0, 2);
+        object_data* p3 = doc.pad(part, 0, 20000, 3);
+        object_data* p4 = doc.pad(part, 0, -20000, 4);
+        for (object_data* pad : {p1, p2, p3, p4})
+            set_node_net(pad->node1, 1);
+        object_data* track = doc.wire(p1->node1, p4->node1, layer_rows::copper_top, 1000);
+        object_data* pour = doc.polygon({{15000, -5000}, {25000, -5000}, {25000, 5000}});
+        const auto text_of = [&](const QVector<ratsnest_line>& lines) {
+            QStringList joins;
+            for (const ratsnest_line& l : lines) {
+                joins << QString("%1:%2,%3-%4,%5")
+                             .arg(l.net)
+                             .arg(l.node_to_join->point.x())
+                             .arg(l.node_to_join->point.y())
+                             .arg(l.node_connected->point.x())
+                             .arg(l.node_connected->point.y());
+            }
+            return joins.join(' ');
+        };
+        const auto check = [&](const char* when) {
+            QVERIFY2(doc.view->ratsnest_dirty(), when);
+            doc.view->refresh_ratsnest();
+            QVERIFY2(!doc.view->ratsnest_dirty(), when);
+            const QString kept = text_of(ratsnest_lines);
+            QVector<ratsnest_line> whole;
+            connectivity::ratsnest_all(doc.scene.objects, whole);
+            QCOMPARE(kept, text_of(whole));
+        };
+        doc.view->refresh_ratsnest();
+        QVERIFY(!doc.view->ratsnest_dirty());
+
+        QUndoStack& stack = doc.view->undo_stack;
+        if (edit == "add a track") {
+            stack.push(new add_object(
+                test_board::new_wire(p2->node1, p3->node1, layer_rows::copper_top, 1000)));
+        } else if (edit == "delete a track") {
+            doc.view->clear_selection();
+            set_object_selected(track, true);
+            doc.view->collect_moving_nodes();
+            stack.push(new delete_selection);
+        } else if (edit == "move a pad") {
+            stack.push(new move_obj(3000, 1000, p2));
+        } else if (edit == "rotate a pad") {
+            stack.push(new rotate_obj(0, 0, p3, 1));
+        } else if (edit == "net of a pad") {
+            stack.push(new change_pad_net_id(2, p3->node1));
+        } else if (edit == "flip the footprint") {
+            stack.push(new change_footprint_side(part));
+        } else {
+            stack.push(new pol_move_node(-10000, 0, pour, 0));
+        }
+        check("after the edit");
+        if (QTest::currentTestFailed())
+            return;
+        stack.undo();
+        check("after its undo");
+        if (QTest::currentTestFailed())
+            return;
+        stack.redo();
+        check("after its redo");
+    }
+
     // Readers of the ratsnest bring it up to date without a paint.
     void ratsnest_refreshed_without_paint()
     {
@@ -486,9 +580,9 @@ private slots:
         node_data* a = doc.node(-10000, 0);
         node_data* b = doc.node(10000, 0);
         ratsnest_lines = {ratsnest_line{1, a, b}};
-        doc.view->ratsnest_dirty = 1;
+        QVERIFY(doc.view->ratsnest_dirty());
         doc.view->refresh_ratsnest();
-        QCOMPARE(doc.view->ratsnest_dirty, quint8(0));
+        QVERIFY(!doc.view->ratsnest_dirty());
         QVERIFY(ratsnest_lines.isEmpty());
         ratsnest_lines = {ratsnest_line{1, a, b}};
         doc.view->refresh_ratsnest();
@@ -499,9 +593,9 @@ private slots:
     void ratsnest_follows_moving_nodes()
     {
         view_document doc(false, project_file);
-        doc.view->ratsnest_dirty = 0;
         node_data* a = doc.node(0, -10000);
         node_data* b = doc.node(0, 10000);
+        doc.read_ratsnest();
         ratsnest_lines = {ratsnest_line{1, a, b}};
         b->moving = 1;
         drag_offset = QPoint(8000, 0);
@@ -524,7 +618,7 @@ private slots:
     {
         QFETCH(bool, on);
         view_document doc(false, project_file);
-        doc.view->ratsnest_dirty = 0;
+        doc.read_ratsnest();
         dynamic_ratsnest_on = on ? 1 : 0;
         tracked_point = QPoint(-10000, 4000);
         nearest_target = QPoint(10000, 4000);

@@ -305,7 +305,7 @@ private slots:
         // The argument is ignored: the single view stays current.
         window->change_document(7);
         QCOMPARE(current_view, view);
-        QCOMPARE(view->selection_dirty, quint8(1));
+        QVERIFY(view->selection_dirty());
 
         window->close_all_documents();
         QVERIFY(watch.isNull());
@@ -360,7 +360,7 @@ private slots:
             // The last drawing stays current_view.
             QCOMPARE(current_view, drawing_before);
         } else {
-            QCOMPARE(current_view->selection_dirty, quint8(1));
+            QVERIFY(current_view->selection_dirty());
         }
     }
 

@@ -295,7 +295,8 @@ private slots:
         }
         QVERIFY(first != nullptr);
         set_object_selected(first, true);
-        current_view->selection_dirty = 0;
+        current_view->refresh_selection();
+        QVERIFY(!current_view->selection_dirty());
 
         if (connected)
             window->edit_select_c();
@@ -306,7 +307,9 @@ private slots:
         QVERIFY(!pad1->selected && !via->selected && !pad2->selected);
         QCOMPARE(current_view->selected_objects.first(), first);
         QVERIFY(lists_match_flags(current_view));
-        QCOMPARE(int(current_view->selection_dirty), 1);
+        // The box the view keeps is the one a walk of the selection finds.
+        const QRect kept = current_view->refresh_selection();
+        QCOMPARE(kept, current_view->selection_rect(true));
         QCOMPARE(current_view->undo_stack.count(), 0);
     }
 
@@ -475,7 +478,7 @@ private slots:
 
         QCOMPARE(selected_names(objects, components), expected);
         QVERIFY(lists_match_flags(current_view));
-        QCOMPARE(int(current_view->selection_dirty), 1);
+        QVERIFY(current_view->selection_dirty());
     }
 
     // Pressing Tab over and over cycles: components, then free objects, then

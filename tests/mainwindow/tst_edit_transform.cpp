@@ -188,8 +188,6 @@ class tst_edit_transform : public QObject, protected window_fixture {
             set_object_selected(object, true);
         for (component_data* c : components)
             set_component_selected(c, true);
-        current_view->selection_dirty = 1;
-        current_view->moving_nodes_dirty = 1;
         current_view->refresh_selection();
     }
 

@@ -114,7 +114,6 @@ class tst_move_to : public QObject, protected window_fixture {
         set_component_selected(part, true);
         if (with_track)
             set_object_selected(free_track, true);
-        current_view->selection_dirty = 1;
     }
 
     // Everything as built.

@@ -106,7 +106,6 @@ class tst_scene_edge : public QObject, protected window_fixture {
     {
         current_view->clear_selection();
         set_component_selected(part, true);
-        current_view->selection_dirty = 1;
     }
 
     // Saves the open project, opens it again and saves it once more: the
@@ -221,7 +220,6 @@ private slots:
             insert_object(text);
             look_at(QPoint(edge - 45000, 0));
             set_object_selected(text, true);
-            current_view->selection_dirty = 1;
             const QPoint grab = text->bbox.center();
             grab_at(grab);
             move_to(QPoint(edge - 1000, grab.y()));

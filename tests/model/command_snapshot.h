@@ -463,24 +463,30 @@ private:
 // ---------------------------------------------------------------------------
 // View flags
 
-// The dirty flags set on the view: "S" selection, "R" ratsnest, "M" moving
-// nodes, in that order ("" for none).
+// What the view's next paint would recompute: "S" selection, "R" ratsnest,
+// "M" moving nodes, in that order ("" for none).
 inline QString view_flags(const myGraphicsView* view)
 {
     QString flags;
-    if (view->selection_dirty)
+    if (view->selection_dirty())
         flags += 'S';
-    if (view->ratsnest_dirty)
+    if (view->ratsnest_dirty())
         flags += 'R';
-    if (view->moving_nodes_dirty)
+    if (view->moving_nodes_dirty())
         flags += 'M';
     return flags;
 }
+// Brings the view up to date as a paint would, without numbering the
+// islands (which the snapshots compare): the selection is measured, and
+// the ratsnest takes the journal as read, to file every pad again when it
+// is next built.
 inline void clear_view_flags(myGraphicsView* view)
 {
-    view->selection_dirty = 0;
-    view->ratsnest_dirty = 0;
-    view->moving_nodes_dirty = 0;
+    view->doc_scene->settle_list();
+    view->settle_nodes();
+    view->refresh_selection();
+    view->doc_scene->ratsnest.valid = false;
+    view->doc_scene->ratsnest.cursor = view->doc_scene->journal.end();
 }
 
 // ---------------------------------------------------------------------------

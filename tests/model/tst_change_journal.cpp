@@ -17,7 +17,7 @@ private slots:
     // hands exactly those, in order.
     void reader_behind_by_data()
     {
-        constexpr int full = int(change_journal::capacity);
+        constexpr int full = int(tuning::capacity);
         QTest::addColumn<int>("read");
         QTest::addColumn<int>("added");
         QTest::addColumn<bool>("named");

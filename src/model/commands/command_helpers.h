@@ -10,19 +10,6 @@
 
 namespace command_helpers {
 
-// Marks what the next paints of current_view must recompute.
-inline void mark_view(bool selection, bool ratsnest, bool moving_nodes)
-{
-    if (current_view == nullptr)
-        return;
-    if (selection)
-        current_view->selection_dirty = 1;
-    if (ratsnest)
-        current_view->ratsnest_dirty = 1;
-    if (moving_nodes)
-        current_view->moving_nodes_dirty = 1;
-}
-
 // Applies the deferred list edits of the scene and of the view's nodes
 // (those of add_footprint, and the removals of the add commands' undo)
 // before a command reads or edits the lists.

@@ -87,7 +87,6 @@ void add_object::redo()
         current_scene->insert_objects_later({object});
     else
         current_scene->insert_object_by_layer(object);
-    mark_view(true, true, false);
 }
 
 void add_object::undo()
@@ -97,7 +96,6 @@ void add_object::undo()
     detach_from_nodes(object, displaced_terminal);
     displaced_terminal = nullptr;
     current_scene->remove_objects_later({object});
-    mark_view(true, true, false);
 }
 
 // ---- add_node ------------------------------------------------------------------
@@ -109,7 +107,6 @@ void add_node::redo()
     settle_lists();
     current_view->append_node(node);
     current_view->moving_nodes.append(node);
-    mark_view(true, false, false);
 }
 
 void add_node::undo()
@@ -120,7 +117,6 @@ void add_node::undo()
     if (!current_view->nodes_settled() || !current_view->take_last_nodes({node}))
         current_view->remove_node_later(node);
     current_view->moving_nodes.removeAll(node);
-    mark_view(true, false, false);
 }
 
 // ---- add_component -------------------------------------------------------------
@@ -133,14 +129,12 @@ void add_component::redo()
     current_view->components.append(component);
     for (object_data* member : component->objects)
         current_scene->insert_object_by_layer(member);
-    mark_view(true, true, false);
 }
 
 void add_component::undo()
 {
     current_view->components.removeAll(component);
     current_scene->remove_objects_later(component->objects);
-    mark_view(true, true, false);
 }
 
 // ---- translations: undo is redo with the offsets negated ------------------------
@@ -151,8 +145,6 @@ void move_obj::redo()
 {
     settle_lists();
     move_object_by(object, dx, dy);
-    // A moved object may now touch other copper.
-    mark_view(true, true, false);
 }
 
 void move_obj::undo()
@@ -174,7 +166,6 @@ void move_comp::redo()
 {
     settle_lists();
     move_component_by(component, dx, dy);
-    mark_view(true, true, false);
 }
 
 void move_comp::undo()
@@ -196,8 +187,6 @@ void connection_move_node::redo()
 {
     settle_lists();
     move_node_by(node, dx, dy);
-    // Pads, vias and track ends move: what copper touches may change.
-    mark_view(true, true, false);
 }
 
 void connection_move_node::undo()
@@ -245,7 +234,6 @@ void rotate_obj::redo()
     rotate_object(object, cx, cy, direction == 1);
     set_object_selected(object, true);
     update_object_geometry(object);
-    mark_view(true, true, false);
 }
 
 void rotate_obj::undo()
@@ -271,7 +259,6 @@ void rotate_comp::redo()
         update_object_geometry(member);
     }
     set_component_selected(component, true);
-    mark_view(true, true, false);
 }
 
 void rotate_comp::undo()
@@ -316,7 +303,6 @@ void mirror_obj::redo()
     mirror_object(object, cx, cy, axis == 1);
     set_object_selected(object, true);
     update_object_geometry(object);
-    mark_view(true, true, false);
 }
 
 void mirror_obj::undo() { redo(); }
@@ -336,7 +322,6 @@ void mirror_comp::redo()
         update_object_geometry(member);
     }
     set_component_selected(component, true);
-    mark_view(true, true, false);
 }
 
 void mirror_comp::undo() { redo(); }
@@ -364,7 +349,6 @@ void select_obj::redo()
 {
     settle_lists();
     set_object_selected(object, true);
-    mark_view(false, false, true);
 }
 
 void select_obj::undo() { redo(); }
@@ -395,15 +379,11 @@ void move_records::run(step s, int by_x, int by_y)
                       && alignof(node_data) >= 4,
                   "a step keeps its kind in the two lowest bits of a record's address");
     switch (s.kind()) {
-    case select_object:
-        set_object_selected(s.record<object_data>(), true);
-        mark_view(false, false, true);
-        return;
+    case select_object: set_object_selected(s.record<object_data>(), true); return;
     case move_object: move_object_by(s.record<object_data>(), by_x, by_y); break;
     case move_component: move_component_by(s.record<component_data>(), by_x, by_y); break;
     case move_node: move_node_by(s.record<node_data>(), by_x, by_y); break;
     }
-    mark_view(true, true, false);
 }
 
 void move_records::redo()

@@ -12,9 +12,10 @@
 // every later undo and redo of it (the main window steps only the current
 // document's stack).
 //
-// The commands set the view flags that make the next paint catch up:
-// selection_dirty (selection rectangle, moving nodes, action states),
-// ratsnest_dirty (board ratsnest) and moving_nodes_dirty.
+// The commands set no view flag: what the next paint catches up on (the
+// selection rectangle, the moving nodes, the action states, the board
+// ratsnest) follows from the scene's journal, which the model's operations
+// tell, and from the selection's own operations (myGraphicsView.h).
 //
 // Callers create a command on the heap and push it on current_view's
 // undo_stack, which owns it from then on; push() runs redo() at once, also

@@ -17,16 +17,6 @@
 
 namespace {
 
-void mark_view(bool selection, bool ratsnest)
-{
-    if (current_view == nullptr)
-        return;
-    if (selection)
-        current_view->selection_dirty = 1;
-    if (ratsnest)
-        current_view->ratsnest_dirty = 1;
-}
-
 // Idents and values take their text from their component.
 void update_ident_and_value(component_data* component)
 {
@@ -74,17 +64,13 @@ void change_obj_prop::redo()
     std::swap(drill, object->drill);
     // A layer change leaves the object where it stands in the scene list;
     // the painters check each object's own layer.
-    if (layerfrom != object->layerfrom && current_scene != nullptr) {
-        current_scene->layer_order_intact = false;
-        current_scene->journal.lose_track();
-    }
-    std::swap(layerfrom, object->layerfrom);
-    std::swap(layerto, object->layerto);
+    const quint8 from = std::exchange(layerfrom, object->layerfrom);
+    const quint8 to = std::exchange(layerto, object->layerto);
+    current_scene->change_object_layers(object, from, to, myGraphicsScene::layer_place::kept);
     std::swap(number, object->number);
     object->textmirror = trade_flag(textmirror, object->textmirror);
     set_object_selected(object, true);
     update_object_geometry(object);
-    mark_view(true, true);
 }
 
 void change_obj_prop::undo() { redo(); }
@@ -132,7 +118,6 @@ void change_component_prop::redo()
     if (current_view->components.contains(component))
         set_component_selected(component, true);
     update_component_rect(component);
-    mark_view(true, false);
 }
 
 void change_component_prop::undo() { redo(); }
@@ -181,7 +166,6 @@ void change_wire_width::redo()
     std::swap(width, object->penwidth);
     set_object_selected(object, true);
     update_object_geometry(object);
-    mark_view(true, true);
 }
 
 void change_wire_width::undo() { redo(); }
@@ -237,25 +221,22 @@ void change_footprint_side::redo()
     const int cx = footprint->anchorpoint.x();
     const int cy = footprint->anchorpoint.y();
     for (object_data* member : footprint->objects) {
-        // Out of the list and in again, so that it stays sorted by layer.
-        current_scene->remove_object(member);
         const bool span = member->type == object_type::pad || member->type == object_type::via;
         // A through-hole pad keeps its span; a single-sided one changes side.
-        if (!span || member->layerfrom == member->layerto) {
-            member->layerfrom = opposite_layer(member->layerfrom);
-            member->layerto = opposite_layer(member->layerto);
-        }
+        const bool turned = !span || member->layerfrom == member->layerto;
+        // Out of the list and in again, so that it stays sorted by layer.
+        current_scene->change_object_layers(
+            member, turned ? opposite_layer(member->layerfrom) : member->layerfrom,
+            turned ? opposite_layer(member->layerto) : member->layerto,
+            myGraphicsScene::layer_place::by_layer);
         mirror_object(member, cx, cy, true);
         for (node_data* node : {member->node1, member->node2}) {
             if (node != nullptr)
                 set_node_point(node, mirror_point(node->point, cx, cy, true));
         }
         update_object_geometry(member);
-        current_scene->insert_object_by_layer(member);
     }
     update_component_rect(footprint);
-    // Pads change place and side: what the copper touches changes.
-    mark_view(false, true);
 }
 
 void change_footprint_side::undo() { redo(); }
@@ -293,7 +274,6 @@ void add_footprint::redo()
     // The ident and value texts were laid out with the name and value the
     // footprint had in its file.
     update_ident_and_value(footprint);
-    mark_view(false, true);
 }
 
 void add_footprint::undo()
@@ -308,5 +288,4 @@ void add_footprint::undo()
     current_scene->remove_objects_later(footprint->objects);
     if (!current_view->take_last_nodes(nodes))
         current_view->remove_nodes(QSet<const node_data*>(nodes.cbegin(), nodes.cend()));
-    mark_view(false, true);
 }

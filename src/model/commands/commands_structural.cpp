@@ -9,6 +9,7 @@
 #include "model/geometry.h"
 #include "model/record_set.h"
 #include "model/records.h"
+#include "model/tuning.h"
 
 #include <QHash>
 #include <QSet>
@@ -48,7 +49,7 @@ void restore_nodes(const QList<node_data*>& nodes)
     }
     QSet<const node_data*> listed;
     std::vector<int> at;
-    if (asked.size() <= list_places<node_data>::most_asked
+    if (asked.size() <= tuning::most_asked
         && current_view->node_places.find(current_view->nodes, current_view->doc_scene->journal,
                                           asked, at)) {
         for (std::size_t i = 0; i < asked.size(); ++i) {
@@ -282,7 +283,6 @@ void delete_selection::redo()
     }
     unselect_all_of(objects, components);
     rebuild_or_drop(nodes);
-    mark_view(true, true, false);
 }
 
 void delete_selection::undo()
@@ -296,7 +296,6 @@ void delete_selection::undo()
         set_component_selected(component, true);
     }
     restore_nodes(nodes);
-    mark_view(true, true, true);
 }
 
 // ---- delete_clean_up ---------------------------------------------------------------
@@ -320,7 +319,6 @@ void delete_clean_up::redo()
     current_scene->remove_objects(QSet<object_data*>(wires.cbegin(), wires.cend()));
     unselect_all_of(wires, {});
     rebuild_or_drop(ends_of(wires));
-    mark_view(true, true, false);
 }
 
 void delete_clean_up::undo()
@@ -330,7 +328,6 @@ void delete_clean_up::undo()
     for (object_data* wire : std::as_const(wires))
         set_object_selected(wire, true);
     restore_nodes(ends_of(wires));
-    mark_view(true, true, false);
 }
 
 // ---- split_node --------------------------------------------------------------------
@@ -369,7 +366,6 @@ void split_node::redo()
             terminal->node1 = new_node;
     }
     current_view->append_node(new_node);
-    mark_view(true, true, false);
 }
 
 void split_node::undo()
@@ -391,7 +387,6 @@ void split_node::undo()
             terminal->node1 = old_node;
     }
     current_view->remove_node(new_node);
-    mark_view(true, true, false);
 }
 
 // ---- join_node ---------------------------------------------------------------------
@@ -436,7 +431,6 @@ void join_node::redo()
         update_object_geometry(wire);
     }
     current_view->remove_node(absorbed);
-    mark_view(true, true, false);
 }
 
 void join_node::undo()
@@ -461,7 +455,6 @@ void join_node::undo()
         kept->wires.append(joining_wire);
         update_object_geometry(joining_wire);
     }
-    mark_view(true, true, false);
 }
 
 // ---- connection_insert_node ----------------------------------------------------------
@@ -504,7 +497,6 @@ void connection_insert_node::redo()
     old_wire->node2->wires.removeAll(old_wire);
     old_wire->node2->wires.append(second_half);
     current_view->hover_wire = nullptr;
-    mark_view(true, true, false);
 }
 
 void connection_insert_node::undo()
@@ -526,7 +518,6 @@ void connection_insert_node::undo()
     old_wire->node2->wires.append(old_wire);
     old_wire->node2->wires.removeAll(second_half);
     current_view->hover_wire = nullptr;
-    mark_view(true, true, false);
 }
 
 // ---- disconnect_pin ------------------------------------------------------------------
@@ -550,7 +541,6 @@ void disconnect_pin::redo()
             wire->node2 = free_node;
         pin_node->wires.removeAll(wire);
     }
-    mark_view(false, true, false);
 }
 
 void disconnect_pin::undo()
@@ -565,7 +555,6 @@ void disconnect_pin::undo()
             wire->node2 = pin_node;
         pin_node->wires.append(wire);
     }
-    mark_view(false, true, false);
 }
 
 // ---- vertex commands -----------------------------------------------------------------

@@ -75,7 +75,7 @@ const QList<basic_row>& basic_scenarios()
              snap.watch(w);
              return new add_object(w);
          },
-         "SR"},
+         "SRM"},
         {"add_object via on a track end", false,
          [](command_document& doc, command_snapshot& snap) -> QUndoCommand* {
              node_data* a = doc.node(0, 0);
@@ -89,7 +89,7 @@ const QList<basic_row>& basic_scenarios()
              snap.watch(via);
              return new add_object(via);
          },
-         "SR"},
+         "SRM"},
         {"add_object port on a wire end", true,
          [](command_document& doc, command_snapshot& snap) -> QUndoCommand* {
              node_data* a = doc.node(0, 0);
@@ -101,7 +101,7 @@ const QList<basic_row>& basic_scenarios()
              snap.watch(port);
              return new add_object(port);
          },
-         "SR"},
+         "SRM"},
         {"add_object rectangle", true,
          [](command_document& doc, command_snapshot& snap) -> QUndoCommand* {
              doc.box(object_type::ellipse, 0, 0, 1000, 1000, normal);
@@ -114,7 +114,7 @@ const QList<basic_row>& basic_scenarios()
              snap.watch(r);
              return new add_object(r);
          },
-         "SR"},
+         "SRM"},
         {"add_node", false,
          [](command_document& doc, command_snapshot& snap) -> QUndoCommand* {
              doc.node(0, 0);
@@ -122,7 +122,7 @@ const QList<basic_row>& basic_scenarios()
              snap.watch(n);
              return new add_node(n);
          },
-         "S"},
+         "SRM"},
         {"add_component", true,
          [](command_document& doc, command_snapshot& snap) -> QUndoCommand* {
              make_symbol(doc, 0, 0);
@@ -138,7 +138,7 @@ const QList<basic_row>& basic_scenarios()
              snap.watch(c);
              return new add_component(c);
          },
-         "SR"},
+         "SRM"},
         {"move_obj polygon", false,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              object_data* p =
@@ -147,20 +147,20 @@ const QList<basic_row>& basic_scenarios()
              p->point2 = QPoint(-5, 6);
              return new move_obj(2500, -7500, p);
          },
-         "SR"},
+         "SRM"},
         {"move_obj ident of a component", false,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              component_data* c = basic_footprint(doc, 0, 0);
              return new move_obj(1000, 2000, c->objects.at(2));
          },
-         "SR"},
+         "SRM"},
         {"move_comp", false,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              basic_footprint(doc, 0, 0);
              component_data* c = basic_footprint(doc, 50000, 0);
              return new move_comp(-3000, 4000, c);
          },
-         "SR"},
+         "SRM"},
         {"connection_move_node with a pad and two tracks", false,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              node_data* n = doc.node(0, 0);
@@ -169,26 +169,26 @@ const QList<basic_row>& basic_scenarios()
              doc.wire(doc.node(0, 10000), n, copper_bottom);
              return new connection_move_node(5000, 5000, n);
          },
-         "SR"},
+         "SRM"},
         {"pol_move_node", false,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              object_data* p =
                  doc.chain(object_type::polyline, {{0, 0}, {10000, 0}, {10000, 10000}}, silk_top);
              return new pol_move_node(-2000, 3000, p, 1);
          },
-         ""},
+         "SRM"},
         {"rotate_obj text", true,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              object_data* t = doc.text(object_type::text, 10000, 0, normal, "AB");
              return new rotate_obj(0, 0, t, 1);
          },
-         "SR"},
+         "SRM"},
         {"rotate_comp", true,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              component_data* c = make_symbol(doc, 10000, 5000);
              return new rotate_comp(0, 0, c, 0);
          },
-         "SR"},
+         "SRM"},
         {"rotate_node", true,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              node_data* n = doc.node(10000, 0);
@@ -196,19 +196,19 @@ const QList<basic_row>& basic_scenarios()
              doc.wire(n, doc.node(30000, 0), wire_layer);
              return new rotate_node(0, 0, n, 1);
          },
-         ""},
+         "SRM"},
         {"mirror_obj ellipse", false,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              object_data* e = doc.box(object_type::ellipse, 10000, 0, 6000, 4000, silk_top);
              return new mirror_obj(0, 0, e, 1);
          },
-         "SR"},
+         "SRM"},
         {"mirror_comp", false,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              component_data* c = basic_footprint(doc, 20000, 10000);
              return new mirror_comp(5000, 5000, c, 0);
          },
-         "SR"},
+         "SRM"},
         {"mirror_node", false,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              node_data* n = doc.node(10000, 3000);
@@ -216,7 +216,7 @@ const QList<basic_row>& basic_scenarios()
              doc.wire(n, doc.node(0, 0), copper_top);
              return new mirror_node(0, 0, n, 1);
          },
-         ""},
+         "SRM"},
         {"select_obj wire", true,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              object_data* w = doc.wire(doc.node(0, 0), doc.node(10000, 0), wire_layer);

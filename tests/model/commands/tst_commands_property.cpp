@@ -143,7 +143,7 @@ const QList<property_row>& property_scenarios()
              dialog.fill = 1;
              return new change_obj_prop(r, &dialog);
          },
-         "SR"},
+         "SRM"},
         {"change_obj_prop pad layers", false, footprint_file,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              object_data* pad =
@@ -155,7 +155,7 @@ const QList<property_row>& property_scenarios()
              dialog.shape = pad_shape::rounded_rectangle;
              return new change_obj_prop(pad, &dialog);
          },
-         "SR"},
+         "SRM"},
         {"change_component_prop in a project", true, project_file,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              object_data* ident = doc.text(object_type::ident, 0, 0, normal);
@@ -171,7 +171,7 @@ const QList<property_row>& property_scenarios()
              dialog.footprintlink = "dil14.fpt";
              return new change_component_prop(&dialog);
          },
-         "S"},
+         "SRM"},
         {"change_component_prop in a symbol file", true, symbol_file,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              doc.text(object_type::ident, 0, 0, normal);
@@ -180,7 +180,7 @@ const QList<property_row>& property_scenarios()
              dialog.devices = "a.dev";
              return new change_component_prop(&dialog);
          },
-         "S"},
+         "SRM"},
         {"change_page_and_labelling", true, project_file,
          [](command_document&, command_snapshot&) -> QUndoCommand* {
              win_page dialog(nullptr, Qt::Dialog);
@@ -196,7 +196,7 @@ const QList<property_row>& property_scenarios()
              object_data* w = doc.wire(doc.node(0, 0), doc.node(10000, 0), wire_layer, 1000);
              return new change_wire_width(w, 3000);
          },
-         "SR"},
+         "SRM"},
         {"change_pad_net_id", false, project_file,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              node_data* n = doc.node(0, 0);
@@ -204,20 +204,20 @@ const QList<property_row>& property_scenarios()
              n->net = 3;
              return new change_pad_net_id(5, n);
          },
-         ""},
+         "SRM"},
         {"change_component_ident_and_value", false, project_file,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              component_data* c = property_footprint(doc, 0, 0);
              return new change_component_ident_and_value(c, "R9", "22k");
          },
-         ""},
+         "SRM"},
         {"change_footprint_side", false, project_file,
          [](command_document& doc, command_snapshot&) -> QUndoCommand* {
              doc.wire(doc.node(-50000, 0), doc.node(50000, 0), copper_bottom);
              component_data* c = property_footprint(doc, 7000, 3000);
              return new change_footprint_side(c);
          },
-         "R"},
+         "SRM"},
     };
     return rows;
 }
@@ -553,7 +553,7 @@ private slots:
 
         clear_view_flags(board.view.get());
         board.view->undo_stack.push(command);
-        QCOMPARE(view_flags(board.view.get()), QString("R"));
+        QCOMPARE(view_flags(board.view.get()), QString("SRM"));
         QCOMPARE(board.view->components, QList<component_data*>{part});
         QCOMPARE(board.view->nodes.mid(2), part_nodes);
         for (object_data* object : part_objects)
@@ -562,7 +562,7 @@ private slots:
 
         clear_view_flags(board.view.get());
         board.view->undo_stack.undo();
-        QCOMPARE(view_flags(board.view.get()), QString("R"));
+        QCOMPARE(view_flags(board.view.get()), QString("SRM"));
         QVERIFY(board.view->components.isEmpty());
         QCOMPARE(board.view->nodes.size(), 2);
         QCOMPARE(board.scene->objects.size(), 1);
@@ -792,8 +792,8 @@ private:
         const round_trip_result result = check_round_trip(snap, command);
         QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
         QVERIFY(result.after_redo != result.before);
-        QCOMPARE(result.redo_flags, QString("R"));
-        QCOMPARE(result.undo_flags, QString("R"));
+        QCOMPARE(result.redo_flags, QString("SRM"));
+        QCOMPARE(result.undo_flags, QString("SRM"));
     }
 };
 

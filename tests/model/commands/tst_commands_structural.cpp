@@ -88,7 +88,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new delete_selection;
          },
-         "SR", "SRM"},
+         "SRM", "SRM"},
         {"delete_selection component whose pin carries a wire", true,
          [](command_document& doc, command_snapshot&, scenario_checks& checks) -> QUndoCommand* {
              node_data* p = doc.node(0, 0);
@@ -108,7 +108,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new delete_selection;
          },
-         "SR", "SRM"},
+         "SRM", "SRM"},
         {"delete_selection via and one of its tracks", false,
          [](command_document& doc, command_snapshot&, scenario_checks& checks) -> QUndoCommand* {
              node_data* v = doc.node(0, 0);
@@ -126,7 +126,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new delete_selection;
          },
-         "SR", "SRM"},
+         "SRM", "SRM"},
 
         // ---- delete_clean_up ----------------------------------------------------
         {"delete_clean_up track marked from a pad", false,
@@ -149,7 +149,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new delete_clean_up;
          },
-         "SR", "SR"},
+         "SRM", "SRM"},
 
         // ---- split_node -----------------------------------------------------------
         {"split_node hands a static pad to the new node", false,
@@ -175,7 +175,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new split_node(o);
          },
-         "SR", "SR"},
+         "SRM", "SRM"},
         {"split_node leaves a moving pin on the old node", true,
          [](command_document& doc, command_snapshot&, scenario_checks& checks) -> QUndoCommand* {
              node_data* o = doc.node(0, 0);
@@ -198,7 +198,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new split_node(o);
          },
-         "SR", "SR"},
+         "SRM", "SRM"},
 
         // ---- join_node ------------------------------------------------------------
         {"join_node wire end onto a pin node", true,
@@ -218,7 +218,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new join_node(a, b);
          },
-         "SR", "SR"},
+         "SRM", "SRM"},
         {"join_node pin node given first", true,
          [](command_document& doc, command_snapshot&, scenario_checks& checks) -> QUndoCommand* {
              node_data* a = doc.node(0, 0);
@@ -233,7 +233,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new join_node(a, b);
          },
-         "SR", "SR"},
+         "SRM", "SRM"},
         {"join_node removes the wire between the two", false,
          [](command_document& doc, command_snapshot&, scenario_checks& checks) -> QUndoCommand* {
              node_data* x = doc.node(10000, 0);
@@ -252,7 +252,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new join_node(a, b);
          },
-         "SR", "SR"},
+         "SRM", "SRM"},
         // Every wire between the two nodes goes: a join that kept one would
         // leave a wire from the kept node to itself.  Undo gives both back
         // their ends and their entries at both nodes.
@@ -269,7 +269,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new join_node(a, b);
          },
-         "SR", "SR"},
+         "SRM", "SRM"},
 
         // ---- connection_insert_node -------------------------------------------------
         {"connection_insert_node at a new node", true,
@@ -311,7 +311,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new connection_insert_node(w, n);
          },
-         "SR", "SR"},
+         "SRM", "SRM"},
         // The routing and the node-insert command list the node (add_node)
         // before the wire is split: it must be listed once, and stay listed
         // after the undo of the split alone, without the halves.
@@ -329,7 +329,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new connection_insert_node(w, n);
          },
-         "SR", "SR"},
+         "SRM", "SRM"},
 
         // ---- disconnect_pin -----------------------------------------------------------
         {"disconnect_pin moves every wire to a free node", true,
@@ -353,7 +353,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new disconnect_pin(pin);
          },
-         "R", "R"},
+         "SRM", "SRM"},
 
         // ---- vertex commands -------------------------------------------------------------
         {"pol_insert_node at 0 prepends", false,
@@ -366,7 +366,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new pol_insert_node(p, 0, -5000, 0);
          },
-         "", ""},
+         "SRM", "SRM"},
         {"pol_insert_node at the count appends", false,
          [](command_document& doc, command_snapshot&, scenario_checks& checks) -> QUndoCommand* {
              object_data* p = doc.chain(object_type::polygon, polyline_points(), 5);
@@ -376,7 +376,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new pol_insert_node(p, 3, 0, 20000);
          },
-         "", ""},
+         "SRM", "SRM"},
         {"pol_insert_node inside", true,
          [](command_document& doc, command_snapshot&, scenario_checks& checks) -> QUndoCommand* {
              object_data* p = doc.chain(object_type::polyline, polyline_points(), normal);
@@ -386,7 +386,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new pol_insert_node(p, 1, 5000, 3000);
          },
-         "", ""},
+         "SRM", "SRM"},
         {"pol_del_node first", false,
          [](command_document& doc, command_snapshot&, scenario_checks& checks) -> QUndoCommand* {
              object_data* p = doc.chain(object_type::polyline, polyline_points(), 5);
@@ -396,7 +396,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new pol_del_node(p, 0);
          },
-         "", ""},
+         "SRM", "SRM"},
         {"pol_del_node last of a polygon", true,
          [](command_document& doc, command_snapshot&, scenario_checks& checks) -> QUndoCommand* {
              object_data* p = doc.chain(object_type::polygon,
@@ -406,7 +406,7 @@ const QList<structural_row>& structural_scenarios()
              };
              return new pol_del_node(p, 3);
          },
-         "", ""},
+         "SRM", "SRM"},
     };
     return rows;
 }
@@ -646,7 +646,7 @@ private slots:
         doc.view->undo_stack.endMacro();
         QCOMPARE(doc.view->nodes, nodes({a, b, n}));
         QCOMPARE(n->wires.size(), 2);
-        QVERIFY(doc.view->ratsnest_dirty);
+        QVERIFY(doc.view->ratsnest_dirty());
         const QStringList after = snap.take(false);
 
         doc.view->undo_stack.undo();
