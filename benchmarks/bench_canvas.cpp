@@ -135,19 +135,19 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
         current_view = sized.view.get();
         current_scene = &sized.scene;
         generate(sized, factor);
-        state.counters["objects"] = static_cast<double>(sized.scene.objects.size());
+        state.counters["objects"] = static_cast<double>(sized.scene.objects().size());
         document_style.PCB_pad_via_filled = state.range(1) != 0 ? 1 : 0;
         canvas_test::centre_at_scale(sized.view.get(), zoomed_scale);
         // What the window shows, which should set the cost alone.
         const QRect window =
             sized.view->mapToScene(sized.view->viewport()->rect()).boundingRect().toAlignedRect();
         int in_window = 0;
-        for (const object_data* object : sized.scene.objects)
+        for (const object_data* object : sized.scene.objects())
             in_window += object_rect(object).intersects(window) ? 1 : 0;
         state.counters["in_window"] = in_window;
         // The track of the edit: the first one wholly inside the window.
         object_data* track = nullptr;
-        for (object_data* object : sized.scene.objects) {
+        for (object_data* object : sized.scene.objects()) {
             if (object->type == object_type::wire && window.contains(object_rect(object))) {
                 track = object;
                 break;
@@ -155,7 +155,7 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
         }
         // For the delete: the track and the next two wholly in the window.
         QList<object_data*> doomed;
-        for (object_data* object : sized.scene.objects) {
+        for (object_data* object : sized.scene.objects()) {
             if (doomed.size() < 3 && object->type == object_type::wire
                 && window.contains(object_rect(object)))
                 doomed.append(object);
@@ -163,7 +163,7 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
         // For the route: a straight track on the track's layer, wholly in
         // the window, that does not end where the track does.
         object_data* crossed = nullptr;
-        for (object_data* object : sized.scene.objects) {
+        for (object_data* object : sized.scene.objects()) {
             if (object->type == object_type::wire && object != track && track != nullptr
                 && object->layerfrom == track->layerfrom && window.contains(object_rect(object))
                 && object->node1 != track->node1 && object->node2 != track->node1
@@ -353,7 +353,7 @@ void zoom_on_nearest_track(myGraphicsView* view)
 {
     const object_data* nearest = nullptr;
     qint64 best = 0;
-    for (const object_data* object : view->doc_scene->objects) {
+    for (const object_data* object : view->doc_scene->objects()) {
         if (object->type != object_type::wire || object->owner)
             continue;
         const QPoint mid = (object->point1 + object->point2) / 2;
@@ -371,7 +371,7 @@ void zoom_on_nearest_track(myGraphicsView* view)
 void fit_board(myGraphicsView* view)
 {
     QRect extent;
-    for (const object_data* object : view->doc_scene->objects)
+    for (const object_data* object : view->doc_scene->objects())
         extent = box_union(extent, object_rect(object));
     view->fit_rect(extent.left(), extent.top(), extent.right(), extent.bottom());
 }
@@ -388,13 +388,13 @@ void count_window(benchmark::State& state, myGraphicsView* view)
     const QRect window = view->mapToScene(view->viewport()->rect()).boundingRect().toAlignedRect();
     int objects = 0;
     int texts = 0;
-    for (const object_data* object : view->doc_scene->objects) {
+    for (const object_data* object : view->doc_scene->objects()) {
         if (!object_rect(object).intersects(window))
             continue;
         ++objects;
         texts += is_text(object) ? 1 : 0;
     }
-    state.counters["board"] = static_cast<double>(view->doc_scene->objects.size());
+    state.counters["board"] = static_cast<double>(view->doc_scene->objects().size());
     state.counters["in_window"] = objects;
     state.counters["texts"] = texts;
 }
@@ -447,7 +447,7 @@ void BM_project_text_cost(benchmark::State& state)
     const double texts = state.counters["texts"];
     std::vector<QString> kept;
     auto hide = [&] {
-        for (object_data* object : view->doc_scene->objects) {
+        for (object_data* object : view->doc_scene->objects()) {
             if (!is_text(object))
                 continue;
             kept.emplace_back();
@@ -456,7 +456,7 @@ void BM_project_text_cost(benchmark::State& state)
     };
     auto show = [&] {
         std::size_t i = 0;
-        for (object_data* object : view->doc_scene->objects) {
+        for (object_data* object : view->doc_scene->objects()) {
             if (is_text(object))
                 object->text.swap(kept[i++]);
         }
@@ -765,8 +765,8 @@ int main(int argc, char** argv)
         b.fit_scale = b.view->transform().m11();
         std::printf("Board: %lld objects (%d tracks, %d pads, %d vias, %d texts), %lld nodes, "
                     "generated in %lld ms; view %d x %d, fit scale %.6f\n",
-                    static_cast<long long>(b.scene.objects.size()), track_count, pad_count,
-                    via_count, text_count, static_cast<long long>(b.view->nodes.size()),
+                    static_cast<long long>(b.scene.objects().size()), track_count, pad_count,
+                    via_count, text_count, static_cast<long long>(b.view->nodes().size()),
                     static_cast<long long>(generated_ms), b.view->viewport()->width(),
                     b.view->viewport()->height(), b.fit_scale);
     };

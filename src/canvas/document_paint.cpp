@@ -109,7 +109,7 @@ void prefetch_terminals(const QList<node_data*>& nodes, const std::vector<int>& 
 void nodes_meeting(myGraphicsView* view, const QRect& area)
 {
     if (view->doc_scene != nullptr && view->doc_scene->full_scan) {
-        every_position(view->nodes.size(), node_hits);
+        every_position(view->nodes().size(), node_hits);
         return;
     }
     view->update_node_index();
@@ -320,6 +320,7 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
     bool every_layer[layer_count + 1];
     std::fill(std::begin(every_layer), std::end(every_layer), true);
     objects_meeting(visible, every_layer, object_hits);
+    const QList<object_data*>& objects = listed();
     for (const int i : object_hits) {
         object_data* object = objects.at(i);
         if (object->selected && object_rect(object).intersects(visible))
@@ -416,6 +417,7 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
             batch.clear();
         }
     };
+    const QList<object_data*>& objects = this->objects();
     if (full_scan) {
         every_position(objects.size(), object_hits);
     } else {
@@ -472,6 +474,7 @@ void myGraphicsView::draw_layer_pads(QPainter* painter, const QTransform* matrix
     const QRect area = pad_area(clip, *matrix);
     const kept_ellipse_writer round_pads(painter);
     nodes_meeting(this, area);
+    const QList<node_data*>& nodes = this->nodes();
     for (std::size_t k = 0; k < node_hits.size(); ++k) {
         prefetch_terminals(nodes, node_hits, k);
         node_data* node = nodes.at(node_hits[k]);
@@ -492,6 +495,7 @@ void myGraphicsView::draw_pads(QPainter* painter, const QTransform* matrix, bool
     const QRect area = pad_area(clip, *matrix);
     const kept_ellipse_writer round_pads(painter);
     nodes_meeting(this, area);
+    const QList<node_data*>& nodes = this->nodes();
     for (std::size_t k = 0; k < node_hits.size(); ++k) {
         prefetch_terminals(nodes, node_hits, k);
         node_data* node = nodes.at(node_hits[k]);
@@ -524,6 +528,7 @@ void myGraphicsView::draw_drill_holes(QPainter* painter, const QTransform* matri
     const QRect area = pad_area(clip, *matrix);
     const kept_ellipse_writer holes(painter);
     nodes_meeting(this, area);
+    const QList<node_data*>& nodes = this->nodes();
     for (const int i : node_hits) {
         const node_data* node = nodes.at(i);
         const object_data* terminal = node->terminal;
@@ -539,7 +544,7 @@ void myGraphicsView::draw_drill_holes(QPainter* painter, const QTransform* matri
 void myGraphicsView::draw_junctions(QPainter* painter, const QTransform* matrix)
 {
     const double s = dangling_half * matrix->m11();
-    for (const node_data* node : nodes) {
+    for (const node_data* node : nodes()) {
         if (node->moving)
             continue;
         const int wires = node->wires.size();

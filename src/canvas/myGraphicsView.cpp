@@ -31,7 +31,7 @@ void apply_wire_width(const QList<myGraphicsView*>& sheets)
     for (myGraphicsView* view : sheets) {
         if (view == nullptr || view->is_schematic == 0 || view->doc_scene == nullptr)
             continue;
-        for (object_data* object : view->doc_scene->objects) {
+        for (object_data* object : view->doc_scene->objects()) {
             if (object->type != object_type::wire)
                 continue;
             object->penwidth = width;
@@ -199,7 +199,8 @@ void myGraphicsView::free_document_items()
     // objects belong to the scene.
     qDeleteAll(components);
     components.clear();
-    nodes.clear();
+    nodes_later_out_.clear();
+    listed_nodes().clear();
 }
 
 QList<node_data*> myGraphicsView::remove_orphan_nodes() { return ::remove_orphan_nodes(this); }

@@ -118,9 +118,9 @@ void myGraphicsView::wire_press(const mouse_input& input)
     main_window->renumber_board_nets();
     net_highlight = 1;
     marks_unknown = true;
-    for (object_data* object : doc_scene->objects)
+    for (object_data* object : doc_scene->objects())
         object->highlighted = 0;
-    for (node_data* node : nodes)
+    for (node_data* node : nodes())
         node->highlighted = 0;
     if (press_node != nullptr)
         route_net = press_node->net != 0 ? press_node->net : -1;
@@ -128,7 +128,7 @@ void myGraphicsView::wire_press(const mouse_input& input)
         route_net = net_at_point(press_point);
     if (route_net == 0)
         return;
-    for (object_data* object : doc_scene->objects) {
+    for (object_data* object : doc_scene->objects()) {
         if (object->net == route_net)
             object->highlighted = 1;
     }

@@ -333,7 +333,7 @@ bool win_char_editor::save_char(const QString& name)
         if (view->doc_scene != nullptr) {
             current_view = view;
             current_scene = view->doc_scene;
-            for (object_data* object : std::as_const(view->doc_scene->objects))
+            for (object_data* object : std::as_const(view->doc_scene->objects()))
                 update_object_geometry(object);
         }
         view->viewport()->update();

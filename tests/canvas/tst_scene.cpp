@@ -34,7 +34,7 @@ bool probe_still_shared(const QString& probe) { return !probe.isDetached(); }
 QList<int> layers_of(const myGraphicsScene& scene)
 {
     QList<int> layers;
-    for (const object_data* object : scene.objects)
+    for (const object_data* object : scene.objects())
         layers.append(object->layerfrom);
     return layers;
 }
@@ -101,7 +101,7 @@ void tst_scene::new_scene_has_no_items_index()
 {
     myGraphicsScene scene;
     QCOMPARE(scene.itemIndexMethod(), QGraphicsScene::NoIndex);
-    QVERIFY(scene.objects.isEmpty());
+    QVERIFY(scene.objects().isEmpty());
     QVERIFY(scene.parent() == nullptr);
 }
 
@@ -130,18 +130,20 @@ void tst_scene::insert_object_by_layer()
     QFETCH(int, expected_index);
 
     myGraphicsScene scene;
+    QList<object_data*> listed_objects;
     for (int l : listed)
-        scene.objects.append(make_object(text_type, l));
-    const QList<object_data*> before = scene.objects;
+        listed_objects.append(make_object(text_type, l));
+    scene.replace_objects(listed_objects);
+    const QList<object_data*> before = scene.objects();
 
     object_data* object = make_object(text_type, layer);
     scene.insert_object_by_layer(object);
 
-    QCOMPARE(scene.objects.size(), listed.size() + 1);
-    QCOMPARE(scene.objects.indexOf(object), expected_index);
-    QCOMPARE(scene.objects.lastIndexOf(object), expected_index);
+    QCOMPARE(scene.objects().size(), listed.size() + 1);
+    QCOMPARE(scene.objects().indexOf(object), expected_index);
+    QCOMPARE(scene.objects().lastIndexOf(object), expected_index);
     // Everything else keeps its relative order.
-    QList<object_data*> others = scene.objects;
+    QList<object_data*> others = scene.objects();
     others.removeAt(expected_index);
     QCOMPARE(others, before);
 }
@@ -159,7 +161,7 @@ void tst_scene::insert_keeps_order_of_equal_layers()
     }
     const QList<object_data*> expected{made[3], made[8], made[1], made[4], made[2],
                                        made[6], made[0], made[7], made[5]};
-    QCOMPARE(scene.objects, expected);
+    QCOMPARE(scene.objects(), expected);
     QCOMPARE(layers_of(scene), (QList<int>{12, 12, 7, 7, 5, 5, 3, 3, 0}));
 }
 
@@ -209,18 +211,14 @@ void tst_scene::insert_many_as_one_by_one()
     QList<object_data*> made;
     // The objects belong to both scenes: deleted once, also after a failure.
     const auto drop = qScopeGuard([&] {
-        batch.objects.clear();
-        single.objects.clear();
+        batch.replace_objects({});
+        single.replace_objects({});
         qDeleteAll(made);
     });
-    for (int l : listed) {
-        object_data* object = l < 0 ? nullptr : make_object(text_type, l);
-        made.append(object);
-        batch.objects.append(object);
-        single.objects.append(object);
-    }
-    batch.objects_replaced();
-    single.objects_replaced();
+    for (int l : listed)
+        made.append(l < 0 ? nullptr : make_object(text_type, l));
+    batch.replace_objects(made);
+    single.replace_objects(made);
     batch.layer_order_intact = single.layer_order_intact = order_intact;
     QList<object_data*> incoming;
     for (int l : added)
@@ -230,7 +228,7 @@ void tst_scene::insert_many_as_one_by_one()
     batch.insert_objects_by_layer(incoming);
     for (object_data* object : incoming)
         single.insert_object_by_layer(object);
-    QCOMPARE(batch.objects, single.objects);
+    QCOMPARE(batch.objects(), single.objects());
 }
 
 void tst_scene::rebuild_layer_index_data()
@@ -263,8 +261,10 @@ void tst_scene::rebuild_layer_index()
     QFETCH(QString, expected);
 
     myGraphicsScene scene;
+    QList<object_data*> listed;
     for (int i = 0; i < types.size(); ++i)
-        scene.objects.append(make_object(types[i], layers[i]));
+        listed.append(make_object(types[i], layers[i]));
+    scene.replace_objects(listed);
     scene.rebuild_layer_index();
     compare_index(scene, expected);
 
@@ -313,19 +313,19 @@ void tst_scene::rebuild_after_layer_change_in_place()
     scene.rebuild_layer_index();
     compare_index(scene, before);
 
-    object_data* changed = scene.objects[changed_index];
+    object_data* changed = scene.objects()[changed_index];
     changed->layerfrom = static_cast<quint8>(new_layer);
     changed->layerto = static_cast<quint8>(new_layer);
-    const QList<object_data*> order = scene.objects;
+    const QList<object_data*> order = scene.objects();
     scene.rebuild_layer_index();
     compare_index(scene, after);
     // The object stays where it was.
-    QCOMPARE(scene.objects, order);
+    QCOMPARE(scene.objects(), order);
 
     QFETCH(int, layer_6_goes_to);
     object_data* added = make_object(text_type, 6);
     scene.insert_object_by_layer(added);
-    QCOMPARE(scene.objects.indexOf(added), layer_6_goes_to);
+    QCOMPARE(scene.objects().indexOf(added), layer_6_goes_to);
 }
 
 void tst_scene::remove_object_data()
@@ -358,19 +358,21 @@ void tst_scene::remove_object()
     }
     {
         myGraphicsScene scene;
+        QList<object_data*> listed_objects;
         for (int i : listed)
-            scene.objects.append(made[i].get());
+            listed_objects.append(made[i].get());
+        scene.replace_objects(listed_objects);
         scene.remove_object(made[removed].get());
 
         QList<object_data*> expected;
         for (int i : remaining)
             expected.append(made[i].get());
-        QCOMPARE(scene.objects, expected);
+        QCOMPARE(scene.objects(), expected);
         // Not deleted: its text and points are still there.
         QCOMPARE(made[removed]->text, QString("object %1").arg(removed, 40));
         QCOMPARE(made[removed]->points.size(), 2);
         // Hand the rest back so that the scene does not delete records owned here.
-        scene.objects.clear();
+        scene.replace_objects({});
     }
 }
 
@@ -392,14 +394,16 @@ void tst_scene::scene_deletes_its_objects()
         object->text = probe;
         scene->insert_object_by_layer(object);
     }
-    scene->objects.insert(1, nullptr);  // null entries are skipped
+    QList<object_data*> with_null = scene->objects();
+    with_null.insert(1, nullptr);  // null entries are skipped
+    scene->replace_objects(with_null);
     QVERIFY(probe_still_shared(probe));
 
     if (by_destructor) {
         scene.reset();
     } else {
         scene->delete_all_objects();
-        QVERIFY(scene->objects.isEmpty());
+        QVERIFY(scene->objects().isEmpty());
     }
     QVERIFY(!probe_still_shared(probe));
 }
@@ -408,10 +412,10 @@ void tst_scene::delete_all_objects_on_empty_scene()
 {
     myGraphicsScene scene;
     scene.delete_all_objects();
-    QVERIFY(scene.objects.isEmpty());
+    QVERIFY(scene.objects().isEmpty());
     // The scene stays usable afterwards.
     scene.insert_object_by_layer(make_object(text_type, 2));
-    QCOMPARE(scene.objects.size(), 1);
+    QCOMPARE(scene.objects().size(), 1);
 }
 
 void tst_scene::delete_all_objects_leaves_view_alone()
@@ -431,7 +435,7 @@ void tst_scene::delete_all_objects_leaves_view_alone()
     auto* node = new node_data;
     node->terminal = pin;
     pin->node1 = node;
-    view.nodes.append(node);
+    view.append_node(node);
 
     object_data* free_text = make_object(text_type, 0);
     free_text->text = "note";
@@ -439,21 +443,23 @@ void tst_scene::delete_all_objects_leaves_view_alone()
     scene.insert_object_by_layer(ident);
     scene.insert_object_by_layer(pin);
     scene.insert_object_by_layer(free_text);
-    scene.objects.insert(1, nullptr);  // null entries are skipped
+    QList<object_data*> with_null = scene.objects();
+    with_null.insert(1, nullptr);  // null entries are skipped
+    scene.replace_objects(with_null);
 
     scene.delete_all_objects();
 
-    QVERIFY(scene.objects.isEmpty());
+    QVERIFY(scene.objects().isEmpty());
     QCOMPARE(view.components.size(), 1);
     QCOMPARE(view.components.first(), component);
-    QCOMPARE(view.nodes.size(), 1);
-    QCOMPARE(view.nodes.first(), node);
+    QCOMPARE(view.nodes().size(), 1);
+    QCOMPARE(view.nodes().first(), node);
 
     // What the library loader does next: the view lets go of the records
     // that named the deleted objects.
     component->objects.clear();
     node->terminal = nullptr;
-    view.nodes.clear();
+    view.replace_nodes({});
     delete node;
 }
 
@@ -505,8 +511,10 @@ void tst_scene::remove_orphan_nodes()
             node->wires.append(attached.back().get());
         }
     }
+    QList<node_data*> listed_nodes;
     for (int i : listed)
-        view.nodes.append(made[i].get());
+        listed_nodes.append(made[i].get());
+    view.replace_nodes(listed_nodes);
     // Whatever the moving-node list held is gone afterwards.
     node_data stray;
     view.moving_nodes = {&stray, &stray};
@@ -516,7 +524,7 @@ void tst_scene::remove_orphan_nodes()
     QList<node_data*> expected;
     for (int i : kept)
         expected.append(made[i].get());
-    QCOMPARE(view.nodes, expected);
+    QCOMPARE(view.nodes(), expected);
     QList<node_data*> expected_dropped;
     for (int i : dropped)
         expected_dropped.append(made[i].get());
@@ -528,7 +536,7 @@ void tst_scene::remove_orphan_nodes()
         QCOMPARE(made[i]->terminal != nullptr, kind == 't' || kind == 'b');
         QCOMPARE(made[i]->wires.size(), (kind == 'w' || kind == 'b') ? 1 : 0);
     }
-    view.nodes.clear();
+    view.replace_nodes({});
 }
 
 }  // namespace

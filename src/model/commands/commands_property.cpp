@@ -120,7 +120,7 @@ void change_component_prop::redo()
             update_object_geometry(member);
     } else {
         // Every text of a library file may show the part's name or value.
-        for (object_data* object : current_scene->objects)
+        for (object_data* object : current_scene->objects())
             update_object_geometry(object);
     }
     std::swap(ungatedpins, component->ungatedpins);
@@ -264,7 +264,7 @@ void change_footprint_side::undo() { redo(); }
 
 add_footprint::add_footprint(component_data* schematic_component_, myGraphicsView* preview)
     : footprint(preview->components.first()), schematic_component(schematic_component_),
-      nodes(preview->nodes)
+      nodes(preview->nodes())
 {
     footprint->name = schematic_component->name;
     footprint->value = schematic_component->value;
@@ -275,13 +275,11 @@ add_footprint::add_footprint(component_data* schematic_component_, myGraphicsVie
     // The footprint, its objects and the nodes are the command's now: the
     // preview forgets them without freeing anything.
     preview->components.clear();
-    preview->nodes.clear();
-    preview->nodes_replaced();
+    preview->replace_nodes({});
     preview->selected_objects.clear();
     preview->selected_components.clear();
     preview->moving_nodes.clear();
-    preview->doc_scene->objects.clear();
-    preview->doc_scene->objects_replaced();
+    preview->doc_scene->replace_objects({});
 }
 
 void add_footprint::redo()

@@ -49,7 +49,7 @@ void restore_nodes(const QList<node_data*>& nodes)
     QSet<const node_data*> listed;
     std::vector<int> at;
     if (asked.size() <= list_places<node_data>::most_asked
-        && current_view->node_places.find(current_view->nodes, current_view->doc_scene->journal,
+        && current_view->node_places.find(current_view->nodes(), current_view->doc_scene->journal,
                                           asked, at)) {
         for (std::size_t i = 0; i < asked.size(); ++i) {
             if (at[i] >= 0)
@@ -57,7 +57,7 @@ void restore_nodes(const QList<node_data*>& nodes)
         }
     } else if (!asked.empty()) {
         const record_set<node_data> given(std::move(asked));
-        for (const node_data* node : std::as_const(current_view->nodes)) {
+        for (const node_data* node : std::as_const(current_view->nodes())) {
             if (given.contains(node))
                 listed.insert(node);
         }
@@ -147,7 +147,7 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
     // The objects on the nodes in scene order: the last terminal found on a
     // node is its terminal, its wires come in scene order.
     std::vector<std::pair<node_data*, object_data*>> found;
-    const QList<object_data*>& objects = view->doc_scene->objects;
+    const QList<object_data*>& objects = view->doc_scene->objects();
     const auto link = [&rebuilt, &found](object_data* object) {
         if (is_terminal_type(object->type)) {
             if (rebuilt.contains(object->node1))
@@ -218,7 +218,7 @@ node_data* join_partner(node_data* node, const QList<node_data*>& candidates)
 
 void join_coincident_node(myGraphicsView* view, node_data* node)
 {
-    if (node_data* other = join_partner(node, view->nodes))
+    if (node_data* other = join_partner(node, view->nodes()))
         view->undo_stack.push(new join_node(node, other));
 }
 
@@ -229,9 +229,9 @@ void join_coincident_nodes(myGraphicsView* view, const QList<node_data*>& nodes)
     // points shared by several nodes get a bucket: a node alone at its point
     // has no partner.
     QHash<QPoint, node_data*> first_at;
-    first_at.reserve(view->nodes.size());
+    first_at.reserve(view->nodes().size());
     QHash<QPoint, QList<node_data*>> at;
-    for (node_data* listed : std::as_const(view->nodes)) {
+    for (node_data* listed : std::as_const(view->nodes())) {
         const auto first = first_at.constFind(listed->point);
         if (first == first_at.constEnd()) {
             first_at.insert(listed->point, listed);
@@ -303,7 +303,7 @@ void delete_selection::undo()
 
 delete_clean_up::delete_clean_up()
 {
-    const QList<object_data*>& objects = current_scene->objects;
+    const QList<object_data*>& objects = current_scene->objects();
     for (qsizetype i = 0; i < objects.size(); ++i) {
         prefetch_ahead(objects, i);
         object_data* object = objects.at(i);
