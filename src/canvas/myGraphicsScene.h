@@ -156,14 +156,13 @@ public:
     // What the last ratsnest after edits found.
     connectivity::ratsnest_cache ratsnest;
 
+private:
     // Applies the deferred edits, if any (one flag test when there are none).
     void settle_list() const
     {
         if (!settled_)
             const_cast<myGraphicsScene*>(this)->apply_later_edits();
     }
-
-private:
     void apply_later_edits();
     // The list itself for the scene's own methods, which settle it first: a
     // debug build checks that they did.

@@ -85,12 +85,14 @@ myGraphicsView::myGraphicsView(const QString& name_, bool is_schematic_, myGraph
                                QWidget* parent)
     : QGraphicsView(scene, parent), doc_scene(scene)
 {
-    // Connected first, so that whoever follows a step of the stack reads
-    // the list as the step left it.
+    // A step of the stack is where the edits its commands deferred end (a
+    // paste, the footprints of Update Netlist, their undo): the lists are
+    // read, and so settled, at its end.  Connected first, so that whoever
+    // follows the step, or kept a reference to a list, sees it settled.
     connect(&undo_stack, &QUndoStack::indexChanged, this, [this] {
-        settle_nodes();
+        nodes();
         if (doc_scene != nullptr)
-            doc_scene->settle_list();
+            doc_scene->objects();
     });
     if (main_window) {
         connect(&undo_stack, &QUndoStack::canUndoChanged, main_window,

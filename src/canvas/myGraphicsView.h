@@ -600,14 +600,13 @@ public:
     object_data* title_date = nullptr;
     object_data* title_page = nullptr;
 
+private:
     // Applies the deferred removals, if any (one test when there are none).
     void settle_nodes() const
     {
         if (!nodes_later_out_.empty())
             const_cast<myGraphicsView*>(this)->apply_later_removals();
     }
-
-private:
     void apply_later_removals();
     // The list itself for the view's own list methods, which settle it
     // first: a debug build checks that they did.

@@ -115,7 +115,6 @@ int nearest_grid_coordinate(int v, double s)
 
 node_data* myGraphicsView::node_at_point(const QPoint& point)
 {
-    settle_nodes();
     if (doc_scene != nullptr && !doc_scene->full_scan
         && nodes_by_point.update(nodes(), doc_scene->journal)) {
         std::vector<const node_data*> here;

@@ -453,9 +453,6 @@ void myGraphicsView::commit_floating()
         update_object_geometry(object);
         undo_stack.push(new add_object(object, true));
     }
-    // The list takes the objects in one pass.
-    if (current_scene != nullptr)
-        current_scene->settle_list();
     const bool on_sheet = current_view != nullptr ? current_view->is_schematic : is_schematic;
     for (component_data* component : float_components) {
         component->idstamp = on_sheet ? idstamp_counter + 1 : -(idstamp_counter + 1);

@@ -331,9 +331,8 @@ void win_main::documents_update_netlist()
             report.add_message(tr("Added %1.").arg(symbol->name), 'W');
         }
     }
-    // The footprints' objects go into the list in one merge (pushed inside
-    // the macro, the commands leave that to the scene's next settling).
-    board->doc_scene->settle_list();
+    // The footprints' objects go into the list in one merge, when it is
+    // next read.
 
     connectivity::place_added_footprints(
         added, origin, extent, [board](int x, int y) { return board->nearest_grid_point(x, y); },

@@ -8,7 +8,10 @@
 
 #include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -87,6 +90,9 @@ private slots:
 
     void remove_object_data();
     void remove_object();
+
+    void deferred_edits_are_read_settled_data();
+    void deferred_edits_are_read_settled();
 
     void scene_deletes_its_objects_data();
     void scene_deletes_its_objects();
@@ -373,6 +379,116 @@ void tst_scene::remove_object()
         QCOMPARE(made[removed]->points.size(), 2);
         // Hand the rest back so that the scene does not delete records owned here.
         scene.replace_objects({});
+    }
+}
+
+// Outside the scene and the view the lists are read through their accessors
+// alone, which settle them first.
+static_assert(std::is_same_v<decltype(std::declval<const myGraphicsScene&>().objects()),
+                             const QList<object_data*>&>);
+static_assert(std::is_same_v<decltype(std::declval<const myGraphicsView&>().nodes()),
+                             const QList<node_data*>&>);
+
+void tst_scene::deferred_edits_are_read_settled_data()
+{
+    // The layers of the objects listed first; the edits, "+L" a new object
+    // of layer L, "-k" the k-th object made; of four listed nodes, those
+    // taken out.
+    QTest::addColumn<QList<int>>("listed");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QList<int>>("nodes_gone");
+
+    QTest::newRow("inserts") << QList<int>{7, 5, 3} << QStringList{"+5", "+12", "+0", "+5"}
+                             << QList<int>{};
+    QTest::newRow("removals") << QList<int>{7, 5, 5, 3} << QStringList{"-2", "-0", "-3"}
+                              << QList<int>{3, 1};
+    QTest::newRow("removal of a deferred insert")
+        << QList<int>{7, 3} << QStringList{"+5", "+4", "-2"} << QList<int>{0};
+    QTest::newRow("inserts after removals")
+        << QList<int>{7, 5, 3} << QStringList{"-1", "+5", "-0", "+7"} << QList<int>{};
+    QTest::newRow("every node") << QList<int>{7} << QStringList{} << QList<int>{2, 0, 1, 3};
+}
+
+void tst_scene::deferred_edits_are_read_settled()
+{
+    QFETCH(QList<int>, listed);
+    QFETCH(QStringList, edits);
+    QFETCH(QList<int>, nodes_gone);
+
+    // The same edits, made at once in one document and deferred in the
+    // other, each on records of its own (the k-th of each made alike).
+    myGraphicsScene eager_scene;
+    myGraphicsScene later_scene;
+    myGraphicsView eager("Board", false, &eager_scene);
+    myGraphicsView later("Board", false, &later_scene);
+    std::vector<std::unique_ptr<object_data>> made[2];
+    std::vector<std::unique_ptr<node_data>> nodes[2];
+    // The records are the test's: both documents let go of them first.
+    const auto drop = qScopeGuard([&] {
+        for (myGraphicsView* view : {&eager, &later}) {
+            view->doc_scene->replace_objects({});
+            view->replace_nodes({});
+        }
+    });
+    const auto put_in = [&](int layer, bool deferred) {
+        for (int d = 0; d < 2; ++d) {
+            made[d].emplace_back(make_object(text_type, layer));
+            if (d == 1 && deferred)
+                later_scene.insert_objects_later({made[d].back().get()});
+            else
+                (d == 0 ? eager_scene : later_scene).insert_object_by_layer(made[d].back().get());
+        }
+    };
+    // Each listed record by the number it was made with.
+    const auto numbers = [&](const auto& list, int d, const auto& records) {
+        QList<int> found;
+        for (const auto* record : list) {
+            const auto is_it = [record](const auto& r) { return r.get() == record; };
+            found.append(int(std::find_if(records[d].cbegin(), records[d].cend(), is_it)
+                             - records[d].cbegin()));
+        }
+        return found;
+    };
+    for (int layer : listed)
+        put_in(layer, false);
+    for (int i = 0; i < 4; ++i) {
+        for (int d = 0; d < 2; ++d) {
+            nodes[d].emplace_back(new node_data);
+            (d == 0 ? eager : later).append_node(nodes[d].back().get());
+        }
+    }
+    // The index follows the journal from here.
+    later_scene.update_layer_index();
+    for (const QString& edit : edits) {
+        const std::size_t n = std::size_t(edit.mid(1).toInt());
+        if (edit.startsWith('+')) {
+            put_in(int(n), true);
+        } else {
+            eager_scene.remove_object(made[0][n].get());
+            later_scene.remove_objects_later({made[1][n].get()});
+        }
+    }
+    for (int i : nodes_gone) {
+        eager.remove_node(nodes[0][std::size_t(i)].get());
+        later.remove_node_later(nodes[1][std::size_t(i)].get());
+    }
+    QCOMPARE(later_scene.list_settled(), edits.isEmpty());
+    QCOMPARE(later.nodes_settled(), nodes_gone.isEmpty());
+
+    // Read as any reader reads them, through a const document too: settled.
+    const myGraphicsScene& seen_scene = later_scene;
+    const myGraphicsView& seen = later;
+    QCOMPARE(numbers(seen_scene.objects(), 1, made), numbers(eager_scene.objects(), 0, made));
+    QCOMPARE(numbers(seen.nodes(), 1, nodes), numbers(eager.nodes(), 0, nodes));
+    QVERIFY(later_scene.list_settled());
+    QVERIFY(later.nodes_settled());
+    // The journal names the settled edits: the index that follows it agrees
+    // with one built afresh.
+    later_scene.update_layer_index();
+    eager_scene.rebuild_layer_index();
+    for (int l = 0; l < layer_count; ++l) {
+        QCOMPARE(later_scene.layer_first[l], eager_scene.layer_first[l]);
+        QCOMPARE(later_scene.layer_last[l], eager_scene.layer_last[l]);
     }
 }
 

@@ -73,11 +73,6 @@ add_object::add_object(object_data* object_, bool one_of_many_)
 
 void add_object::redo()
 {
-    // The inserts of the objects of a paste before this one stay deferred.
-    if (!one_of_many)
-        settle_lists();
-    else if (current_view != nullptr)
-        current_view->settle_nodes();
     // A terminal placed on an existing node is attached here, so that undo
     // can detach it again.
     displaced_terminal = attach_to_nodes(object);
@@ -106,7 +101,6 @@ add_node::add_node(node_data* node_) : node(node_) {}
 
 void add_node::redo()
 {
-    settle_lists();
     current_view->append_node(node);
     current_view->moving_nodes.append(node);
     mark_view(true, false, false);
@@ -129,7 +123,6 @@ add_component::add_component(component_data* component_) : component(component_)
 
 void add_component::redo()
 {
-    settle_lists();
     current_view->components.append(component);
     for (object_data* member : component->objects)
         current_scene->insert_object_by_layer(member);
@@ -149,7 +142,6 @@ move_obj::move_obj(int dx_, int dy_, object_data* object_) : object(object_), dx
 
 void move_obj::redo()
 {
-    settle_lists();
     move_object_by(object, dx, dy);
     // A moved object may now touch other copper.
     mark_view(true, true, false);
@@ -157,7 +149,6 @@ void move_obj::redo()
 
 void move_obj::undo()
 {
-    settle_lists();
     dx = -dx;
     dy = -dy;
     redo();
@@ -172,14 +163,12 @@ move_comp::move_comp(int dx_, int dy_, component_data* component_)
 
 void move_comp::redo()
 {
-    settle_lists();
     move_component_by(component, dx, dy);
     mark_view(true, true, false);
 }
 
 void move_comp::undo()
 {
-    settle_lists();
     dx = -dx;
     dy = -dy;
     redo();
@@ -194,7 +183,6 @@ connection_move_node::connection_move_node(int dx_, int dy_, node_data* node_)
 
 void connection_move_node::redo()
 {
-    settle_lists();
     move_node_by(node, dx, dy);
     // Pads, vias and track ends move: what copper touches may change.
     mark_view(true, true, false);
@@ -202,7 +190,6 @@ void connection_move_node::redo()
 
 void connection_move_node::undo()
 {
-    settle_lists();
     dx = -dx;
     dy = -dy;
     redo();
@@ -217,14 +204,12 @@ pol_move_node::pol_move_node(int dx_, int dy_, object_data* object_, int index_)
 
 void pol_move_node::redo()
 {
-    settle_lists();
     object->points[index] += QPoint(dx, dy);
     update_object_geometry(object);
 }
 
 void pol_move_node::undo()
 {
-    settle_lists();
     dx = -dx;
     dy = -dy;
     redo();
@@ -241,7 +226,6 @@ rotate_obj::rotate_obj(int cx_, int cy_, object_data* object_, quint8 direction_
 
 void rotate_obj::redo()
 {
-    settle_lists();
     rotate_object(object, cx, cy, direction == 1);
     set_object_selected(object, true);
     update_object_geometry(object);
@@ -250,7 +234,6 @@ void rotate_obj::redo()
 
 void rotate_obj::undo()
 {
-    settle_lists();
     direction ^= 1;
     redo();
     direction ^= 1;
@@ -263,7 +246,6 @@ rotate_comp::rotate_comp(int cx_, int cy_, component_data* component_, quint8 di
 
 void rotate_comp::redo()
 {
-    settle_lists();
     component->anchorpoint = rotate_point(component->anchorpoint, cx, cy, direction == 1);
     for (object_data* member : component->objects) {
         rotate_object(member, cx, cy, direction == 1);
@@ -276,7 +258,6 @@ void rotate_comp::redo()
 
 void rotate_comp::undo()
 {
-    settle_lists();
     direction ^= 1;
     redo();
     direction ^= 1;
@@ -289,7 +270,6 @@ rotate_node::rotate_node(int cx_, int cy_, node_data* node_, quint8 direction_)
 
 void rotate_node::redo()
 {
-    settle_lists();
     set_node_point(node, rotate_point(node->point, cx, cy, direction == 1));
     update_wires(node);
     update_terminal(node);
@@ -297,7 +277,6 @@ void rotate_node::redo()
 
 void rotate_node::undo()
 {
-    settle_lists();
     direction ^= 1;
     redo();
     direction ^= 1;
@@ -312,7 +291,6 @@ mirror_obj::mirror_obj(int cx_, int cy_, object_data* object_, quint8 axis_)
 
 void mirror_obj::redo()
 {
-    settle_lists();
     mirror_object(object, cx, cy, axis == 1);
     set_object_selected(object, true);
     update_object_geometry(object);
@@ -328,7 +306,6 @@ mirror_comp::mirror_comp(int cx_, int cy_, component_data* component_, quint8 ax
 
 void mirror_comp::redo()
 {
-    settle_lists();
     component->anchorpoint = mirror_point(component->anchorpoint, cx, cy, axis == 1);
     for (object_data* member : component->objects) {
         mirror_object(member, cx, cy, axis == 1);
@@ -348,7 +325,6 @@ mirror_node::mirror_node(int cx_, int cy_, node_data* node_, quint8 axis_)
 
 void mirror_node::redo()
 {
-    settle_lists();
     set_node_point(node, mirror_point(node->point, cx, cy, axis == 1));
     update_wires(node);
     update_terminal(node);
@@ -362,7 +338,6 @@ select_obj::select_obj(object_data* object_) : object(object_) {}
 
 void select_obj::redo()
 {
-    settle_lists();
     set_object_selected(object, true);
     mark_view(false, false, true);
 }
@@ -375,8 +350,6 @@ move_records::move_records(int dx_, int dy_) : dx(dx_), dy(dy_) {}
 
 void move_records::add(step s)
 {
-    if (steps.empty())
-        settle_lists();
     steps.push_back(s);
     run(s, dx, dy);
 }
@@ -410,14 +383,12 @@ void move_records::redo()
 {
     if (!std::exchange(pushed, true))
         return;
-    settle_lists();
     for (const step s : steps)
         run(s, dx, dy);
 }
 
 void move_records::undo()
 {
-    settle_lists();
     for (auto s = steps.crbegin(); s != steps.crend(); ++s)
         run(*s, -dx, -dy);
 }

@@ -60,7 +60,6 @@ change_obj_prop::change_obj_prop(object_data* object_, const win_object_prop* di
 
 void change_obj_prop::redo()
 {
-    command_helpers::settle_lists();
     std::swap(penwidth, object->penwidth);
     object->fill = trade_flag(fill, object->fill);
     object->text.swap(text);
@@ -74,10 +73,8 @@ void change_obj_prop::redo()
     std::swap(drill, object->drill);
     // A layer change leaves the object where it stands in the scene list;
     // the painters check each object's own layer.
-    if (layerfrom != object->layerfrom && current_scene != nullptr) {
-        current_scene->layer_order_intact = false;
-        current_scene->journal.lose_track();
-    }
+    if (layerfrom != object->layerfrom && current_scene != nullptr)
+        current_scene->layer_changes_in_place();
     std::swap(layerfrom, object->layerfrom);
     std::swap(layerto, object->layerto);
     std::swap(number, object->number);
@@ -102,7 +99,6 @@ change_component_prop::change_component_prop(const win_component_prop* dialog)
 
 void change_component_prop::redo()
 {
-    command_helpers::settle_lists();
     const bool in_project = file_type == file_types::project;
     std::swap(alias, component->alias);
     std::swap(value, component->value);
@@ -149,7 +145,6 @@ change_page_and_labelling::change_page_and_labelling(const page_labelling& value
 
 void change_page_and_labelling::redo()
 {
-    command_helpers::settle_lists();
     std::swap(page_width, view->page_width);
     std::swap(page_height, view->page_height);
     const std::pair<object_data*, QString*> texts[] = {
@@ -177,7 +172,6 @@ change_wire_width::change_wire_width(object_data* object_, double width_)
 
 void change_wire_width::redo()
 {
-    command_helpers::settle_lists();
     std::swap(width, object->penwidth);
     set_object_selected(object, true);
     update_object_geometry(object);
@@ -210,7 +204,6 @@ change_component_ident_and_value::change_component_ident_and_value(component_dat
 
 void change_component_ident_and_value::redo()
 {
-    command_helpers::settle_lists();
     std::swap(ident, component->name);
     std::swap(value, component->value);
     update_ident_and_value(component);
@@ -233,7 +226,6 @@ quint8 change_footprint_side::opposite_layer(quint8 layer)
 
 void change_footprint_side::redo()
 {
-    command_helpers::settle_lists();
     const int cx = footprint->anchorpoint.x();
     const int cy = footprint->anchorpoint.y();
     for (object_data* member : footprint->objects) {

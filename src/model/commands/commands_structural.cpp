@@ -267,7 +267,6 @@ delete_selection::delete_selection()
 
 void delete_selection::redo()
 {
-    settle_lists();
     QSet<object_data*> gone(objects.cbegin(), objects.cend());
     QSet<const component_data*> components_gone;
     for (component_data* component : std::as_const(components)) {
@@ -287,7 +286,6 @@ void delete_selection::redo()
 
 void delete_selection::undo()
 {
-    settle_lists();
     current_scene->insert_objects_by_layer(objects + members_of(components));
     for (object_data* object : std::as_const(objects))
         set_object_selected(object, true);
@@ -316,7 +314,6 @@ delete_clean_up::delete_clean_up(QList<object_data*> marked) : wires(std::move(m
 
 void delete_clean_up::redo()
 {
-    settle_lists();
     current_scene->remove_objects(QSet<object_data*>(wires.cbegin(), wires.cend()));
     unselect_all_of(wires, {});
     rebuild_or_drop(ends_of(wires));
@@ -325,7 +322,6 @@ void delete_clean_up::redo()
 
 void delete_clean_up::undo()
 {
-    settle_lists();
     current_scene->insert_objects_by_layer(wires);
     for (object_data* wire : std::as_const(wires))
         set_object_selected(wire, true);
@@ -350,7 +346,6 @@ split_node::split_node(node_data* node)
 
 void split_node::redo()
 {
-    settle_lists();
     for (object_data* wire : std::as_const(static_wires)) {
         old_node->wires.removeAll(wire);
         new_node->wires.append(wire);
@@ -374,7 +369,6 @@ void split_node::redo()
 
 void split_node::undo()
 {
-    settle_lists();
     for (object_data* wire : std::as_const(static_wires)) {
         new_node->wires.removeAll(wire);
         old_node->wires.append(wire);
@@ -408,7 +402,6 @@ join_node::join_node(node_data* a, node_data* b)
 
 void join_node::redo()
 {
-    settle_lists();
     for (object_data* joining_wire : std::as_const(joining_wires)) {
         current_scene->remove_object(joining_wire);
         // A wire out of the document must not stay in the selection lists.
@@ -441,7 +434,6 @@ void join_node::redo()
 
 void join_node::undo()
 {
-    settle_lists();
     current_view->append_node(absorbed);
     for (int i = 0; i < absorbed->wires.size(); ++i) {
         object_data* wire = absorbed->wires.at(i);
@@ -476,7 +468,6 @@ connection_insert_node::connection_insert_node(object_data* wire, node_data* nod
 
 void connection_insert_node::redo()
 {
-    settle_lists();
     current_scene->insert_object_by_layer(first_half);
     set_object_selected(first_half, false);
     current_scene->insert_object_by_layer(second_half);
@@ -509,7 +500,6 @@ void connection_insert_node::redo()
 
 void connection_insert_node::undo()
 {
-    settle_lists();
     current_scene->insert_object_by_layer(old_wire);
     set_object_selected(old_wire, false);
     current_scene->remove_object(first_half);
@@ -540,7 +530,6 @@ disconnect_pin::disconnect_pin(object_data* pin_) : pin(pin_), free_node(current
 
 void disconnect_pin::redo()
 {
-    settle_lists();
     node_data* pin_node = pin->node1;
     current_view->append_node(free_node);
     for (object_data* wire : std::as_const(free_node->wires)) {
@@ -555,7 +544,6 @@ void disconnect_pin::redo()
 
 void disconnect_pin::undo()
 {
-    settle_lists();
     node_data* pin_node = pin->node1;
     current_view->remove_node(free_node);
     for (object_data* wire : std::as_const(free_node->wires)) {
@@ -577,14 +565,12 @@ pol_insert_node::pol_insert_node(object_data* object_, int index_, int x_, int y
 
 void pol_insert_node::redo()
 {
-    settle_lists();
     object->points.insert(index, QPoint(x, y));
     update_object_geometry(object);
 }
 
 void pol_insert_node::undo()
 {
-    settle_lists();
     object->points.remove(index);
     update_object_geometry(object);
 }
@@ -597,14 +583,12 @@ pol_del_node::pol_del_node(object_data* object_, int index_)
 
 void pol_del_node::redo()
 {
-    settle_lists();
     object->points.remove(index);
     update_object_geometry(object);
 }
 
 void pol_del_node::undo()
 {
-    settle_lists();
     object->points.insert(index, QPoint(saved_x, saved_y));
     update_object_geometry(object);
 }
@@ -617,7 +601,6 @@ void clipboard_clear::redo() {}
 
 void clipboard_clear::undo()
 {
-    settle_lists();
     clipboard_objects.clear();
     clipboard_components.clear();
     clipboard_nodes.clear();

@@ -695,7 +695,6 @@ private slots:
             reference_insert(expected, last_track);
             brought.insert(last_track);
         }
-        board.scene->settle_list();
         stack.endMacro();
         QCOMPARE(board.scene->objects(), expected);
         failure = arrive("after the macro");
