@@ -173,7 +173,7 @@ inline void generate(board& b, double factor = 1.0)
     }
 
     b.extent = QRect();
-    for (const object_data* object : b.scene.objects)
+    for (const object_data* object : b.scene.objects())
         b.extent = box_union(b.extent, object_rect(object));
 }
 

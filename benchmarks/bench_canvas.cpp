@@ -148,19 +148,19 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
         current_view = sized.view.get();
         current_scene = &sized.scene;
         generate(sized, factor);
-        state.counters["objects"] = static_cast<double>(sized.scene.objects.size());
+        state.counters["objects"] = static_cast<double>(sized.scene.objects().size());
         document_style.PCB_pad_via_filled = state.range(1) != 0 ? 1 : 0;
         canvas_test::centre_at_scale(sized.view.get(), zoomed_scale);
         // What the window shows, which should set the cost alone.
         const QRect window =
             sized.view->mapToScene(sized.view->viewport()->rect()).boundingRect().toAlignedRect();
         int in_window = 0;
-        for (const object_data* object : sized.scene.objects)
+        for (const object_data* object : sized.scene.objects())
             in_window += object_rect(object).intersects(window) ? 1 : 0;
         state.counters["in_window"] = in_window;
         // The track of the edit: the first one wholly inside the window.
         object_data* track = nullptr;
-        for (object_data* object : sized.scene.objects) {
+        for (object_data* object : sized.scene.objects()) {
             if (object->type == object_type::wire && window.contains(object_rect(object))) {
                 track = object;
                 break;
@@ -168,7 +168,7 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
         }
         // For the delete: the track and the next two wholly in the window.
         QList<object_data*> doomed;
-        for (object_data* object : sized.scene.objects) {
+        for (object_data* object : sized.scene.objects()) {
             if (doomed.size() < 3 && object->type == object_type::wire
                 && window.contains(object_rect(object)))
                 doomed.append(object);
@@ -176,7 +176,7 @@ void BM_paint_zoomed_by_size(benchmark::State& state)
         // For the route: a straight track on the track's layer, wholly in
         // the window, that does not end where the track does.
         object_data* crossed = nullptr;
-        for (object_data* object : sized.scene.objects) {
+        for (object_data* object : sized.scene.objects()) {
             if (object->type == object_type::wire && object != track && track != nullptr
                 && object->layerfrom == track->layerfrom && window.contains(object_rect(object))
                 && object->node1 != track->node1 && object->node2 != track->node1
@@ -366,7 +366,7 @@ void zoom_on_nearest_track(myGraphicsView* view)
 {
     const object_data* nearest = nullptr;
     qint64 best = 0;
-    for (const object_data* object : view->doc_scene->objects) {
+    for (const object_data* object : view->doc_scene->objects()) {
         if (object->type != object_type::wire || object->owner)
             continue;
         const QPoint mid = (object->point1 + object->point2) / 2;
@@ -384,7 +384,7 @@ void zoom_on_nearest_track(myGraphicsView* view)
 void fit_board(myGraphicsView* view)
 {
     QRect extent;
-    for (const object_data* object : view->doc_scene->objects)
+    for (const object_data* object : view->doc_scene->objects())
         extent = box_union(extent, object_rect(object));
     view->fit_rect(extent.left(), extent.top(), extent.right(), extent.bottom());
 }
@@ -401,13 +401,13 @@ void count_window(benchmark::State& state, myGraphicsView* view)
     const QRect window = view->mapToScene(view->viewport()->rect()).boundingRect().toAlignedRect();
     int objects = 0;
     int texts = 0;
-    for (const object_data* object : view->doc_scene->objects) {
+    for (const object_data* object : view->doc_scene->objects()) {
         if (!object_rect(object).intersects(window))
             continue;
         ++objects;
         texts += is_text(object) ? 1 : 0;
     }
-    state.counters["board"] = static_cast<double>(view->doc_scene->objects.size());
+    state.counters["board"] = static_cast<double>(view->doc_scene->objects().size());
     state.counters["in_window"] = objects;
     state.counters["texts"] = texts;
 }
@@ -467,7 +467,7 @@ void BM_project_text_cost(benchmark::State& state)
     const double texts = state.counters["texts"];
     std::vector<QString> kept;
     auto hide = [&] {
-        for (object_data* object : view->doc_scene->objects) {
+        for (object_data* object : view->doc_scene->objects()) {
             if (!is_text(object))
                 continue;
             kept.emplace_back();
@@ -476,7 +476,7 @@ void BM_project_text_cost(benchmark::State& state)
     };
     auto show = [&] {
         std::size_t i = 0;
-        for (object_data* object : view->doc_scene->objects) {
+        for (object_data* object : view->doc_scene->objects()) {
             if (is_text(object))
                 object->text.swap(kept[i++]);
         }
@@ -890,7 +890,7 @@ void BM_project_first_paint(benchmark::State& state)
     std::vector<double> ratio;
     for (const std::vector<double>& figure : figures)
         ratio.push_back(figure.size() == 4 && figure[1] > 0 ? figure[0] / figure[1] : 0.0);
-    state.counters["board"] = static_cast<double>(board_view->doc_scene->objects.size());
+    state.counters["board"] = static_cast<double>(board_view->doc_scene->objects().size());
     state.counters["first_ms"] = median_figure(figures, 0);
     state.counters["steady_ms"] = median_figure(figures, 1);
     state.counters["ratio"] = bench::median_of(ratio);
@@ -992,7 +992,7 @@ void BM_wheel_zoom_sequence(benchmark::State& state)
     const stroke_shapes& shapes = view->caches().kept().shapes;
     state.counters["shapes_drawn"] = static_cast<double>(shapes.statistics().drawn);
     state.counters["shapes_kib"] = static_cast<double>(shapes.bytes()) / 1024.0;
-    state.counters["board"] = static_cast<double>(view->doc_scene->objects.size());
+    state.counters["board"] = static_cast<double>(view->doc_scene->objects().size());
     state.counters["load"] = load_average();
 }
 
@@ -1089,8 +1089,8 @@ int main(int argc, char** argv)
         b.fit_scale = b.view->transform().m11();
         std::printf("Board: %lld objects (%d tracks, %d pads, %d vias, %d texts), %lld nodes, "
                     "generated in %lld ms; view %d x %d, fit scale %.6f\n",
-                    static_cast<long long>(b.scene.objects.size()), track_count, pad_count,
-                    via_count, text_count, static_cast<long long>(b.view->nodes.size()),
+                    static_cast<long long>(b.scene.objects().size()), track_count, pad_count,
+                    via_count, text_count, static_cast<long long>(b.view->nodes().size()),
                     static_cast<long long>(generated_ms), b.view->viewport()->width(),
                     b.view->viewport()->height(), b.fit_scale);
     };

@@ -48,7 +48,7 @@ test_board::board& board_of(int n)
             test_board::fill_layout_board(*slot, 17, n);
         else
             test_board::fill_layout_board(*slot, 17, 1 << 30, -n);
-        renumber_nets(slot->view->nodes, slot->objects());
+        renumber_nets(slot->view->nodes(), slot->objects());
     }
     slot->make_current();
     return *slot;

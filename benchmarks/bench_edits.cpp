@@ -75,8 +75,8 @@ void board_at_hundredths(int hundredths)
         generated_hundredths = hundredths;
         ++generations;
         std::printf("board at %d/100: %lld objects, %lld nodes\n", hundredths,
-                    static_cast<long long>(board_view->doc_scene->objects.size()),
-                    static_cast<long long>(board_view->nodes.size()));
+                    static_cast<long long>(board_view->doc_scene->objects().size()),
+                    static_cast<long long>(board_view->nodes().size()));
         std::fflush(stdout);
     }
     main_window->change_document(static_cast<int>(graphic_views.indexOf(board_view)));
@@ -90,7 +90,7 @@ void select_every_tenth_track()
 {
     current_view->clear_selection();
     int n = 0;
-    for (object_data* object : current_scene->objects) {
+    for (object_data* object : current_scene->objects()) {
         if (object->type == object_type::wire && n++ % 10 == 0)
             set_object_selected(object, true);
     }
@@ -100,7 +100,7 @@ void select_everything() { current_view->select_all(); }
 
 void set_counters(benchmark::State& state)
 {
-    const double objects = static_cast<double>(current_scene->objects.size());
+    const double objects = static_cast<double>(current_scene->objects().size());
     state.counters["objects"] = objects;
     // Seconds per object of the scene: flat where the cost grows linearly.
     state.counters["per_object"] = benchmark::Counter(
@@ -210,7 +210,7 @@ bool commit_move(const QPoint& offset)
 // first wire or track.
 QPoint grip_point()
 {
-    for (const object_data* object : current_scene->objects) {
+    for (const object_data* object : current_scene->objects()) {
         if (object->type == object_type::wire)
             return (object->point1 + object->point2) / 2;
     }
@@ -312,7 +312,7 @@ void window_at(int hundredths)
         work = window_work();
         work_generation = generations;
         std::vector<object_data*> tracks;
-        for (object_data* object : current_scene->objects) {
+        for (object_data* object : current_scene->objects()) {
             if (object->type == object_type::wire && object->owner == nullptr)
                 tracks.push_back(object);
         }
@@ -357,7 +357,7 @@ void window_at(int hundredths)
     view->centerOn(QPointF(work.centre));
     const QRect window = view->mapToScene(view->viewport()->rect()).boundingRect().toAlignedRect();
     work.in_window = 0;
-    for (const object_data* object : current_scene->objects)
+    for (const object_data* object : current_scene->objects())
         work.in_window += object_rect(object).intersects(window) ? 1 : 0;
     drag_mode = 0;
     view->set_tool(tool_code::select);
@@ -600,7 +600,7 @@ void BM_drag_all_paints(benchmark::State& state)
     window_at(int(state.range(0)));
     myGraphicsView* view = current_view;
     QRect extent;
-    for (const object_data* object : current_scene->objects)
+    for (const object_data* object : current_scene->objects())
         extent = box_union(extent, object_rect(object));
     view->fit_rect(extent.left(), extent.top(), extent.right(), extent.bottom());
     paint_window();

@@ -52,7 +52,7 @@ void BM_write_all_files_text(benchmark::State& state)
     qint64 bytes = 0;
     qint64 lines = 0;
     for (auto _ : state) {
-        const QStringList texts = all_files(the_board->scene.objects);
+        const QStringList texts = all_files(the_board->scene.objects());
         bytes = 0;
         for (const QString& text : texts)
             bytes += text.size();
@@ -68,7 +68,7 @@ void BM_write_all_files_to_disk(benchmark::State& state)
 {
     QTemporaryDir folder;
     for (auto _ : state) {
-        const QStringList texts = all_files(the_board->scene.objects);
+        const QStringList texts = all_files(the_board->scene.objects());
         for (int i = 0; i < texts.size(); ++i) {
             const QString reason = checked_save::write_bytes(
                 folder.filePath(QString("file%1.txt").arg(i)), texts[i].toUtf8());
@@ -81,7 +81,7 @@ void BM_write_all_files_to_disk(benchmark::State& state)
 // lines, formatted into one string.
 void BM_format_coordinate_lines(benchmark::State& state)
 {
-    const qint64 lines = coordinate_lines(all_files(the_board->scene.objects));
+    const qint64 lines = coordinate_lines(all_files(the_board->scene.objects()));
     for (auto _ : state) {
         QString text;
         QTextStream out(&text);
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         argc, argv, the_board, [](board&) {},
         [](board& b, qint64) {
             std::printf("Board: %lld objects (%d tracks, %d pads, %d vias, %d texts)\n",
-                        static_cast<long long>(b.scene.objects.size()), track_count, pad_count,
+                        static_cast<long long>(b.scene.objects().size()), track_count, pad_count,
                         via_count, text_count);
         });
 }

@@ -262,7 +262,7 @@ inline qsizetype object_total()
 {
     qsizetype total = 0;
     for (const myGraphicsView* view : graphic_views)
-        total += view->doc_scene->objects.size();
+        total += view->doc_scene->objects().size();
     return total;
 }
 

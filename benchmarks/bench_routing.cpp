@@ -128,7 +128,7 @@ void insulation_check_literal()
     c.line_line = check_values.line_line;
     c.line_via = check_values.line_via;
     c.via_via = check_values.via_via;
-    connectivity::mark_insulation_faults_literal(current_scene->objects, c);
+    connectivity::mark_insulation_faults_literal(current_scene->objects(), c);
     drc_settings.clearance_line_line = active.line_line;
     drc_settings.clearance_line_via = active.line_via;
     drc_settings.clearance_via_via = active.via_via;
@@ -140,13 +140,13 @@ void insulation_check_fast() { insulation_check(the_window, check_values); }
 // every group it would ask about, in order.
 QList<QList<object_data*>> clean_up_fast()
 {
-    return connectivity::clean_up_search_of(current_scene->objects).groups;
+    return connectivity::clean_up_search_of(current_scene->objects()).groups;
 }
 
 QList<QList<object_data*>> clean_up_literal_form()
 {
-    connectivity::number_copper_islands_literal(current_scene->objects);
-    return clean_up_literal::groups(clean_up_literal::candidates(current_scene->objects));
+    connectivity::number_copper_islands_literal(current_scene->objects());
+    return clean_up_literal::groups(clean_up_literal::candidates(current_scene->objects()));
 }
 
 bool literal_forms_wanted()
@@ -158,7 +158,7 @@ bool literal_forms_wanted()
 QList<object_data*> marked_objects()
 {
     QList<object_data*> marked;
-    for (object_data* o : current_scene->objects)
+    for (object_data* o : current_scene->objects())
         if (o->highlighted)
             marked.append(o);
     return marked;
@@ -224,7 +224,7 @@ double search_on(const char* what, long long size,
         candidates += g.size();
     std::printf("Clean Up search, %s of %lld: %lld objects, %d candidates in %d groups: "
                 "%.1f ms (first run %.1f ms)",
-                what, size, static_cast<long long>(b.scene.objects.size()), candidates,
+                what, size, static_cast<long long>(b.scene.objects().size()), candidates,
                 int(fast_groups.size()), fast, first);
     if (literal) {
         QList<QList<object_data*>> literal_groups;
@@ -274,7 +274,7 @@ void search_on_project_boards()
             candidates += g.size();
         std::printf("Clean Up search, project board at %.0f%%: %lld objects, %d candidates in %d "
                     "groups: %.1f ms\n",
-                    scales[i] * 100, static_cast<long long>(current_scene->objects.size()),
+                    scales[i] * 100, static_cast<long long>(current_scene->objects().size()),
                     candidates, int(groups.size()), ms[i]);
     }
     std::printf("Clean Up search growth, project board 17,600 -> 70,400 objects (4x): %.1f x\n",
@@ -317,7 +317,7 @@ void BM_segment_commit_with_realtime_checks(benchmark::State& state)
         }
     }
     view->abort_operation();
-    state.counters["objects"] = double(the_board->scene.objects.size());
+    state.counters["objects"] = double(the_board->scene.objects().size());
     // The board as it was, for the next run.
     while (view->undo_stack.canUndo())
         view->undo_stack.undo();
@@ -360,7 +360,7 @@ int main(int argc, char** argv)
         the_board = &b;
         generate(b);
         std::printf("Board: %lld objects in %d nets\n",
-                    static_cast<long long>(b.scene.objects.size()), rows * columns);
+                    static_cast<long long>(b.scene.objects().size()), rows * columns);
         if (literal_forms_wanted())
             compare_with_literal_forms();
         search_on_large_boards();

@@ -197,7 +197,7 @@ void BM_undo_update_netlist(benchmark::State& state)
         [] { board_view->undo_stack.undo(); });
     if (board_view != nullptr)
         state.counters["left"] =
-            board_view->components.size() + board_view->doc_scene->objects.size();
+            board_view->components.size() + board_view->doc_scene->objects().size();
     main_window->close_all_documents();
 }
 
@@ -253,7 +253,7 @@ void paint_after_update(benchmark::State& state, bool steady)
         },
         [] { paint_board_window(); });
     if (board_view != nullptr)
-        state.counters["objects"] = board_view->doc_scene->objects.size();
+        state.counters["objects"] = board_view->doc_scene->objects().size();
     main_window->close_all_documents();
 }
 

@@ -111,7 +111,7 @@ void prefetch_terminals(const QList<node_data*>& nodes, const std::vector<int>& 
 void nodes_meeting(myGraphicsView* view, const QRect& area)
 {
     if (view->doc_scene != nullptr && view->doc_scene->full_scan) {
-        every_position(view->nodes.size(), node_hits);
+        every_position(view->nodes().size(), node_hits);
         return;
     }
     view->update_node_index();
@@ -408,6 +408,7 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
     bool every_layer[layer_count + 1];
     std::fill(std::begin(every_layer), std::end(every_layer), true);
     objects_meeting(visible, every_layer, object_hits);
+    const QList<object_data*>& objects = listed();
     if (full_scan || !selection_colour.isValid() || selection_colour.alpha() != 255) {
         for (const int i : object_hits) {
             object_data* object = objects.at(i);
@@ -494,6 +495,7 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
     set_paint_colour(colour);
     const bool board = !view->is_schematic;
     // Everything below but the lightened objects is drawn in the one opaque
+    const QList<object_data*>& objects = this->objects();
     // layer colour: the batches wait until a lightened object or the end.
     object_batches batches(painter, *matrix, true);
     if (full_scan) {
@@ -535,6 +537,7 @@ void myGraphicsView::draw_layer_pads(QPainter* painter, const QTransform* matrix
     const QRect area = pad_area(clip, *matrix);
     const kept_ellipse_writer round_pads(painter);
     nodes_meeting(this, area);
+    const QList<node_data*>& nodes = this->nodes();
     for (std::size_t k = 0; k < node_hits.size(); ++k) {
         prefetch_terminals(nodes, node_hits, k);
         node_data* node = nodes.at(node_hits[k]);
@@ -555,6 +558,7 @@ void myGraphicsView::draw_pads(QPainter* painter, const QTransform* matrix, bool
     const QRect area = pad_area(clip, *matrix);
     const kept_ellipse_writer round_pads(painter);
     nodes_meeting(this, area);
+    const QList<node_data*>& nodes = this->nodes();
     for (std::size_t k = 0; k < node_hits.size(); ++k) {
         prefetch_terminals(nodes, node_hits, k);
         node_data* node = nodes.at(node_hits[k]);
@@ -587,6 +591,7 @@ void myGraphicsView::draw_drill_holes(QPainter* painter, const QTransform* matri
     const QRect area = pad_area(clip, *matrix);
     const kept_ellipse_writer holes(painter);
     nodes_meeting(this, area);
+    const QList<node_data*>& nodes = this->nodes();
     for (const int i : node_hits) {
         const node_data* node = nodes.at(i);
         const object_data* terminal = node->terminal;
@@ -602,7 +607,7 @@ void myGraphicsView::draw_drill_holes(QPainter* painter, const QTransform* matri
 void myGraphicsView::draw_junctions(QPainter* painter, const QTransform* matrix)
 {
     const double s = dangling_half * matrix->m11();
-    for (const node_data* node : nodes) {
+    for (const node_data* node : nodes()) {
         if (node->moving)
             continue;
         const int wires = node->wires.size();

@@ -134,6 +134,7 @@ void measure_with_edited_font(const myGraphicsScene* scene, object_data* const* 
 void myGraphicsScene::insert_object_by_layer(object_data* object)
 {
     settle_list();
+    QList<object_data*>& objects = listed();
     const quint8 layer = object->layerfrom;
     qsizetype at = objects.size();
     if (layer_order_intact) {
@@ -170,6 +171,9 @@ void myGraphicsScene::change_object_layers(object_data* object, quint8 from, qui
         return;
     }
     if (object->layerfrom != from) {
+        // What is deferred goes in first: where it lands depends on the
+        // layers as they were.
+        settle_list();
         layer_order_intact = false;
         journal.lose_track();
     }
@@ -237,27 +241,25 @@ void take_gone(QList<Record*>& list, change_journal& journal, list_places<Record
         journal.add(edit(w->second, w->first));
 }
 
-// Takes every listed object of `gone` out of the scene's list.
-void take_gone_objects(myGraphicsScene& scene, const std::vector<const object_data*>& gone)
-{
-    take_gone(scene.objects, scene.journal, scene.object_places, gone,
-              [](object_data* object, int at) {
-                  return change_journal::entry::object_list_edit(object, at, false);
-              });
-}
-
 }  // namespace
+
+void myGraphicsScene::take_gone_objects(const std::vector<const object_data*>& gone)
+{
+    take_gone(listed(), journal, object_places, gone, [](object_data* object, int at) {
+        return change_journal::entry::object_list_edit(object, at, false);
+    });
+}
 
 void myGraphicsScene::remove_object(object_data* object)
 {
     settle_list();
-    take_gone_objects(*this, {object});
+    take_gone_objects({object});
 }
 
 void myGraphicsScene::remove_objects(const QSet<object_data*>& gone)
 {
     settle_list();
-    take_gone_objects(*this, std::vector<const object_data*>(gone.cbegin(), gone.cend()));
+    take_gone_objects(std::vector<const object_data*>(gone.cbegin(), gone.cend()));
 }
 
 void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
@@ -268,6 +270,7 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
     // objects first where layers are equal.  Any other list, and a few
     // objects, take the inserts one by one.
     settle_list();
+    QList<object_data*>& objects = listed();
     if (std::size_t(added.size()) <= few_inserts) {
         for (object_data* object : added)
             insert_object_by_layer(object);
@@ -349,6 +352,7 @@ void myGraphicsScene::insert_objects_later(const QList<object_data*>& added)
     for (object_data* object : added)
         journal.adopt(object);
     later_in_.append(added);
+    settled_ = later_in_.isEmpty();
 }
 
 void myGraphicsScene::remove_objects_later(const QList<object_data*>& gone)
@@ -356,16 +360,16 @@ void myGraphicsScene::remove_objects_later(const QList<object_data*>& gone)
     if (!later_in_.isEmpty())
         settle_list();
     later_out_.insert(later_out_.end(), gone.cbegin(), gone.cend());
+    settled_ = later_out_.empty();
 }
 
-void myGraphicsScene::settle_list()
+void myGraphicsScene::apply_later_edits()
 {
-    if (list_settled())
-        return;
     // Taken off first, so that the edits below find nothing left to settle.
     const std::vector<object_data*> out = std::exchange(later_out_, {});
     const QList<object_data*> in = std::exchange(later_in_, {});
-    take_gone_objects(*this, std::vector<const object_data*>(out.cbegin(), out.cend()));
+    settled_ = true;
+    take_gone_objects(std::vector<const object_data*>(out.cbegin(), out.cend()));
     if (!in.isEmpty())
         insert_objects_by_layer(in);
 }
@@ -374,17 +378,26 @@ void myGraphicsScene::delete_all_objects()
 {
     // What is on its way out belongs to the commands that took it.
     settle_list();
-    for (object_data* object : std::as_const(objects))
+    for (object_data* object : std::as_const(listed()))
         delete object;  // null entries are harmless here
-    objects.clear();
+    listed().clear();
     may_hold_null_ = false;
     journal.lose_track();
 }
 
+QList<object_data*> myGraphicsScene::replace_objects(QList<object_data*> list)
+{
+    settle_list();
+    std::swap(list, listed());
+    objects_replaced();
+    return list;
+}
+
 void myGraphicsScene::objects_replaced()
 {
+    settle_list();
     may_hold_null_ = false;
-    for (object_data* object : std::as_const(objects)) {
+    for (object_data* object : std::as_const(listed())) {
         if (object != nullptr)
             journal.adopt(object);
         else
@@ -404,6 +417,7 @@ void myGraphicsScene::rebuild_layer_index()
         boxes.clear();
     layer_order_intact = true;
     may_hold_null_ = false;
+    const QList<object_data*>& objects = listed();
     for (int i = 0; i < objects.size(); ++i) {
         prefetch_ahead(objects, i);
         const object_data* object = objects.at(i);
@@ -531,6 +545,7 @@ void myGraphicsScene::follow_list_edits(const std::vector<const change_journal::
         boxes.follow(map);
     // The objects that went in, at their positions now (the list's own), with
     // the boxes they have now.
+    const QList<object_data*>& objects = listed();
     map.each_inserted([&](int k, int position) {
         const int slot = qMin(int(edits[std::size_t(k)]->layer), int(layer_count));
         const object_data* object = objects.at(position);
@@ -560,13 +575,14 @@ void myGraphicsScene::update_layer_index()
     // change since is a geometry update: each object keeps its place and
     // layer, only boxes move.
     follow_list_edits(journal_edits);
+    const QList<object_data*>& objects = listed();
     for (list_index& boxes : layer_boxes) {
         follow_boxes(
             boxes, journal_boxes,
-            [this](int position, const object_data* object) {
+            [&objects](int position, const object_data* object) {
                 return objects.at(position) == object;
             },
-            [this](int position) -> const QRect& { return objects.at(position)->bbox; });
+            [&objects](int position) -> const QRect& { return objects.at(position)->bbox; });
     }
     indexed_ = journal.end();
 }
@@ -574,6 +590,7 @@ void myGraphicsScene::update_layer_index()
 void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted, std::vector<int>& out)
 {
     update_layer_index();
+    const QList<object_data*>& objects = listed();
     out.clear();
     bool covered = true;
     for (int l = 0; covered && !full_scan && l <= layer_count; ++l)
@@ -608,6 +625,7 @@ void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted, std
 void myGraphicsView::append_node(node_data* node)
 {
     settle_nodes();
+    QList<node_data*>& nodes = listed_nodes();
     nodes.append(node);
     doc_scene->journal.adopt(node);
     doc_scene->journal.add(
@@ -617,6 +635,7 @@ void myGraphicsView::append_node(node_data* node)
 bool myGraphicsView::take_last_nodes(const QList<node_data*>& last)
 {
     settle_nodes();
+    QList<node_data*>& nodes = listed_nodes();
     const qsizetype count = last.size();
     if (nodes.size() < count || !std::equal(nodes.cend() - count, nodes.cend(), last.cbegin()))
         return false;
@@ -628,52 +647,55 @@ bool myGraphicsView::take_last_nodes(const QList<node_data*>& last)
     return true;
 }
 
-namespace {
-
-// Takes every listed node that is_gone names out of the view's list.
-void take_gone_nodes(myGraphicsView& view, const std::vector<const node_data*>& gone)
+void myGraphicsView::take_gone_nodes(const std::vector<const node_data*>& gone)
 {
-    take_gone(view.nodes, view.doc_scene->journal, view.node_places, gone,
-              [](node_data* node, int at) {
-                  return change_journal::entry::node_list_edit(node, at, false);
-              });
+    take_gone(listed_nodes(), doc_scene->journal, node_places, gone, [](node_data* node, int at) {
+        return change_journal::entry::node_list_edit(node, at, false);
+    });
 }
-
-}  // namespace
 
 void myGraphicsView::remove_node(node_data* node)
 {
     settle_nodes();
-    take_gone_nodes(*this, {node});
+    take_gone_nodes({node});
 }
 
 void myGraphicsView::remove_nodes(const QSet<const node_data*>& gone)
 {
     settle_nodes();
-    take_gone_nodes(*this, std::vector<const node_data*>(gone.cbegin(), gone.cend()));
+    take_gone_nodes(std::vector<const node_data*>(gone.cbegin(), gone.cend()));
 }
 
-void myGraphicsView::remove_node_later(node_data* node) { nodes_later_out.push_back(node); }
+void myGraphicsView::remove_node_later(node_data* node) { nodes_later_out_.push_back(node); }
 
-void myGraphicsView::settle_nodes()
+void myGraphicsView::apply_later_removals()
 {
-    if (nodes_later_out.empty())
-        return;
-    const std::vector<node_data*> out = std::exchange(nodes_later_out, {});
-    take_gone_nodes(*this, std::vector<const node_data*>(out.cbegin(), out.cend()));
+    const std::vector<node_data*> out = std::exchange(nodes_later_out_, {});
+    take_gone_nodes(std::vector<const node_data*>(out.cbegin(), out.cend()));
 }
 
 bool myGraphicsView::lists_node(const node_data* node)
 {
+    settle_nodes();
+    const QList<node_data*>& nodes = listed_nodes();
     std::vector<int> at;
     if (node != nullptr && node_places.find(nodes, doc_scene->journal, {node}, at))
         return at.front() >= 0;
     return nodes.contains(node);
 }
 
+QList<node_data*> myGraphicsView::replace_nodes(QList<node_data*> list)
+{
+    settle_nodes();
+    std::swap(list, listed_nodes());
+    nodes_replaced();
+    return list;
+}
+
 void myGraphicsView::nodes_replaced()
 {
-    for (node_data* node : std::as_const(nodes))
+    settle_nodes();
+    for (node_data* node : std::as_const(listed_nodes()))
         doc_scene->journal.adopt(node);
     doc_scene->journal.lose_track();
 }
@@ -690,7 +712,8 @@ void myGraphicsView::follow_node_edits(const std::vector<const change_journal::e
     }
     terminal_boxes.follow(map);
     // The nodes that went in, with the boxes their terminals have now.
-    map.each_inserted([this](int, int position) {
+    const QList<node_data*>& nodes = listed_nodes();
+    map.each_inserted([this, &nodes](int, int position) {
         if (const object_data* terminal = nodes.at(position)->terminal)
             terminal_boxes.add_entry(position, terminal->bbox);
     });
@@ -699,6 +722,7 @@ void myGraphicsView::follow_node_edits(const std::vector<const change_journal::e
 void myGraphicsView::update_node_index()
 {
     settle_nodes();
+    const QList<node_data*>& nodes = listed_nodes();
     const change_journal& journal = doc_scene->journal;
     if (nodes_indexed == journal.end())
         return;
@@ -724,10 +748,10 @@ void myGraphicsView::update_node_index()
         // Terminal boxes that moved.
         follow_boxes(
             terminal_boxes, boxes,
-            [this](int position, const object_data* object) {
+            [&nodes](int position, const object_data* object) {
                 return nodes.at(position)->terminal == object;
             },
-            [this](int position) -> const QRect& { return nodes.at(position)->terminal->bbox; });
+            [&nodes](int position) -> const QRect& { return nodes.at(position)->terminal->bbox; });
         nodes_indexed = journal.end();
         return;
     }
@@ -744,7 +768,6 @@ void myGraphicsView::update_node_index()
 
 QList<node_data*> remove_orphan_nodes(myGraphicsView* view)
 {
-    view->settle_nodes();
     view->moving_nodes.clear();
     // Each dropped record once, in list order; the list loses them in one
     // pass.
@@ -753,15 +776,16 @@ QList<node_data*> remove_orphan_nodes(myGraphicsView* view)
     const auto orphan = [](const node_data* node) {
         return node->terminal == nullptr && node->wires.isEmpty();
     };
-    for (node_data* node : std::as_const(view->nodes)) {
+    for (node_data* node : view->nodes()) {
         if (orphan(node) && !seen.contains(node)) {
             seen.insert(node);
             dropped.append(node);
         }
     }
     if (!dropped.isEmpty()) {
-        view->nodes.removeIf(orphan);
-        view->nodes_replaced();
+        QList<node_data*> kept = view->nodes();
+        kept.removeIf(orphan);
+        view->replace_nodes(std::move(kept));
     }
     return dropped;
 }

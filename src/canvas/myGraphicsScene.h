@@ -72,18 +72,21 @@ public:
     // objects put in, in the order given; remove_objects for those taken
     // out).  Handing over the other kind settles first.
     //
-    // The list settles in every list method above, in the index and its
-    // lookups, at the start of every other undo command, and
-    // after every step of the view's undo stack.  Whoever runs such a
-    // command otherwise (pushing it inside an open macro, or calling its
-    // redo or undo directly) calls settle_list() before reading objects.
+    // Nobody settles the list by hand: it settles before anything reads it
+    // (objects() and every method of the scene and of the view that looks
+    // at it), and the journal names the deferred edits from then on, so a
+    // reader of the journal reads the list first.
     void insert_objects_later(const QList<object_data*>& added);
     void remove_objects_later(const QList<object_data*>& gone);
-    void settle_list();
-    bool list_settled() const { return later_in_.isEmpty() && later_out_.empty(); }
-    // After objects was changed other than through the methods above (or a
-    // listed object's layer changed in place): marks every listed object as
-    // this scene's and tells the journal it lost track.
+    bool list_settled() const { return settled_; }
+    // The list becomes `list` in one step, for whoever takes over or puts
+    // back a whole document (the library preview's cache, a footprint taken
+    // from the preview): every object now listed is marked as this scene's
+    // and the journal loses track.  Returns the list as it was (settled);
+    // nothing is deleted.
+    QList<object_data*> replace_objects(QList<object_data*> list);
+    // Marks every listed object as this scene's and tells the journal it
+    // lost track.
     void objects_replaced();
     // Recomputes layer_first and layer_last from the list (pads and vias are
     // left out: they are drawn from the view's nodes) and the boxes of
@@ -121,8 +124,15 @@ public:
     // Every object of the document; the scene owns them.  Ordered by
     // non-increasing layerfrom; objects of equal layer keep their insertion
     // order, except after a layer change in place (which leaves the object
-    // where it was).
-    QList<object_data*> objects;
+    // where it was).  The deferred edits are applied first; the reference
+    // shows later edits too, so it is read again after one rather than kept.
+    // Settling changes no answer of the scene (only when its journal hears
+    // of the deferred edits), so a reader of a const scene may settle it.
+    const QList<object_data*>& objects() const
+    {
+        settle_list();
+        return objects_;
+    }
     // List index of the first and the last object of each layer, -1 and -2
     // for a layer without objects, so that a loop from first to last runs
     // zero times.  Valid only right after rebuild_layer_index().  After an
@@ -155,14 +165,33 @@ public:
     connectivity::ratsnest_cache ratsnest;
 
 private:
+    // Applies the deferred edits, if any (one flag test when there are none).
+    void settle_list() const
+    {
+        if (!settled_)
+            const_cast<myGraphicsScene*>(this)->apply_later_edits();
+    }
+    void apply_later_edits();
+    // The list itself for the scene's own methods, which settle it first: a
+    // debug build checks that they did.
+    QList<object_data*>& listed()
+    {
+        Q_ASSERT(settled_);
+        return objects_;
+    }
+    // Takes every listed object of `gone` out of the list.
+    void take_gone_objects(const std::vector<const object_data*>& gone);
     // Brings layer_boxes, layer_first and layer_last along with the list
     // edits of the journal since the index was last brought up to date;
     void follow_list_edits(const std::vector<const change_journal::entry*>& edits);
 
+    QList<object_data*> objects_;
     // The deferred edits not yet applied: objects to put in, in the order
-    // they came, or objects to take out (never both).
+    // they came, or objects to take out (never both); settled_ while there
+    // are none.
     QList<object_data*> later_in_;
     std::vector<object_data*> later_out_;
+    bool settled_ = true;
     // Whether the list may hold a null entry: the list edits above never put
     // one in; a list changed otherwise is looked through by
     // objects_replaced and rebuild_layer_index.

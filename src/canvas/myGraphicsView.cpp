@@ -55,7 +55,7 @@ void apply_wire_width(const QList<myGraphicsView*>& sheets)
     for (myGraphicsView* view : sheets) {
         if (view == nullptr || view->is_schematic == 0 || view->doc_scene == nullptr)
             continue;
-        for (object_data* object : view->doc_scene->objects) {
+        for (object_data* object : view->doc_scene->objects()) {
             if (object->type != object_type::wire)
                 continue;
             object->penwidth = width;
@@ -110,12 +110,14 @@ myGraphicsView::myGraphicsView(const QString& name_, bool is_schematic_, myGraph
     : QGraphicsView(scene, parent), doc_scene(scene)
 {
     caches_ = std::make_unique<paint_caches>();
-    // Connected first, so that whoever follows a step of the stack reads
-    // the list as the step left it.
+    // A step of the stack is where the edits its commands deferred end (a
+    // paste, the footprints of Update Netlist, their undo): the lists are
+    // read, and so settled, at its end.  Connected first, so that whoever
+    // follows the step, or kept a reference to a list, sees it settled.
     connect(&undo_stack, &QUndoStack::indexChanged, this, [this] {
-        settle_nodes();
+        nodes();
         if (doc_scene != nullptr)
-            doc_scene->settle_list();
+            doc_scene->objects();
     });
     if (main_window) {
         connect(&undo_stack, &QUndoStack::canUndoChanged, main_window,
@@ -223,7 +225,8 @@ void myGraphicsView::free_document_items()
     // objects belong to the scene.
     qDeleteAll(components);
     components.clear();
-    nodes.clear();
+    nodes_later_out_.clear();
+    listed_nodes().clear();
 }
 
 QList<node_data*> myGraphicsView::remove_orphan_nodes() { return ::remove_orphan_nodes(this); }

@@ -533,9 +533,15 @@ public:
     // Outside projects: the template component of the symbol or footprint
     // being edited.  None in a project.
     component_data* edited_component = nullptr;
-    // Every component and every node of the document (owned by the view).
+    // Every component of the document (owned by the view).
     QList<component_data*> components;
-    QList<node_data*> nodes;
+    // Every node of the document (owned by the view), the deferred removals
+    // applied first (see myGraphicsScene::objects, also for the const).
+    const QList<node_data*>& nodes() const
+    {
+        settle_nodes();
+        return nodes_;
+    }
     // The positions in nodes of the nodes with a terminal, looked up by the
     // terminals' boxes as they were at the last rebuild: what the pad
     // painters visit.
@@ -557,9 +563,7 @@ public:
     quint64 nodes_indexed = 0;
     // Edits of nodes that the journal names: the node appended; every
     // occurrence of the node, or of each given node, taken out (the others
-    // keep their order).  Whoever changes nodes otherwise calls
-    // nodes_replaced(): every listed node is marked as this document's and
-    // the journal loses track.
+    // keep their order).
     void append_node(node_data* node);
     void remove_node(node_data* node);
     void remove_nodes(const QSet<const node_data*>& gone);
@@ -568,22 +572,22 @@ public:
     // (those the last commands appended), and returns true; otherwise
     // changes nothing.
     bool take_last_nodes(const QList<node_data*>& last);
+    // The list becomes `list` in one step (as myGraphicsScene::replace_objects):
+    // every node now listed is marked as this document's and the journal
+    // loses track.  Returns the list as it was (settled).
+    QList<node_data*> replace_nodes(QList<node_data*> list);
+    // Every listed node is marked as this document's and the journal loses
+    // track.
     void nodes_replaced();
     // Whether nodes holds the node (by its place, else by a search).
     bool lists_node(const node_data* node);
     // A deferred remove_node, for a run of undo commands that each take a
     // node out of a long list: the nodes leave it in one pass when it
     // settles, as one remove_node each would have left it.  The list
-    // settles where the scene's list does (see
-    // myGraphicsScene::insert_objects_later), and in the node edits above
-    // and the node index.
+    // settles as the scene's does (see myGraphicsScene::insert_objects_later):
+    // before anything reads it.
     void remove_node_later(node_data* node);
-    void settle_nodes();
-    bool nodes_settled() const { return nodes_later_out.empty(); }
-    // The nodes on their way out (only through the two above).
-    std::vector<node_data*> nodes_later_out;
-    // Brings terminal_boxes along with the journal's node list edits.
-    void follow_node_edits(const std::vector<const change_journal::entry*>& edits);
+    bool nodes_settled() const { return nodes_later_out_.empty(); }
     // Selected free objects, selected components, and the nodes that move
     // with the selection.
     QList<object_data*> selected_objects;
@@ -633,6 +637,28 @@ private:
     quint64 selection_changes_ = 0;
     selection_measure box_measured_;
     selection_measure nodes_measured_;
+    // Applies the deferred removals, if any (one test when there are none).
+    void settle_nodes() const
+    {
+        if (!nodes_later_out_.empty())
+            const_cast<myGraphicsView*>(this)->apply_later_removals();
+    }
+    void apply_later_removals();
+    // The list itself for the view's own list methods, which settle it
+    // first: a debug build checks that they did.
+    QList<node_data*>& listed_nodes()
+    {
+        Q_ASSERT(nodes_settled());
+        return nodes_;
+    }
+    // Takes every listed node of `gone` out of the list.
+    void take_gone_nodes(const std::vector<const node_data*>& gone);
+    // Brings terminal_boxes along with the journal's node list edits.
+    void follow_node_edits(const std::vector<const change_journal::entry*>& edits);
+
+    QList<node_data*> nodes_;
+    // The nodes on their way out (only through remove_node_later).
+    std::vector<node_data*> nodes_later_out_;
 };
 
 // (myGraphicsView.cpp) While one lives, the view and its scene are

@@ -27,7 +27,7 @@ int position_of(myGraphicsScene* scene, const object_data* object, std::vector<i
         area = QRect(object->point1, object->point1);
     scene->objects_meeting(area.normalized(), wanted, near);
     for (const int p : near) {
-        if (scene->objects.at(p) == object)
+        if (scene->objects().at(p) == object)
             return p;
     }
     return -1;
@@ -66,9 +66,9 @@ QList<object_data*> in_scene_order(myGraphicsScene* scene, const QList<object_da
     wanted.reserve(objects.size());
     for (const object_data* object : objects)
         wanted.insert(object);
-    for (qsizetype i = 0; i < scene->objects.size(); ++i) {
-        prefetch_ahead(scene->objects, i);
-        object_data* object = scene->objects.at(i);
+    for (qsizetype i = 0; i < scene->objects().size(); ++i) {
+        prefetch_ahead(scene->objects(), i);
+        object_data* object = scene->objects().at(i);
         if (wanted.remove(object))
             ordered.append(object);
     }

@@ -200,12 +200,12 @@ component_data* myGraphicsView::find_component(const QString& ident)
 
 object_data* myGraphicsView::find_pad_by_number(int number)
 {
-    return first_with_number(doc_scene->objects, object_type::pad, number);
+    return first_with_number(doc_scene->objects(), object_type::pad, number);
 }
 
 object_data* myGraphicsView::find_pin_by_number(int number)
 {
-    return first_with_number(doc_scene->objects, object_type::pin, number);
+    return first_with_number(doc_scene->objects(), object_type::pin, number);
 }
 
 int myGraphicsView::first_free_pad_number(bool also_floating)

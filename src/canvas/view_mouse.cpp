@@ -433,14 +433,14 @@ void myGraphicsView::set_moving_flags(char mode)
     // with).
     const bool plain = doc_scene->full_scan;
     if (plain) {
-        for (node_data* node : nodes)
+        for (node_data* node : nodes())
             node->moving = 0;
     }
     for_each_ahead(flagged_nodes, [](node_data* node) { node->moving = 0; });
     flagged_nodes.clear();
     const auto clear_objects = [&] {
         if (plain) {
-            for (object_data* object : doc_scene->objects)
+            for (object_data* object : doc_scene->objects())
                 object->moving = 0;
         }
         for_each_ahead(flagged_objects, [](object_data* object) { object->moving = 0; });

@@ -166,7 +166,7 @@ void myGraphicsView::node_edit_move(const mouse_input&)
     clear_hover();
     const QPoint mouse(x, y);
     const bool one_layer = !is_schematic && !edit_node_all_layers;
-    for (object_data* object : doc_scene->objects) {
+    for (object_data* object : doc_scene->objects()) {
         if (object->owner != nullptr || !object_visible(object))
             continue;
         if (one_layer && !object_on_layers(object, current_layer, current_layer))
@@ -275,7 +275,7 @@ void myGraphicsView::node_edit_release(const mouse_input&)
             // dropped on, or removed the wire itself when both its ends met:
             // the hover state must not keep a node or wire that left the
             // document, or the next press would drag it.
-            if (doc_scene->objects.contains(wire)) {
+            if (doc_scene->objects().contains(wire)) {
                 hover_wire_end = first_end ? wire->node1 : wire->node2;
             } else {
                 hover_wire = nullptr;
@@ -328,7 +328,7 @@ void myGraphicsView::component_edit_move(const mouse_input& input)
             return;
     }
     clear_hover();
-    for (object_data* object : doc_scene->objects) {
+    for (object_data* object : doc_scene->objects()) {
         if (object->type != object_type::value && object->type != object_type::pad
             && object->type != object_type::ident)
             continue;

@@ -94,13 +94,13 @@ void myGraphicsView::clear_selection()
 void myGraphicsView::select_all()
 {
     current_pair_scope scope(this);
-    for (object_data* object : doc_scene->objects) {
+    for (object_data* object : doc_scene->objects()) {
         if (object->owner == nullptr)
             set_object_selected(object, true);
     }
     for (component_data* component : components)
         set_component_selected(component, true);
-    moving_nodes = nodes;
+    moving_nodes = nodes();
     selection_changed();
 }
 
@@ -110,7 +110,7 @@ void myGraphicsView::toggle_in_band()
     selection_changed();
     const QRect band =
         rect_from_points(press_point.x(), press_point.y(), release_point.x(), release_point.y());
-    for (object_data* object : doc_scene->objects) {
+    for (object_data* object : doc_scene->objects()) {
         if (object->owner != nullptr || !object_visible(object))
             continue;
         if (band_holds(band, object_rect(object)))
@@ -255,7 +255,7 @@ QPoint myGraphicsView::transform_centre()
 void myGraphicsView::zoom_to_all()
 {
     QRect box = null_box();
-    for (const object_data* object : doc_scene->objects)
+    for (const object_data* object : doc_scene->objects())
         box = box_union(box, object_rect(object));
     if (box_is_null(box))
         initial_zoom();
@@ -276,7 +276,7 @@ int myGraphicsView::net_at_point(const QPoint& point)
 {
     // The pixel hit test draws at the current view's zoom and layers.
     current_pair_scope scope(this);
-    for (object_data* object : doc_scene->objects) {
+    for (object_data* object : doc_scene->objects()) {
         if (!object_on_layers(object, current_layer, current_layer))
             continue;
         if (object_rect(object).contains(point) && hit_object(object, point.x(), point.y()))
@@ -316,7 +316,7 @@ void myGraphicsView::collect_click_candidates(const QPoint& point)
     doc_scene->objects_meeting(QRect(QPoint(x - reach, y - reach), QPoint(x + reach, y + reach)),
                                shown, near);
     for (const int i : near) {
-        object_data* object = doc_scene->objects.at(i);
+        object_data* object = doc_scene->objects().at(i);
         if (object->layerfrom >= layer_count || !layer_flags[object->layerfrom].shown)
             continue;
         const QRect box = object_rect(object);
@@ -334,9 +334,9 @@ void myGraphicsView::collect_click_candidates(const QPoint& point)
 void myGraphicsView::clear_view_marks()
 {
     if (marks_unknown || doc_scene->full_scan) {
-        for (object_data* object : doc_scene->objects)
+        for (object_data* object : doc_scene->objects())
             object->highlighted = 0;
-        for (node_data* node : nodes)
+        for (node_data* node : nodes())
             node->highlighted = 0;
     }
     // Only the view's own track walks marked anything since.

@@ -116,9 +116,8 @@ int nearest_grid_coordinate(int v, double s)
 
 node_data* myGraphicsView::node_at_point(const QPoint& point)
 {
-    settle_nodes();
     if (doc_scene != nullptr && !doc_scene->full_scan
-        && nodes_by_point.update(nodes, doc_scene->journal)) {
+        && nodes_by_point.update(nodes(), doc_scene->journal)) {
         std::vector<const node_data*> here;
         nodes_by_point.at(point, here);
         if (here.empty())
@@ -127,15 +126,15 @@ node_data* myGraphicsView::node_at_point(const QPoint& point)
         here.erase(std::unique(here.begin(), here.end()), here.end());
         std::vector<int> at;
         if (here.size() <= tuning::most_asked
-            && node_places.find(nodes, doc_scene->journal, here, at)) {
+            && node_places.find(nodes(), doc_scene->journal, here, at)) {
             const auto first = std::min_element(at.cbegin(), at.cend(), [](int a, int b) {
                 return unsigned(a) < unsigned(b);  // the unlisted (-1) last
             });
-            if (*first >= 0 && nodes.at(*first)->point == point)
-                return nodes.at(*first);
+            if (*first >= 0 && nodes().at(*first)->point == point)
+                return nodes().at(*first);
         }
     }
-    for (node_data* node : std::as_const(nodes))
+    for (node_data* node : std::as_const(nodes()))
         if (node->point == point)
             return node;
     return nullptr;
@@ -224,7 +223,7 @@ void myGraphicsView::snap_point(int x, int y, QPoint* point, node_data** node)
 
     node_data* caught = nullptr;
     if (!node_catching(x, y, lo, hi, &caught)) {
-        for (node_data* candidate : nodes) {
+        for (node_data* candidate : nodes()) {
             if (catches(candidate, x, y, lo, hi)) {
                 caught = candidate;
                 break;
@@ -253,7 +252,7 @@ bool myGraphicsView::node_catching(int x, int y, int lo, int hi, node_data** cau
     doc_scene->objects_meeting(area, every_layer, found);
     std::vector<const node_data*> ends;
     for (const int p : found) {
-        const object_data* o = doc_scene->objects.at(p);
+        const object_data* o = doc_scene->objects().at(p);
         if (o == nullptr || o->type != object_type::wire)
             continue;
         for (const node_data* end : {o->node1, o->node2}) {
@@ -264,7 +263,8 @@ bool myGraphicsView::node_catching(int x, int y, int lo, int hi, node_data** cau
     std::sort(ends.begin(), ends.end());
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
     std::vector<int> at;
-    if (ends.size() > tuning::most_asked || !node_places.find(nodes, doc_scene->journal, ends, at))
+    if (ends.size() > tuning::most_asked
+        || !node_places.find(nodes(), doc_scene->journal, ends, at))
         return false;
     // The first in list order of those that catch.
     terminals.insert(terminals.end(), at.cbegin(), at.cend());
@@ -272,8 +272,8 @@ bool myGraphicsView::node_catching(int x, int y, int lo, int hi, node_data** cau
     terminals.erase(std::unique(terminals.begin(), terminals.end()), terminals.end());
     *caught = nullptr;
     for (const int p : terminals) {
-        if (p >= 0 && catches(nodes.at(p), x, y, lo, hi)) {
-            *caught = nodes.at(p);
+        if (p >= 0 && catches(nodes().at(p), x, y, lo, hi)) {
+            *caught = nodes().at(p);
             break;
         }
     }
@@ -426,10 +426,10 @@ QPoint myGraphicsView::constrain_square(int x0, int y0, int x1, int y1)
 void clear_marks()
 {
     if (current_scene)
-        for (object_data* object : current_scene->objects)
+        for (object_data* object : current_scene->objects())
             object->highlighted = 0;
     if (current_view)
-        for (node_data* node : current_view->nodes)
+        for (node_data* node : current_view->nodes())
             node->highlighted = 0;
 }
 

@@ -118,9 +118,9 @@ void myGraphicsView::wire_press(const mouse_input& input)
     main_window->renumber_board_nets();
     net_highlight = 1;
     marks_unknown = true;
-    for (object_data* object : doc_scene->objects)
+    for (object_data* object : doc_scene->objects())
         object->highlighted = 0;
-    for (node_data* node : nodes)
+    for (node_data* node : nodes())
         node->highlighted = 0;
     if (press_node != nullptr)
         route_net = press_node->net != 0 ? press_node->net : -1;
@@ -128,7 +128,7 @@ void myGraphicsView::wire_press(const mouse_input& input)
         route_net = net_at_point(press_point);
     if (route_net == 0)
         return;
-    for (object_data* object : doc_scene->objects) {
+    for (object_data* object : doc_scene->objects()) {
         if (object->net == route_net)
             object->highlighted = 1;
     }
@@ -451,9 +451,6 @@ void myGraphicsView::commit_floating()
         update_object_geometry(object);
         undo_stack.push(new add_object(object, true));
     }
-    // The list takes the objects in one pass.
-    if (current_scene != nullptr)
-        current_scene->settle_list();
     const bool on_sheet = current_view != nullptr ? current_view->is_schematic : is_schematic;
     for (component_data* component : float_components) {
         component->idstamp = on_sheet ? idstamp_counter + 1 : -(idstamp_counter + 1);

@@ -481,7 +481,8 @@ void win_main::clean_up_copper()
     if (view == nullptr || current_scene == nullptr)
         return;
     view->clear_selection();
-    connectivity::clean_up_search found = connectivity::clean_up_search_of(current_scene->objects);
+    connectivity::clean_up_search found =
+        connectivity::clean_up_search_of(current_scene->objects());
     clean_up_candidates = found.candidates;
     view->clear_selection();
 

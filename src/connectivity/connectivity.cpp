@@ -81,7 +81,7 @@ void link_components()
 void win_main::renumber_board_nets()
 {
     if (board_view && board_view->doc_scene)
-        connectivity::renumber_nets(board_view->nodes, board_view->doc_scene->objects);
+        connectivity::renumber_nets(board_view->nodes(), board_view->doc_scene->objects());
 }
 
 void win_main::propagate_net(node_data* node, int net) { connectivity::propagate_net(node, net); }
@@ -106,7 +106,7 @@ void scene_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines)
         scene->objects_meeting(area, every_layer, out);
     };
     connectivity::ratsnest_after_edits(scene->islands, scene->ratsnest, scene->journal,
-                                       scene->objects, near, lines, &scene->object_places);
+                                       scene->objects(), near, lines, &scene->object_places);
 }
 
 void win_main::dynamic_ratsnest_targets(node_data* start)
@@ -115,7 +115,7 @@ void win_main::dynamic_ratsnest_targets(node_data* start)
         dynamic_ratsnest_on = 0;
         return;
     }
-    connectivity::dynamic_ratsnest_targets(current_scene->objects, start, current_view->route_net,
+    connectivity::dynamic_ratsnest_targets(current_scene->objects(), start, current_view->route_net,
                                            ratsnest_targets, dynamic_ratsnest_on);
 }
 
@@ -186,28 +186,28 @@ connectivity::clearances active_clearances()
 void number_copper_islands()
 {
     if (current_scene)
-        connectivity::number_copper_islands(current_scene->objects);
+        connectivity::number_copper_islands(current_scene->objects());
 }
 
 void check_net_conflicts()
 {
     myGraphicsView* board = board_view ? board_view : current_view;
     if (board && board->doc_scene)
-        connectivity::check_net_conflicts(board->doc_scene->objects);
+        connectivity::check_net_conflicts(board->doc_scene->objects());
 }
 
 bool touches_no_other_net(const object_data* object)
 {
     if (!current_scene || !object)
         return true;
-    return connectivity::touches_no_other_net(current_scene->objects, object);
+    return connectivity::touches_no_other_net(current_scene->objects(), object);
 }
 
 bool clear_of_other_nets(const object_data* object)
 {
     if (!current_scene || !object)
         return true;
-    return connectivity::clear_of_other_nets(current_scene->objects, object, active_clearances());
+    return connectivity::clear_of_other_nets(current_scene->objects(), object, active_clearances());
 }
 
 void drc_check_all()
@@ -217,7 +217,7 @@ void drc_check_all()
     net_highlight = 1;
     clear_marks();
     if (current_scene)
-        connectivity::mark_insulation_faults(current_scene->objects, active_clearances());
+        connectivity::mark_insulation_faults(current_scene->objects(), active_clearances());
     if (current_view != nullptr)
         current_view->marks_unknown = true;
 }

@@ -91,13 +91,13 @@ QVector<netlist_entry> build_netlist(const QList<myGraphicsView*>& sheets)
 {
     QVector<netlist_entry> entries;
     for (myGraphicsView* sheet : sheets)
-        for (node_data* node : sheet->nodes)
+        for (node_data* node : sheet->nodes())
             set_node_net(node, 0);
 
     qint32 counter = 1;
     QList<node_data*> group;
     for (myGraphicsView* sheet : sheets) {
-        for (node_data* start : sheet->nodes) {
+        for (node_data* start : sheet->nodes()) {
             if (start->net != 0)
                 continue;
             group.clear();

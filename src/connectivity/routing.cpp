@@ -252,7 +252,7 @@ object_data* wire_through_node(myGraphicsView* view, node_data* node)
     if (!view || !view->doc_scene || !node)
         return nullptr;
     const QPoint p = node->point;
-    for (object_data* object : view->doc_scene->objects) {
+    for (object_data* object : view->doc_scene->objects()) {
         if (object->type != object_type::wire || object == view->new_wire)
             continue;
         if (!object_on_layers(object, view->current_layer, view->current_layer))

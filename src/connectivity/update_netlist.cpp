@@ -172,7 +172,7 @@ void win_main::update_netlist_pads()
     if (board == nullptr)
         return;
     QUndoStack& stack = board->undo_stack;
-    for (node_data* node : board->nodes) {
+    for (node_data* node : board->nodes()) {
         if (node->net == 0)
             continue;
         if (node->terminal != nullptr && node->terminal->type == object_type::pad)
@@ -247,7 +247,7 @@ void win_main::documents_update_netlist()
     // Where the added footprints start: the top left corner of the board as
     // it stands now.
     QRect extent = null_box();
-    for (const object_data* object : board->doc_scene->objects)
+    for (const object_data* object : board->doc_scene->objects())
         extent = box_union(extent, object_rect(object));
     const QPoint origin =
         box_is_null(extent) ? QPoint(0, 0) : board->nearest_grid_point(extent.left(), extent.top());
@@ -331,9 +331,8 @@ void win_main::documents_update_netlist()
             report.add_message(tr("Added %1.").arg(symbol->name), 'W');
         }
     }
-    // The footprints' objects go into the list in one merge (pushed inside
-    // the macro, the commands leave that to the scene's next settling).
-    board->doc_scene->settle_list();
+    // The footprints' objects go into the list in one merge, when it is
+    // next read.
 
     connectivity::place_added_footprints(
         added, origin, extent, [board](int x, int y) { return board->nearest_grid_point(x, y); },
@@ -344,7 +343,7 @@ void win_main::documents_update_netlist()
     renumber_board_nets();
 
     // Copper where two nets meet: free objects go, footprints are reported.
-    for (object_data* object : board->doc_scene->objects) {
+    for (object_data* object : board->doc_scene->objects()) {
         if (object->net >= 0)
             continue;
         if (object->owner != nullptr) {

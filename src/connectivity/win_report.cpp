@@ -23,7 +23,7 @@ board_counts count_board(const myGraphicsView* board)
     if (board == nullptr)
         return counts;
     if (board->doc_scene != nullptr) {
-        for (const object_data* object : board->doc_scene->objects) {
+        for (const object_data* object : board->doc_scene->objects()) {
             if (object->type == object_type::pad)
                 ++counts.pads;
             else if (object->type == object_type::via)
@@ -31,7 +31,7 @@ board_counts count_board(const myGraphicsView* board)
         }
     }
     QHash<qint32, int> pad_nodes;
-    for (const node_data* node : board->nodes) {
+    for (const node_data* node : board->nodes()) {
         if (node->terminal != nullptr && node->terminal->type == object_type::pad && node->net > 0)
             ++pad_nodes[node->net];
     }

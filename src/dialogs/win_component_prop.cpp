@@ -274,7 +274,7 @@ void win_component_prop::sync_edited_symbol()
     if (current_view != nullptr && current_view->edited_component != nullptr)
         edited_symbol = *current_view->edited_component;
     if (current_scene != nullptr)
-        edited_symbol.objects = current_scene->objects;
+        edited_symbol.objects = current_scene->objects();
     edited_symbol.ungatedpins = table_text(ungated_table);
 }
 

@@ -63,7 +63,7 @@ bool win_ungated_pins_edit::pin_is_free(int pin) const
             return true;
         return !has_pin(current_view->selected_components.first()->objects, pin);
     }
-    return current_scene == nullptr || !has_pin(current_scene->objects, pin);
+    return current_scene == nullptr || !has_pin(current_scene->objects(), pin);
 }
 
 void win_ungated_pins_edit::accept()

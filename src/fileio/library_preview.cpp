@@ -192,15 +192,13 @@ bool library_load_cache::load(const QString& file_name, int type, bool is_schema
     if (found == kept_.constEnd()) {
         if (!preview_->load(file_name, type, is_schematic))
             return false;
-        kept_.insert(key, copy_of(scene->objects, view->nodes, view->components));
+        kept_.insert(key, copy_of(scene->objects(), view->nodes(), view->components));
         return true;
     }
     preview_->empty(is_schematic);
     const document fresh = copy_of(found->objects, found->nodes, found->components);
-    scene->objects = fresh.objects;
-    view->nodes = fresh.nodes;
+    scene->replace_objects(fresh.objects);
+    view->replace_nodes(fresh.nodes);
     view->components = fresh.components;
-    scene->objects_replaced();
-    view->nodes_replaced();
     return true;
 }

@@ -714,7 +714,7 @@ bool xml_sax_handler::start_object(int type, const QXmlStreamAttributes& attribu
     object_context context;
     context.schematic = view->is_schematic != 0;
     context.file_type = file_type;
-    context.nodes = &view->nodes;
+    context.nodes = &view->nodes();
 
     auto* object = new object_data(static_cast<quint8>(type));
     for (const object_attribute_entry& entry : object_attributes(type)) {

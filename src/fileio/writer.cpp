@@ -57,9 +57,9 @@ qsizetype xml_writer::expected_size() const
     // the root's settings and the text documents.
     qsizetype size = 64 * 1024;
     const auto add_view = [&size](const myGraphicsView* view) {
-        size += 48 * view->nodes.size();
+        size += 48 * view->nodes().size();
         if (view->doc_scene != nullptr)
-            size += 160 * view->doc_scene->objects.size();
+            size += 160 * view->doc_scene->objects().size();
     };
     if (type == file_format::project_file) {
         for (const myGraphicsView* view : std::as_const(graphic_views))
@@ -118,10 +118,10 @@ void xml_writer::set_target(myGraphicsView* view, myGraphicsScene* scene)
     node_numbers.clear();
     if (view == nullptr)
         return;
-    node_numbers.reserve(view->nodes.size());
-    for (qsizetype i = 0; i < view->nodes.size(); ++i) {
+    node_numbers.reserve(view->nodes().size());
+    for (qsizetype i = 0; i < view->nodes().size(); ++i) {
         // A node listed twice keeps its first position, as a search would.
-        const node_data* node = view->nodes.at(i);
+        const node_data* node = view->nodes().at(i);
         if (!node_numbers.contains(node))
             node_numbers.insert(node, static_cast<int>(i));
     }
@@ -235,7 +235,7 @@ void xml_writer::write_document(int tab_index)
     ++depth;
     write_nodes();
     if (write_target.scene != nullptr) {
-        for (const object_data* object : write_target.scene->objects) {
+        for (const object_data* object : write_target.scene->objects()) {
             if (object->owner == nullptr)
                 write_object(object);
         }
@@ -265,7 +265,7 @@ void xml_writer::write_part_file(int part_file_type)
 void xml_writer::write_nodes()
 {
     using namespace file_format;
-    const QList<node_data*>& nodes = write_target.view->nodes;
+    const QList<node_data*>& nodes = write_target.view->nodes();
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         begin_tag(QLatin1String(node_element));
         add_attribute(attr_name::index, i);
@@ -300,7 +300,7 @@ void xml_writer::write_object(const object_data* object)
     object_context context;
     context.schematic = write_target.view->is_schematic != 0;
     context.file_type = type;
-    context.nodes = &write_target.view->nodes;
+    context.nodes = &write_target.view->nodes();
     context.node_numbers = &node_numbers;
 
     begin_tag(object_element(object->type));
@@ -359,7 +359,7 @@ void xml_writer::write_component(const component_data* component)
     } else {
         write_nodes();
         if (write_target.scene != nullptr) {
-            for (const object_data* object : write_target.scene->objects)
+            for (const object_data* object : write_target.scene->objects())
                 write_object(object);
         }
     }

@@ -45,7 +45,7 @@ void win_main::change_selection()
     for (int i = 0; all_wires && i < o; ++i)
         all_wires = view->selected_objects.at(i)->type == object_type::wire;
 
-    enable(select_all_action, view != nullptr && !view->doc_scene->objects.isEmpty());
+    enable(select_all_action, view != nullptr && !view->doc_scene->objects().isEmpty());
     enable(properties_action, n == 1 && selection_editable() && !(schematic && one_wire));
     for (QAction* action : {cut_action, copy_action, delete_action, duplicate_action})
         enable(action, n >= 1);

@@ -62,7 +62,7 @@ bool win_main::remove_pad_tracks()
         }
     };
     if (current_scene->full_scan) {
-        for (object_data* object : current_scene->objects)
+        for (object_data* object : current_scene->objects())
             remove_tracks_of(object);
     } else {
         for (object_data* object : view->selected_objects)

@@ -122,7 +122,7 @@ void win_main::edit_select_n()
     if (net < 1)
         return;
     view->setUpdatesEnabled(false);
-    for (object_data* object : current_scene->objects) {
+    for (object_data* object : current_scene->objects()) {
         if (object->type == object_type::wire && object->net == net)
             set_object_selected(object, true);
     }
@@ -160,7 +160,7 @@ void win_main::mainwindow_select_tab()
         if (component_rect(component).intersects(visible))
             candidates.append(candidate{component, nullptr});
     }
-    for (object_data* object : view->doc_scene->objects) {
+    for (object_data* object : view->doc_scene->objects()) {
         if (object->owner != nullptr || object->layerfrom >= layer_count
             || !view->layer_flags[object->layerfrom].shown)
             continue;

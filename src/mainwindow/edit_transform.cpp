@@ -57,7 +57,7 @@ myGraphicsView* editable_view()
         return view;
     view->clear_selection();
     for (object_data* object : objects) {
-        if (current_scene->objects.contains(object))
+        if (current_scene->objects().contains(object))
             set_object_selected(object, true);
     }
     for (component_data* component : components) {

@@ -316,7 +316,7 @@ bool win_main::check_anchor_point()
 {
     QRect box;  // null
     if (current_scene != nullptr) {
-        for (const object_data* object : std::as_const(current_scene->objects)) {
+        for (const object_data* object : std::as_const(current_scene->objects())) {
             const QRect r = object_rect(object);
             if (r.isNull())
                 continue;

@@ -190,7 +190,7 @@ QString row_name(int row) { return valid_row(row) ? page_size_table[row].name : 
 QPoint drawing_centre(const myGraphicsScene* scene)
 {
     QRect all;
-    for (const object_data* object : scene->objects)
+    for (const object_data* object : scene->objects())
         all = all.united(object_rect(object));
     return QPoint((all.left() + all.right()) / 2, (all.top() + all.bottom()) / 2);
 }

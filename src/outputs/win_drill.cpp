@@ -41,7 +41,7 @@ QString win_drill::drill_file_name(int first, int last) const
 
 void win_drill::write_drill_file(QTextStream* stream, int first, int last)
 {
-    writer.write_drill_file(stream, current_scene->objects, first, last);
+    writer.write_drill_file(stream, current_scene->objects(), first, last);
 }
 
 void win_drill::accept()
@@ -55,7 +55,7 @@ void win_drill::accept()
             return;
         QFile::remove(previous);
     }
-    writer.collect_layer_pairs(current_scene->objects);
+    writer.collect_layer_pairs(current_scene->objects());
     for (const int pair : std::as_const(writer.layer_pairs)) {
         const int first = pair / 256;
         const int last = pair % 256;

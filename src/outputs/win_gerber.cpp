@@ -66,7 +66,7 @@ QList<QPair<QString, int>> win_gerber::targets() const
 
 void win_gerber::write_layer(QTextStream* stream, int layer)
 {
-    writer.write_layer(stream, current_scene->objects, layer);
+    writer.write_layer(stream, current_scene->objects(), layer);
 }
 
 void win_gerber::accept()

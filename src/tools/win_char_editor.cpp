@@ -332,7 +332,7 @@ bool win_char_editor::save_char(const QString& name)
     for (myGraphicsView* view : std::as_const(graphic_views)) {
         if (view->doc_scene != nullptr) {
             const as_current_view measured_as(view);
-            for (object_data* object : std::as_const(view->doc_scene->objects))
+            for (object_data* object : std::as_const(view->doc_scene->objects()))
                 update_object_geometry(object);
         }
         view->viewport()->update();

@@ -19,10 +19,10 @@ namespace canvas_test {
 
 bool any_moving_flag(const myGraphicsView* view)
 {
-    for (const object_data* object : view->doc_scene->objects)
+    for (const object_data* object : view->doc_scene->objects())
         if (object->moving)
             return true;
-    for (const node_data* n : view->nodes)
+    for (const node_data* n : view->nodes())
         if (n->moving)
             return true;
     return false;

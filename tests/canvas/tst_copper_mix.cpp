@@ -304,7 +304,7 @@ private slots:
         test_board::fill_random_board(doc, 7, 1500, static_cast<int>(1.2 * width / scale), 40);
         net_highlight = 1;
         int i = 0;
-        for (object_data* object : doc.scene.objects)
+        for (object_data* object : doc.scene.objects())
             object->highlighted = ++i % 7 == 0;
         document_style.PCB_pad_via_filled = filled ? 1 : 0;
         layer_table[layer_rows::copper_top].colour = QColor(200, 160, 0);

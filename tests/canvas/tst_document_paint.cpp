@@ -674,10 +674,10 @@ private slots:
             top_pad->shape = pad_shape::rectangle;
             update_object_geometry(top_pad);
             object_data* via = board.pad(object_type::via, 40000, 40000, 7, 8, 5000, 2500);
-            board.wire(board.view->nodes.at(0), top_pad->node1, 7, 2500);
-            board.wire(board.view->nodes.at(2), via->node1, 8, 2500);
+            board.wire(board.view->nodes().at(0), top_pad->node1, 7, 2500);
+            board.wire(board.view->nodes().at(2), via->node1, 8, 2500);
             object_data* lit_track =
-                board.wire(board.view->nodes.at(3), board.node(-30000, 60000), 7, 2500);
+                board.wire(board.view->nodes().at(3), board.node(-30000, 60000), 7, 2500);
             lit_track->highlighted = 1;
             // A bottom track crossing a top one mixes with it in draft mode.
             board.wire(board.node(0, -80000), board.node(0, 80000), 8, 4000);

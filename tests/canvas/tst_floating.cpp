@@ -101,13 +101,13 @@ struct floating_document : canvas_test::document {
     bool land_floating()
     {
         for (node_data* n : float_nodes) {
-            if (view->nodes.contains(n))
+            if (view->nodes().contains(n))
                 return false;
             view->append_node(n);
             owned_nodes.push_back(n);
         }
         for (object_data* object : float_objects) {
-            if (scene.objects.contains(object))
+            if (scene.objects().contains(object))
                 return false;
             scene.insert_object_by_layer(object);
         }
@@ -154,11 +154,11 @@ void free_floating(const QList<floating_document*>& documents, bool keep_clipboa
     add_or_keep(components, clipboard_components, keep_clipboard);
     add_or_keep(nodes, clipboard_nodes, keep_clipboard);
     for (floating_document* doc : documents) {
-        for (object_data* o : doc->scene.objects)
+        for (object_data* o : doc->scene.objects())
             objects.remove(o);
         for (component_data* c : doc->view->components)
             components.remove(c);
-        for (node_data* n : doc->view->nodes)
+        for (node_data* n : doc->view->nodes())
             nodes.remove(n);
     }
     for (component_data* c : components) {
@@ -318,9 +318,9 @@ class tst_floating : public QObject {
         QCOMPARE(float_nodes.size(), view->moving_nodes.size());
         QCOMPARE(float_objects.size(), view->selected_objects.size());
         QCOMPARE(float_components.size(), view->selected_components.size());
-        const QSet<node_data*> doc_nodes(view->nodes.begin(), view->nodes.end());
-        const QSet<object_data*> doc_objects(view->doc_scene->objects.begin(),
-                                             view->doc_scene->objects.end());
+        const QSet<node_data*> doc_nodes(view->nodes().begin(), view->nodes().end());
+        const QSet<object_data*> doc_objects(view->doc_scene->objects().begin(),
+                                             view->doc_scene->objects().end());
 
         QHash<node_data*, node_data*> node_copy;
         for (int i = 0; i < float_nodes.size(); ++i) {
@@ -553,9 +553,10 @@ private slots:
         if (!other_view_current)
             doc.make_current();
 
-        const placement before = snapshot(doc.view->nodes, doc.scene.objects, doc.view->components);
+        const placement before =
+            snapshot(doc.view->nodes(), doc.scene.objects(), doc.view->components);
         QHash<node_data*, QList<object_data*>> wires_before;
-        for (node_data* n : doc.view->nodes)
+        for (node_data* n : doc.view->nodes())
             wires_before.insert(n, n->wires);
 
         // Earlier floating items are dropped from the lists.
@@ -598,8 +599,8 @@ private slots:
         doc.view->move_floating(12300, -4500, true);
         QCOMPARE(snapshot(float_nodes, float_objects, float_components),
                  shifted(copies_before, QPoint(12300, -4500)));
-        QVERIFY(snapshot(doc.view->nodes, doc.scene.objects, doc.view->components) == before);
-        for (node_data* n : doc.view->nodes)
+        QVERIFY(snapshot(doc.view->nodes(), doc.scene.objects(), doc.view->components) == before);
+        for (node_data* n : doc.view->nodes())
             QCOMPARE(n->wires, wires_before.value(n));
     }
 
@@ -708,7 +709,7 @@ private slots:
             QCOMPARE(clipboard_components.size(), 1);
             QCOMPARE(clipboard_nodes.size(), 5);
             for (object_data* o : clipboard_objects)
-                QVERIFY(!doc.scene.objects.contains(o));
+                QVERIFY(!doc.scene.objects().contains(o));
             QVERIFY(!doc.view->components.contains(clipboard_components.first()));
             QCOMPARE(clipboard_components.first()->name, QString("U1"));
             // And the paste places them.
@@ -718,7 +719,7 @@ private slots:
             QVERIFY(clipboard_objects.isEmpty() && clipboard_components.isEmpty()
                     && clipboard_nodes.isEmpty());
             for (object_data* o : copied)
-                QVERIFY(doc.scene.objects.contains(o));
+                QVERIFY(doc.scene.objects().contains(o));
         }
     }
 

@@ -96,7 +96,7 @@ struct connected_part {
         return pin_node->point == QPoint(0, 0) && terminal->node1 == pin_node
                && pin_node->wires == QList<object_data*>{wire} && wire->node1 == pin_node
                && wire->point1 == QPoint(0, 0) && wire->point2 == QPoint(50000, 0)
-               && doc.scene.objects.contains(wire) && part->anchorpoint == grab_anchor();
+               && doc.scene.objects().contains(wire) && part->anchorpoint == grab_anchor();
     }
     QPoint grab_anchor() const { return doc.view->is_schematic ? QPoint(-15000, 0) : QPoint(0, 0); }
 
@@ -390,9 +390,9 @@ private slots:
             QVERIFY(p.wire->node1 != p.pin_node);
             QCOMPARE(p.wire->node1->point, QPoint(0, 0));
             QCOMPARE(p.wire->point1, QPoint(0, 0));
-            QVERIFY(c.scene.objects.contains(p.wire));
+            QVERIFY(c.scene.objects().contains(p.wire));
         } else {
-            QVERIFY(!c.scene.objects.contains(p.wire));
+            QVERIFY(!c.scene.objects().contains(p.wire));
             QVERIFY(p.pin_node->wires.isEmpty());
         }
 

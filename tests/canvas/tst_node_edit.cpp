@@ -380,12 +380,12 @@ private slots:
         auto end_name = [&](node_data* n) {
             if (n == nullptr)
                 return QString("none");
-            if (!c.view->nodes.contains(n))
+            if (!c.view->nodes().contains(n))
                 return QString("(gone)");
             return names.value(n, "+");
         };
         for (object_data* w : wires) {
-            if (w->node1 == nullptr || !c.doc.scene->objects.contains(w))
+            if (w->node1 == nullptr || !c.doc.scene->objects().contains(w))
                 continue;
             if (ends.contains(names.value(w) + ":"))
                 got << names.value(w) + ":" + end_name(w->node1) + "-" + end_name(w->node2);
@@ -401,7 +401,7 @@ private slots:
             QCOMPARE(w->point2, w->node2->point);
             QVERIFY(w->node1->wires.contains(w) && w->node2->wires.contains(w));
         }
-        for (node_data* n : c.view->nodes)
+        for (node_data* n : c.view->nodes())
             for (object_data* w : n->wires)
                 QVERIFY(w->node1 == n || w->node2 == n);
         // The dragged end lies at the drop point, and the hover state names
@@ -433,7 +433,7 @@ private slots:
 
         c.drag(QPoint(500, 0), QPoint(50000, 0));
         QCOMPARE(c.view->undo_stack.count(), 1);
-        QVERIFY(!c.doc.scene->objects.contains(w));
+        QVERIFY(!c.doc.scene->objects().contains(w));
         QCOMPARE(c.view->hover_wire, nullptr);
         QCOMPARE(c.view->hover_wire_end, nullptr);
 

@@ -117,7 +117,7 @@ QImage texts_through_writer(canvas_test::document& doc, const QTransform& matrix
         paint_pen.setColor(layer_table[layer_rows::silk_top].colour);
         kept_text_writer writer(&painter);
         int texts = 0;
-        for (object_data* object : doc.scene.objects) {
+        for (object_data* object : doc.scene.objects()) {
             if (object->type != object_type::text)
                 continue;
             if (reset_midway && ++texts == 24)
@@ -270,7 +270,7 @@ private slots:
             QCOMPARE(painted(doc, matrix, false), plain);
             QVERIFY(caches.layout_count() > 0);
             if (!midway) {
-                hit_object(doc.scene.objects.first(), 0, 0);
+                hit_object(doc.scene.objects().first(), 0, 0);
                 QVERIFY(!caches.hit_image.isNull());
                 caches.reset();
                 QCOMPARE(caches.mask_bytes(), std::size_t(0));

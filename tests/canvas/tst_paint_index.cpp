@@ -81,7 +81,7 @@ struct indexed_board : canvas_test::document, canvas_test::mouse_driver {
         view->collect_click_candidates(p);
         QStringList found;
         for (const object_data* object : main_window->click_objects)
-            found << QString("object %1").arg(scene.objects.indexOf(object));
+            found << QString("object %1").arg(scene.objects().indexOf(object));
         for (const component_data* component : main_window->click_components)
             found << QString("component %1").arg(view->components.indexOf(component));
         return found;
@@ -93,7 +93,7 @@ struct indexed_board : canvas_test::document, canvas_test::mouse_driver {
     {
         const QRect window(-35000, -25000, 70000, 50000);
         object_data* meeting = nullptr;
-        for (object_data* object : scene.objects) {
+        for (object_data* object : scene.objects()) {
             if (object->type != type || !window.intersects(object_rect(object)))
                 continue;
             if (window.contains(object_rect(object)))
@@ -108,7 +108,7 @@ struct indexed_board : canvas_test::document, canvas_test::mouse_driver {
     node_data* free_track_end() const
     {
         const QRect window(-35000, -25000, 70000, 50000);
-        for (const object_data* object : scene.objects) {
+        for (const object_data* object : scene.objects()) {
             if (object->type != object_type::wire || !window.contains(object_rect(object)))
                 continue;
             for (node_data* end : {object->node1, object->node2}) {
@@ -299,12 +299,12 @@ private slots:
                  object_data* via = b.via(node, 6000);
                  check();
                  // The via alone: no selected pad takes its tracks along.
-                 for (object_data* object : b.scene.objects)
+                 for (object_data* object : b.scene.objects())
                      set_object_selected(object, false);
                  set_object_selected(via, true);
                  window->edit_delete();
                  QVERIFY(node->terminal == nullptr);
-                 QVERIFY(b.view->nodes.contains(node));
+                 QVERIFY(b.view->nodes().contains(node));
                  check();
                  b.view->undo_stack.push(new add_object(test_board::new_via(node, 15000)));
                  check();
@@ -335,9 +335,9 @@ private slots:
                  // on from there to a via.
                  node_data* start = b.visible(object_type::wire)->node2;
                  const QPoint middle = (straight->point1 + straight->point2) / 2;
-                 const int before = b.scene.objects.size();
+                 const int before = b.scene.objects().size();
                  test_board::push_routed_segment(b, start, QPoint(), middle, copper_bottom, 1500);
-                 QCOMPARE(b.scene.objects.size(), before + 2);
+                 QCOMPARE(b.scene.objects().size(), before + 2);
                  check();
                  test_board::push_routed_segment(b, nullptr, middle + QPoint(0, 3000),
                                                  middle + QPoint(9000, 3000),
@@ -383,8 +383,8 @@ private slots:
         document_style.PCB_pad_via_filled = filled ? 1 : 0;
         indexed_board b(seed);
         // Some of the board selected, so that the selection pass has work.
-        for (int i = 0; i < b.scene.objects.size(); i += 9)
-            set_object_selected(b.scene.objects.at(i), true);
+        for (int i = 0; i < b.scene.objects().size(); i += 9)
+            set_object_selected(b.scene.objects().at(i), true);
         const QList<QPoint> clicks = {QPoint(0, 0), QPoint(-20000, 10000), QPoint(15000, -12000),
                                       QPoint(31000, 21000)};
         int checks = 0;
@@ -460,14 +460,14 @@ private slots:
         bool every_layer[layer_count + 1];
         std::fill(std::begin(every_layer), std::end(every_layer), true);
         QList<object_data*> free_objects;
-        for (object_data* object : b.scene.objects) {
+        for (object_data* object : b.scene.objects()) {
             if (!object->owner && object->type != object_type::wire
                 && object->type != object_type::pad && object->type != object_type::via)
                 free_objects.append(object);
         }
         QVERIFY(!free_objects.isEmpty());
         QList<object_data*> wires;
-        for (object_data* object : b.scene.objects) {
+        for (object_data* object : b.scene.objects()) {
             if (object->type == object_type::wire)
                 wires.append(object);
         }
@@ -486,7 +486,7 @@ private slots:
             case 0:
             case 1:
                 stack.push(new connection_move_node(
-                    dx, dy, b.view->nodes.at(uniform(0, int(b.view->nodes.size()) - 1))));
+                    dx, dy, b.view->nodes().at(uniform(0, int(b.view->nodes().size()) - 1))));
                 break;
             case 2: {
                 test_board::push_footprint_move(
@@ -500,7 +500,7 @@ private slots:
                 break;
             case 5:
             case 6: {
-                const QList<node_data*>& nodes = b.view->nodes;
+                const QList<node_data*>& nodes = b.view->nodes();
                 node_data* from = nodes.at(uniform(0, int(nodes.size()) - 1));
                 node_data* to = nodes.at(uniform(0, int(nodes.size()) - 1));
                 if (from == to)
@@ -517,7 +517,7 @@ private slots:
                 QSet<object_data*> gone;
                 for (int k = uniform(1, 3); k > 0; --k) {
                     object_data* object = free_objects.at(uniform(0, int(free_objects.size()) - 1));
-                    if (b.scene.objects.contains(object))
+                    if (b.scene.objects().contains(object))
                         gone.insert(object);
                 }
                 b.scene.remove_objects(gone);
@@ -547,7 +547,7 @@ private slots:
                 // tracks of deleted pads go with them.
                 b.view->clear_selection();
                 edited = QRect();
-                const QList<object_data*>& objects = b.scene.objects;
+                const QList<object_data*>& objects = b.scene.objects();
                 if (uniform(0, 3) == 0) {
                     component_data* footprint =
                         b.view->components.at(uniform(0, int(b.view->components.size()) - 1));
@@ -580,7 +580,7 @@ private slots:
                 // answers beside its grid) copied and placed where the
                 // mouse clicks.
                 b.view->clear_selection();
-                const QList<object_data*>& objects = b.scene.objects;
+                const QList<object_data*>& objects = b.scene.objects();
                 for (int k = uniform(1, 120); k > 0; --k) {
                     object_data* object = objects.at(uniform(0, int(objects.size()) - 1));
                     if (!object->owner)
@@ -611,11 +611,11 @@ private slots:
                 b.scene.objects_meeting(area, every_layer, found);
                 QList<int> indexed, plain;
                 for (const int i : found) {
-                    if (object_rect(b.scene.objects.at(i)).intersects(area))
+                    if (object_rect(b.scene.objects().at(i)).intersects(area))
                         indexed.append(i);
                 }
-                for (int i = 0; i < b.scene.objects.size(); ++i) {
-                    if (object_rect(b.scene.objects.at(i)).intersects(area))
+                for (int i = 0; i < b.scene.objects().size(); ++i) {
+                    if (object_rect(b.scene.objects().at(i)).intersects(area))
                         plain.append(i);
                 }
                 QVERIFY2(indexed == plain, qPrintable(QString("objects, edit %1").arg(edit)));
@@ -626,11 +626,11 @@ private slots:
                     indexed.clear();
                     plain.clear();
                     for (const int i : found) {
-                        if (object_rect(b.scene.objects.at(i)).intersects(area))
+                        if (object_rect(b.scene.objects().at(i)).intersects(area))
                             indexed.append(i);
                     }
-                    for (int i = 0; i < b.scene.objects.size(); ++i) {
-                        const object_data* object = b.scene.objects.at(i);
+                    for (int i = 0; i < b.scene.objects().size(); ++i) {
+                        const object_data* object = b.scene.objects().at(i);
                         if (qMin(int(object->layerfrom), int(layer_count)) == l
                             && object_rect(object).intersects(area))
                             plain.append(i);
@@ -638,8 +638,8 @@ private slots:
                     QVERIFY2(indexed == plain,
                              qPrintable(QString("layer %1, edit %2").arg(l).arg(edit)));
                     // The layer ranges still hold their layer's objects.
-                    for (int i = 0; i < b.scene.objects.size(); ++i) {
-                        const object_data* object = b.scene.objects.at(i);
+                    for (int i = 0; i < b.scene.objects().size(); ++i) {
+                        const object_data* object = b.scene.objects().at(i);
                         const int ol = object->layerfrom;
                         if (object->type == object_type::pad || object->type == object_type::via
                             || ol >= layer_count)
@@ -654,12 +654,12 @@ private slots:
                 indexed.clear();
                 plain.clear();
                 for (const int i : found) {
-                    const object_data* terminal = b.view->nodes.at(i)->terminal;
+                    const object_data* terminal = b.view->nodes().at(i)->terminal;
                     if (terminal && object_rect(terminal).intersects(area))
                         indexed.append(i);
                 }
-                for (int i = 0; i < b.view->nodes.size(); ++i) {
-                    const object_data* terminal = b.view->nodes.at(i)->terminal;
+                for (int i = 0; i < b.view->nodes().size(); ++i) {
+                    const object_data* terminal = b.view->nodes().at(i)->terminal;
                     if (terminal && object_rect(terminal).intersects(area))
                         plain.append(i);
                 }

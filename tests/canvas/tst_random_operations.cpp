@@ -139,13 +139,13 @@ QPoint scene_base;
 // Every record of the view moved by the offset.
 void shift_document(myGraphicsView* view, const QPoint& offset)
 {
-    for (node_data* n : view->nodes)
+    for (node_data* n : view->nodes())
         set_node_point(n, n->point + offset);
-    for (object_data* o : view->doc_scene->objects)
+    for (object_data* o : view->doc_scene->objects())
         translate_object(o, offset.x(), offset.y());
     for (component_data* c : view->components)
         c->anchorpoint += offset;
-    for (object_data* o : view->doc_scene->objects)
+    for (object_data* o : view->doc_scene->objects())
         update_object_geometry(o);
     for (component_data* c : view->components)
         update_component_rect(c);
@@ -166,10 +166,10 @@ QString first_unreadable_point(const myGraphicsView* view)
     const auto where = [](const QString& what, const QPoint& p) {
         return QString("%1 at (%2,%3) lies outside the scene").arg(what).arg(p.x()).arg(p.y());
     };
-    for (const node_data* n : view->nodes)
+    for (const node_data* n : view->nodes())
         if (refused(n->point))
             return where("a node", n->point);
-    for (const object_data* o : view->doc_scene->objects) {
+    for (const object_data* o : view->doc_scene->objects()) {
         const QString what = QString("an object of type %1").arg(o->type);
         if (refused(o->point1))
             return where(what, o->point1);
@@ -342,7 +342,7 @@ QStringList document_state(command_snapshot& snap)
     static const QRegularExpression highlight(" highlighted=\\d+");
     static const QRegularExpression derived(" (net|island)=-?\\d+");
     static const QRegularExpression wires("wires=(\\[[^\\]]*\\])");
-    for (node_data* n : snap.view->nodes)
+    for (node_data* n : snap.view->nodes())
         n->copy = nullptr;
     QStringList lines = snap.take(false);
     // The title block's texts are laid out by the paint.
@@ -409,7 +409,7 @@ QString first_misplaced_node(myGraphicsView* view)
     myGraphicsScene* scene = view->doc_scene;
     const bool was_full_scan = scene->full_scan;
     QList<QPoint> points;
-    for (const node_data* n : std::as_const(view->nodes))
+    for (const node_data* n : std::as_const(view->nodes()))
         points << n->point << n->point + QPoint(1, 0);
     QString failure;
     for (const QPoint& p : std::as_const(points)) {
@@ -458,12 +458,12 @@ QString stale_selection_box(myGraphicsView* view)
 QString broken_links(myGraphicsView* view)
 {
     const myGraphicsScene* scene = view->doc_scene;
-    const QSet<object_data*> objects(scene->objects.begin(), scene->objects.end());
-    const QSet<node_data*> nodes(view->nodes.begin(), view->nodes.end());
+    const QSet<object_data*> objects(scene->objects().begin(), scene->objects().end());
+    const QSet<node_data*> nodes(view->nodes().begin(), view->nodes().end());
     const QSet<component_data*> components(view->components.begin(), view->components.end());
-    if (objects.size() != scene->objects.size())
+    if (objects.size() != scene->objects().size())
         return "an object is listed twice in the scene";
-    if (nodes.size() != view->nodes.size())
+    if (nodes.size() != view->nodes().size())
         return "a node is listed twice";
     if (components.size() != view->components.size())
         return "a component is listed twice";
@@ -473,7 +473,7 @@ QString broken_links(myGraphicsView* view)
         return "an undo macro is still open";
     if (drag_offset != QPoint(0, 0))
         return "drag_offset is not zero";
-    for (const object_data* o : scene->objects) {
+    for (const object_data* o : scene->objects()) {
         const QString what = QString("object of type %1 at (%2,%3)")
                                  .arg(o->type)
                                  .arg(o->bbox.center().x())
@@ -505,7 +505,7 @@ QString broken_links(myGraphicsView* view)
                 return what + " is not the terminal of its node";
         }
     }
-    for (const node_data* n : view->nodes) {
+    for (const node_data* n : view->nodes()) {
         const QString what = QString("node at (%1,%2)").arg(n->point.x()).arg(n->point.y());
         if (n->moving)
             return what + " is left moving";
@@ -606,7 +606,7 @@ public:
         for (int i = 0; i < count; ++i) {
             const operation op = draw(rng);
             perform(op);
-            for (node_data* n : view->nodes)
+            for (node_data* n : view->nodes())
                 n->copy = nullptr;
             QString state = snap.take().join("\n");
             if (!view->is_schematic) {
@@ -632,7 +632,7 @@ public:
         myGraphicsScene* scene = view->doc_scene;
         QVector<ratsnest_line> lines;
         if (plain) {
-            connectivity::ratsnest_all(scene->objects, lines);
+            connectivity::ratsnest_all(scene->objects(), lines);
         } else {
             const connectivity::nearby_objects near = [scene](const QRect& area,
                                                               std::vector<int>& out) {
@@ -641,11 +641,12 @@ public:
                 scene->objects_meeting(area, every_layer, out);
             };
             connectivity::ratsnest_after_edits(scene->islands, scene->ratsnest, scene->journal,
-                                               scene->objects, near, lines, &scene->object_places);
+                                               scene->objects(), near, lines,
+                                               &scene->object_places);
         }
         // The update keeps numbers of its own: compared in the whole walk's order.
         QStringList islands;
-        for (const int island : test_board::islands_in_order(scene->objects))
+        for (const int island : test_board::islands_in_order(scene->objects()))
             islands << QString::number(island);
         QStringList joins;
         for (const ratsnest_line& l : lines)
@@ -871,9 +872,9 @@ private:
     }
     QPoint node_point(QRandomGenerator& rng)
     {
-        if (view->nodes.isEmpty())
+        if (view->nodes().isEmpty())
             return grid_point(rng);
-        return view->nodes.at(rng.bounded(int(view->nodes.size())))->point;
+        return view->nodes().at(rng.bounded(int(view->nodes().size())))->point;
     }
     // A point at which the object is hit, searched on a coarse raster of its
     // box; its centre when none is found.
@@ -890,7 +891,7 @@ private:
     QPoint object_point(QRandomGenerator& rng, int only_type = -1)
     {
         QList<object_data*> candidates;
-        for (object_data* o : view->doc_scene->objects)
+        for (object_data* o : view->doc_scene->objects())
             if (only_type < 0 || o->type == only_type)
                 candidates << o;
         if (candidates.isEmpty())
@@ -900,7 +901,7 @@ private:
     QPoint vertex_point(QRandomGenerator& rng)
     {
         QList<QPoint> vertices;
-        for (object_data* o : view->doc_scene->objects)
+        for (object_data* o : view->doc_scene->objects())
             if (o->type == object_type::polyline || o->type == object_type::polygon)
                 for (const QPoint& v : o->points)
                     vertices << v;
@@ -1363,7 +1364,7 @@ private slots:
         // The second route doubled the first one's wire from (-20000,10000)
         // to the corner at (-10000,10000).
         int doubled = 0;
-        for (const object_data* o : s.view->doc_scene->objects)
+        for (const object_data* o : s.view->doc_scene->objects())
             if (o->type == object_type::wire && o->point1 == QPoint(-20000, 10000)
                 && o->point2 == QPoint(-10000, 10000))
                 ++doubled;
@@ -1371,7 +1372,7 @@ private slots:
         const QString drag = s.run_steps(parse_session("n 0 0 -20000,10000 -12500,10000"));
         QVERIFY2(drag.isEmpty(), qPrintable(drag));
         int loops = 0;
-        for (const object_data* o : s.view->doc_scene->objects)
+        for (const object_data* o : s.view->doc_scene->objects())
             if (o->type == object_type::wire && o->node1 == o->node2)
                 ++loops;
         QCOMPARE(loops, 0);

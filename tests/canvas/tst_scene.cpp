@@ -8,7 +8,10 @@
 
 #include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -34,7 +37,7 @@ bool probe_still_shared(const QString& probe) { return !probe.isDetached(); }
 QList<int> layers_of(const myGraphicsScene& scene)
 {
     QList<int> layers;
-    for (const object_data* object : scene.objects)
+    for (const object_data* object : scene.objects())
         layers.append(object->layerfrom);
     return layers;
 }
@@ -90,6 +93,9 @@ private slots:
     void remove_object_data();
     void remove_object();
 
+    void deferred_edits_are_read_settled_data();
+    void deferred_edits_are_read_settled();
+
     void scene_deletes_its_objects_data();
     void scene_deletes_its_objects();
     void delete_all_objects_on_empty_scene();
@@ -103,7 +109,7 @@ void tst_scene::new_scene_has_no_items_index()
 {
     myGraphicsScene scene;
     QCOMPARE(scene.itemIndexMethod(), QGraphicsScene::NoIndex);
-    QVERIFY(scene.objects.isEmpty());
+    QVERIFY(scene.objects().isEmpty());
     QVERIFY(scene.parent() == nullptr);
 }
 
@@ -132,18 +138,20 @@ void tst_scene::insert_object_by_layer()
     QFETCH(int, expected_index);
 
     myGraphicsScene scene;
+    QList<object_data*> listed_objects;
     for (int l : listed)
-        scene.objects.append(make_object(text_type, l));
-    const QList<object_data*> before = scene.objects;
+        listed_objects.append(make_object(text_type, l));
+    scene.replace_objects(listed_objects);
+    const QList<object_data*> before = scene.objects();
 
     object_data* object = make_object(text_type, layer);
     scene.insert_object_by_layer(object);
 
-    QCOMPARE(scene.objects.size(), listed.size() + 1);
-    QCOMPARE(scene.objects.indexOf(object), expected_index);
-    QCOMPARE(scene.objects.lastIndexOf(object), expected_index);
+    QCOMPARE(scene.objects().size(), listed.size() + 1);
+    QCOMPARE(scene.objects().indexOf(object), expected_index);
+    QCOMPARE(scene.objects().lastIndexOf(object), expected_index);
     // Everything else keeps its relative order.
-    QList<object_data*> others = scene.objects;
+    QList<object_data*> others = scene.objects();
     others.removeAt(expected_index);
     QCOMPARE(others, before);
 }
@@ -161,7 +169,7 @@ void tst_scene::insert_keeps_order_of_equal_layers()
     }
     const QList<object_data*> expected{made[3], made[8], made[1], made[4], made[2],
                                        made[6], made[0], made[7], made[5]};
-    QCOMPARE(scene.objects, expected);
+    QCOMPARE(scene.objects(), expected);
     QCOMPARE(layers_of(scene), (QList<int>{12, 12, 7, 7, 5, 5, 3, 3, 0}));
 }
 
@@ -211,18 +219,14 @@ void tst_scene::insert_many_as_one_by_one()
     QList<object_data*> made;
     // The objects belong to both scenes: deleted once, also after a failure.
     const auto drop = qScopeGuard([&] {
-        batch.objects.clear();
-        single.objects.clear();
+        batch.replace_objects({});
+        single.replace_objects({});
         qDeleteAll(made);
     });
-    for (int l : listed) {
-        object_data* object = l < 0 ? nullptr : make_object(text_type, l);
-        made.append(object);
-        batch.objects.append(object);
-        single.objects.append(object);
-    }
-    batch.objects_replaced();
-    single.objects_replaced();
+    for (int l : listed)
+        made.append(l < 0 ? nullptr : make_object(text_type, l));
+    batch.replace_objects(made);
+    single.replace_objects(made);
     batch.layer_order_intact = single.layer_order_intact = order_intact;
     QList<object_data*> incoming;
     for (int l : added)
@@ -232,7 +236,7 @@ void tst_scene::insert_many_as_one_by_one()
     batch.insert_objects_by_layer(incoming);
     for (object_data* object : incoming)
         single.insert_object_by_layer(object);
-    QCOMPARE(batch.objects, single.objects);
+    QCOMPARE(batch.objects(), single.objects());
 }
 
 void tst_scene::rebuild_layer_index_data()
@@ -265,8 +269,10 @@ void tst_scene::rebuild_layer_index()
     QFETCH(QString, expected);
 
     myGraphicsScene scene;
+    QList<object_data*> listed;
     for (int i = 0; i < types.size(); ++i)
-        scene.objects.append(make_object(types[i], layers[i]));
+        listed.append(make_object(types[i], layers[i]));
+    scene.replace_objects(listed);
     scene.rebuild_layer_index();
     compare_index(scene, expected);
 
@@ -315,8 +321,8 @@ void tst_scene::rebuild_after_layer_change_in_place()
     scene.rebuild_layer_index();
     compare_index(scene, before);
 
-    object_data* changed = scene.objects[changed_index];
-    const QList<object_data*> order = scene.objects;
+    object_data* changed = scene.objects()[changed_index];
+    const QList<object_data*> order = scene.objects();
     const quint64 cursor = scene.journal.end();
     scene.change_object_layers(changed, static_cast<quint8>(new_layer),
                                static_cast<quint8>(new_layer), myGraphicsScene::layer_place::kept);
@@ -328,12 +334,12 @@ void tst_scene::rebuild_after_layer_change_in_place()
     scene.rebuild_layer_index();
     compare_index(scene, after);
     // The object stays where it was.
-    QCOMPARE(scene.objects, order);
+    QCOMPARE(scene.objects(), order);
 
     QFETCH(int, layer_6_goes_to);
     object_data* added = make_object(text_type, 6);
     scene.insert_object_by_layer(added);
-    QCOMPARE(scene.objects.indexOf(added), layer_6_goes_to);
+    QCOMPARE(scene.objects().indexOf(added), layer_6_goes_to);
 }
 
 void tst_scene::layer_change_by_layer_data()
@@ -366,13 +372,13 @@ void tst_scene::layer_change_by_layer()
     for (int l : inserted)
         scene.insert_object_by_layer(make_object(text_type, l));
     scene.rebuild_layer_index();
-    object_data* changed = scene.objects[changed_index];
+    object_data* changed = scene.objects()[changed_index];
     const quint64 cursor = scene.journal.end();
     scene.change_object_layers(changed, static_cast<quint8>(new_layer),
                                static_cast<quint8>(new_layer),
                                myGraphicsScene::layer_place::by_layer);
     QCOMPARE(layers_of(scene), layers_after);
-    QCOMPARE(scene.objects.indexOf(changed), changed_goes_to);
+    QCOMPARE(scene.objects().indexOf(changed), changed_goes_to);
     QVERIFY(scene.layer_order_intact);
     int edits = 0;
     QVERIFY(scene.journal.each_since(cursor, [&](const change_journal::entry& e) {
@@ -414,19 +420,131 @@ void tst_scene::remove_object()
     }
     {
         myGraphicsScene scene;
+        QList<object_data*> listed_objects;
         for (int i : listed)
-            scene.objects.append(made[i].get());
+            listed_objects.append(made[i].get());
+        scene.replace_objects(listed_objects);
         scene.remove_object(made[removed].get());
 
         QList<object_data*> expected;
         for (int i : remaining)
             expected.append(made[i].get());
-        QCOMPARE(scene.objects, expected);
+        QCOMPARE(scene.objects(), expected);
         // Not deleted: its text and points are still there.
         QCOMPARE(made[removed]->text, QString("object %1").arg(removed, 40));
         QCOMPARE(made[removed]->points.size(), 2);
         // Hand the rest back so that the scene does not delete records owned here.
-        scene.objects.clear();
+        scene.replace_objects({});
+    }
+}
+
+// Outside the scene and the view the lists are read through their accessors
+// alone, which settle them first.
+static_assert(std::is_same_v<decltype(std::declval<const myGraphicsScene&>().objects()),
+                             const QList<object_data*>&>);
+static_assert(std::is_same_v<decltype(std::declval<const myGraphicsView&>().nodes()),
+                             const QList<node_data*>&>);
+
+void tst_scene::deferred_edits_are_read_settled_data()
+{
+    // The layers of the objects listed first; the edits, "+L" a new object
+    // of layer L, "-k" the k-th object made; of four listed nodes, those
+    // taken out.
+    QTest::addColumn<QList<int>>("listed");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QList<int>>("nodes_gone");
+
+    QTest::newRow("inserts") << QList<int>{7, 5, 3} << QStringList{"+5", "+12", "+0", "+5"}
+                             << QList<int>{};
+    QTest::newRow("removals") << QList<int>{7, 5, 5, 3} << QStringList{"-2", "-0", "-3"}
+                              << QList<int>{3, 1};
+    QTest::newRow("removal of a deferred insert")
+        << QList<int>{7, 3} << QStringList{"+5", "+4", "-2"} << QList<int>{0};
+    QTest::newRow("inserts after removals")
+        << QList<int>{7, 5, 3} << QStringList{"-1", "+5", "-0", "+7"} << QList<int>{};
+    QTest::newRow("every node") << QList<int>{7} << QStringList{} << QList<int>{2, 0, 1, 3};
+}
+
+void tst_scene::deferred_edits_are_read_settled()
+{
+    QFETCH(QList<int>, listed);
+    QFETCH(QStringList, edits);
+    QFETCH(QList<int>, nodes_gone);
+
+    // The same edits, made at once in one document and deferred in the
+    // other, each on records of its own (the k-th of each made alike).
+    myGraphicsScene eager_scene;
+    myGraphicsScene later_scene;
+    myGraphicsView eager("Board", false, &eager_scene);
+    myGraphicsView later("Board", false, &later_scene);
+    std::vector<std::unique_ptr<object_data>> made[2];
+    std::vector<std::unique_ptr<node_data>> nodes[2];
+    // The records are the test's: both documents let go of them first.
+    const auto drop = qScopeGuard([&] {
+        for (myGraphicsView* view : {&eager, &later}) {
+            view->doc_scene->replace_objects({});
+            view->replace_nodes({});
+        }
+    });
+    const auto put_in = [&](int layer, bool deferred) {
+        for (int d = 0; d < 2; ++d) {
+            made[d].emplace_back(make_object(text_type, layer));
+            if (d == 1 && deferred)
+                later_scene.insert_objects_later({made[d].back().get()});
+            else
+                (d == 0 ? eager_scene : later_scene).insert_object_by_layer(made[d].back().get());
+        }
+    };
+    // Each listed record by the number it was made with.
+    const auto numbers = [&](const auto& list, int d, const auto& records) {
+        QList<int> found;
+        for (const auto* record : list) {
+            const auto is_it = [record](const auto& r) { return r.get() == record; };
+            found.append(int(std::find_if(records[d].cbegin(), records[d].cend(), is_it)
+                             - records[d].cbegin()));
+        }
+        return found;
+    };
+    for (int layer : listed)
+        put_in(layer, false);
+    for (int i = 0; i < 4; ++i) {
+        for (int d = 0; d < 2; ++d) {
+            nodes[d].emplace_back(new node_data);
+            (d == 0 ? eager : later).append_node(nodes[d].back().get());
+        }
+    }
+    // The index follows the journal from here.
+    later_scene.update_layer_index();
+    for (const QString& edit : edits) {
+        const std::size_t n = std::size_t(edit.mid(1).toInt());
+        if (edit.startsWith('+')) {
+            put_in(int(n), true);
+        } else {
+            eager_scene.remove_object(made[0][n].get());
+            later_scene.remove_objects_later({made[1][n].get()});
+        }
+    }
+    for (int i : nodes_gone) {
+        eager.remove_node(nodes[0][std::size_t(i)].get());
+        later.remove_node_later(nodes[1][std::size_t(i)].get());
+    }
+    QCOMPARE(later_scene.list_settled(), edits.isEmpty());
+    QCOMPARE(later.nodes_settled(), nodes_gone.isEmpty());
+
+    // Read as any reader reads them, through a const document too: settled.
+    const myGraphicsScene& seen_scene = later_scene;
+    const myGraphicsView& seen = later;
+    QCOMPARE(numbers(seen_scene.objects(), 1, made), numbers(eager_scene.objects(), 0, made));
+    QCOMPARE(numbers(seen.nodes(), 1, nodes), numbers(eager.nodes(), 0, nodes));
+    QVERIFY(later_scene.list_settled());
+    QVERIFY(later.nodes_settled());
+    // The journal names the settled edits: the index that follows it agrees
+    // with one built afresh.
+    later_scene.update_layer_index();
+    eager_scene.rebuild_layer_index();
+    for (int l = 0; l < layer_count; ++l) {
+        QCOMPARE(later_scene.layer_first[l], eager_scene.layer_first[l]);
+        QCOMPARE(later_scene.layer_last[l], eager_scene.layer_last[l]);
     }
 }
 
@@ -448,14 +566,16 @@ void tst_scene::scene_deletes_its_objects()
         object->text = probe;
         scene->insert_object_by_layer(object);
     }
-    scene->objects.insert(1, nullptr);  // null entries are skipped
+    QList<object_data*> with_null = scene->objects();
+    with_null.insert(1, nullptr);  // null entries are skipped
+    scene->replace_objects(with_null);
     QVERIFY(probe_still_shared(probe));
 
     if (by_destructor) {
         scene.reset();
     } else {
         scene->delete_all_objects();
-        QVERIFY(scene->objects.isEmpty());
+        QVERIFY(scene->objects().isEmpty());
     }
     QVERIFY(!probe_still_shared(probe));
 }
@@ -464,10 +584,10 @@ void tst_scene::delete_all_objects_on_empty_scene()
 {
     myGraphicsScene scene;
     scene.delete_all_objects();
-    QVERIFY(scene.objects.isEmpty());
+    QVERIFY(scene.objects().isEmpty());
     // The scene stays usable afterwards.
     scene.insert_object_by_layer(make_object(text_type, 2));
-    QCOMPARE(scene.objects.size(), 1);
+    QCOMPARE(scene.objects().size(), 1);
 }
 
 void tst_scene::delete_all_objects_leaves_view_alone()
@@ -487,7 +607,7 @@ void tst_scene::delete_all_objects_leaves_view_alone()
     auto* node = new node_data;
     node->terminal = pin;
     pin->node1 = node;
-    view.nodes.append(node);
+    view.append_node(node);
 
     object_data* free_text = make_object(text_type, 0);
     free_text->text = "note";
@@ -495,21 +615,23 @@ void tst_scene::delete_all_objects_leaves_view_alone()
     scene.insert_object_by_layer(ident);
     scene.insert_object_by_layer(pin);
     scene.insert_object_by_layer(free_text);
-    scene.objects.insert(1, nullptr);  // null entries are skipped
+    QList<object_data*> with_null = scene.objects();
+    with_null.insert(1, nullptr);  // null entries are skipped
+    scene.replace_objects(with_null);
 
     scene.delete_all_objects();
 
-    QVERIFY(scene.objects.isEmpty());
+    QVERIFY(scene.objects().isEmpty());
     QCOMPARE(view.components.size(), 1);
     QCOMPARE(view.components.first(), component);
-    QCOMPARE(view.nodes.size(), 1);
-    QCOMPARE(view.nodes.first(), node);
+    QCOMPARE(view.nodes().size(), 1);
+    QCOMPARE(view.nodes().first(), node);
 
     // What the library loader does next: the view lets go of the records
     // that named the deleted objects.
     component->objects.clear();
     node->terminal = nullptr;
-    view.nodes.clear();
+    view.replace_nodes({});
     delete node;
 }
 
@@ -561,8 +683,10 @@ void tst_scene::remove_orphan_nodes()
             node->wires.append(attached.back().get());
         }
     }
+    QList<node_data*> listed_nodes;
     for (int i : listed)
-        view.nodes.append(made[i].get());
+        listed_nodes.append(made[i].get());
+    view.replace_nodes(listed_nodes);
     // Whatever the moving-node list held is gone afterwards.
     node_data stray;
     view.moving_nodes = {&stray, &stray};
@@ -572,7 +696,7 @@ void tst_scene::remove_orphan_nodes()
     QList<node_data*> expected;
     for (int i : kept)
         expected.append(made[i].get());
-    QCOMPARE(view.nodes, expected);
+    QCOMPARE(view.nodes(), expected);
     QList<node_data*> expected_dropped;
     for (int i : dropped)
         expected_dropped.append(made[i].get());
@@ -584,7 +708,7 @@ void tst_scene::remove_orphan_nodes()
         QCOMPARE(made[i]->terminal != nullptr, kind == 't' || kind == 'b');
         QCOMPARE(made[i]->wires.size(), (kind == 'w' || kind == 'b') ? 1 : 0);
     }
-    view.nodes.clear();
+    view.replace_nodes({});
 }
 
 }  // namespace

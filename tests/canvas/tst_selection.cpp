@@ -63,7 +63,7 @@ struct selection_document : canvas_test::document {
 // Whether the view's lists agree with the records' flags.
 bool lists_match_flags(const myGraphicsView* view)
 {
-    for (const object_data* object : view->doc_scene->objects) {
+    for (const object_data* object : view->doc_scene->objects()) {
         if (object->owner == nullptr
             && view->selected_objects.contains(const_cast<object_data*>(object))
                    != (object->selected != 0))
@@ -216,13 +216,13 @@ private slots:
         QCOMPARE(other.view->selected_objects, QList<object_data*>{kept});
         QCOMPARE(int(kept->selected), 1);
 
-        for (const object_data* object : doc.scene.objects)
+        for (const object_data* object : doc.scene.objects())
             QCOMPARE(int(object->selected), select ? 1 : 0);
         QCOMPARE(int(part->selected), select ? 1 : 0);
         QVERIFY(lists_match_flags(doc.view.get()));
         QCOMPARE(doc.view->selected_objects.size(), select ? 4 : 0);
         QCOMPARE(doc.view->selected_components.size(), select ? 1 : 0);
-        QCOMPARE(doc.view->moving_nodes, select ? doc.view->nodes : QList<node_data*>());
+        QCOMPARE(doc.view->moving_nodes, select ? doc.view->nodes() : QList<node_data*>());
         QVERIFY(doc.view->selection_dirty());
     }
 
@@ -333,8 +333,7 @@ private slots:
         auto* object = new object_data(static_cast<quint8>(type));
         object->node1 = a;
         object->node2 = b;
-        doc.scene.objects.append(object);
-        doc.scene.objects_replaced();
+        doc.scene.replace_objects(doc.scene.objects() + QList<object_data*>{object});
         set_object_selected(object, true);
         doc.view->moving_nodes = {b};  // stale content is dropped
 

@@ -683,9 +683,9 @@ private slots:
         snap_document doc(false);
         node_data* via = doc.add_via(0, 0, 6000);
         doc.add_wire(0, 0, 5000, 0, 7, 1000.0);
-        for (object_data* object : doc.scene.objects)
+        for (object_data* object : doc.scene.objects())
             object->highlighted = 1;
-        for (node_data* node : doc.view->nodes)
+        for (node_data* node : doc.view->nodes())
             node->highlighted = 1;
 
         // Another document keeps its marks.
@@ -693,9 +693,9 @@ private slots:
         other.highlighted = 1;
 
         clear_marks();
-        for (const object_data* object : doc.scene.objects)
+        for (const object_data* object : doc.scene.objects())
             QCOMPARE(object->highlighted, quint8(0));
-        for (const node_data* node : doc.view->nodes)
+        for (const node_data* node : doc.view->nodes())
             QCOMPARE(node->highlighted, quint8(0));
         QCOMPARE(via->highlighted, quint8(0));
         QCOMPARE(other.highlighted, quint8(1));
@@ -762,14 +762,14 @@ private slots:
                 canvas_test::new_wire(node, doc.node(10000 * (i + 1), 10000), 2, 0));
         // The first wire is the one being dragged.
         node->wires.first()->moving = 1;
-        const int node_count = doc.view->nodes.size();
+        const int node_count = doc.view->nodes().size();
 
         doc.view->push_split_node(node);
         QCOMPARE(doc.view->undo_stack.count(), split ? 1 : 0);
-        QCOMPARE(doc.view->nodes.size(), node_count + (split ? 1 : 0));
+        QCOMPARE(doc.view->nodes().size(), node_count + (split ? 1 : 0));
         QCOMPARE(node->wires.size(), split ? 1 : wires);
         if (split) {
-            node_data* rest = doc.view->nodes.last();
+            node_data* rest = doc.view->nodes().last();
             QCOMPARE(rest->point, node->point);
             QCOMPARE(rest->wires.size(), wires - 1);
             QCOMPARE(rest->terminal != nullptr, terminal);

@@ -97,14 +97,14 @@ struct tool_canvas : canvas_test::document, canvas_test::mouse_driver {
     QList<object_data*> objects_of_type(quint8 type) const
     {
         QList<object_data*> found;
-        for (object_data* o : scene.objects)
+        for (object_data* o : scene.objects())
             if (o->type == type)
                 found.append(o);
         return found;
     }
     node_data* node_at(const QPoint& p) const
     {
-        for (node_data* n : view->nodes)
+        for (node_data* n : view->nodes())
             if (n->point == p)
                 return n;
         return nullptr;
@@ -112,7 +112,7 @@ struct tool_canvas : canvas_test::document, canvas_test::mouse_driver {
     int nodes_at(const QPoint& p) const
     {
         int count = 0;
-        for (node_data* n : view->nodes)
+        for (node_data* n : view->nodes())
             if (n->point == p)
                 ++count;
         return count;
@@ -222,9 +222,9 @@ private slots:
         QCOMPARE(c.view->new_shape, nullptr);
 
         c.view->undo_stack.undo();
-        QVERIFY(!c.scene.objects.contains(shape));
+        QVERIFY(!c.scene.objects().contains(shape));
         c.view->undo_stack.redo();
-        QVERIFY(c.scene.objects.contains(shape));
+        QVERIFY(c.scene.objects().contains(shape));
         QCOMPARE(shape->point1, QPoint(0, 5000));
     }
 
@@ -302,7 +302,7 @@ private slots:
 
         const QList<object_data*> wires = c.objects_of_type(object_type::wire);
         QCOMPARE(wires.size(), 2);
-        QCOMPARE(c.view->nodes.size(), 3);
+        QCOMPARE(c.view->nodes().size(), 3);
         QCOMPARE(wires[0]->point1, QPoint(0, 0));
         QCOMPARE(wires[0]->point2, QPoint(30000, 0));
         QCOMPARE(wires[1]->point2, QPoint(30000, 20000));
@@ -315,10 +315,10 @@ private slots:
 
         c.view->undo_stack.undo();
         QVERIFY(c.objects_of_type(object_type::wire).isEmpty());
-        QVERIFY(c.view->nodes.isEmpty());
+        QVERIFY(c.view->nodes().isEmpty());
         c.view->undo_stack.redo();
         QCOMPARE(c.objects_of_type(object_type::wire), wires);
-        QCOMPARE(c.view->nodes.size(), 3);
+        QCOMPARE(c.view->nodes().size(), 3);
     }
 
     // Where a segment ends decides whether the route goes on: on a wire's
@@ -351,11 +351,11 @@ private slots:
 
         QCOMPARE(window->operation_active, !route_ends);
         QCOMPARE(c.objects_of_type(object_type::wire).size(), wires);
-        QCOMPARE(c.view->nodes.size(), nodes);
+        QCOMPARE(c.view->nodes().size(), nodes);
         QCOMPARE(c.nodes_at(end), 1);
         node_data* end_node = c.node_at(end);
         const bool split = end == QPoint(20000, 0);
-        QCOMPARE(c.scene.objects.contains(existing), !split);
+        QCOMPARE(c.scene.objects().contains(existing), !split);
         if (split) {
             // The two halves and the new wire meet at the junction.
             QCOMPARE(end_node->wires.size(), 3);
@@ -368,7 +368,7 @@ private slots:
 
         c.view->undo_stack.undo();
         QCOMPARE(c.objects_of_type(object_type::wire), QList<object_data*>{existing});
-        QCOMPARE(c.view->nodes, (QList<node_data*>{a, b}));
+        QCOMPARE(c.view->nodes(), (QList<node_data*>{a, b}));
         QCOMPARE(a->wires, QList<object_data*>{existing});
         QCOMPARE(b->wires, QList<object_data*>{existing});
     }
@@ -382,7 +382,7 @@ private slots:
         c.press(QPoint(0, 0));
         c.press(QPoint(0, 0));
         QCOMPARE(c.view->undo_stack.count(), 0);
-        QCOMPARE(c.view->nodes.size(), 0);
+        QCOMPARE(c.view->nodes().size(), 0);
         c.press(QPoint(20000, 0));
         c.press(QPoint(20000, 0));
         c.press(QPoint(20000, 20000));
@@ -392,10 +392,10 @@ private slots:
         QCOMPARE(wires.size(), 2);
         QCOMPARE(wires[0]->point1, QPoint(0, 0));
         QCOMPARE(wires[1]->point1, QPoint(20000, 0));
-        QCOMPARE(c.view->nodes.size(), 3);
+        QCOMPARE(c.view->nodes().size(), 3);
         QCOMPARE(steps(c.view->undo_stack), QStringList{"Insert Wire"});
         c.view->undo_stack.undo();
-        QVERIFY(c.scene.objects.isEmpty());
+        QVERIFY(c.scene.objects().isEmpty());
     }
 
     // A board route from a pad takes the pad's net: the net is highlighted,
@@ -491,7 +491,7 @@ private slots:
         QCOMPARE(wires.size(), 2);
         QCOMPARE(wires[1]->point1, QPoint(20000, 0));
         QCOMPARE(wires[1]->point2, QPoint(20000, 20000));
-        QCOMPARE(c.view->nodes.size(), 3);
+        QCOMPARE(c.view->nodes().size(), 3);
     }
 
     // ---- polyline and polygon ------------------------------------------------------
@@ -612,7 +612,7 @@ private slots:
             free_node = c.node(at.x(), at.y());
             existing_wire = c.wire(c.node(0, 10000), free_node, schematic ? 2 : 7);
         }
-        const int nodes_before = c.view->nodes.size();
+        const int nodes_before = c.view->nodes().size();
 
         QString seen_title;
         QWidget* seen_parent = nullptr;
@@ -646,21 +646,21 @@ private slots:
         if (object_type_code == object_type::text) {
             QCOMPARE(object->text, QString("hello"));
             QCOMPARE(object->node1, nullptr);
-            QCOMPARE(c.view->nodes.size(), nodes_before);
+            QCOMPARE(c.view->nodes().size(), nodes_before);
         } else {
             QVERIFY(object->node1 != nullptr);
             QCOMPARE(object->node1->terminal, object);
             QCOMPARE(object->node1->point, at);
             QCOMPARE(object->node1 == free_node, takes_free_node);
-            QCOMPARE(c.view->nodes.size(), nodes_before + (takes_free_node ? 0 : 1));
+            QCOMPARE(c.view->nodes().size(), nodes_before + (takes_free_node ? 0 : 1));
             if (free_node != nullptr && !takes_free_node)
                 QCOMPARE(free_node->terminal, nullptr);  // the pin's node is its own
         }
 
         // Undo takes all of it back, also the terminal of a node taken over.
         c.view->undo_stack.undo();
-        QVERIFY(!c.scene.objects.contains(object));
-        QCOMPARE(c.view->nodes.size(), nodes_before);
+        QVERIFY(!c.scene.objects().contains(object));
+        QCOMPARE(c.view->nodes().size(), nodes_before);
         if (free_node != nullptr) {
             QCOMPARE(free_node->terminal, nullptr);
             QCOMPARE(free_node->wires, QList<object_data*>{existing_wire});
@@ -779,8 +779,8 @@ private slots:
         prompt::set_dialog_responder([](QDialog*) { return 0; });
         c.view->set_tool(tool_code::port);
         c.click(QPoint(0, 0));
-        QVERIFY(c.scene.objects.isEmpty());
-        QVERIFY(c.view->nodes.isEmpty());
+        QVERIFY(c.scene.objects().isEmpty());
+        QVERIFY(c.view->nodes().isEmpty());
         QCOMPARE(c.view->undo_stack.count(), 0);
     }
 
@@ -838,8 +838,8 @@ private slots:
         QCOMPARE(idstamp_counter, 8);
         QCOMPARE(copy->name, QString("U2"));
         for (object_data* member : copy->objects)
-            QVERIFY(c.scene.objects.contains(member));
-        QVERIFY(c.view->nodes.contains(copy->objects.first()->node1));
+            QVERIFY(c.scene.objects().contains(member));
+        QVERIFY(c.view->nodes().contains(copy->objects.first()->node1));
         QCOMPARE(steps(c.view->undo_stack), QStringList{macro});
         // A paste has placed the clipboard's own records, so it is empty; a
         // duplicate placed copies of its own and keeps the last copy.
@@ -862,7 +862,7 @@ private slots:
         c.view->undo_stack.undo();
         QVERIFY(!c.view->components.contains(copy));
         for (object_data* member : copy->objects)
-            QVERIFY(!c.scene.objects.contains(member));
+            QVERIFY(!c.scene.objects().contains(member));
     }
 
     // From the library browser every press places one more copy, each with
@@ -924,8 +924,8 @@ private slots:
         c.press(QPoint(20000, 0));
         QCOMPARE(copies[0]->text, QString("3"));
         QCOMPARE(copies[1]->text, QString("4"));
-        QVERIFY(c.scene.objects.contains(copies[0]));
-        QCOMPARE(c.view->nodes.size(), 4);
+        QVERIFY(c.scene.objects().contains(copies[0]));
+        QCOMPARE(c.view->nodes().size(), 4);
     }
 
     // ---- set origin and ruler ---------------------------------------------------

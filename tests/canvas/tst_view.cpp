@@ -211,7 +211,7 @@ void tst_view::constructor_defaults()
     QVERIFY(!view.renderHints().testFlag(QPainter::TextAntialiasing));
     QVERIFY(!view.renderHints().testFlag(QPainter::SmoothPixmapTransform));
     QVERIFY(view.viewport()->hasMouseTracking());
-    QVERIFY(view.components.isEmpty() && view.nodes.isEmpty());
+    QVERIFY(view.components.isEmpty() && view.nodes().isEmpty());
     QVERIFY(view.selected_objects.isEmpty() && view.selected_components.isEmpty());
     QVERIFY(view.moving_nodes.isEmpty());
     QCOMPARE(view.undo_stack.count(), 0);
@@ -257,7 +257,7 @@ void tst_view::constructor_defaults()
         for (int j = 0; j < i; ++j)
             QVERIFY(titles[j] != titles[i]);
     }
-    QVERIFY(scene.objects.isEmpty());
+    QVERIFY(scene.objects().isEmpty());
 
     QVERIFY(view.measure_label);
     QCOMPARE(view.measure_label->parentWidget(), &view);
@@ -321,7 +321,7 @@ void tst_view::destruction_frees_components_only()
         }
     }
     auto* node = new node_data;
-    view->nodes.append(node);
+    view->append_node(node);
     QVERIFY(!probe.isDetached());
 
     delete view;
@@ -329,8 +329,8 @@ void tst_view::destruction_frees_components_only()
     // No component record is left holding the text; the scene keeps its
     // objects (their owner pointers now dangle, so only count them).
     QVERIFY(probe.isDetached());
-    QCOMPARE(scene.objects.size(), 2);
-    QCOMPARE(int(scene.objects.at(0)->type), int(object_type::rectangle));
+    QCOMPARE(scene.objects().size(), 2);
+    QCOMPARE(int(scene.objects().at(0)->type), int(object_type::rectangle));
     delete node;
 }
 
@@ -349,18 +349,18 @@ void tst_view::free_document_items_empties_lists()
     view.components.append(component);
     view.selected_components.append(component);
     view.selected_objects.append(free_object);
-    view.nodes.append(node);
+    view.append_node(node);
     view.moving_nodes.append(node);
 
     view.free_document_items();
 
     QVERIFY(view.components.isEmpty());
-    QVERIFY(view.nodes.isEmpty());
+    QVERIFY(view.nodes().isEmpty());
     QVERIFY(view.selected_objects.isEmpty());
     QVERIFY(view.selected_components.isEmpty());
     QVERIFY(view.moving_nodes.isEmpty());
     QVERIFY(probe.isDetached());
-    QCOMPARE(scene.objects.size(), 1);
+    QCOMPARE(scene.objects().size(), 1);
     // The node record itself is still the caller's.
     node->point = QPoint(1, 2);
     delete node;

@@ -536,7 +536,7 @@ private slots:
             QVERIFY2(!doc.view->ratsnest_dirty(), when);
             const QString kept = text_of(ratsnest_lines);
             QVector<ratsnest_line> whole;
-            connectivity::ratsnest_all(doc.scene.objects, whole);
+            connectivity::ratsnest_all(doc.scene.objects(), whole);
             QCOMPARE(kept, text_of(whole));
         };
         doc.view->refresh_ratsnest();

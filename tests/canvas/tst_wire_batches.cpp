@@ -77,7 +77,7 @@ QImage one_by_one_picture(canvas_test::document& doc, const QTransform& matrix,
     single.fill(Qt::black);
     QPainter painter(&single);
     prepare_wire_painter(painter);
-    for (object_data* object : doc.scene.objects) {
+    for (object_data* object : doc.scene.objects()) {
         if (object->selected)
             continue;
         const QColor c = object->highlighted ? colour.lighter(150) : colour;
@@ -297,7 +297,7 @@ private slots:
             QPainter painter(&single);
             prepare_wire_painter(painter);
             paint_pen.setColor(layer_table[layer_rows::copper_top].colour);
-            for (object_data* object : doc.scene.objects)
+            for (object_data* object : doc.scene.objects())
                 paint_object(object, &painter, &matrix);
         }
         QCOMPARE(batched, single);

@@ -528,7 +528,7 @@ object_data* push_random_route(board& b, std::mt19937& random, int reach)
     const auto middle = [](const object_data* w) { return (w->point1 + w->point2) / 2; };
     const object_data* into = uniform(0, 2) > 0 ? any_straight() : nullptr;
     const object_data* out_of = uniform(0, 3) == 0 ? any_straight() : nullptr;
-    const QList<node_data*>& nodes = b.view->nodes;
+    const QList<node_data*>& nodes = b.view->nodes();
     node_data* from = out_of != nullptr ? nullptr : nodes.at(uniform(0, int(nodes.size()) - 1));
     const QPoint start = out_of != nullptr ? middle(out_of) : from->point;
     const int step = uniform(-reach, reach);

@@ -120,7 +120,7 @@ public:
                       bool fill = false, double pen = 1000);
     object_data* ellipse(int x, int y, int w, int h, int layer = layer_rows::copper_top);
 
-    const QList<object_data*>& objects() const { return scene.objects; }
+    const QList<object_data*>& objects() const { return scene.objects(); }
 
     myGraphicsScene scene;
     std::unique_ptr<myGraphicsView> view;

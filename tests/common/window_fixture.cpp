@@ -47,7 +47,7 @@ QStringList step_texts(const QUndoStack& stack)
 int wire_count(const myGraphicsScene* scene)
 {
     int count = 0;
-    for (const object_data* object : scene->objects) {
+    for (const object_data* object : scene->objects()) {
         if (object->type == object_type::wire)
             ++count;
     }

@@ -198,7 +198,7 @@ private slots:
         QFETCH(QList<int>, nets);
         test_board::board b;
         const QList<object_data*> named = build(b);
-        renumber_nets(b.view->nodes, b.objects());
+        renumber_nets(b.view->nodes(), b.objects());
         QCOMPARE(nets_of(named), nets);
         // The literal spreading gives the same.
         check_net_conflicts_literal(b.objects());
@@ -317,7 +317,7 @@ private slots:
             b.wire(at, next, 7, 200);
             at = next;
         }
-        renumber_nets(b.view->nodes, b.objects());
+        renumber_nets(b.view->nodes(), b.objects());
         QCOMPARE(at->net, 9);
         QCOMPARE(b.objects().last()->net, 9);
         number_copper_islands(b.objects());

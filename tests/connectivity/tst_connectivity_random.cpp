@@ -75,7 +75,7 @@ private slots:
             else
                 test_board::fill_random_board(b, seed, objects, extent, 4);
             const QList<object_data*>& list = b.objects();
-            renumber_nets(b.view->nodes, list);
+            renumber_nets(b.view->nodes(), list);
             const QList<int> renumbered = take(list).nets;
 
             check_net_conflicts_literal(list);

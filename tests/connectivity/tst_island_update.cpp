@@ -93,7 +93,7 @@ enum class list_edit {
 // them by a pass over the list).
 void update_islands(test_board::board& b, const nearby_objects& near)
 {
-    update_copper_islands(b.scene.islands, b.scene.objects, b.scene.journal, near, nullptr,
+    update_copper_islands(b.scene.islands, b.scene.objects(), b.scene.journal, near, nullptr,
                           &b.scene.object_places);
 }
 
@@ -239,7 +239,7 @@ private slots:
         else
             test_board::fill_random_board(b, seed, objects, 120000, 4);
         const QList<object_data*>& list = b.objects();
-        renumber_nets(b.view->nodes, list);
+        renumber_nets(b.view->nodes(), list);
         const nearby_objects grid = grid_of(b);
         std::mt19937 random(seed);
         // What the grid answers, a few positions more, in no order.
@@ -310,7 +310,7 @@ private slots:
                 const bool swap = kind == 11 && add_was_on_top;
                 if (swap)
                     stack.undo();
-                const QList<node_data*>& nodes = b.view->nodes;
+                const QList<node_data*>& nodes = b.view->nodes();
                 node_data* from = nodes.at(uniform(0, int(nodes.size()) - 1));
                 node_data* to = nodes.at(uniform(0, int(nodes.size()) - 1));
                 const object_data* like = nullptr;
@@ -326,7 +326,7 @@ private slots:
                 }
             } else if (kind <= 3) {
                 // A node with its terminal and wires.
-                node_data* node = b.view->nodes.at(uniform(0, int(b.view->nodes.size()) - 1));
+                node_data* node = b.view->nodes().at(uniform(0, int(b.view->nodes().size()) - 1));
                 stack.push(new connection_move_node(dx, dy, node));
             } else if (kind == 4 && !b.view->components.isEmpty()) {
                 // A footprint as the select tool moves it: the component and
@@ -467,7 +467,8 @@ private slots:
             switch (uniform(0, 4)) {
             case 0:
                 stack.push(new connection_move_node(
-                    dx, dy, edited.view->nodes.at(uniform(0, int(edited.view->nodes.size()) - 1))));
+                    dx, dy,
+                    edited.view->nodes().at(uniform(0, int(edited.view->nodes().size()) - 1))));
                 break;
             case 1:
                 if (!edited.view->components.isEmpty())
@@ -478,7 +479,7 @@ private slots:
                         dx, dy);
                 break;
             case 2: {
-                const QList<node_data*>& nodes = edited.view->nodes;
+                const QList<node_data*>& nodes = edited.view->nodes();
                 node_data* from = nodes.at(uniform(0, int(nodes.size()) - 1));
                 node_data* to = nodes.at(uniform(0, int(nodes.size()) - 1));
                 if (from != to)
@@ -672,8 +673,9 @@ private slots:
         const QList<int> kept = islands_in_order(list);
         const QList<int> expected = fresh_islands(list);
         // The second listing goes before the board frees its records.
-        b.scene.objects.removeAt(list.indexOf(bridge));
-        b.scene.objects_replaced();
+        QList<object_data*> once = b.scene.objects();
+        once.removeAt(once.indexOf(bridge));
+        b.scene.replace_objects(once);
         b.view->undo_stack.clear();
         QCOMPARE(kept, expected);
     }

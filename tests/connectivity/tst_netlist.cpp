@@ -41,7 +41,7 @@ struct sheet {
         w->node2 = b;
         a->wires.append(w);
         b->wires.append(w);
-        scene.objects.append(w);
+        list_last(w);
         return w;
     }
     // A terminal of the type on a new node.
@@ -51,8 +51,13 @@ struct sheet {
         t->text = text;
         t->node1 = node();
         t->node1->terminal = t;
-        scene.objects.append(t);
+        list_last(t);
         return t;
+    }
+    // Puts the object at the end of the list, whatever its layer.
+    void list_last(object_data* object)
+    {
+        scene.replace_objects(scene.objects() + QList<object_data*>{object});
     }
     node_data* port(const QString& text) { return terminal(object_type::port, text)->node1; }
     node_data* power(const QString& text) { return terminal(object_type::power, text)->node1; }

@@ -39,10 +39,10 @@ quint64 results_of(test_board::board& b)
         sum.add(v);
     for (int v : t.neighbours)
         sum.add(v);
-    renumber_nets(b.view->nodes, list);
+    renumber_nets(b.view->nodes(), list);
     for (const object_data* o : list)
         sum.add(o->net);
-    for (const node_data* n : b.view->nodes)
+    for (const node_data* n : b.view->nodes())
         sum.add(n->net);
     number_copper_islands(list);
     for (const object_data* o : list)

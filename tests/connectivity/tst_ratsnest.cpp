@@ -56,7 +56,8 @@ QVector<ratsnest_line> lines_after_edits(test_board::board& b)
         scene.objects_meeting(area, every_layer, out);
     };
     QVector<ratsnest_line> lines;
-    ratsnest_after_edits(scene.islands, scene.ratsnest, scene.journal, scene.objects, near, lines);
+    ratsnest_after_edits(scene.islands, scene.ratsnest, scene.journal, scene.objects(), near,
+                         lines);
     return lines;
 }
 
@@ -102,7 +103,7 @@ void random_edit(test_board::board& b, std::mt19937& random)
         break;
     case 1:
         stack.push(new connection_move_node(
-            dx, dy, b.view->nodes.at(uniform(0, int(b.view->nodes.size()) - 1))));
+            dx, dy, b.view->nodes().at(uniform(0, int(b.view->nodes().size()) - 1))));
         break;
     case 2: test_board::push_random_delete(b, list, random, 3); break;
     case 3: test_board::push_random_route(b, random, 20000); break;
@@ -117,7 +118,7 @@ void random_edit(test_board::board& b, std::mt19937& random)
         if (object_data* pad = random_pad(b, random))
             stack.push(new split_node(pad->node1));
         break;
-    case 6: renumber_nets(b.view->nodes, list); break;
+    case 6: renumber_nets(b.view->nodes(), list); break;
     case 7:
         if (stack.canUndo())
             stack.undo();
@@ -316,7 +317,7 @@ private slots:
                     test_board::fill_layout_board(b, seed + quint32(d), 300);
                 else
                     test_board::fill_random_board(b, seed + quint32(d), 150, 120000, 4);
-                renumber_nets(b.view->nodes, b.objects());
+                renumber_nets(b.view->nodes(), b.objects());
             }
         };
         open_both();

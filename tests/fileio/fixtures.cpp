@@ -169,8 +169,8 @@ void fill_sheet_1()
     resistor_symbol(100000, 200000, "R2", "4k7 ±1%", 2);
 
     // The wiring between them, a power symbol, a port and a free junction.
-    node_data* r1a = view->nodes.at(0);
-    node_data* r2a = view->nodes.at(2);
+    node_data* r1a = view->nodes().at(0);
+    node_data* r2a = view->nodes().at(2);
     node_data* corner = add_node(50000, 100000);
     node_data* corner2 = add_node(50000, 200000);
     wire(r1a, corner, wire_layer, 1000);
@@ -178,7 +178,7 @@ void fill_sheet_1()
     wire(corner2, r2a, wire_layer, 1000);
     node_data* gnd = add_node(150000, 250000);
     sheet_symbol(object_type::power, gnd, "GND", 'B', 1, true);
-    wire(view->nodes.at(3), gnd, wire_layer, 1000);
+    wire(view->nodes().at(3), gnd, wire_layer, 1000);
     node_data* in = add_node(20000, 150000);
     sheet_symbol(object_type::port, in, "IN", 'L', 1);
     wire(in, corner, wire_layer, 1000);
@@ -243,8 +243,8 @@ void fill_board()
     via->height = 5511;
     via->drill = 3149;
     place(via);
-    wire(view->nodes.at(1), mid, copper_top, 1500.7);
-    wire(mid, view->nodes.at(3), copper_bottom, 2000);
+    wire(view->nodes().at(1), mid, copper_top, 1500.7);
+    wire(mid, view->nodes().at(3), copper_bottom, 2000);
     // A through-hole pad outside any footprint, round.
     node_data* hole = add_node(200000, 100000);
     pad(hole, 0, 0, 7874, 7874, 3937, copper_top, copper_bottom, nullptr);

@@ -44,7 +44,7 @@ struct window_state {
     qsizetype graphic = graphic_views.size();
     qsizetype sheets = sheet_views.size();
     myGraphicsView* board = board_view;
-    qsizetype objects = current_scene ? current_scene->objects.size() : -1;
+    qsizetype objects = current_scene ? current_scene->objects().size() : -1;
 };
 
 class tst_library_preview : public QObject {
@@ -60,7 +60,7 @@ class tst_library_preview : public QObject {
     static QString preview_records()
     {
         const myGraphicsView* view = preview()->library_preview_view;
-        return test_records::record_dump(preview()->library_preview_scene->objects, view->nodes,
+        return test_records::record_dump(preview()->library_preview_scene->objects(), view->nodes(),
                                          view->components)
                    .lines.join('\n')
                + QStringLiteral("\nschematic %1").arg(view->is_schematic);
@@ -75,7 +75,7 @@ class tst_library_preview : public QObject {
         QCOMPARE(graphic_views.size(), before.graphic);
         QCOMPARE(sheet_views.size(), before.sheets);
         QCOMPARE(board_view, before.board);
-        QCOMPARE(current_scene ? current_scene->objects.size() : -1, before.objects);
+        QCOMPARE(current_scene ? current_scene->objects().size() : -1, before.objects);
     }
 
 private slots:
@@ -162,8 +162,8 @@ private slots:
         component_data* part = view->components.at(0);
         QCOMPARE(part->name, symbol ? QString("Q***") : QString("U***"));
         QCOMPARE(part->value, QString("Preview.Part"));
-        QVERIFY(!preview()->library_preview_scene->objects.isEmpty());
-        for (object_data* object : preview()->library_preview_scene->objects)
+        QVERIFY(!preview()->library_preview_scene->objects().isEmpty());
+        for (object_data* object : preview()->library_preview_scene->objects())
             QCOMPARE(object->owner == part, members);
     }
 
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(shown.isEmpty(), !message);
         if (file.isEmpty()) {
             QVERIFY(preview()->library_preview_view->components.isEmpty());
-            QVERIFY(preview()->library_preview_scene->objects.isEmpty());
+            QVERIFY(preview()->library_preview_scene->objects().isEmpty());
         }
         // The preview holds at most the one part of the file.
         QVERIFY(preview()->library_preview_view->components.size() <= 1);
@@ -315,9 +315,9 @@ private slots:
                 QCOMPARE(preview_records(), read);
                 // What the preview holds is the caller's: changing it changes
                 // no later copy.
-                for (object_data* o : preview()->library_preview_scene->objects)
+                for (object_data* o : preview()->library_preview_scene->objects())
                     o->point1 += QPoint(100, 100);
-                for (node_data* n : preview()->library_preview_view->nodes)
+                for (node_data* n : preview()->library_preview_view->nodes())
                     n->point += QPoint(100, 100);
                 for (component_data* c : preview()->library_preview_view->components)
                     c->name = "changed";

@@ -151,7 +151,7 @@ class tst_reader : public QObject {
 
     static object_data* first_of(myGraphicsView* view, int type)
     {
-        for (object_data* object : view->doc_scene->objects) {
+        for (object_data* object : view->doc_scene->objects()) {
             if (object->type == type)
                 return object;
         }
@@ -257,12 +257,12 @@ private slots:
         QCOMPARE(s1->title_organization->text, QString("Grün & Söhne <Werk 2>"));
         QCOMPARE(s1->title_date->text, QString("3 March 2021"));
         QVERIFY(!s1->title_title->bbox.isNull());
-        QCOMPARE(s1->nodes.size(), 9);
+        QCOMPARE(s1->nodes().size(), 9);
         QCOMPARE(s1->components.size(), 2);
         // Tab, line feed and carriage return come back as they were; the
         // control characters XML cannot carry were left out.
         bool found = false;
-        for (object_data* object : s1->doc_scene->objects) {
+        for (object_data* object : s1->doc_scene->objects()) {
             if (object->type == object_type::text && object->layerfrom == 0) {
                 QCOMPARE(object->text, QString("a&b<c>\"d'e\tf\ng\r\nh €"));
                 found = true;
@@ -271,7 +271,7 @@ private slots:
         QVERIFY(found);
         // Nodes are shared again: wires in both nodes' lists, terminals set.
         object_data* wire = first_of(s1, object_type::wire);
-        QVERIFY(wire && wire->node1 == s1->nodes.at(0) && wire->node2 == s1->nodes.at(4));
+        QVERIFY(wire && wire->node1 == s1->nodes().at(0) && wire->node2 == s1->nodes().at(4));
         QVERIFY(wire->node1->wires.contains(wire) && wire->node2->wires.contains(wire));
         QCOMPARE(wire->penwidth, double(document_style.SCH_pen_width_wire));
         object_data* pin = first_of(s1, object_type::pin);
@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(via->shape, quint8(0));
         QCOMPARE(via->node1->net, 2);
         object_data* track = nullptr;
-        for (object_data* object : board_view->doc_scene->objects) {
+        for (object_data* object : board_view->doc_scene->objects()) {
             if (object->type == object_type::wire && object->layerfrom == 7)
                 track = object;
         }
@@ -313,7 +313,7 @@ private slots:
                      {&c->alias, &c->value, &c->footprintlink, &c->devices, &c->ungatedpins})
                     texts.append(text);
             }
-            for (const object_data* object : view->doc_scene->objects) {
+            for (const object_data* object : view->doc_scene->objects()) {
                 if (object->type == object_type::pin || object->type == object_type::port
                     || object->type == object_type::power || object->type == object_type::text)
                     texts.append(&object->text.get());
@@ -355,9 +355,9 @@ private slots:
         QCOMPARE(part->devices, QString("BC547;TH/TO-92.pff;BC847;SMD/SOT-23.pff"));
         QCOMPARE(part->ungatedpins, QString("4;GND;5;VCC"));
         QVERIFY(view->components.isEmpty());
-        for (object_data* object : view->doc_scene->objects)
+        for (object_data* object : view->doc_scene->objects())
             QCOMPARE(object->owner, nullptr);
-        QCOMPARE(view->doc_scene->objects.size(), 8);
+        QCOMPARE(view->doc_scene->objects().size(), 8);
         // The stored user defaults are the style of a library file.
         QCOMPARE(document_style.PCB_grid_size, 12.5);
     }
@@ -403,10 +403,10 @@ private slots:
         } else {
             QCOMPARE(part->footprintlink, QString("SMD/SOIC-8.pff"));
         }
-        QCOMPARE(part->objects.size(), members ? preview_scene->objects.size() : 0);
-        for (object_data* object : preview_scene->objects)
+        QCOMPARE(part->objects.size(), members ? preview_scene->objects().size() : 0);
+        for (object_data* object : preview_scene->objects())
             QCOMPARE(object->owner, members ? part : nullptr);
-        QCOMPARE(preview_view->nodes.size(), schematic ? 3 : 8);
+        QCOMPARE(preview_view->nodes().size(), schematic ? 3 : 8);
         // A second load replaces the first.
         QVERIFY(load_library(file, type, schematic));
         QCOMPARE(preview_view->components.size(), 1);
@@ -431,10 +431,10 @@ private slots:
         QCOMPARE(shown[0].text, QString("File %1\nParse error at line 7 in XML data:\n"
                                         "Wrong attribute value (layer=Normale).")
                                     .arg(file));
-        QCOMPARE(preview_scene->objects.size(), 2);
-        QCOMPARE(preview_scene->objects.at(0)->text, QString("one"));
-        QCOMPARE(preview_scene->objects.at(1)->text, QString("two"));
-        QCOMPARE(preview_view->nodes.size(), 1);
+        QCOMPARE(preview_scene->objects().size(), 2);
+        QCOMPARE(preview_scene->objects().at(0)->text, QString("one"));
+        QCOMPARE(preview_scene->objects().at(1)->text, QString("two"));
+        QCOMPARE(preview_view->nodes().size(), 1);
         // The main window's documents stay open.
         QCOMPARE(tab_names(), tabs);
         QCOMPARE(file_type, 1);
@@ -563,20 +563,20 @@ private slots:
         QVERIFY(fixtures::open(file));
         QVERIFY(shown.isEmpty());
         QCOMPARE(sheet_views.size(), 1);
-        QCOMPARE(sheet_views.at(0)->doc_scene->objects.size(), 1);
+        QCOMPARE(sheet_views.at(0)->doc_scene->objects().size(), 1);
         QVERIFY(board_view != nullptr);
 
-        QList<object_data*> read = board_view->doc_scene->objects;
+        QList<object_data*> read = board_view->doc_scene->objects();
         QCOMPARE(read.size(), count);
         QList<object_data*> in_file_order = read;
         std::sort(
             in_file_order.begin(), in_file_order.end(),
             [](const object_data* a, const object_data* b) { return a->penwidth < b->penwidth; });
         myGraphicsScene one_by_one;
-        const auto drop = qScopeGuard([&] { one_by_one.objects.clear(); });
+        const auto drop = qScopeGuard([&] { one_by_one.replace_objects({}); });
         for (object_data* object : in_file_order)
             one_by_one.insert_object_by_layer(object);
-        QCOMPARE(read, one_by_one.objects);
+        QCOMPARE(read, one_by_one.objects());
         // Members were made members in file order.
         QCOMPARE(board_view->components.size(), 4);
         const QList<object_data*> members = board_view->components.at(2)->objects;

@@ -56,7 +56,7 @@ QStringList paths_of_type(int type)
 QList<int> terminal_numbers(int type)
 {
     QList<int> numbers;
-    for (const object_data* o : preview_loader->library_preview_scene->objects) {
+    for (const object_data* o : preview_loader->library_preview_scene->objects()) {
         if (o->type == type)
             numbers << o->number;
     }
@@ -234,7 +234,7 @@ private slots:
         int idents = 0, values = 0, outlines = 0;
         QRect pads;
         QList<int> numbers;
-        for (const object_data* o : current_scene->objects) {
+        for (const object_data* o : current_scene->objects()) {
             switch (o->type) {
             case object_type::pad: {
                 numbers << o->number;
@@ -284,7 +284,7 @@ private slots:
         QFETCH(QString, path);
         QVERIFY(fixtures::open(source(path)));
         int idents = 0, values = 0;
-        for (const object_data* o : current_scene->objects) {
+        for (const object_data* o : current_scene->objects()) {
             if (o->type == object_type::ident)
                 ++idents;
             if (o->type == object_type::value)
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(symbols, footprints.size());
         // Copper on the board: tracks, and pads with nets.
         int tracks = 0;
-        for (const object_data* o : board_view->doc_scene->objects) {
+        for (const object_data* o : board_view->doc_scene->objects()) {
             if (o->type == object_type::wire)
                 ++tracks;
             if (o->type == object_type::pad)

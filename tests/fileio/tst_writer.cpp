@@ -100,7 +100,7 @@ class tst_writer : public QObject {
 
     static int first_weight(myGraphicsView* view, int type)
     {
-        for (object_data* object : view->doc_scene->objects) {
+        for (object_data* object : view->doc_scene->objects()) {
             if (object->type == type && object->layerfrom == 0)
                 return static_cast<int>(object->penwidth);
         }
@@ -115,7 +115,7 @@ class tst_writer : public QObject {
     static bool set_escaped_place(int place, const QString& text)
     {
         const auto first_of = [](myGraphicsView* view, int type) -> object_data* {
-            for (object_data* object : view->doc_scene->objects) {
+            for (object_data* object : view->doc_scene->objects()) {
                 if (object->type == type)
                     return object;
             }
@@ -487,7 +487,7 @@ private slots:
         const QByteArray before = read_bytes(file);
         // The via's node leaves the board's node list.
         node_data* node = nullptr;
-        for (node_data* n : board_view->nodes) {
+        for (node_data* n : board_view->nodes()) {
             if (n->terminal && n->terminal->type == object_type::via)
                 node = n;
         }

@@ -472,14 +472,14 @@ private slots:
 
         window->edit_undo();
         QCOMPARE(view->undo_stack.index(), 0);
-        QVERIFY(!current_scene->objects.contains(added.get()));
+        QVERIFY(!current_scene->objects().contains(added.get()));
         QCOMPARE(int(kept->selected), 0);
         QVERIFY(view->selected_objects.isEmpty());
 
         set_object_selected(kept, true);
         window->edit_redo();
         QCOMPARE(view->undo_stack.index(), 1);
-        QVERIFY(current_scene->objects.contains(added.get()));
+        QVERIFY(current_scene->objects().contains(added.get()));
         QCOMPARE(int(kept->selected), 0);
         QCOMPARE(view->selected_objects, QList<object_data*>{added.get()});
         window->edit_undo();  // the scene lets go of it before it is freed

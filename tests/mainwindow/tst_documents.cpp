@@ -610,17 +610,17 @@ private slots:
             auto* wire = new object_data(object_type::wire);
             with_terminal->terminal = pin;
             with_wire->wires.append(wire);
-            view->nodes = {free_node, with_terminal, with_wire};
+            view->replace_nodes({free_node, with_terminal, with_wire});
             objects << pin << wire;
             all_nodes << free_node << with_terminal << with_wire;
         }
         window->remove_all_orphan_nodes();
         for (int tab : {0, 2}) {
             auto* view = qobject_cast<myGraphicsView*>(widget_of(tab));
-            QCOMPARE(view->nodes.size(), 2);
-            for (node_data* node : std::as_const(view->nodes))
+            QCOMPARE(view->nodes().size(), 2);
+            for (node_data* node : std::as_const(view->nodes()))
                 QVERIFY(node->terminal != nullptr || !node->wires.isEmpty());
-            view->nodes.clear();
+            view->replace_nodes({});
         }
         qDeleteAll(all_nodes);
         qDeleteAll(objects);
@@ -631,9 +631,9 @@ private slots:
         window->change_file_type(2);
         window->add_document(doc_kinds::schematic, "Part");
         auto* orphan = new node_data;
-        current_view->nodes = {orphan};
+        current_view->replace_nodes({orphan});
         const QList<node_data*> dropped = window->remove_all_orphan_nodes();
-        QVERIFY(current_view->nodes.isEmpty());
+        QVERIFY(current_view->nodes().isEmpty());
         QCOMPARE(dropped, QList<node_data*>{orphan});
         qDeleteAll(dropped);
     }

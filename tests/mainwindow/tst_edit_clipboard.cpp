@@ -224,7 +224,7 @@ private slots:
         set_object_selected(label, true);
         fill_clipboard_earlier();
         window->actions_rectangle();
-        const QList<object_data*> objects = current_scene->objects;
+        const QList<object_data*> objects = current_scene->objects();
 
         run(slot);
 
@@ -235,7 +235,7 @@ private slots:
         QVERIFY(asked[0].buttons.isEmpty());
         QCOMPARE(clipboard_objects, QList<object_data*>{earlier_copy});
         QVERIFY(clipboard_components.isEmpty() && clipboard_nodes.isEmpty());
-        QCOMPARE(current_scene->objects, objects);
+        QCOMPARE(current_scene->objects(), objects);
         QCOMPARE(current_view->undo_stack.count(), 0);
         QCOMPARE(int(current_view->tool), int(tool_code::rectangle));
         QVERIFY(!window->operation_active);
@@ -416,8 +416,8 @@ private slots:
 
         QVERIFY(asked.isEmpty());
         QCOMPARE(step_texts(current_view->undo_stack), QStringList{cut ? "Cut" : "Delete"});
-        QVERIFY(!current_scene->objects.contains(gone));
-        QVERIFY(current_scene->objects.contains(kept));
+        QVERIFY(!current_scene->objects().contains(gone));
+        QVERIFY(current_scene->objects().contains(kept));
         QVERIFY(current_view->selected_objects.isEmpty());
         QCOMPARE(int(net_highlight), cut ? 1 : 0);
         if (cut) {
@@ -445,7 +445,7 @@ private slots:
             QCOMPARE(clipboard_objects, QList<object_data*>{earlier_copy});
 
         current_view->undo_stack.redo();
-        QVERIFY(!current_scene->objects.contains(gone));
+        QVERIFY(!current_scene->objects().contains(gone));
         if (cut)
             QVERIFY(clipboard_is_empty());
         else
@@ -531,10 +531,10 @@ private slots:
         QCOMPARE(step_texts(current_view->undo_stack), QStringList{"Delete"});
         QVERIFY(!current_view->components.contains(u1));
         for (object_data* member : u1->objects)
-            QVERIFY(!current_scene->objects.contains(member));
+            QVERIFY(!current_scene->objects().contains(member));
         QStringList found;
         for (auto it = named.cbegin(); it != named.cend(); ++it) {
-            if (current_scene->objects.contains(it.value()))
+            if (current_scene->objects().contains(it.value()))
                 found << it.key();
         }
         found.sort();
@@ -542,11 +542,11 @@ private slots:
         expected.sort();
         QCOMPARE(found, expected);
         // What stays hangs on nothing of the deleted part.
-        for (object_data* object : current_scene->objects) {
+        for (object_data* object : current_scene->objects()) {
             for (node_data* end : {object->node1, object->node2}) {
                 if (end == nullptr)
                     continue;
-                QVERIFY(current_view->nodes.contains(end));
+                QVERIFY(current_view->nodes().contains(end));
                 QVERIFY(end->terminal == nullptr || end->terminal->owner != u1);
             }
         }
@@ -625,8 +625,8 @@ private slots:
 
         click_at(to);
         QCOMPARE(step_texts(current_view->undo_stack), QStringList{"Paste"});
-        QVERIFY(current_scene->objects.contains(copy));
-        QVERIFY(current_scene->objects.contains(source));
+        QVERIFY(current_scene->objects().contains(copy));
+        QVERIFY(current_scene->objects().contains(source));
         QVERIFY(clipboard_is_empty());
         QVERIFY(!window->operation_active);
         QCOMPARE(int(current_view->tool), int(tool_code::select));

@@ -43,7 +43,7 @@ enum running { idle, select_move, routing };
 // Whether the view's lists agree with the records' flags, without doubles.
 bool lists_match_flags(const myGraphicsView* view)
 {
-    for (object_data* object : view->doc_scene->objects) {
+    for (object_data* object : view->doc_scene->objects()) {
         if (object->owner == nullptr
             && view->selected_objects.contains(object) != (object->selected != 0))
             return false;
@@ -404,7 +404,7 @@ private slots:
         QCOMPARE(current_view->selected_components.size(), 1);
         QCOMPARE(current_view->selected_objects.size(), 2);
         QVERIFY(lists_match_flags(current_view));
-        QCOMPARE(current_view->moving_nodes.size(), current_view->nodes.size());
+        QCOMPARE(current_view->moving_nodes.size(), current_view->nodes().size());
         QCOMPARE(current_view->undo_stack.count(), 0);
     }
 
@@ -613,7 +613,7 @@ private slots:
             } else if (kind == "ident" || kind == "value") {
                 const int type = kind == "ident" ? object_type::ident : object_type::value;
                 object_data* text = nullptr;
-                for (object_data* object : current_scene->objects) {
+                for (object_data* object : current_scene->objects()) {
                     if (object->type == type)
                         text = object;
                 }
@@ -622,7 +622,7 @@ private slots:
             }
         }
         if (selection == "empty")
-            QVERIFY(current_scene->objects.isEmpty());
+            QVERIFY(current_scene->objects().isEmpty());
 
         const QStringList expected_list = expected.split(' ', Qt::SkipEmptyParts);
         const QSet<QString> on(expected_list.begin(), expected_list.end());

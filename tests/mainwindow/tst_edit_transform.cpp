@@ -51,7 +51,7 @@ QString top_text(const QUndoStack& stack)
 // The wire of the scene between the two points (either way), or none.
 object_data* wire_between(const myGraphicsScene* scene, const QPoint& a, const QPoint& b)
 {
-    for (object_data* object : scene->objects) {
+    for (object_data* object : scene->objects()) {
         if (object->type != object_type::wire || !object->node1 || !object->node2)
             continue;
         const QPoint p = object->node1->point;
@@ -487,7 +487,7 @@ private slots:
         QCOMPARE(pin->node1->point, QPoint(0, -30000));
         QVERIFY(pin->node1->wires.contains(w));
         QVERIFY(w->node1 == pin->node1 || w->node2 == pin->node1);
-        QVERIFY(!view->nodes.contains(waiting));
+        QVERIFY(!view->nodes().contains(waiting));
         QCOMPARE(view->undo_stack.count(), 1);
         view->undo_stack.undo();
         QCOMPARE(unordered_transform(snap.take(false)), original);
@@ -528,8 +528,8 @@ private slots:
         QVERIFY(invoke(slot));
 
         QCOMPARE(wire_count(current_scene), 1);
-        QVERIFY(current_scene->objects.contains(kept));
-        QVERIFY(!view->nodes.contains(bend));
+        QVERIFY(current_scene->objects().contains(kept));
+        QVERIFY(!view->nodes().contains(bend));
         QCOMPARE(view->undo_stack.count(), 1);
         QCOMPARE(top_text(view->undo_stack), macro);
         view->undo_stack.undo();
@@ -682,18 +682,18 @@ private slots:
             QCOMPARE(straight->node2, b);
             QCOMPARE(straight->penwidth, 1500.0);
             QCOMPARE(int(straight->layerfrom), int(w1->layerfrom));
-            QVERIFY(!view->nodes.contains(n));
+            QVERIFY(!view->nodes().contains(n));
             QCOMPARE(a->wires, QList<object_data*>{straight});
             QCOMPARE(b->wires, QList<object_data*>{straight});
         }
         if (where == "end") {
-            QVERIFY(!current_scene->objects.contains(w1));
-            QVERIFY(current_scene->objects.contains(w2));
+            QVERIFY(!current_scene->objects().contains(w1));
+            QVERIFY(current_scene->objects().contains(w2));
         }
         if (pin != nullptr) {
             // The pin stays on its node; only the wires there went.
-            QVERIFY(current_scene->objects.contains(pin));
-            QVERIFY(view->nodes.contains(n));
+            QVERIFY(current_scene->objects().contains(pin));
+            QVERIFY(view->nodes().contains(n));
             QCOMPARE(n->terminal, pin);
         }
         QCOMPARE(view->hover_wire, static_cast<object_data*>(nullptr));
@@ -718,7 +718,7 @@ private slots:
         view->hover_wire_end = n;
         window->edit_node_delete();
         QCOMPARE(wire_count(current_scene), 0);
-        for (const object_data* object : current_scene->objects)
+        for (const object_data* object : current_scene->objects())
             QVERIFY(object->type != object_type::wire);
         QCOMPARE(view->undo_stack.count(), 1);
     }
@@ -839,7 +839,7 @@ private slots:
         document_style = saved;
         QCOMPARE(mode_after, 'N');
 
-        QVERIFY(!current_scene->objects.contains(w));
+        QVERIFY(!current_scene->objects().contains(w));
         QCOMPARE(wire_count(current_scene), occupied ? 3 : 2);
         // The halves meet at the new node, which sits on a grid point free
         // of nodes.
@@ -847,7 +847,7 @@ private slots:
         QCOMPARE(b->wires.size(), 1);
         object_data* first = a->wires.first();
         node_data* inserted = first->node1 == a ? first->node2 : first->node1;
-        QVERIFY(view->nodes.contains(inserted));
+        QVERIFY(view->nodes().contains(inserted));
         QCOMPARE(inserted->wires.size(), 2);
         const double step = view->grid_step();
         QCOMPARE(inserted->point.x() % int(step), 0);
@@ -924,16 +924,16 @@ private slots:
         QVERIFY(!macro_open(view->undo_stack));
         if (added.isEmpty()) {
             QCOMPARE(view->undo_stack.count(), 0);
-            QVERIFY(current_scene->objects.isEmpty());
+            QVERIFY(current_scene->objects().isEmpty());
             return;
         }
         QCOMPARE(step_texts(view->undo_stack), QStringList{macro});
-        QCOMPARE(current_scene->objects.size(), 1);
-        QCOMPARE(current_scene->objects.first()->points, added);
+        QCOMPARE(current_scene->objects().size(), 1);
+        QCOMPARE(current_scene->objects().first()->points, added);
         // A second end adds nothing more.
         window->line_exit();
         QCOMPARE(view->undo_stack.count(), 1);
-        QCOMPARE(current_scene->objects.size(), 1);
+        QCOMPARE(current_scene->objects().size(), 1);
     }
 
     // ---- Wire Width --------------------------------------------------------

@@ -73,7 +73,7 @@ QStringList stale_boxes()
         if (view->doc_scene == nullptr)
             continue;
         const as_current_view measured_as(view);
-        for (object_data* object : std::as_const(view->doc_scene->objects)) {
+        for (object_data* object : std::as_const(view->doc_scene->objects())) {
             const QRect box = object->bbox;
             const QPoint anchor = object->text.anchor();
             const QPoint number_anchor = object->text.number_anchor();

@@ -273,7 +273,7 @@ private slots:
         open_project("SB", 0);
         current_view->set_tool(tool_code::place_floating);
         const int components = current_view->components.size();
-        const int objects = current_scene->objects.size();
+        const int objects = current_scene->objects().size();
         win_add_component d(window.get(), Qt::Dialog, false);
         d.tree->setCurrentItem(find_item(d.tree, "R_0805", "Changing"));
         QVERIFY(d.add_button->isEnabled());
@@ -297,7 +297,7 @@ private slots:
         QVERIFY(float_objects.isEmpty());
         window_test::click_at(QPoint(10000, 10000));
         QCOMPARE(current_view->components.size(), components);
-        QCOMPARE(current_scene->objects.size(), objects);
+        QCOMPARE(current_scene->objects().size(), objects);
     }
 
     // On a board the tree is the footprint library, one column, one preview.

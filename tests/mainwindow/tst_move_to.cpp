@@ -124,17 +124,17 @@ class tst_move_to : public QObject, protected window_fixture {
         QCOMPARE(track->node1, pad_node);
         QCOMPARE(track->point1, anchor);
         QCOMPARE(track->point2, far_end);
-        QVERIFY(current_scene->objects.contains(track));
+        QVERIFY(current_scene->objects().contains(track));
         QCOMPARE(free_a->point, QPoint(-100000, -100000));
         QCOMPARE(free_b->point, QPoint(-50000, -100000));
     }
 
     bool any_moving_flag() const
     {
-        for (const object_data* object : current_scene->objects)
+        for (const object_data* object : current_scene->objects())
             if (object->moving)
                 return true;
-        for (const node_data* n : current_view->nodes)
+        for (const node_data* n : current_view->nodes())
             if (n->moving)
                 return true;
         return false;
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(part->anchorpoint, anchor + offset);
         QCOMPARE(pad_node->point, anchor + offset);
         // The track at the pad stays attached and is stretched, in both modes.
-        QVERIFY(current_scene->objects.contains(track));
+        QVERIFY(current_scene->objects().contains(track));
         QCOMPARE(track->node1, pad_node);
         QCOMPARE(track->point1, anchor + offset);
         QCOMPARE(track->point2, far_end);
@@ -385,7 +385,7 @@ private slots:
         QCOMPARE(view->undo_stack.count(), 1);
         QCOMPARE(view->undo_stack.undoText(), QString(drag ? "Drag" : "Move"));
         QCOMPARE(part->anchorpoint, anchor + QPoint(10000, 0));
-        QVERIFY(current_scene->objects.contains(track));
+        QVERIFY(current_scene->objects().contains(track));
         QCOMPARE(track->node1, pad_node);
         QCOMPARE(track->point1, anchor + QPoint(10000, 0));
 

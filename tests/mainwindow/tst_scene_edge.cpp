@@ -34,10 +34,10 @@ namespace {
 // Every point the board stores lies in the scene.
 QString first_point_outside(const myGraphicsView* view)
 {
-    for (const node_data* node : view->nodes)
+    for (const node_data* node : view->nodes())
         if (!in_scene(node->point))
             return QString("node at %1,%2").arg(node->point.x()).arg(node->point.y());
-    for (const object_data* object : view->doc_scene->objects) {
+    for (const object_data* object : view->doc_scene->objects()) {
         if (!in_scene(object->point1))
             return QString("object of type %1 at %2,%3")
                 .arg(object->type)
@@ -292,7 +292,7 @@ private slots:
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
         // Every box started inside, and so it stays, but for the half pen of
         // a line drawn along the edge.
-        for (const object_data* object : current_scene->objects) {
+        for (const object_data* object : current_scene->objects()) {
             const int pen = int(object->penwidth) / 2 + 1;
             QVERIFY2(in_scene(object->bbox.adjusted(pen, pen, -pen, -pen)),
                      qPrintable(QString("object of type %1").arg(object->type)));

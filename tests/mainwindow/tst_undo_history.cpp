@@ -58,7 +58,7 @@ class tst_undo_history : public QObject, protected window_test::window_fixture {
     static int selected_in_scene()
     {
         int n = 0;
-        for (object_data* object : current_scene->objects)
+        for (object_data* object : current_scene->objects())
             n += object->selected ? 1 : 0;
         return n;
     }
@@ -128,7 +128,7 @@ private slots:
             const QString step = QString("row %1").arg(row);
             view->setCurrentIndex(view->model()->index(row, 0));
             QCOMPARE(stack->index(), row);
-            QCOMPARE(int(current_scene->objects.size()), row);
+            QCOMPARE(int(current_scene->objects().size()), row);
             QVERIFY2(current_view->selected_objects.isEmpty(), qPrintable(step));
             QCOMPARE(selected_in_scene(), 0);
             QCOMPARE(stack->canUndo(), row > 0);

@@ -58,7 +58,7 @@ component_data* footprint_named(const QString& name)
 int count_of_type(const myGraphicsView* view, quint8 type)
 {
     int n = 0;
-    for (const object_data* o : view->doc_scene->objects)
+    for (const object_data* o : view->doc_scene->objects())
         n += o->type == type ? 1 : 0;
     return n;
 }
@@ -68,7 +68,7 @@ int count_of_type(const myGraphicsView* view, quint8 type)
 QStringList pad_states()
 {
     QStringList states;
-    for (const object_data* o : board_view->doc_scene->objects) {
+    for (const object_data* o : board_view->doc_scene->objects()) {
         if (o->type != object_type::pad)
             continue;
         states << QStringLiteral("%1.%2 at %3,%4 net %5")
@@ -278,7 +278,7 @@ QStringList missing_footprint_rows(const QString& library)
 // with_results, the netlist, the ratsnest lines and the undo steps.
 QString board_dump(bool with_results = true)
 {
-    const test_records::record_dump records(board_view->doc_scene->objects, board_view->nodes,
+    const test_records::record_dump records(board_view->doc_scene->objects(), board_view->nodes(),
                                             board_view->components);
     QStringList lines = records.lines;
     if (!with_results)
@@ -375,10 +375,10 @@ private slots:
     void a_matching_board_reports_success_only()
     {
         open_example();
-        const int objects = board_view->doc_scene->objects.size();
+        const int objects = board_view->doc_scene->objects().size();
         update();
         QCOMPARE(rows, QStringList{"Netlist updated succesfully"} + closing(0, 0));
-        QCOMPARE(board_view->doc_scene->objects.size(), objects);
+        QCOMPARE(board_view->doc_scene->objects().size(), objects);
         QCOMPARE(summary, QStringLiteral("%1 Pad(s), 1 Via(s), 7 Net(s)")
                               .arg(count_of_type(board_view, object_type::pad)));
         // One run is one step, named after the action.
@@ -549,7 +549,7 @@ private slots:
         QCOMPARE(board_view->components.size(), components);
         int kept = 0;
         for (object_data* w : std::as_const(track))
-            kept += board_view->doc_scene->objects.contains(w) ? 1 : 0;
+            kept += board_view->doc_scene->objects().contains(w) ? 1 : 0;
         QCOMPARE(kept, track.size() - wires_removed);
         board_view->undo_stack.undo();
         QCOMPARE(window_test::wire_count(board_view->doc_scene), wires);
@@ -742,7 +742,7 @@ private slots:
         open_example();
         QVERIFY(invoke("edit_select_all"));
         QVERIFY(invoke("edit_delete"));
-        QCOMPARE(board_view->doc_scene->objects.size(), 0);
+        QCOMPARE(board_view->doc_scene->objects().size(), 0);
         const int steps = board_view->undo_stack.count();
         update();
         const QStringList added = {"Added U1.", "Added R1.", "Added R2.", "Added C1.",
@@ -785,7 +785,7 @@ private slots:
             placed << component_rect(f);
         board_view->undo_stack.undo();
         QCOMPARE(board_view->components.size(), 0);
-        QCOMPARE(board_view->doc_scene->objects.size(), 0);
+        QCOMPARE(board_view->doc_scene->objects().size(), 0);
         window->ratsnest_all();
         QCOMPARE(ratsnest_lines.size(), 0);
         board_view->undo_stack.redo();
@@ -809,7 +809,7 @@ private slots:
             QImage image(board_view->viewport()->size(), QImage::Format_RGB32);
             board_view->viewport()->render(&image);
             QVector<ratsnest_line> literal;
-            connectivity::ratsnest_all_literal(board_view->doc_scene->objects, literal);
+            connectivity::ratsnest_all_literal(board_view->doc_scene->objects(), literal);
             const auto ends = [](const QVector<ratsnest_line>& lines) {
                 QList<QPair<node_data*, node_data*>> r;
                 for (const ratsnest_line& l : lines)

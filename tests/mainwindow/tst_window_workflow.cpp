@@ -80,7 +80,7 @@ QString describe(const object_data* o)
 QStringList describe_scene(const myGraphicsScene* scene)
 {
     QStringList lines;
-    for (const object_data* o : scene->objects)
+    for (const object_data* o : scene->objects())
         lines << describe(o);
     std::sort(lines.begin(), lines.end());
     return lines;
@@ -637,9 +637,9 @@ private slots:
         chosen_path = dir + "/part";
         if (layout == "empty") {
             current_scene->delete_all_objects();
-            QVERIFY(current_scene->objects.isEmpty());
+            QVERIFY(current_scene->objects().isEmpty());
         } else if (layout == "right") {
-            for (object_data* o : std::as_const(current_scene->objects)) {
+            for (object_data* o : std::as_const(current_scene->objects())) {
                 o->point1 += QPoint(20000, 0);
                 update_object_geometry(o);
                 QVERIFY(object_rect(o).left() > 0);
@@ -733,7 +733,7 @@ private slots:
         this->anchor_answer = 0;
         window->file_save_as();
         QCOMPARE(current_file_name, QString("sym.ssf"));
-        for (object_data* o : std::as_const(current_scene->objects)) {
+        for (object_data* o : std::as_const(current_scene->objects())) {
             o->point1 += QPoint(0, 50000);
             update_object_geometry(o);
         }
@@ -893,7 +893,7 @@ private slots:
 
         // The placed texts, in the fields that matter for them.
         QStringList placed;
-        for (const object_data* o : std::as_const(current_scene->objects)) {
+        for (const object_data* o : std::as_const(current_scene->objects())) {
             placed << QString("type %1 layers %2-%3 p1 %4,%5 h %6 b %7 i %8 pos %9")
                           .arg(o->type)
                           .arg(o->layerfrom)
@@ -957,7 +957,7 @@ private slots:
         const QString title = window->windowTitle();
         const QStringList texts = tab_texts();
         const QStringList menus = menu_bar_titles();
-        const int objects = int(view->doc_scene->objects.size());
+        const int objects = int(view->doc_scene->objects().size());
 
         save_answer = answer;
         run(command);
@@ -975,7 +975,7 @@ private slots:
         if (answer == 2) {
             QCOMPARE(file_type, from_type);
             QVERIFY(current_view == view);
-            QCOMPARE(int(view->doc_scene->objects.size()), objects);
+            QCOMPARE(int(view->doc_scene->objects().size()), objects);
             QCOMPARE(view->undo_stack.count(), 1);
             QCOMPARE(window->windowTitle(), title);
             QCOMPARE(tab_texts(), texts);

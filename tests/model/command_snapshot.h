@@ -77,7 +77,7 @@ public:
         // The commands free nothing; then every record of this document that
         // neither the view nor the scene frees is freed here.
         view->undo_stack.clear();
-        const QSet<object_data*> in_scene(scene->objects.begin(), scene->objects.end());
+        const QSet<object_data*> in_scene(scene->objects().begin(), scene->objects().end());
         const QSet<component_data*> listed(view->components.begin(), view->components.end());
         for (object_data* object : std::as_const(made_objects)) {
             if (!in_scene.contains(object))
@@ -255,7 +255,7 @@ public:
         const myGraphicsScene* scene = view->doc_scene;
 
         lines << "view.components = " + list_of(view->components);
-        lines << "view.nodes = " + list_of(view->nodes);
+        lines << "view.nodes = " + list_of(view->nodes());
         if (with_selection) {
             lines << "view.selected_objects = " + list_of(view->selected_objects);
             lines << "view.selected_components = " + list_of(view->selected_components);
@@ -263,7 +263,7 @@ public:
         }
         lines << "view.page = " + num(view->page_width) + " x " + num(view->page_height);
         lines << "view.hover_wire = " + object_name(view->hover_wire);
-        lines << "scene.objects = " + list_of(scene->objects);
+        lines << "scene.objects = " + list_of(scene->objects());
         lines << "view.edited_component = " + component_name(view->edited_component);
         lines << "view.title_texts = "
                      + list_of(QList<object_data*>{view->title_organization, view->title_title,
@@ -482,8 +482,9 @@ inline QString view_flags(const myGraphicsView* view)
 // is next built.
 inline void clear_view_flags(myGraphicsView* view)
 {
-    view->doc_scene->settle_list();
-    view->settle_nodes();
+    // Reading the lists settles what the commands deferred.
+    static_cast<void>(view->doc_scene->objects());
+    static_cast<void>(view->nodes());
     view->refresh_selection();
     view->doc_scene->ratsnest.valid = false;
     view->doc_scene->ratsnest.cursor = view->doc_scene->journal.end();

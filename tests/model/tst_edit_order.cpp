@@ -23,7 +23,7 @@ void rebuild_by_scan(node_data* node)
 {
     node->terminal = nullptr;
     node->wires.clear();
-    for (object_data* object : current_scene->objects) {
+    for (object_data* object : current_scene->objects()) {
         if (object->type >= object_type::pin && object->type <= object_type::power) {
             if (object->node1 == node)
                 node->terminal = object;
@@ -49,7 +49,7 @@ void restore(node_data* node)
 {
     if (node == nullptr)
         return;
-    if (!current_view->nodes.contains(node))
+    if (!current_view->nodes().contains(node))
         current_view->append_node(node);
     rebuild_by_scan(node);
 }
@@ -97,7 +97,7 @@ struct clean_up_one_by_one {
     QList<object_data*> wires;
     clean_up_one_by_one()
     {
-        for (object_data* object : current_scene->objects) {
+        for (object_data* object : current_scene->objects()) {
             if (object->type == object_type::wire && object->highlighted)
                 wires.append(object);
         }
@@ -179,7 +179,7 @@ struct random_document {
     void select_part(int one_in)
     {
         auto pick = [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-        for (object_data* object : doc.scene->objects) {
+        for (object_data* object : doc.scene->objects()) {
             if (object->owner == nullptr && pick(one_in) == 0)
                 set_object_selected(object, true);
         }
@@ -193,7 +193,7 @@ struct random_document {
     void mark_wires(int one_in)
     {
         auto pick = [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-        for (object_data* object : doc.scene->objects) {
+        for (object_data* object : doc.scene->objects()) {
             if (object->type == object_type::wire && pick(one_in) == 0)
                 object->highlighted = 1;
         }
@@ -202,7 +202,7 @@ struct random_document {
     // An object changed layer in place: the list is out of layer order.
     void break_layer_order()
     {
-        for (object_data* object : doc.scene->objects) {
+        for (object_data* object : doc.scene->objects()) {
             if (object->type == object_type::text) {
                 object->layerfrom = object->layerto = 9;
                 doc.scene->layer_order_intact = false;
@@ -347,7 +347,7 @@ private slots:
         // Every node asks, twice for some and in a shuffled order, so that
         // many ask after their partner absorbed them.
         auto asking = [seed](random_document& d) {
-            QList<node_data*> nodes = d.doc.view->nodes;
+            QList<node_data*> nodes = d.doc.view->nodes();
             nodes += nodes.mid(0, nodes.size() / 3);
             std::shuffle(nodes.begin(), nodes.end(), std::mt19937(seed));
             return nodes;
@@ -359,7 +359,7 @@ private slots:
         steps.run([&] { join_coincident_nodes(batch.doc.view.get(), batch_nodes); },
                   [&] {
                       for (node_data* node : single_nodes) {
-                          if (single.doc.view->nodes.contains(node))
+                          if (single.doc.view->nodes().contains(node))
                               join_coincident_node(single.doc.view.get(), node);
                       }
                   });

@@ -42,13 +42,13 @@ class measured_fields {
 public:
     explicit measured_fields(const myGraphicsView* view)
     {
-        for (const object_data* object : view->doc_scene->objects) {
+        for (const object_data* object : view->doc_scene->objects()) {
             objects.insert(object, {object->bbox, object->text.anchor(),
                                     object->text.number_anchor(), object->text});
         }
         for (const component_data* component : view->components)
             components.insert(component, component->bbox);
-        for (const node_data* node : view->nodes)
+        for (const node_data* node : view->nodes())
             places.insert(node, node->point);
     }
 
@@ -61,14 +61,14 @@ public:
         auto moved = [&](const node_data* node) {
             return node != nullptr && places.value(node, node->point) != node->point;
         };
-        for (object_data* object : view->doc_scene->objects) {
+        for (object_data* object : view->doc_scene->objects()) {
             const measured m = objects.value(object);
             object->bbox = m.bbox;
             object->text.set_anchor(m.text_anchor);
             object->text.set_number_anchor(m.number_anchor);
             object->text = m.text;
         }
-        for (object_data* object : view->doc_scene->objects) {
+        for (object_data* object : view->doc_scene->objects()) {
             if (object->selected || moved(object->node1) || moved(object->node2))
                 update_object_geometry(object);
         }
@@ -249,7 +249,7 @@ struct random_drawing {
     void select_part(int one_in)
     {
         doc.make_current();
-        for (object_data* object : doc.scene->objects) {
+        for (object_data* object : doc.scene->objects()) {
             if (object->owner == nullptr && pick(one_in) == 0)
                 set_object_selected(object, true);
         }

@@ -339,7 +339,7 @@ void tst_records::new_node_defaults()
     QCOMPARE(int(node->highlighted), 0);
     QCOMPARE(int(node->moving), 0);
     QVERIFY(node->copy == nullptr);
-    QVERIFY(view->nodes.isEmpty());
+    QVERIFY(view->nodes().isEmpty());
 }
 
 void tst_records::copy_node_leaves_source_alone()
@@ -371,7 +371,7 @@ void tst_records::copy_node_leaves_source_alone()
     QCOMPARE(source.wires, QList<object_data*>{&wire});
     QCOMPARE(int(source.highlighted), 1);
     QCOMPARE(int(source.moving), 1);
-    QVERIFY(view->nodes.isEmpty());
+    QVERIFY(view->nodes().isEmpty());
 }
 
 void tst_records::wire_list_same_as_qlist_data()

@@ -65,7 +65,8 @@ object_data* add_wire(myGraphicsView* view, quint8 layer, QPoint from, QPoint to
     node_data* b = view->new_node();
     a->point = from;
     b->point = to;
-    view->nodes << a << b;
+    view->append_node(a);
+    view->append_node(b);
     auto* wire = new object_data(object_type::wire);
     wire->layerfrom = wire->layerto = layer;
     wire->node1 = a;
@@ -75,7 +76,7 @@ object_data* add_wire(myGraphicsView* view, quint8 layer, QPoint from, QPoint to
     wire->penwidth = penwidth;
     a->wires << wire;
     b->wires << wire;
-    view->doc_scene->objects << wire;
+    view->doc_scene->insert_object_by_layer(wire);
     return wire;
 }
 
@@ -391,7 +392,7 @@ void tst_settings::apply_wire_width_changes_sheet_wires_only()
     line->layerfrom = line->layerto = 0;
     line->points = {QPoint(0, 0), QPoint(5000, 5000)};
     line->penwidth = 1000.0;
-    sheet_scene->objects << line;
+    sheet_scene->insert_object_by_layer(line);
     object_data* track = add_wire(board.get(), 7, QPoint(0, 0), QPoint(0, 20000), 1500.0);
 
     document_style.SCH_pen_width_wire = 2200;
@@ -406,8 +407,8 @@ void tst_settings::apply_wire_width_changes_sheet_wires_only()
     QCOMPARE(line->penwidth, 1000.0);
     QCOMPARE(track->penwidth, 1500.0);
 
-    qDeleteAll(sheet->nodes);
-    qDeleteAll(board->nodes);
+    qDeleteAll(sheet->nodes());
+    qDeleteAll(board->nodes());
     sheet.reset();
     board.reset();
     delete sheet_scene;

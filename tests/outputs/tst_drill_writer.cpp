@@ -68,7 +68,7 @@ private slots:
         hole(object_type::via, QPoint(100000, 50000), 3149);
         hole(object_type::via, QPoint(200000, 50000), 3149);
         hole(object_type::pad, QPoint(150000, 100000), 4000);
-        QCOMPARE(drill_writer().drill_text(current_scene->objects, copper_top, copper_bottom),
+        QCOMPARE(drill_writer().drill_text(current_scene->objects(), copper_top, copper_bottom),
                  QString("M48\n"
                          "INCH,TZ\n"
                          "T1C0.0314\n"
@@ -92,7 +92,7 @@ private slots:
         hole(object_type::via, QPoint(10000, 0), 3141);
         hole(object_type::pad, QPoint(20000, 0), 3000, copper_top, copper_top);
         drill_writer writer;
-        const QString text = writer.drill_text(current_scene->objects, copper_top, copper_bottom);
+        const QString text = writer.drill_text(current_scene->objects(), copper_top, copper_bottom);
         QCOMPARE(writer.tool_names, QStringList{"T1"});
         QCOMPARE(writer.tool_definitions, QStringList{"C0.0314"});
         QVERIFY(text.contains("\nT1\nX0Y0\nX1000Y0\nT00\n"));
@@ -107,12 +107,12 @@ private slots:
         hole(object_type::via, QPoint(10000, 0), 1200);
         hole(object_type::pad, QPoint(20000, 0), 3000, copper_top, copper_top);
         drill_writer writer;
-        writer.collect_layer_pairs(current_scene->objects);
+        writer.collect_layer_pairs(current_scene->objects());
         QCOMPARE(writer.layer_pairs,
                  QList<int>({copper_bottom * 256 + copper_top, copper_top * 256 + copper_bottom}));
-        const QString up = writer.drill_text(current_scene->objects, copper_bottom, copper_top);
+        const QString up = writer.drill_text(current_scene->objects(), copper_bottom, copper_top);
         QVERIFY(up.contains("\nT1C0.0400\n%\nG05\nT1\nX0Y0\nT00\n"));
-        const QString down = writer.drill_text(current_scene->objects, copper_top, copper_bottom);
+        const QString down = writer.drill_text(current_scene->objects(), copper_top, copper_bottom);
         QVERIFY(down.contains("\nT1C0.0120\n%\nG05\nT1\nX1000Y0\nT00\n"));
     }
 

@@ -30,7 +30,7 @@ const QString header = "*G04 Gerber R-274X file produced by Tarnix 1.2.0*\n"
 QString layer_file(int layer, bool board_and_drills = false)
 {
     gerber_writer writer(board_and_drills);
-    return writer.layer_text(current_scene->objects, layer);
+    return writer.layer_text(current_scene->objects(), layer);
 }
 
 // The lines of the file between the aperture definitions and "M02*".

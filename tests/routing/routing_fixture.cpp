@@ -48,7 +48,7 @@ object_data* board::net_pad(int x, int y, int net)
 QList<object_data*> board::of_type(quint8 type) const
 {
     QList<object_data*> found;
-    for (object_data* o : scene.objects)
+    for (object_data* o : scene.objects())
         if (o->type == type)
             found.append(o);
     return found;
@@ -57,7 +57,7 @@ QList<object_data*> board::of_type(quint8 type) const
 int board::nodes_at(const QPoint& p) const
 {
     int count = 0;
-    for (const node_data* n : view->nodes)
+    for (const node_data* n : view->nodes())
         if (n->point == p)
             ++count;
     return count;

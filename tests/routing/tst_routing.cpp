@@ -100,8 +100,8 @@ private slots:
         for (const QPoint& p : before)
             b.press(p);
         const int steps = b.view->undo_stack.count();
-        const int nodes = b.view->nodes.size();
-        const int objects = b.scene.objects.size();
+        const int nodes = b.view->nodes().size();
+        const int objects = b.scene.objects().size();
         const int clicks = click_count;
 
         answers = {1};
@@ -114,8 +114,8 @@ private slots:
             QCOMPARE(asked.first().title, QString("Tarnix"));
         }
         QCOMPARE(b.view->undo_stack.count(), steps);
-        QCOMPARE(b.view->nodes.size(), nodes);
-        QCOMPARE(b.scene.objects.size(), objects);
+        QCOMPARE(b.view->nodes().size(), nodes);
+        QCOMPARE(b.scene.objects().size(), objects);
         QCOMPARE(click_count, clicks);
         QCOMPARE(press_point, prev_press_point);
         QCOMPARE(press_point, before.last());
@@ -221,20 +221,20 @@ private slots:
         board b;
         drc_settings.drc_realtime = 0;
         object_data* existing = b.track(from.x(), from.y(), to.x(), to.y(), layer);
-        const int nodes_before = b.view->nodes.size();
+        const int nodes_before = b.view->nodes().size();
         b.view->set_tool(tool_code::wire);
         b.press(end + QPoint(-25000, -25000));
         b.press(end);
 
         QCOMPARE(window->operation_active, !route_ends);
-        QCOMPARE(b.scene.objects.contains(existing), !split);
+        QCOMPARE(b.scene.objects().contains(existing), !split);
         QCOMPARE(b.nodes_at(end), 1);
         QCOMPARE(b.of_type(object_type::wire).size(), split ? 3 : 2);
         b.view->abort_operation();
         QCOMPARE(step_texts(b.view->undo_stack), QStringList{"Insert Wire"});
         b.view->undo_stack.undo();
         QCOMPARE(b.of_type(object_type::wire), QList<object_data*>{existing});
-        QCOMPARE(b.view->nodes.size(), nodes_before);
+        QCOMPARE(b.view->nodes().size(), nodes_before);
     }
 
     // A route that ends on a pad of another net leaves the pad's net as it
@@ -252,7 +252,7 @@ private slots:
         if (from_pad)
             b.net_pad(0, 0, 5);
         object_data* target = b.net_pad(40000, 20000, 7);
-        const int nodes_before = b.view->nodes.size();
+        const int nodes_before = b.view->nodes().size();
         b.view->set_tool(tool_code::wire);
         b.press(QPoint(0, 0));
         b.press(QPoint(20000, 0));
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(step_texts(b.view->undo_stack), QStringList{"Insert Wire"});
         b.view->undo_stack.undo();
         QVERIFY(b.of_type(object_type::wire).isEmpty());
-        QCOMPARE(b.view->nodes.size(), nodes_before);
+        QCOMPARE(b.view->nodes().size(), nodes_before);
         QCOMPARE(target->node1->net, 7);
         QVERIFY(target->node1->wires.isEmpty());
     }
@@ -304,7 +304,7 @@ private slots:
         answers = {1};
         drc_settings.drc_realtime = crossing ? 1 : 0;
         b.net_pad(-30000, -30000, 4);
-        const int nodes_before = b.view->nodes.size();
+        const int nodes_before = b.view->nodes().size();
         b.view->set_tool(tool_code::wire);
         for (const QPoint& p : presses)
             b.press(p);
@@ -341,7 +341,7 @@ private slots:
         b.view->undo_stack.undo();
         QVERIFY(b.of_type(object_type::wire).isEmpty());
         QVERIFY(b.of_type(object_type::via).isEmpty());
-        QCOMPARE(b.view->nodes.size(), nodes_before);
+        QCOMPARE(b.view->nodes().size(), nodes_before);
     }
 
     // "Finish here": on the last committed point the route ends as it is;
@@ -409,7 +409,7 @@ private slots:
         // The targets the route may still head for.
         ratsnest_targets = {near_start->node1, far_off->node1};
         dynamic_ratsnest_on = 1;
-        window->nearest_ratsnest_target(b.view->nodes.first());
+        window->nearest_ratsnest_target(b.view->nodes().first());
         QCOMPARE(nearest_target, QPoint(-20000, 0));
 
         b.press(QPoint(40000, 0));

@@ -10,17 +10,6 @@
 
 namespace command_helpers {
 
-// Applies the deferred list edits of the scene and of the view's nodes
-// (those of add_footprint, and the removals of the add commands' undo)
-// before a command reads or edits the lists.
-inline void settle_lists()
-{
-    if (current_view != nullptr)
-        current_view->settle_nodes();
-    if (current_scene != nullptr)
-        current_scene->settle_list();
-}
-
 // Pins, pads, vias, ports and powers sit on their first node.
 inline bool is_terminal_type(quint8 type)
 {

@@ -73,11 +73,6 @@ add_object::add_object(object_data* object_, bool one_of_many_)
 
 void add_object::redo()
 {
-    // The inserts of the objects of a paste before this one stay deferred.
-    if (!one_of_many)
-        settle_lists();
-    else if (current_view != nullptr)
-        current_view->settle_nodes();
     // A terminal placed on an existing node is attached here, so that undo
     // can detach it again.
     displaced_terminal = attach_to_nodes(object);
@@ -104,7 +99,6 @@ add_node::add_node(node_data* node_) : node(node_) {}
 
 void add_node::redo()
 {
-    settle_lists();
     current_view->append_node(node);
     current_view->moving_nodes.append(node);
 }
@@ -125,7 +119,6 @@ add_component::add_component(component_data* component_) : component(component_)
 
 void add_component::redo()
 {
-    settle_lists();
     current_view->components.append(component);
     for (object_data* member : component->objects)
         current_scene->insert_object_by_layer(member);
@@ -141,15 +134,10 @@ void add_component::undo()
 
 move_obj::move_obj(int dx_, int dy_, object_data* object_) : object(object_), dx(dx_), dy(dy_) {}
 
-void move_obj::redo()
-{
-    settle_lists();
-    move_object_by(object, dx, dy);
-}
+void move_obj::redo() { move_object_by(object, dx, dy); }
 
 void move_obj::undo()
 {
-    settle_lists();
     dx = -dx;
     dy = -dy;
     redo();
@@ -162,15 +150,10 @@ move_comp::move_comp(int dx_, int dy_, component_data* component_)
 {
 }
 
-void move_comp::redo()
-{
-    settle_lists();
-    move_component_by(component, dx, dy);
-}
+void move_comp::redo() { move_component_by(component, dx, dy); }
 
 void move_comp::undo()
 {
-    settle_lists();
     dx = -dx;
     dy = -dy;
     redo();
@@ -183,15 +166,10 @@ connection_move_node::connection_move_node(int dx_, int dy_, node_data* node_)
 {
 }
 
-void connection_move_node::redo()
-{
-    settle_lists();
-    move_node_by(node, dx, dy);
-}
+void connection_move_node::redo() { move_node_by(node, dx, dy); }
 
 void connection_move_node::undo()
 {
-    settle_lists();
     dx = -dx;
     dy = -dy;
     redo();
@@ -206,14 +184,12 @@ pol_move_node::pol_move_node(int dx_, int dy_, object_data* object_, int index_)
 
 void pol_move_node::redo()
 {
-    settle_lists();
     object->points[index] += QPoint(dx, dy);
     update_object_geometry(object);
 }
 
 void pol_move_node::undo()
 {
-    settle_lists();
     dx = -dx;
     dy = -dy;
     redo();
@@ -230,7 +206,6 @@ rotate_obj::rotate_obj(int cx_, int cy_, object_data* object_, quint8 direction_
 
 void rotate_obj::redo()
 {
-    settle_lists();
     rotate_object(object, cx, cy, direction == 1);
     set_object_selected(object, true);
     update_object_geometry(object);
@@ -238,7 +213,6 @@ void rotate_obj::redo()
 
 void rotate_obj::undo()
 {
-    settle_lists();
     direction ^= 1;
     redo();
     direction ^= 1;
@@ -251,7 +225,6 @@ rotate_comp::rotate_comp(int cx_, int cy_, component_data* component_, quint8 di
 
 void rotate_comp::redo()
 {
-    settle_lists();
     component->anchorpoint = rotate_point(component->anchorpoint, cx, cy, direction == 1);
     for (object_data* member : component->objects) {
         rotate_object(member, cx, cy, direction == 1);
@@ -263,7 +236,6 @@ void rotate_comp::redo()
 
 void rotate_comp::undo()
 {
-    settle_lists();
     direction ^= 1;
     redo();
     direction ^= 1;
@@ -276,7 +248,6 @@ rotate_node::rotate_node(int cx_, int cy_, node_data* node_, quint8 direction_)
 
 void rotate_node::redo()
 {
-    settle_lists();
     set_node_point(node, rotate_point(node->point, cx, cy, direction == 1));
     update_wires(node);
     update_terminal(node);
@@ -284,7 +255,6 @@ void rotate_node::redo()
 
 void rotate_node::undo()
 {
-    settle_lists();
     direction ^= 1;
     redo();
     direction ^= 1;
@@ -299,7 +269,6 @@ mirror_obj::mirror_obj(int cx_, int cy_, object_data* object_, quint8 axis_)
 
 void mirror_obj::redo()
 {
-    settle_lists();
     mirror_object(object, cx, cy, axis == 1);
     set_object_selected(object, true);
     update_object_geometry(object);
@@ -314,7 +283,6 @@ mirror_comp::mirror_comp(int cx_, int cy_, component_data* component_, quint8 ax
 
 void mirror_comp::redo()
 {
-    settle_lists();
     component->anchorpoint = mirror_point(component->anchorpoint, cx, cy, axis == 1);
     for (object_data* member : component->objects) {
         mirror_object(member, cx, cy, axis == 1);
@@ -333,7 +301,6 @@ mirror_node::mirror_node(int cx_, int cy_, node_data* node_, quint8 axis_)
 
 void mirror_node::redo()
 {
-    settle_lists();
     set_node_point(node, mirror_point(node->point, cx, cy, axis == 1));
     update_wires(node);
     update_terminal(node);
@@ -345,11 +312,7 @@ void mirror_node::undo() { redo(); }
 
 select_obj::select_obj(object_data* object_) : object(object_) {}
 
-void select_obj::redo()
-{
-    settle_lists();
-    set_object_selected(object, true);
-}
+void select_obj::redo() { set_object_selected(object, true); }
 
 void select_obj::undo() { redo(); }
 
@@ -359,8 +322,6 @@ move_records::move_records(int dx_, int dy_) : dx(dx_), dy(dy_) {}
 
 void move_records::add(step s)
 {
-    if (steps.empty())
-        settle_lists();
     steps.push_back(s);
     run(s, dx, dy);
 }
@@ -390,14 +351,12 @@ void move_records::redo()
 {
     if (!std::exchange(pushed, true))
         return;
-    settle_lists();
     for (const step s : steps)
         run(s, dx, dy);
 }
 
 void move_records::undo()
 {
-    settle_lists();
     for (auto s = steps.crbegin(); s != steps.crend(); ++s)
         run(*s, -dx, -dy);
 }

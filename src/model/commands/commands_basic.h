@@ -43,8 +43,7 @@ struct component_data;
 //
 // One of many (the objects of a paste): the object goes into the list
 // through the scene's deferred edits (myGraphicsScene::insert_objects_later),
-// so that the list takes all of them in one pass.  Whoever pushes such
-// commands inside an open macro settles the list before reading it.
+// so that the list takes all of them in one pass (when it is next read).
 class add_object : public QUndoCommand {
 public:
     explicit add_object(object_data* object, bool one_of_many = false);

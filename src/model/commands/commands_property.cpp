@@ -50,7 +50,6 @@ change_obj_prop::change_obj_prop(object_data* object_, const win_object_prop* di
 
 void change_obj_prop::redo()
 {
-    command_helpers::settle_lists();
     std::swap(penwidth, object->penwidth);
     object->fill = trade_flag(fill, object->fill);
     object->text.swap(text);
@@ -88,7 +87,6 @@ change_component_prop::change_component_prop(const win_component_prop* dialog)
 
 void change_component_prop::redo()
 {
-    command_helpers::settle_lists();
     const bool in_project = file_type == file_types::project;
     std::swap(alias, component->alias);
     std::swap(value, component->value);
@@ -106,7 +104,7 @@ void change_component_prop::redo()
             update_object_geometry(member);
     } else {
         // Every text of a library file may show the part's name or value.
-        for (object_data* object : current_scene->objects)
+        for (object_data* object : current_scene->objects())
             update_object_geometry(object);
     }
     std::swap(ungatedpins, component->ungatedpins);
@@ -134,7 +132,6 @@ change_page_and_labelling::change_page_and_labelling(const page_labelling& value
 
 void change_page_and_labelling::redo()
 {
-    command_helpers::settle_lists();
     std::swap(page_width, view->page_width);
     std::swap(page_height, view->page_height);
     const std::pair<object_data*, QString*> texts[] = {
@@ -162,7 +159,6 @@ change_wire_width::change_wire_width(object_data* object_, double width_)
 
 void change_wire_width::redo()
 {
-    command_helpers::settle_lists();
     std::swap(width, object->penwidth);
     set_object_selected(object, true);
     update_object_geometry(object);
@@ -194,7 +190,6 @@ change_component_ident_and_value::change_component_ident_and_value(component_dat
 
 void change_component_ident_and_value::redo()
 {
-    command_helpers::settle_lists();
     std::swap(ident, component->name);
     std::swap(value, component->value);
     update_ident_and_value(component);
@@ -217,7 +212,6 @@ quint8 change_footprint_side::opposite_layer(quint8 layer)
 
 void change_footprint_side::redo()
 {
-    command_helpers::settle_lists();
     const int cx = footprint->anchorpoint.x();
     const int cy = footprint->anchorpoint.y();
     for (object_data* member : footprint->objects) {
@@ -245,7 +239,7 @@ void change_footprint_side::undo() { redo(); }
 
 add_footprint::add_footprint(component_data* schematic_component_, myGraphicsView* preview)
     : footprint(preview->components.first()), schematic_component(schematic_component_),
-      nodes(preview->nodes)
+      nodes(preview->nodes())
 {
     footprint->name = schematic_component->name;
     footprint->value = schematic_component->value;
@@ -256,13 +250,11 @@ add_footprint::add_footprint(component_data* schematic_component_, myGraphicsVie
     // The footprint, its objects and the nodes are the command's now: the
     // preview forgets them without freeing anything.
     preview->components.clear();
-    preview->nodes.clear();
-    preview->nodes_replaced();
+    preview->replace_nodes({});
     preview->selected_objects.clear();
     preview->selected_components.clear();
     preview->moving_nodes.clear();
-    preview->doc_scene->objects.clear();
-    preview->doc_scene->objects_replaced();
+    preview->doc_scene->replace_objects({});
 }
 
 void add_footprint::redo()

@@ -50,7 +50,7 @@ void restore_nodes(const QList<node_data*>& nodes)
     QSet<const node_data*> listed;
     std::vector<int> at;
     if (asked.size() <= tuning::most_asked
-        && current_view->node_places.find(current_view->nodes, current_view->doc_scene->journal,
+        && current_view->node_places.find(current_view->nodes(), current_view->doc_scene->journal,
                                           asked, at)) {
         for (std::size_t i = 0; i < asked.size(); ++i) {
             if (at[i] >= 0)
@@ -58,7 +58,7 @@ void restore_nodes(const QList<node_data*>& nodes)
         }
     } else if (!asked.empty()) {
         const record_set<node_data> given(std::move(asked));
-        for (const node_data* node : std::as_const(current_view->nodes)) {
+        for (const node_data* node : std::as_const(current_view->nodes())) {
             if (given.contains(node))
                 listed.insert(node);
         }
@@ -148,7 +148,7 @@ void rebuild_node_links(myGraphicsView* view, const QList<node_data*>& nodes)
     // The objects on the nodes in scene order: the last terminal found on a
     // node is its terminal, its wires come in scene order.
     std::vector<std::pair<node_data*, object_data*>> found;
-    const QList<object_data*>& objects = view->doc_scene->objects;
+    const QList<object_data*>& objects = view->doc_scene->objects();
     const auto link = [&rebuilt, &found](object_data* object) {
         if (is_terminal_type(object->type)) {
             if (rebuilt.contains(object->node1))
@@ -219,7 +219,7 @@ node_data* join_partner(node_data* node, const QList<node_data*>& candidates)
 
 void join_coincident_node(myGraphicsView* view, node_data* node)
 {
-    if (node_data* other = join_partner(node, view->nodes))
+    if (node_data* other = join_partner(node, view->nodes()))
         view->undo_stack.push(new join_node(node, other));
 }
 
@@ -230,9 +230,9 @@ void join_coincident_nodes(myGraphicsView* view, const QList<node_data*>& nodes)
     // points shared by several nodes get a bucket: a node alone at its point
     // has no partner.
     QHash<QPoint, node_data*> first_at;
-    first_at.reserve(view->nodes.size());
+    first_at.reserve(view->nodes().size());
     QHash<QPoint, QList<node_data*>> at;
-    for (node_data* listed : std::as_const(view->nodes)) {
+    for (node_data* listed : std::as_const(view->nodes())) {
         const auto first = first_at.constFind(listed->point);
         if (first == first_at.constEnd()) {
             first_at.insert(listed->point, listed);
@@ -268,7 +268,6 @@ delete_selection::delete_selection()
 
 void delete_selection::redo()
 {
-    settle_lists();
     QSet<object_data*> gone(objects.cbegin(), objects.cend());
     QSet<const component_data*> components_gone;
     for (component_data* component : std::as_const(components)) {
@@ -287,7 +286,6 @@ void delete_selection::redo()
 
 void delete_selection::undo()
 {
-    settle_lists();
     current_scene->insert_objects_by_layer(objects + members_of(components));
     for (object_data* object : std::as_const(objects))
         set_object_selected(object, true);
@@ -302,7 +300,7 @@ void delete_selection::undo()
 
 delete_clean_up::delete_clean_up()
 {
-    const QList<object_data*>& objects = current_scene->objects;
+    const QList<object_data*>& objects = current_scene->objects();
     for (qsizetype i = 0; i < objects.size(); ++i) {
         prefetch_ahead(objects, i);
         object_data* object = objects.at(i);
@@ -315,7 +313,6 @@ delete_clean_up::delete_clean_up(QList<object_data*> marked) : wires(std::move(m
 
 void delete_clean_up::redo()
 {
-    settle_lists();
     current_scene->remove_objects(QSet<object_data*>(wires.cbegin(), wires.cend()));
     unselect_all_of(wires, {});
     rebuild_or_drop(ends_of(wires));
@@ -323,7 +320,6 @@ void delete_clean_up::redo()
 
 void delete_clean_up::undo()
 {
-    settle_lists();
     current_scene->insert_objects_by_layer(wires);
     for (object_data* wire : std::as_const(wires))
         set_object_selected(wire, true);
@@ -347,7 +343,6 @@ split_node::split_node(node_data* node)
 
 void split_node::redo()
 {
-    settle_lists();
     for (object_data* wire : std::as_const(static_wires)) {
         old_node->wires.removeAll(wire);
         new_node->wires.append(wire);
@@ -370,7 +365,6 @@ void split_node::redo()
 
 void split_node::undo()
 {
-    settle_lists();
     for (object_data* wire : std::as_const(static_wires)) {
         new_node->wires.removeAll(wire);
         old_node->wires.append(wire);
@@ -403,7 +397,6 @@ join_node::join_node(node_data* a, node_data* b)
 
 void join_node::redo()
 {
-    settle_lists();
     for (object_data* joining_wire : std::as_const(joining_wires)) {
         current_scene->remove_object(joining_wire);
         // A wire out of the document must not stay in the selection lists.
@@ -435,7 +428,6 @@ void join_node::redo()
 
 void join_node::undo()
 {
-    settle_lists();
     current_view->append_node(absorbed);
     for (int i = 0; i < absorbed->wires.size(); ++i) {
         object_data* wire = absorbed->wires.at(i);
@@ -469,7 +461,6 @@ connection_insert_node::connection_insert_node(object_data* wire, node_data* nod
 
 void connection_insert_node::redo()
 {
-    settle_lists();
     current_scene->insert_object_by_layer(first_half);
     set_object_selected(first_half, false);
     current_scene->insert_object_by_layer(second_half);
@@ -501,7 +492,6 @@ void connection_insert_node::redo()
 
 void connection_insert_node::undo()
 {
-    settle_lists();
     current_scene->insert_object_by_layer(old_wire);
     set_object_selected(old_wire, false);
     current_scene->remove_object(first_half);
@@ -531,7 +521,6 @@ disconnect_pin::disconnect_pin(object_data* pin_) : pin(pin_), free_node(current
 
 void disconnect_pin::redo()
 {
-    settle_lists();
     node_data* pin_node = pin->node1;
     current_view->append_node(free_node);
     for (object_data* wire : std::as_const(free_node->wires)) {
@@ -545,7 +534,6 @@ void disconnect_pin::redo()
 
 void disconnect_pin::undo()
 {
-    settle_lists();
     node_data* pin_node = pin->node1;
     current_view->remove_node(free_node);
     for (object_data* wire : std::as_const(free_node->wires)) {
@@ -566,14 +554,12 @@ pol_insert_node::pol_insert_node(object_data* object_, int index_, int x_, int y
 
 void pol_insert_node::redo()
 {
-    settle_lists();
     object->points.insert(index, QPoint(x, y));
     update_object_geometry(object);
 }
 
 void pol_insert_node::undo()
 {
-    settle_lists();
     object->points.remove(index);
     update_object_geometry(object);
 }
@@ -586,14 +572,12 @@ pol_del_node::pol_del_node(object_data* object_, int index_)
 
 void pol_del_node::redo()
 {
-    settle_lists();
     object->points.remove(index);
     update_object_geometry(object);
 }
 
 void pol_del_node::undo()
 {
-    settle_lists();
     object->points.insert(index, QPoint(saved_x, saved_y));
     update_object_geometry(object);
 }
@@ -606,7 +590,6 @@ void clipboard_clear::redo() {}
 
 void clipboard_clear::undo()
 {
-    settle_lists();
     clipboard_objects.clear();
     clipboard_components.clear();
     clipboard_nodes.clear();

@@ -410,14 +410,14 @@ private slots:
         QCOMPARE(a->wires, QList<object_data*>{w});
         QCOMPARE(b->wires, QList<object_data*>{w});
         QCOMPARE(w->point2, QPoint(0, 5000));
-        QCOMPARE(doc.scene->objects, QList<object_data*>{w});
+        QCOMPARE(doc.scene->objects(), QList<object_data*>{w});
 
         // Undo takes every entry away, also one listed twice.
         b->wires.append(w);
         doc.view->undo_stack.undo();
         QVERIFY(a->wires.isEmpty());
         QVERIFY(b->wires.isEmpty());
-        QVERIFY(doc.scene->objects.isEmpty());
+        QVERIFY(doc.scene->objects().isEmpty());
     }
 
     void add_object_attaches_terminal_data()
@@ -447,10 +447,10 @@ private slots:
 
         doc.view->undo_stack.push(new add_object(t));
         QCOMPARE(n->terminal, t);
-        QVERIFY(doc.scene->objects.contains(t));
+        QVERIFY(doc.scene->objects().contains(t));
         doc.view->undo_stack.undo();
         QCOMPARE(n->terminal, nullptr);
-        QVERIFY(!doc.scene->objects.contains(t));
+        QVERIFY(!doc.scene->objects().contains(t));
         doc.view->undo_stack.redo();
         QCOMPARE(n->terminal, t);
     }
@@ -496,10 +496,10 @@ private slots:
         doc.view->moving_nodes = {old};
         node_data* n = doc.loose_node(100, 100);
         doc.view->undo_stack.push(new add_node(n));
-        QCOMPARE(doc.view->nodes, (QList<node_data*>{old, n}));
+        QCOMPARE(doc.view->nodes(), (QList<node_data*>{old, n}));
         QCOMPARE(doc.view->moving_nodes, (QList<node_data*>{old, n}));
         doc.view->undo_stack.undo();
-        QCOMPARE(doc.view->nodes, QList<node_data*>{old});
+        QCOMPARE(doc.view->nodes(), QList<node_data*>{old});
         QCOMPARE(doc.view->moving_nodes, QList<node_data*>{old});
     }
 
@@ -515,11 +515,11 @@ private slots:
         component_data* c = doc.loose_component({pad});
         doc.view->undo_stack.push(new add_component(c));
         QCOMPARE(doc.view->components, QList<component_data*>{c});
-        QCOMPARE(doc.scene->objects, (QList<object_data*>{bottom, pad, silk}));
+        QCOMPARE(doc.scene->objects(), (QList<object_data*>{bottom, pad, silk}));
         QCOMPARE(c->selected, quint8(0));
         doc.view->undo_stack.undo();
         QVERIFY(doc.view->components.isEmpty());
-        QCOMPARE(doc.scene->objects, (QList<object_data*>{bottom, silk}));
+        QCOMPARE(doc.scene->objects(), (QList<object_data*>{bottom, silk}));
     }
 
     // ---- translations ----------------------------------------------------------
@@ -679,7 +679,7 @@ private slots:
 
         auto transform = [&](auto make_object, auto make_component, auto make_node) {
             stack.beginMacro("Transform");
-            for (node_data* node : doc.view->nodes)
+            for (node_data* node : doc.view->nodes())
                 stack.push(make_node(node));
             for (object_data* object : objects)
                 stack.push(make_object(object));

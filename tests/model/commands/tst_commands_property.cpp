@@ -77,7 +77,7 @@ QString readers_failure(command_document& doc)
                              QRect(30000, -20000, 40000, 40000), QRect(-100, -100, 200, 200)};
     bool every_layer[layer_count + 1];
     std::fill(std::begin(every_layer), std::end(every_layer), true);
-    const QList<object_data*>& objects = doc.scene->objects;
+    const QList<object_data*>& objects = doc.scene->objects();
     std::vector<int> found;
     for (const QRect& area : areas) {
         doc.scene->objects_meeting(area, every_layer, found);
@@ -93,7 +93,7 @@ QString readers_failure(command_document& doc)
         doc.view->update_node_index();
         doc.view->terminal_boxes.find(area, QPoint(), found);
         std::sort(found.begin(), found.end());
-        const QList<node_data*>& nodes = doc.view->nodes;
+        const QList<node_data*>& nodes = doc.view->nodes();
         if (!found.empty() && (found.front() < 0 || found.back() >= nodes.size()))
             return QString("the node index answers positions off the list");
         for (int i = 0; i < nodes.size(); ++i) {
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(fields(t), new_values);
         QCOMPARE(t->selected, quint8(1));
         // The object stays where it stood in the scene list.
-        QCOMPARE(doc.scene->objects, QList<object_data*>{t});
+        QCOMPARE(doc.scene->objects(), QList<object_data*>{t});
         doc.view->undo_stack.undo();
         QCOMPARE(fields(t), old_values);
         doc.view->undo_stack.redo();
@@ -480,7 +480,7 @@ private slots:
         QCOMPARE(ident->textmirror, quint8(1));
         QCOMPARE(c->anchorpoint, QPoint(7000, 3000));
         // The scene list stays sorted by layer.
-        const QList<object_data*>& list = doc.scene->objects;
+        const QList<object_data*>& list = doc.scene->objects();
         for (int i = 1; i < list.size(); ++i)
             QVERIFY(list.at(i - 1)->layerfrom >= list.at(i)->layerfrom);
         QVERIFY(c->bbox.contains(silk->bbox));
@@ -512,7 +512,7 @@ private slots:
         QCOMPARE(unordered_scene(snap.take()), unordered_scene(start));
         doc.view->undo_stack.undo();
         QCOMPARE(unordered_scene(snap.take()), unordered_scene(flipped));
-        const QList<object_data*>& list = doc.scene->objects;
+        const QList<object_data*>& list = doc.scene->objects();
         for (int i = 1; i < list.size(); ++i)
             QVERIFY(list.at(i - 1)->layerfrom >= list.at(i)->layerfrom);
     }
@@ -532,7 +532,7 @@ private slots:
         command_document preview(false);
         component_data* part = property_footprint(preview, 0, 0);
         part->name = "R***";
-        const QList<node_data*> part_nodes = preview.view->nodes;
+        const QList<node_data*> part_nodes = preview.view->nodes();
         const QList<object_data*> part_objects = part->objects;
 
         command_document board(false);
@@ -542,8 +542,8 @@ private slots:
         auto* command = new add_footprint(symbol, preview.view.get());
         preview.hand_over(board);
         QVERIFY(preview.view->components.isEmpty());
-        QVERIFY(preview.view->nodes.isEmpty());
-        QVERIFY(preview.scene->objects.isEmpty());
+        QVERIFY(preview.view->nodes().isEmpty());
+        QVERIFY(preview.scene->objects().isEmpty());
         QCOMPARE(part->name, QString("R5"));
         QCOMPARE(part->value, QString("4k7"));
         QCOMPARE(part->footprintlink, QString("r0805.fpt"));
@@ -555,20 +555,20 @@ private slots:
         board.view->undo_stack.push(command);
         QCOMPARE(view_flags(board.view.get()), QString("SRM"));
         QCOMPARE(board.view->components, QList<component_data*>{part});
-        QCOMPARE(board.view->nodes.mid(2), part_nodes);
+        QCOMPARE(board.view->nodes().mid(2), part_nodes);
         for (object_data* object : part_objects)
-            QVERIFY(board.scene->objects.contains(object));
+            QVERIFY(board.scene->objects().contains(object));
         QCOMPARE(part->objects.at(5)->text, QString("R5"));
 
         clear_view_flags(board.view.get());
         board.view->undo_stack.undo();
         QCOMPARE(view_flags(board.view.get()), QString("SRM"));
         QVERIFY(board.view->components.isEmpty());
-        QCOMPARE(board.view->nodes.size(), 2);
-        QCOMPARE(board.scene->objects.size(), 1);
+        QCOMPARE(board.view->nodes().size(), 2);
+        QCOMPARE(board.scene->objects().size(), 1);
         board.view->undo_stack.redo();
         QCOMPARE(board.view->components, QList<component_data*>{part});
-        QCOMPARE(board.view->nodes.mid(2), part_nodes);
+        QCOMPARE(board.view->nodes().mid(2), part_nodes);
     }
 
     // Footprints pushed one command each inside one macro, as Update
@@ -672,7 +672,7 @@ private slots:
         QString failure = arrive("before");
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-        QList<object_data*> expected = board.scene->objects;
+        QList<object_data*> expected = board.scene->objects();
         QList<component_data*> added;
         // The records the macro brings: the footprints' (and its track's).
         QSet<const void*> brought;
@@ -682,7 +682,7 @@ private slots:
             brought.insert(added.last());
             for (const object_data* member : added.last()->objects)
                 brought.insert(member);
-            for (const node_data* node : previews[std::size_t(i)]->view->nodes)
+            for (const node_data* node : previews[std::size_t(i)]->view->nodes())
                 brought.insert(node);
             stack.push(new add_footprint(symbols.at(i), previews[std::size_t(i)]->view.get()));
             previews[std::size_t(i)]->hand_over(board);
@@ -695,9 +695,8 @@ private slots:
             reference_insert(expected, last_track);
             brought.insert(last_track);
         }
-        board.scene->settle_list();
         stack.endMacro();
-        QCOMPARE(board.scene->objects, expected);
+        QCOMPARE(board.scene->objects(), expected);
         failure = arrive("after the macro");
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -713,8 +712,8 @@ private slots:
             if ((step == 'w' || step == 'd') && stack.index() == 0)
                 brought.clear();
             const int index_before = stack.index();
-            const QList<object_data*> objects_before = board.scene->objects;
-            const QList<node_data*> nodes_before = board.view->nodes;
+            const QList<object_data*> objects_before = board.scene->objects();
+            const QList<node_data*> nodes_before = board.view->nodes();
             const QList<component_data*> components_before = board.view->components;
             switch (step.toLatin1()) {
             case 'u': stack.undo(); break;
@@ -766,8 +765,8 @@ private slots:
             default: QFAIL("unknown step");
             }
             if (!brought.isEmpty() && index_before == 1 && stack.index() == 0) {
-                QCOMPARE(board.scene->objects, without_brought(objects_before));
-                QCOMPARE(board.view->nodes, without_brought(nodes_before));
+                QCOMPARE(board.scene->objects(), without_brought(objects_before));
+                QCOMPARE(board.view->nodes(), without_brought(nodes_before));
                 QCOMPARE(board.view->components, without_brought(components_before));
             }
             failure = arrive(qPrintable(where));

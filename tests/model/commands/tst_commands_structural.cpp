@@ -80,10 +80,10 @@ const QList<structural_row>& structural_scenarios()
              select(doc, {w});
              checks.after_redo = [&doc, p, c, w] {
                  // The pin keeps its node; the free end leaves with the wire.
-                 QCOMPARE(doc.view->nodes, nodes({p}));
+                 QCOMPARE(doc.view->nodes(), nodes({p}));
                  QCOMPARE(p->terminal, c->objects.at(0));
                  QVERIFY(p->wires.isEmpty());
-                 QVERIFY(!doc.scene->objects.contains(w));
+                 QVERIFY(!doc.scene->objects().contains(w));
                  QVERIFY(!w->selected);
              };
              return new delete_selection;
@@ -99,9 +99,9 @@ const QList<structural_row>& structural_scenarios()
              checks.after_redo = [&doc, p, b, c, w] {
                  // Every member leaves the scene; the pin's node stays as the
                  // free end of the wire.
-                 QCOMPARE(doc.scene->objects, wires({w}));
+                 QCOMPARE(doc.scene->objects(), wires({w}));
                  QVERIFY(doc.view->components.isEmpty());
-                 QCOMPARE(doc.view->nodes, nodes({p, b}));
+                 QCOMPARE(doc.view->nodes(), nodes({p, b}));
                  QVERIFY(p->terminal == nullptr);
                  QCOMPARE(p->wires, wires({w}));
                  QVERIFY(!c->selected);
@@ -119,10 +119,10 @@ const QList<structural_row>& structural_scenarios()
              object_data* t1 = doc.wire(v, a, copper_top);
              select(doc, {via, t1});
              checks.after_redo = [&doc, v, b, t2] {
-                 QCOMPARE(doc.view->nodes, nodes({v, b}));
+                 QCOMPARE(doc.view->nodes(), nodes({v, b}));
                  QVERIFY(v->terminal == nullptr);
                  QCOMPARE(v->wires, wires({t2}));
-                 QCOMPARE(doc.scene->objects, wires({t2}));
+                 QCOMPARE(doc.scene->objects(), wires({t2}));
              };
              return new delete_selection;
          },
@@ -142,8 +142,8 @@ const QList<structural_row>& structural_scenarios()
              walk_track(t1, nullptr);
              checks.after_redo = [&doc, p, q, pad, kept] {
                  // The track goes up to the pad, with the nodes left empty.
-                 QCOMPARE(doc.scene->objects, wires({pad, kept}));
-                 QCOMPARE(doc.view->nodes, nodes({p, q}));
+                 QCOMPARE(doc.scene->objects(), wires({pad, kept}));
+                 QCOMPARE(doc.view->nodes(), nodes({p, q}));
                  QCOMPARE(p->wires, wires({kept}));
                  QCOMPARE(p->terminal, pad);
              };
@@ -161,7 +161,7 @@ const QList<structural_row>& structural_scenarios()
              object_data* stays = doc.wire(doc.node(0, 10000), o, copper_bottom);
              dragged->moving = 1;
              checks.after_redo = [&doc, o, pad, dragged, stays] {
-                 node_data* n = doc.view->nodes.last();
+                 node_data* n = doc.view->nodes().last();
                  QVERIFY(n != o);
                  QCOMPARE(n->point, o->point);
                  QCOMPARE(o->wires, wires({dragged}));
@@ -187,7 +187,7 @@ const QList<structural_row>& structural_scenarios()
              pin->moving = 1;
              dragged->moving = 1;
              checks.after_redo = [&doc, o, pin, dragged, s1, s2] {
-                 node_data* n = doc.view->nodes.last();
+                 node_data* n = doc.view->nodes().last();
                  QCOMPARE(o->terminal, pin);
                  QCOMPARE(pin->node1, o);
                  QCOMPARE(o->wires, wires({dragged}));
@@ -211,7 +211,7 @@ const QList<structural_row>& structural_scenarios()
              object_data* wa = doc.wire(c, a, wire_layer);
              checks.after_redo = [&doc, a, b, wa, wb] {
                  // The pin node is kept although it was given second.
-                 QVERIFY(!doc.view->nodes.contains(a));
+                 QVERIFY(!doc.view->nodes().contains(a));
                  QCOMPARE(b->wires, wires({wb, wa}));
                  QCOMPARE(wa->node2, b);
                  QCOMPARE(a->wires, wires({wa}));
@@ -227,7 +227,7 @@ const QList<structural_row>& structural_scenarios()
              node_data* b = doc.node(0, 0);
              object_data* wb = doc.wire(b, c, wire_layer);
              checks.after_redo = [&doc, a, b, wb] {
-                 QVERIFY(!doc.view->nodes.contains(b));
+                 QVERIFY(!doc.view->nodes().contains(b));
                  QCOMPARE(a->wires, wires({wb}));
                  QCOMPARE(wb->node1, a);
              };
@@ -244,11 +244,11 @@ const QList<structural_row>& structural_scenarios()
              object_data* tb = doc.wire(b, y, copper_top);
              object_data* between = doc.wire(a, b, copper_top);
              checks.after_redo = [&doc, a, b, ta, tb, between] {
-                 QVERIFY(!doc.scene->objects.contains(between));
+                 QVERIFY(!doc.scene->objects().contains(between));
                  QCOMPARE(b->wires, wires({tb, ta}));
                  QCOMPARE(ta->node1, b);
                  QCOMPARE(a->wires, wires({ta}));
-                 QVERIFY(!doc.view->nodes.contains(a));
+                 QVERIFY(!doc.view->nodes().contains(a));
              };
              return new join_node(a, b);
          },
@@ -263,8 +263,8 @@ const QList<structural_row>& structural_scenarios()
              object_data* w1 = doc.wire(a, b, copper_top);
              object_data* w2 = doc.wire(b, a, copper_top);
              checks.after_redo = [&doc, b, w1, w2] {
-                 QVERIFY(!doc.scene->objects.contains(w1));
-                 QVERIFY(!doc.scene->objects.contains(w2));
+                 QVERIFY(!doc.scene->objects().contains(w1));
+                 QVERIFY(!doc.scene->objects().contains(w2));
                  QVERIFY(b->wires.isEmpty());
              };
              return new join_node(a, b);
@@ -284,11 +284,11 @@ const QList<structural_row>& structural_scenarios()
              node_data* n = doc.loose_node(10000, 0);
              snap.watch(w);
              checks.after_redo = [&doc, a, b, w, n] {
-                 QCOMPARE(doc.view->nodes, nodes({a, b, n}));
-                 QVERIFY(!doc.scene->objects.contains(w));
-                 QCOMPARE(doc.scene->objects.size(), 2);
-                 object_data* h1 = doc.scene->objects.at(0);
-                 object_data* h2 = doc.scene->objects.at(1);
+                 QCOMPARE(doc.view->nodes(), nodes({a, b, n}));
+                 QVERIFY(!doc.scene->objects().contains(w));
+                 QCOMPARE(doc.scene->objects().size(), 2);
+                 object_data* h1 = doc.scene->objects().at(0);
+                 object_data* h2 = doc.scene->objects().at(1);
                  QCOMPARE(n->wires, wires({h1, h2}));
                  QCOMPARE(a->wires, wires({h1}));
                  QCOMPARE(b->wires, wires({h2}));
@@ -324,7 +324,7 @@ const QList<structural_row>& structural_scenarios()
              object_data* w = doc.wire(a, b, copper_bottom, 2500);
              snap.watch(w);
              checks.after_redo = [&doc, a, b, n] {
-                 QCOMPARE(doc.view->nodes, nodes({a, b, n}));
+                 QCOMPARE(doc.view->nodes(), nodes({a, b, n}));
                  QCOMPARE(n->wires.size(), 2);
              };
              return new connection_insert_node(w, n);
@@ -340,7 +340,7 @@ const QList<structural_row>& structural_scenarios()
              object_data* w2 = doc.wire(doc.node(0, 10000), p, wire_layer);
              object_data* pin = c->objects.at(0);
              checks.after_redo = [&doc, p, pin, w1, w2] {
-                 node_data* f = doc.view->nodes.last();
+                 node_data* f = doc.view->nodes().last();
                  QVERIFY(f != p);
                  QCOMPARE(f->point, p->point);
                  QCOMPARE(f->wires, wires({w1, w2}));
@@ -412,7 +412,7 @@ const QList<structural_row>& structural_scenarios()
 }
 
 // Whether the node is in the document's node list.
-bool listed(command_document& doc, node_data* n) { return doc.view->nodes.contains(n); }
+bool listed(command_document& doc, node_data* n) { return doc.view->nodes().contains(n); }
 
 class tst_commands_structural : public QObject {
     Q_OBJECT
@@ -471,8 +471,8 @@ private slots:
         doc.view->undo_stack.push(new delete_selection);
         QVERIFY(doc.view->selected_objects.isEmpty());
         QVERIFY(doc.view->selected_components.isEmpty());
-        QVERIFY(doc.scene->objects.isEmpty());
-        QVERIFY(doc.view->nodes.isEmpty());
+        QVERIFY(doc.scene->objects().isEmpty());
+        QVERIFY(doc.view->nodes().isEmpty());
 
         doc.view->clear_selection();
         doc.view->undo_stack.undo();
@@ -483,7 +483,7 @@ private slots:
             QVERIFY(member->selected);
         QCOMPARE(p->terminal, c->objects.at(0));
         QCOMPARE(p->wires, wires({w}));
-        QCOMPARE(doc.view->nodes.size(), 2);
+        QCOMPARE(doc.view->nodes().size(), 2);
     }
 
     // A node found in the node list once is restored once, whatever the
@@ -497,9 +497,9 @@ private slots:
         set_object_selected(t, true);
         doc.view->moving_nodes = {a, b, a};
         doc.view->undo_stack.push(new delete_selection);
-        QVERIFY(doc.view->nodes.isEmpty());
+        QVERIFY(doc.view->nodes().isEmpty());
         doc.view->undo_stack.undo();
-        QCOMPARE(doc.view->nodes, nodes({a, b}));
+        QCOMPARE(doc.view->nodes(), nodes({a, b}));
         QCOMPARE(a->wires, wires({t}));
     }
 
@@ -535,7 +535,7 @@ private slots:
         doc.view->undo_stack.undo();
         QVERIFY(!w->selected);
         QVERIFY(doc.view->selected_objects.isEmpty());
-        QCOMPARE(doc.scene->objects, wires({w}));
+        QCOMPARE(doc.scene->objects(), wires({w}));
         QCOMPARE(a->wires, wires({w}));
         QCOMPARE(b->wires, wires({w}));
     }
@@ -564,11 +564,11 @@ private slots:
         QVERIFY(n->wires.isEmpty());
         doc.view->undo_stack.redo();
         QCOMPARE(n->wires, halves);
-        QCOMPARE(doc.view->nodes.count(n), 1);
+        QCOMPARE(doc.view->nodes().count(n), 1);
         doc.view->undo_stack.undo();
         doc.view->undo_stack.redo();
         QCOMPARE(n->wires, halves);
-        QCOMPARE(doc.view->nodes.count(n), 1);
+        QCOMPARE(doc.view->nodes().count(n), 1);
     }
 
     // ---- connection_check_junction ---------------------------------------------------------
@@ -617,7 +617,7 @@ private slots:
         node_data* n = doc.node(node_at.x(), node_at.y());
         QCOMPARE(window.connection_check_junction(n), splits);
         QCOMPARE(doc.view->undo_stack.count(), splits ? 1 : 0);
-        QCOMPARE(doc.scene->objects.contains(w), !splits);
+        QCOMPARE(doc.scene->objects().contains(w), !splits);
         QCOMPARE(n->wires.size(), splits ? 2 : 0);
         doc.view->new_wire = nullptr;
     }
@@ -644,7 +644,7 @@ private slots:
         doc.view->undo_stack.push(new add_node(n));
         QVERIFY(window.connection_check_junction(n));
         doc.view->undo_stack.endMacro();
-        QCOMPARE(doc.view->nodes, nodes({a, b, n}));
+        QCOMPARE(doc.view->nodes(), nodes({a, b, n}));
         QCOMPARE(n->wires.size(), 2);
         QVERIFY(doc.view->ratsnest_dirty());
         const QStringList after = snap.take(false);
@@ -653,7 +653,7 @@ private slots:
         QCOMPARE(snap.take(false), before);
         doc.view->undo_stack.redo();
         QCOMPARE(snap.take(false), after);
-        QCOMPARE(doc.view->nodes.count(n), 1);
+        QCOMPARE(doc.view->nodes().count(n), 1);
     }
 
     // ---- clipboard_clear ---------------------------------------------------------------------
@@ -807,17 +807,17 @@ private slots:
             absorbed = c;
         }
         QVERIFY(a != nullptr);
-        const nodes before = doc.view->nodes;
+        const nodes before = doc.view->nodes();
         join_coincident_node(doc.view.get(), a);
         if (kept == nullptr) {
             QCOMPARE(doc.view->undo_stack.count(), 0);
-            QCOMPARE(doc.view->nodes, before);
+            QCOMPARE(doc.view->nodes(), before);
             return;
         }
         QCOMPARE(doc.view->undo_stack.count(), 1);
         nodes expected = before;
         expected.removeAll(absorbed);
-        QCOMPARE(doc.view->nodes, expected);
+        QCOMPARE(doc.view->nodes(), expected);
         for (object_data* w : absorbed->wires) {
             QVERIFY(kept->wires.contains(w));
             QVERIFY(w->node1 == kept || w->node2 == kept);
