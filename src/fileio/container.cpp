@@ -398,16 +398,27 @@ bool load_block(QFile& file, QByteArray& block, QWidget* parent)
     return report_read(read, file, reason, parent, false);
 }
 
+namespace {
+
+// A text of more than max_xml_size bytes is not written: true after the
+// message, xml emptied.
+bool refused_as_too_large(QWidget* parent, const QString& path, qint64 size, QByteArray& xml)
+{
+    if (size <= static_cast<qint64>(max_xml_size))
+        return false;
+    xml.clear();
+    checked_save::report_failure(
+        parent, path,
+        QCoreApplication::translate("xml_writer", "The file would be too large to be read again"));
+    return true;
+}
+
+}  // namespace
+
 bool save(QWidget* parent, const QString& path, QByteArray& xml)
 {
-    if (xml.size() > static_cast<qsizetype>(max_xml_size)) {
-        xml.clear();
-        checked_save::report_failure(
-            parent, path,
-            QCoreApplication::translate("xml_writer",
-                                        "The file would be too large to be read again"));
+    if (refused_as_too_large(parent, path, xml.size(), xml))
         return false;
-    }
     const QByteArray stored = stored_from_block(compress_block(xml));
     xml.clear();
     return checked_save::save_file(parent, path, stored);
@@ -415,15 +426,8 @@ bool save(QWidget* parent, const QString& path, QByteArray& xml)
 
 bool save(QWidget* parent, const QString& path, block_writer& pieces, QByteArray& xml)
 {
-    if (pieces.size() + xml.size() > static_cast<qint64>(max_xml_size)) {
-        xml.clear();
-        pieces.finish();
-        checked_save::report_failure(
-            parent, path,
-            QCoreApplication::translate("xml_writer",
-                                        "The file would be too large to be read again"));
+    if (refused_as_too_large(parent, path, pieces.size() + xml.size(), xml))
         return false;
-    }
     pieces.add(xml);
     xml.clear();
     const QByteArray stored = pieces.finish();
