@@ -25,8 +25,9 @@
 // (what each further object of a large project costs, the program's own
 // start left out).
 //
-//   bench_files [--first_runs=N] [benchmark options]
-// N fresh processes per figure (default 5, 0 for none).
+//   bench_files [--first_runs=N] [--project_size=F] [benchmark options]
+// N fresh processes per figure (default 5, 0 for none); F times the project
+// for the warm and first figures (default 1; 2 is about 200,000 objects).
 //
 // Runs headless (offscreen platform unless QT_QPA_PLATFORM says otherwise)
 // and never touches the user's settings.
@@ -73,6 +74,7 @@ QString saved_path;
 QByteArray container_body;  // the compressed block of the project file
 QByteArray project_xml;     // its XML text
 qsizetype project_objects = 0;
+int project_factor = 1;  // the project's size, times the generator's
 
 // ---- the floors, shared by the warm benchmarks and the fresh processes
 
@@ -416,7 +418,7 @@ memory_figure measure_memory(int factor, int runs, const QString& scratch)
 {
     memory_figure figure;
     const QString path = scratch + QStringLiteral("/memory-%1.tnx").arg(factor);
-    if (factor == 1) {
+    if (factor == project_factor) {
         figure.objects = project_objects;
         figure.xml_bytes = project_xml.size();
         if (!QFile::copy(project_path, path))
@@ -508,21 +510,21 @@ void print_figures(const char* title, double open, double read, double qt_floor,
     }
 }
 
-// Takes --first_runs=N out of the arguments; 5 without it.
-int take_first_runs(int& argc, char** argv)
+// Takes --NAME=N out of the arguments: N, at least `least`, or the
+// fallback without it.
+int take_count(int& argc, char** argv, const char* prefix, int fallback, int least)
 {
-    int runs = 5;
-    const char* prefix = "--first_runs=";
+    int count = fallback;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0)
-            runs = std::max(0, std::atoi(argv[i] + std::strlen(prefix)));
+            count = std::max(least, std::atoi(argv[i] + std::strlen(prefix)));
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
     argv[argc] = nullptr;
-    return runs;
+    return count;
 }
 
 std::string load_text()
@@ -544,7 +546,8 @@ int main(int argc, char** argv)
         return run_first_in_process(argv[2], argv[3], argv[4]);
 
     QTemporaryDir scratch;
-    const int first_runs = take_first_runs(argc, argv);
+    const int first_runs = take_count(argc, argv, "--first_runs=", 5, 0);
+    project_factor = take_count(argc, argv, "--project_size=", 1, 1);
     if (!bench::read_benchmark_arguments(argc, argv))
         return 1;
     const std::string load_before = load_text();
@@ -554,7 +557,7 @@ int main(int argc, char** argv)
         const bench::program_window window;
         project_path = scratch.path() + "/large.tnx";
         saved_path = scratch.path() + "/saved.tnx";
-        generate_project();
+        generate_project(project_size().scaled(project_factor));
         const qsizetype objects = object_total();
         project_objects = objects;
         if (!main_window->save_file(project_path))

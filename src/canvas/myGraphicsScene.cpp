@@ -37,12 +37,16 @@ using tuning::few_inserts;
 using tuning::most_named_edits;
 
 // Whether a record of a long list is one of those given: a few are told
-// apart by a bit test first, more by one probe of an open-addressed table
-// of at least twice their number of slots (a pass over a long list makes
-// one look-up per listed record, and the table stays small and flat).
+// apart by a bit test first, more by one bit per 16 bytes of the addresses
+// they span when that takes less room than a table, else by one probe of an
+// open-addressed table of at least twice their number of slots (a pass over
+// a long list makes one look-up per listed record, and the bits or the
+// table stay small and flat).
 template <typename Pointer>
 class gone_test {
     using record = std::remove_const_t<std::remove_pointer_t<Pointer>>;
+    // No two records share 16 bytes of addresses.
+    static_assert(sizeof(record) >= 16);
 
 public:
     template <typename Iterator>
@@ -63,6 +67,19 @@ public:
         int bits = 5;
         while ((std::size_t(1) << bits) < 2 * count)
             ++bits;
+        // Records made one after another (the parts of footprints, a
+        // paste) lie at most a few hundred bytes apart, and a list that
+        // keeps the order they were made in reads the bits in order.
+        const std::uintptr_t span_words = ((highest_ - lowest_) >> 4) / 64 + 1;
+        if (span_words < (std::uintptr_t(1) << bits)) {
+            marks_.assign(std::size_t(span_words), 0);
+            for (; first != last; ++first) {
+                const std::uintptr_t offset =
+                    (reinterpret_cast<std::uintptr_t>(*first) - lowest_) >> 4;
+                marks_[offset >> 6] |= std::uint64_t(1) << (offset & 63);
+            }
+            return;
+        }
         shift_ = 64 - bits;
         slots_.assign(std::size_t(1) << bits, nullptr);
         for (; first != last; ++first) {
@@ -82,6 +99,10 @@ public:
         const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(p);
         if (address < lowest_ || address > highest_)
             return false;
+        if (!marks_.empty()) {
+            const std::uintptr_t offset = (address - lowest_) >> 4;
+            return (marks_[offset >> 6] >> (offset & 63) & 1) != 0;
+        }
         if (slots_.empty())
             return few_.contains(p);
         if (p == nullptr)
@@ -102,6 +123,7 @@ private:
     }
 
     record_set<record> few_;
+    std::vector<std::uint64_t> marks_;
     std::vector<const record*> slots_;
     int shift_ = 64;
     bool null_gone_ = false;
@@ -183,21 +205,22 @@ void myGraphicsScene::change_object_layers(object_data* object, quint8 from, qui
 
 namespace {
 
-// Takes every occurrence of the records of `gone` out of the list, the rest
-// keeping their order, and tells the journal each removal through edit
-// (record, position).
+// Takes every occurrence of the `count` records from `gone` on out of the
+// list, the rest keeping their order, and tells the journal each removal
+// through edit (record, position).
 template <typename Record, typename Edit>
 void take_gone(QList<Record*>& list, change_journal& journal, list_places<Record>& places,
-               const std::vector<const Record*>& gone, Edit edit)
+               const Record* const* gone, std::size_t count, Edit edit)
 {
-    if (gone.empty())
+    if (count == 0)
         return;
+    const Record* const* const gone_end = gone + count;
     // The positions that go, ascending: from the records' places, else by
     // a test of every listed record.
     std::vector<int> at;
-    const bool placed = gone.size() <= tuning::most_asked
-                        && std::find(gone.cbegin(), gone.cend(), nullptr) == gone.cend()
-                        && places.find(list, journal, gone, at);
+    const bool placed =
+        count <= tuning::most_asked && std::find(gone, gone_end, nullptr) == gone_end
+        && places.find(list, journal, std::vector<const Record*>(gone, gone_end), at);
     if (placed) {
         at.erase(std::remove(at.begin(), at.end(), -1), at.end());
         std::sort(at.begin(), at.end());
@@ -206,13 +229,16 @@ void take_gone(QList<Record*>& list, change_journal& journal, list_places<Record
             return;
     }
     // The positions that went are noted from the last down, so that each is
-    // the position in the list as the earlier ones left it.
+    // the position in the list as the earlier ones left it; past as many as
+    // the journal is told one by one they are only counted.
     std::vector<std::pair<int, Record*>> went;
+    std::size_t taken = 0;
     Record** listed = list.data();
     qsizetype kept = 0;
     if (placed) {
         // What lies between two that go moves down as a block.
         went.reserve(at.size());
+        taken = at.size();
         kept = at.front();
         for (std::size_t k = 0; k < at.size(); ++k) {
             went.emplace_back(at[k], listed[at[k]]);
@@ -221,19 +247,19 @@ void take_gone(QList<Record*>& list, change_journal& journal, list_places<Record
             kept += end - at[k] - 1;
         }
     } else {
-        const gone_test<const Record*> is_gone(gone.cbegin(), gone.cend());
+        const gone_test<const Record*> is_gone(gone, gone_end);
         for (qsizetype i = 0; i < list.size(); ++i) {
             Record* record = listed[i];
-            if (is_gone(record))
-                went.emplace_back(int(i), record);
-            else
+            if (!is_gone(record))
                 listed[kept++] = record;
+            else if (++taken <= most_named_edits)
+                went.emplace_back(int(i), record);
         }
     }
-    if (went.empty())
+    if (taken == 0)
         return;
     list.resize(kept);
-    if (went.size() > most_named_edits) {
+    if (taken > most_named_edits) {
         journal.lose_track();
         return;
     }
@@ -243,9 +269,9 @@ void take_gone(QList<Record*>& list, change_journal& journal, list_places<Record
 
 }  // namespace
 
-void myGraphicsScene::take_gone_objects(const std::vector<const object_data*>& gone)
+void myGraphicsScene::take_gone_objects(const object_data* const* gone, std::size_t count)
 {
-    take_gone(listed(), journal, object_places, gone, [](object_data* object, int at) {
+    take_gone(listed(), journal, object_places, gone, count, [](object_data* object, int at) {
         return change_journal::entry::object_list_edit(object, at, false);
     });
 }
@@ -253,13 +279,15 @@ void myGraphicsScene::take_gone_objects(const std::vector<const object_data*>& g
 void myGraphicsScene::remove_object(object_data* object)
 {
     settle_list();
-    take_gone_objects({object});
+    const object_data* const gone[] = {object};
+    take_gone_objects(gone, 1);
 }
 
 void myGraphicsScene::remove_objects(const QSet<object_data*>& gone)
 {
     settle_list();
-    take_gone_objects(std::vector<const object_data*>(gone.cbegin(), gone.cend()));
+    const std::vector<const object_data*> listed(gone.cbegin(), gone.cend());
+    take_gone_objects(listed.data(), listed.size());
 }
 
 void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
@@ -369,7 +397,7 @@ void myGraphicsScene::apply_later_edits()
     const std::vector<object_data*> out = std::exchange(later_out_, {});
     const QList<object_data*> in = std::exchange(later_in_, {});
     settled_ = true;
-    take_gone_objects(std::vector<const object_data*>(out.cbegin(), out.cend()));
+    take_gone_objects(out.data(), out.size());
     if (!in.isEmpty())
         insert_objects_by_layer(in);
 }
@@ -647,31 +675,36 @@ bool myGraphicsView::take_last_nodes(const QList<node_data*>& last)
     return true;
 }
 
-void myGraphicsView::take_gone_nodes(const std::vector<const node_data*>& gone)
+void myGraphicsView::take_gone_nodes(const node_data* const* gone, std::size_t count)
 {
-    take_gone(listed_nodes(), doc_scene->journal, node_places, gone, [](node_data* node, int at) {
-        return change_journal::entry::node_list_edit(node, at, false);
-    });
+    take_gone(listed_nodes(), doc_scene->journal, node_places, gone, count,
+              [](node_data* node, int at) {
+                  return change_journal::entry::node_list_edit(node, at, false);
+              });
 }
 
 void myGraphicsView::remove_node(node_data* node)
 {
     settle_nodes();
-    take_gone_nodes({node});
+    const node_data* const gone[] = {node};
+    take_gone_nodes(gone, 1);
 }
 
 void myGraphicsView::remove_nodes(const QSet<const node_data*>& gone)
 {
     settle_nodes();
-    take_gone_nodes(std::vector<const node_data*>(gone.cbegin(), gone.cend()));
+    const std::vector<const node_data*> listed(gone.cbegin(), gone.cend());
+    take_gone_nodes(listed.data(), listed.size());
 }
 
 void myGraphicsView::remove_node_later(node_data* node) { nodes_later_out_.push_back(node); }
 
 void myGraphicsView::apply_later_removals()
 {
+    if (nodes_later_out_.empty())
+        return;
     const std::vector<node_data*> out = std::exchange(nodes_later_out_, {});
-    take_gone_nodes(std::vector<const node_data*>(out.cbegin(), out.cend()));
+    take_gone_nodes(out.data(), out.size());
 }
 
 bool myGraphicsView::lists_node(const node_data* node)

@@ -180,7 +180,7 @@ private:
         return objects_;
     }
     // Takes every listed object of `gone` out of the list.
-    void take_gone_objects(const std::vector<const object_data*>& gone);
+    void take_gone_objects(const object_data* const* gone, std::size_t count);
     // Brings layer_boxes, layer_first and layer_last along with the list
     // edits of the journal since the index was last brought up to date;
     void follow_list_edits(const std::vector<const change_journal::entry*>& edits);

@@ -652,7 +652,7 @@ private:
         return nodes_;
     }
     // Takes every listed node of `gone` out of the list.
-    void take_gone_nodes(const std::vector<const node_data*>& gone);
+    void take_gone_nodes(const node_data* const* gone, std::size_t count);
     // Brings terminal_boxes along with the journal's node list edits.
     void follow_node_edits(const std::vector<const change_journal::entry*>& edits);
 

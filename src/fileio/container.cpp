@@ -13,7 +13,11 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <zlib.h>
 
 namespace container {
@@ -108,11 +112,13 @@ bool uncompress_block(const QByteArray& block, QByteArray& xml)
     return true;
 }
 
-QByteArray stored_from_block(const QByteArray& block)
+namespace {
+
+// Appends the stored form of the block bytes.
+void append_stored(QByteArray& stored, const char* block, qsizetype size)
 {
-    QByteArray stored;
-    stored.reserve(block.size() + block.size() / 4);
-    for (char c : block) {
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = block[i];
         const uchar b = static_cast<uchar>(c);
         if (b < 0x80) {
             stored.append(c);
@@ -121,6 +127,146 @@ QByteArray stored_from_block(const QByteArray& block)
             stored.append(static_cast<char>(0x80 | (b & 0x3F)));
         }
     }
+}
+
+}  // namespace
+
+QByteArray stored_from_block(const QByteArray& block)
+{
+    QByteArray stored;
+    stored.reserve(block.size() + block.size() / 4);
+    append_stored(stored, block.constData(), block.size());
+    return stored;
+}
+
+// The thread that compresses the pieces in the order they came, and the
+// stored form of the zlib stream so far.  Its stream is deflated as
+// compress_block's is (zlib's default level, window and memory), without a
+// flush until the end.
+struct block_writer::worker {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<QByteArray> pieces;  // taken, not yet compressed
+    std::deque<QByteArray> spare;   // compressed, emptied for reuse
+    bool finishing = false;
+    bool failed = false;  // only after a zlib error (no memory)
+    z_stream stream{};
+    QByteArray stored;
+    std::thread thread;
+
+    worker()
+    {
+        failed = deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK;
+        thread = std::thread([this] { run(); });
+    }
+    ~worker()
+    {
+        stop();
+        deflateEnd(&stream);
+    }
+
+    // Compresses what is left and ends the stream and the thread.
+    void stop()
+    {
+        if (!thread.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> held(lock);
+            finishing = true;
+        }
+        changed.notify_one();
+        thread.join();
+    }
+
+    // Deflates the bytes (the last with Z_FINISH), appending the stored form
+    // of what comes out.
+    void deflate_piece(const QByteArray& text, int flush)
+    {
+        if (failed)
+            return;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));
+        stream.avail_in = static_cast<uInt>(text.size());
+        Bytef out[64 * 1024];
+        for (;;) {
+            stream.next_out = out;
+            stream.avail_out = sizeof out;
+            const int status = deflate(&stream, flush);
+            if (status == Z_STREAM_ERROR) {
+                failed = true;
+                return;
+            }
+            append_stored(stored, reinterpret_cast<const char*>(out),
+                          static_cast<qsizetype>(sizeof out - stream.avail_out));
+            if (flush == Z_FINISH ? status == Z_STREAM_END
+                                  : stream.avail_in == 0 && stream.avail_out != 0)
+                return;
+        }
+    }
+
+    void run()
+    {
+        std::unique_lock<std::mutex> held(lock);
+        for (;;) {
+            changed.wait(held, [this] { return finishing || !pieces.empty(); });
+            if (pieces.empty())
+                break;
+            QByteArray text = std::move(pieces.front());
+            pieces.pop_front();
+            held.unlock();
+            deflate_piece(text, Z_NO_FLUSH);
+            text.resize(0);
+            held.lock();
+            spare.push_back(std::move(text));
+        }
+        held.unlock();
+        deflate_piece(QByteArray(), Z_FINISH);
+    }
+};
+
+block_writer::block_writer() = default;
+block_writer::~block_writer() = default;
+
+void block_writer::add(QByteArray& piece)
+{
+    if (piece.isEmpty())
+        return;
+    if (!worker_)
+        worker_ = std::make_unique<worker>();
+    size_ += piece.size();
+    const qsizetype room = piece.capacity();
+    QByteArray next;  // an emptied piece with its room, when there is one
+    {
+        const std::lock_guard<std::mutex> held(worker_->lock);
+        worker_->pieces.push_back(std::move(piece));
+        if (!worker_->spare.empty()) {
+            next = std::move(worker_->spare.front());
+            worker_->spare.pop_front();
+        }
+    }
+    worker_->changed.notify_one();
+    piece = std::move(next);
+    if (piece.capacity() < room)
+        piece.reserve(room);
+}
+
+qint64 block_writer::size() const { return size_; }
+
+QByteArray block_writer::finish()
+{
+    const quint32 count = static_cast<quint32>(size_);
+    const char head[4] = {char(count >> 24), char(count >> 16), char(count >> 8), char(count)};
+    QByteArray stored;
+    if (!worker_) {
+        append_stored(stored, head, 4);  // an empty text: the count alone
+        return stored;
+    }
+    const std::unique_ptr<worker> done = std::move(worker_);
+    done->stop();
+    if (done->failed)
+        return QByteArray();
+    stored.reserve(8 + done->stored.size());
+    append_stored(stored, head, 4);
+    stored.append(done->stored);
     return stored;
 }
 
@@ -252,18 +398,45 @@ bool load_block(QFile& file, QByteArray& block, QWidget* parent)
     return report_read(read, file, reason, parent, false);
 }
 
+namespace {
+
+// A text of more than max_xml_size bytes is not written: true after the
+// message, xml emptied.
+bool refused_as_too_large(QWidget* parent, const QString& path, qint64 size, QByteArray& xml)
+{
+    if (size <= static_cast<qint64>(max_xml_size))
+        return false;
+    xml.clear();
+    checked_save::report_failure(
+        parent, path,
+        QCoreApplication::translate("xml_writer", "The file would be too large to be read again"));
+    return true;
+}
+
+}  // namespace
+
 bool save(QWidget* parent, const QString& path, QByteArray& xml)
 {
-    if (xml.size() > static_cast<qsizetype>(max_xml_size)) {
-        xml.clear();
-        checked_save::report_failure(
-            parent, path,
-            QCoreApplication::translate("xml_writer",
-                                        "The file would be too large to be read again"));
+    if (refused_as_too_large(parent, path, xml.size(), xml))
         return false;
-    }
     const QByteArray stored = stored_from_block(compress_block(xml));
     xml.clear();
+    return checked_save::save_file(parent, path, stored);
+}
+
+bool save(QWidget* parent, const QString& path, block_writer& pieces, QByteArray& xml)
+{
+    if (refused_as_too_large(parent, path, pieces.size() + xml.size(), xml))
+        return false;
+    pieces.add(xml);
+    xml.clear();
+    const QByteArray stored = pieces.finish();
+    if (stored.isEmpty()) {
+        checked_save::report_failure(
+            parent, path,
+            QCoreApplication::translate("checked_save", "Not every byte could be written"));
+        return false;
+    }
     return checked_save::save_file(parent, path, stored);
 }
 

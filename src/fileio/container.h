@@ -19,6 +19,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <memory>
 
 class QFile;
 class QWidget;
@@ -58,6 +59,34 @@ inflated inflate_pieces(const QByteArray& block, const piece_consumer& take);
 QByteArray stored_from_block(const QByteArray& block);
 QByteArray block_from_stored(const QByteArray& stored);
 
+// Layers 2 and 3 of a text handed over in pieces while it is being written:
+// each piece is compressed on a thread of the writer's own while the next
+// one is written, so that a large save takes about the longer of writing
+// and compressing rather than both.  finish() gives, byte for byte,
+// stored_from_block(compress_block(the pieces one after another)): the zlib
+// stream does not depend on how its input is cut.
+class block_writer {
+public:
+    block_writer();
+    ~block_writer();
+    block_writer(const block_writer&) = delete;
+    block_writer& operator=(const block_writer&) = delete;
+
+    // Takes the next piece of the text, leaving piece empty (and perhaps
+    // with room for the next).
+    void add(QByteArray& piece);
+    // The bytes of the text taken so far.
+    qint64 size() const;
+    // The stored form of the whole text's block, once every piece is
+    // compressed; nothing may be added after it.
+    QByteArray finish();
+
+private:
+    struct worker;
+    std::unique_ptr<worker> worker_;
+    qint64 size_ = 0;
+};
+
 enum class read_result { ok, cannot_open, not_container };
 
 // Reads the file (its name set beforehand) through program_file::read_whole,
@@ -87,6 +116,8 @@ bool load_block(QFile& file, QByteArray& block, QWidget* parent);
 // stays as it was, "Cannot write file %1:\n%2." titled "Tarnix" is shown over
 // parent and the result is false.
 bool save(QWidget* parent, const QString& path, QByteArray& xml);
+// The same for a text whose first pieces went to `pieces`, the rest in xml.
+bool save(QWidget* parent, const QString& path, block_writer& pieces, QByteArray& xml);
 
 }  // namespace container
 

@@ -21,6 +21,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
+
 write_target_state write_target;
 
 namespace {
@@ -49,7 +51,29 @@ bool xml_writer::fail(const QString& reason)
     return false;
 }
 
-bool xml_writer::store() { return container::save(main_window, file_name, output_buffer); }
+namespace {
+
+// The text goes to be compressed in pieces of about this many bytes.
+constexpr qsizetype piece_bytes = 256 * 1024;
+
+}  // namespace
+
+xml_writer::xml_writer() = default;
+xml_writer::~xml_writer() = default;
+
+void xml_writer::hand_over_piece()
+{
+    if (output_buffer.size() >= piece_bytes && pieces)
+        pieces->add(output_buffer);
+}
+
+bool xml_writer::store()
+{
+    const std::unique_ptr<container::block_writer> handed = std::move(pieces);
+    if (!handed || handed->size() == 0)
+        return container::save(main_window, file_name, output_buffer);
+    return container::save(main_window, file_name, *handed, output_buffer);
+}
 
 qsizetype xml_writer::expected_size() const
 {
@@ -79,7 +103,8 @@ bool xml_writer::write_file(const QString& path, int file_type_to_write,
     type = file_type_to_write;
     refusal.clear();
     output_buffer.clear();
-    output_buffer.reserve(expected_size());
+    output_buffer.reserve(std::min(expected_size(), piece_bytes + piece_bytes / 4));
+    pieces = std::make_unique<container::block_writer>();
 
     xml_form::append_line(output_buffer, depth, xml_form::declaration_body());
     switch (type) {
@@ -99,6 +124,7 @@ bool xml_writer::write_file(const QString& path, int file_type_to_write,
     if (!refusal.isEmpty()) {
         // A file the reader would refuse is not written; the old one stays.
         output_buffer.clear();
+        pieces.reset();
         return fail(refusal);
     }
     return store();
@@ -129,6 +155,7 @@ void xml_writer::set_target(myGraphicsView* view, myGraphicsScene* scene)
 
 void xml_writer::begin_tag(QLatin1String element)
 {
+    hand_over_piece();
     xml_form::append_tag_start(output_buffer, depth);
     output_buffer.append(element.data(), element.size());
 }

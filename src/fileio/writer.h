@@ -1,8 +1,9 @@
 // The writer of projects, symbol files and footprint files.
 //
 // xml_writer is built on the caller's stack for one save.  It builds the
-// whole XML text of the open file in memory, compresses it into the file
-// container and replaces the file in one step through the checked save
+// XML text of the open file in memory (a large one goes to be compressed in
+// pieces as it is written), compresses it into the file container and
+// replaces the file in one step through the checked save
 // (fileio/checked_save.h).  A save that fails for any reason leaves the old file as
 // it was and says so in "Cannot write file %1:\n%2.".
 #pragma once
@@ -14,6 +15,11 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+
+namespace container {
+class block_writer;
+}
 class myGraphicsView;
 class myGraphicsScene;
 class QTextEdit;
@@ -35,7 +41,8 @@ int node_index(const QList<node_data*>& list, const node_data* node);
 
 class xml_writer {
 public:
-    xml_writer() = default;
+    xml_writer();
+    ~xml_writer();
     xml_writer(const xml_writer&) = delete;
     xml_writer& operator=(const xml_writer&) = delete;
 
@@ -64,7 +71,7 @@ private:
     // Sets write_target and numbers its nodes.
     void set_target(myGraphicsView* view, myGraphicsScene* scene);
     // A generous guess of the size of the text, so that the output buffer
-    // is reserved once.
+    // of a small file is reserved once.
     qsizetype expected_size() const;
     // A line in parts: its indentation and "<" with the element name, the
     // attributes, then the end of an element with children (">") or of one
@@ -76,6 +83,9 @@ private:
     void end_empty_tag();
     // The line closing the element.
     void closing_tag(QLatin1String element);
+    // Hands the output buffer over to be compressed while the text goes on,
+    // once it holds a piece's worth.
+    void hand_over_piece();
     // Compresses the output buffer and replaces the file through the checked
     // save; false after a message.
     bool store();
@@ -87,8 +97,10 @@ private:
     QString version;
     qint8 depth = 0;
     QString file_name;
-    // The whole text of the file as UTF-8, built in place.
+    // The text of the file as UTF-8, built in place: all of it, or what
+    // follows the pieces handed over.
     QByteArray output_buffer;
+    std::unique_ptr<container::block_writer> pieces;
     int type = 0;
     // Position of every node of write_target's view in its node list.
     QHash<const node_data*, int> node_numbers;

@@ -73,6 +73,11 @@ private:
         tag_ = ++numberings;
         twice_ = false;
         for (qsizetype i = 0; i < list.size(); ++i) {
+            // Each record's place is written: those ahead are asked for
+            // meanwhile.
+            constexpr qsizetype ahead = 64;
+            if (i + ahead < list.size() && list.at(i + ahead) != nullptr)
+                __builtin_prefetch(&list.at(i + ahead)->place, 1);
             Record* record = list.at(i);
             if (record == nullptr)
                 continue;

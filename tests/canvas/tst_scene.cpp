@@ -7,6 +7,7 @@
 #include "model/records.h"
 
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -92,6 +93,8 @@ private slots:
 
     void remove_object_data();
     void remove_object();
+    void remove_many_objects_data();
+    void remove_many_objects();
 
     void deferred_edits_are_read_settled_data();
     void deferred_edits_are_read_settled();
@@ -546,6 +549,62 @@ void tst_scene::deferred_edits_are_read_settled()
         QCOMPARE(later_scene.layer_first[l], eager_scene.layer_first[l]);
         QCOMPARE(later_scene.layer_last[l], eager_scene.layer_last[l]);
     }
+}
+
+// Many objects out in one pass, each way of telling those that go from the
+// rest: records made one after another (one bit per 16 bytes of the
+// addresses they span), records far apart (a table), and more than the
+// journal is told one by one.  Whatever is listed twice goes twice.
+void tst_scene::remove_many_objects_data()
+{
+    QTest::addColumn<int>("made");
+    QTest::addColumn<int>("first_gone");  // the first of the run that goes
+    QTest::addColumn<int>("gone_count");  // every `step`-th from there
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("both_ends");  // the same run also from the end down
+
+    QTest::newRow("made together") << 3000 << 10 << 500 << 3 << false;
+    QTest::newRow("far apart") << 12000 << 0 << 150 << 1 << true;
+    QTest::newRow("more than the journal names") << 12000 << 1 << 2000 << 6 << false;
+}
+
+void tst_scene::remove_many_objects()
+{
+    QFETCH(int, made);
+    QFETCH(int, first_gone);
+    QFETCH(int, gone_count);
+    QFETCH(int, step);
+    QFETCH(bool, both_ends);
+
+    std::vector<std::unique_ptr<object_data>> records;
+    for (int i = 0; i < made; ++i)
+        records.emplace_back(make_object(text_type, 5));
+    std::vector<bool> goes(std::size_t(made), false);
+    for (int k = 0; k < gone_count; ++k) {
+        goes[std::size_t(first_gone + k * step)] = true;
+        if (both_ends)
+            goes[std::size_t(made - 1 - first_gone - k * step)] = true;
+    }
+    QSet<object_data*> gone;
+    for (int i = 0; i < made; ++i) {
+        if (goes[std::size_t(i)])
+            gone.insert(records[std::size_t(i)].get());
+    }
+    myGraphicsScene scene;
+    QList<object_data*> listed, expected;
+    for (int i = 0; i < made; ++i) {
+        listed.append(records[std::size_t(i)].get());
+        if (!goes[std::size_t(i)])
+            expected.append(records[std::size_t(i)].get());
+    }
+    // The first record that goes is listed a second time at the end.
+    listed.append(*gone.cbegin());
+    scene.replace_objects(listed);
+    scene.remove_objects(gone);
+    QCOMPARE(scene.objects().size(), expected.size());
+    QVERIFY(scene.objects() == expected);
+    // The records are the test's: the scene must not delete them.
+    scene.replace_objects({});
 }
 
 void tst_scene::scene_deletes_its_objects_data()

@@ -285,6 +285,65 @@ private slots:
                  container::inflated::damaged);
     }
 
+    // A text handed over in pieces gives the bytes of the whole text at
+    // once, however it is cut: zlib's stream does not depend on it.  The
+    // text is a board's worth of lines with runs of random digits (so that
+    // the stream holds many blocks and bytes of every value).
+    void pieces_give_the_stored_block_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QList<int>>("cuts");
+        QTest::newRow("empty") << 0 << QList<int>{};
+        QTest::newRow("one small piece") << 3 << QList<int>{1 << 20};
+        QTest::newRow("single bytes first") << 2000 << QList<int>{1, 1, 1, 1, 7, 1 << 20};
+        QTest::newRow("pieces of 1000") << 40000 << QList<int>{1000};
+        QTest::newRow("pieces as the writer cuts") << 120000 << QList<int>{256 * 1024};
+        QTest::newRow("pieces of mixed sizes")
+            << 120000 << QList<int>{65536, 3, 300000, 32768, 32769, 1 << 20};
+    }
+
+    void pieces_give_the_stored_block()
+    {
+        QFETCH(int, lines);
+        QFETCH(QList<int>, cuts);
+        QByteArray text;
+        quint32 seed = 12345;
+        for (int i = 0; i < lines; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += "  <object type=\"wire\" x=\"" + QByteArray::number(seed % 1000003) + "\" y=\""
+                    + QByteArray::number((seed >> 7) % 99991) + "\" />\n";
+        }
+        container::block_writer pieces;
+        qsizetype at = 0;
+        for (int k = 0; at < text.size(); ++k) {
+            const qsizetype size = std::min<qsizetype>(cuts.at(k % cuts.size()), text.size() - at);
+            QByteArray piece = text.mid(at, size);
+            pieces.add(piece);
+            QVERIFY(piece.isEmpty());
+            at += size;
+        }
+        QCOMPARE(pieces.size(), text.size());
+        QCOMPARE(pieces.finish(), container::stored_from_block(container::compress_block(text)));
+    }
+
+    // The save of a text handed over in pieces writes the same file as the
+    // save of the whole text.
+    void save_of_pieces()
+    {
+        QByteArray text;
+        for (int i = 0; i < 50000; ++i)
+            text += "  <node x=\"" + QByteArray::number(i * 7919 % 100003) + "\" />\n";
+        const QByteArray whole = store_file(path("whole.tnx"), text);
+        container::block_writer pieces;
+        QByteArray first = text.left(text.size() / 3);
+        pieces.add(first);
+        QByteArray rest = text.mid(text.size() / 3);
+        QVERIFY(container::save(nullptr, path("pieces.tnx"), pieces, rest));
+        QVERIFY(rest.isEmpty());
+        QCOMPARE(read_raw(path("pieces.tnx")), whole);
+        QVERIFY(shown.empty());
+    }
+
     void empty_text_gives_four_zero_bytes()
     {
         const QString name = path("empty.tnx");

@@ -7,6 +7,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
+#include "fileio/container.h"
 #include "fileio/reader.h"
 #include "fileio/writer.h"
 #include "model/documents.h"
@@ -505,6 +506,42 @@ private slots:
         QCOMPARE(QDir(tarnix_test::scratch_dir()).entryList({"kept.tnx*"}, QDir::Files),
                  QStringList{"kept.tnx"});
         board_view->append_node(node);
+    }
+
+    // A board whose text runs to several pieces, each handed over to be
+    // compressed while the rest is written: the file is the container of the
+    // whole text byte for byte, and a refusal met after the first pieces
+    // went keeps the old file.
+    void large_board_in_pieces()
+    {
+        fixtures::build_project();
+        fixtures::window()->change_document(fixtures::window()->document_tabs->indexOf(board_view));
+        QList<node_data*> nodes;
+        for (int i = 0; i < 8000; ++i)
+            nodes.append(fixtures::add_node(1000 + 37 * (i % 400), 2000 + 53 * (i / 400)));
+        for (int i = 0; i + 1 < nodes.size(); ++i) {
+            object_data* w = fixtures::make(object_type::wire, 16);
+            w->node1 = nodes[i];
+            w->node2 = nodes[i + 1];
+            w->penwidth = 300 + i % 7;
+            fixtures::place(w);
+        }
+        const QString file = path("large.tnx");
+        QVERIFY(fixtures::write_open_file(file, 1));
+        const QByteArray stored = read_bytes(file);
+        const QByteArray xml = fixtures::xml_of(file);
+        QVERIFY2(xml.size() > 3 * 256 * 1024, QByteArray::number(xml.size()).constData());
+        QCOMPARE(stored, container::stored_from_block(container::compress_block(xml)));
+        QVERIFY(xml.endsWith("</tarnixproject>\n"));
+        QVERIFY(shown.isEmpty());
+
+        // The last node leaves the list: the wire that names it comes last.
+        board_view->remove_node(nodes.last());
+        QVERIFY(!fixtures::write_open_file(file, 1));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].text.startsWith("Cannot write file " + file + ":\n"));
+        QCOMPARE(read_bytes(file), stored);
+        board_view->append_node(nodes.last());
     }
 
     void reports_a_file_that_cannot_be_written_data()
