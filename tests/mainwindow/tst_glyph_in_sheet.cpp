@@ -63,6 +63,19 @@ void save_wide_glyph(win_main* window, const QTemporaryDir& folder, int code)
     prompt::set_file_responder(nullptr);
 }
 
+// A text of height 100 on the current sheet at the origin, measured.
+object_data* insert_label(const char* text)
+{
+    auto* label = new object_data(object_type::text);
+    label->layerfrom = label->layerto = 0;
+    label->point1 = QPoint(0, 0);
+    label->text = text;
+    label->textposition = 'R';
+    label->text_height = 100;
+    label->penwidth = 500;
+    return insert_object(label);
+}
+
 // The listed objects of every open document whose box or text anchors
 // differ from what measuring them again gives, each as "document: type at
 // (x, y)".
@@ -169,13 +182,7 @@ private slots:
             }
             break;
         case held_by::edited_text: {
-            label = new object_data(object_type::text);
-            label->point1 = QPoint(0, 0);
-            label->text = "T1";
-            label->textposition = 'R';
-            label->text_height = 100;
-            label->penwidth = 500;
-            insert_object(label);
+            label = insert_label("T1");
             set_object_selected(label, true);
             prompt::set_dialog_responder([](QDialog* dialog) {
                 auto* properties = qobject_cast<win_object_prop*>(dialog);
@@ -217,46 +224,17 @@ private slots:
     void saved_glyph_shows_in_sheet()
     {
         QTemporaryDir folder(tarnix_test::scratch_dir() + "/font-XXXXXX");
-        // The font folder and the font's own 'A' are put back at the end.
-        struct restore {
-            QString ivf = ivf_directory;
-            const char_glyph* own = vector_font.value('A', nullptr);
-            char_glyph original = own ? *own : char_glyph();
-            ~restore()
-            {
-                delete vector_font.take('A');
-                if (own != nullptr)
-                    vector_font.insert('A', new char_glyph(original));
-                vector_font_changed();
-                ivf_directory = ivf;
-            }
-        } restore;
+        const restore_glyph restore('A');
         ivf_directory = folder.path();
 
         open(open_kind::sheet);
-        auto* label = new object_data(object_type::text);
-        label->layerfrom = label->layerto = 0;
-        label->point1 = QPoint(0, 0);
-        label->text = "A";
-        label->textposition = 'R';
-        label->text_height = 100;
-        label->penwidth = 500;
-        insert_object(label);
+        object_data* label = insert_label("A");
         const QRect box_before = label->bbox;
         current_view->resize(400, 400);
         current_view->fit_rect(-20000, -80000, 80000, 20000);
         const QImage before = current_view->viewport()->grab().toImage();
 
-        {
-            win_char_editor editor(window.get(), modal_dialog_flags);
-            // One wide stroke along the baseline, advance 19.
-            editor.width_list->setCurrentIndex(18);
-            char_editor* canvas = editor.canvas;
-            canvas->undo_stack.push(new char_draw_line({0, 0}, {18, 0}, canvas));
-            prompt::set_file_responder(
-                [&](const prompt::file_request&) { return folder.filePath("0041.chr"); });
-            editor.file_save_as();
-        }
+        save_wide_glyph(window.get(), folder, 'A');
 
         const char_glyph* now = vector_font.value('A', nullptr);
         QVERIFY(now != nullptr);
