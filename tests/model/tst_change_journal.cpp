@@ -56,6 +56,48 @@ private slots:
             QCOMPARE(handed[k], read + k);
     }
 
+    // An owner that allows more entries: the ring widens instead of
+    // dropping its older half, up to what is allowed, and the entries keep
+    // their order across the widening.
+    void held_up_to_data()
+    {
+        constexpr int full = int(change_journal::capacity);
+        QTest::addColumn<int>("allowed");
+        QTest::addColumn<int>("read");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("four times full, reader at the start") << 4 * full << 0 << 4 * full << true;
+        QTest::newRow("past what is allowed") << 2 * full << 0 << 2 * full + 1 << false;
+        QTest::newRow("widened after many, reader kept up")
+            << 4 * full << 3 * full + 7 << 2 * full << true;
+        QTest::newRow("allowing less than full changes nothing") << full / 4 << 0 << full << true;
+    }
+    void held_up_to()
+    {
+        QFETCH(int, allowed);
+        QFETCH(int, read);
+        QFETCH(int, added);
+        QFETCH(bool, named);
+        change_journal journal;
+        journal.hold_up_to(std::size_t(allowed));
+        object_data record(object_type::wire);
+        int position = 0;
+        for (; position < read; ++position)
+            journal.add(change_journal::entry::object_list_edit(&record, position, true));
+        const quint64 cursor = journal.end();
+        for (; position < read + added; ++position)
+            journal.add(change_journal::entry::object_list_edit(&record, position, true));
+        QList<int> handed;
+        const bool told = journal.each_since(
+            cursor, [&handed](const change_journal::entry& e) { handed.append(e.position); });
+        QCOMPARE(told, named);
+        if (!named)
+            return;
+        QCOMPARE(handed.size(), added);
+        for (int k = 0; k < added; ++k)
+            QCOMPARE(handed[k], read + k);
+    }
+
     // A change the entries cannot name loses every reader, but not one that
     // reads from the end after it.
     void lost_track()
