@@ -28,6 +28,8 @@ QRect moved_back(const QRect& area, const QPoint& offset)
 // A paint looks up one window a layer: fewer, fuller cells build faster
 // and cost such a look-up little.
 constexpr int boxes_per_cell = 8;
+using tuning::changed_by_grid;
+using tuning::least_changed;
 using tuning::most_changed;
 using tuning::most_pending;
 
@@ -150,6 +152,7 @@ void list_index::clear()
     boxes_.clear();
     boxless_.clear();
     changed_.clear();
+    changed_grid_valid_ = false;
     gone_ = 0;
     left_again_ = 0;
     unordered_ = false;
@@ -189,6 +192,7 @@ void list_index::build()
             boxless_.push_back(i);
     }
     changed_.clear();
+    changed_grid_valid_ = false;
     grid_.build(boxes_, boxes_per_cell);
 }
 
@@ -196,7 +200,8 @@ bool list_index::crowded() const
 {
     // Entries added since the build that went again are answered by no
     // look-up: they are only dropped when they take much room.
-    return changed_.size() + gone_ > most_changed || left_again_ > std::max(most_changed, built_);
+    const std::size_t most = std::clamp(built_ / 16, least_changed, most_changed);
+    return changed_.size() + gone_ > most || left_again_ > std::max(most, built_);
 }
 
 bool list_index::still_crowded()
@@ -237,6 +242,7 @@ void list_index::entry_gone(int e)
 
 void list_index::drop_gone_changes()
 {
+    changed_grid_valid_ = false;
     changed_.erase(std::remove_if(changed_.begin(), changed_.end(),
                                   [this](int e) { return positions_[std::size_t(e)] < 0; }),
                    changed_.end());
@@ -245,6 +251,7 @@ void list_index::drop_gone_changes()
 void list_index::change_box(int e, const QRect& box)
 {
     boxes_[e] = covering_box(box);
+    changed_grid_valid_ = false;
     const auto at = std::lower_bound(changed_.begin(), changed_.end(), e);
     if (at == changed_.end() || *at != e)
         changed_.insert(at, e);
@@ -433,6 +440,7 @@ int list_index::add_entry(int position, const QRect& box)
     boxes_.push_back(covering_box(box));
     // The highest entry number: it goes last in the ascending list.
     changed_.push_back(e);
+    changed_grid_valid_ = false;
     if (still_crowded()) {
         build();
         for (int i = 0; i < static_cast<int>(positions_.size()); ++i) {
@@ -479,10 +487,35 @@ void list_index::find_entries(const QRect& area, const QPoint& offset, std::vect
         // The changed entries by their boxes now (those without a box
         // always), beside what the grid still answers for them.
         moved_hits_.clear();
-        for (const int e : changed_) {
-            const QRect& box = boxes_[e];
-            if (box.isNull() || meets(box, a) || (moved && meets(box, back)))
-                moved_hits_.push_back(e);
+        if (changed_grid_valid_) {
+            const auto found = [this](const QRect& r) {
+                changed_grid_.query(r, changed_hits_);
+                for (int& k : changed_hits_)
+                    k = changed_[std::size_t(k)];
+            };
+            found(a);
+            moved_hits_.swap(changed_hits_);
+            if (moved) {
+                found(back);
+                out.reserve(moved_hits_.size() + changed_hits_.size());
+                std::set_union(moved_hits_.begin(), moved_hits_.end(), changed_hits_.begin(),
+                               changed_hits_.end(), std::back_inserter(out));
+                moved_hits_.swap(out);
+                out.clear();
+            }
+            if (!changed_boxless_.empty()) {
+                out.reserve(moved_hits_.size() + changed_boxless_.size());
+                std::set_union(moved_hits_.begin(), moved_hits_.end(), changed_boxless_.begin(),
+                               changed_boxless_.end(), std::back_inserter(out));
+                moved_hits_.swap(out);
+                out.clear();
+            }
+        } else {
+            for (const int e : changed_) {
+                const QRect& box = boxes_[e];
+                if (box.isNull() || meets(box, a) || (moved && meets(box, back)))
+                    moved_hits_.push_back(e);
+            }
         }
         out.reserve(hits_.size() + moved_hits_.size());
         std::set_union(hits_.begin(), hits_.end(), moved_hits_.begin(), moved_hits_.end(),
@@ -498,8 +531,24 @@ void list_index::find_entries(const QRect& area, const QPoint& offset, std::vect
                    std::back_inserter(out));
 }
 
+void list_index::index_changed()
+{
+    if (changed_grid_valid_ || changed_.size() <= changed_by_grid)
+        return;
+    changed_boxes_.clear();
+    changed_boxless_.clear();
+    for (const int e : changed_) {
+        changed_boxes_.push_back(boxes_[std::size_t(e)]);
+        if (boxes_[std::size_t(e)].isNull())
+            changed_boxless_.push_back(e);
+    }
+    changed_grid_.build(std::move(changed_boxes_), boxes_per_cell);
+    changed_grid_valid_ = true;
+}
+
 void list_index::find(const QRect& area, const QPoint& offset, std::vector<int>& out)
 {
+    index_changed();
     find_entries(area, offset, out);
     // Once the look-ups since the positions were written have taken as
     // many entries through the noted edits as writing every position

@@ -104,8 +104,10 @@ public:
     int entry_of(const QRect& was, IsIt is_it) const;
     // Entry e's list position now; -1 when its object left the list.
     int position(int entry) const { return now(entry); }
-    // Entry e's box becomes `box`.  Up to a few hundred changed entries are
-    // answered beside the grid; past that the grid is built again.
+    // Entry e's box becomes `box`.  Up to a sixteenth of the entries (at
+    // least a few hundred, at most a few thousand) changed are answered
+    // beside the grid, through a grid of their own; past that the grid is
+    // built again.
     void change_box(int e, const QRect& box);
 
     // After a run of list edits: every entry takes its position as the
@@ -209,7 +211,15 @@ private:
     // The entries of the grid: those added since the build come after.
     std::size_t built_ = 0;
     spatial_index grid_;
-    mutable std::vector<int> hits_, moved_hits_;
+    // A grid over the boxes now of the changed entries (by their order in
+    // changed_), once they are more than a few, with those of them without
+    // a box; built by the first find after a change.
+    void index_changed();
+    spatial_index changed_grid_;
+    bool changed_grid_valid_ = false;
+    std::vector<QRect> changed_boxes_;
+    std::vector<int> changed_boxless_;
+    mutable std::vector<int> hits_, moved_hits_, changed_hits_;
     // follow's edits in runs (room kept between calls).
     std::vector<pending_edit> runs_;
 };

@@ -590,6 +590,9 @@ void myGraphicsScene::follow_list_edits(const std::vector<const change_journal::
 void myGraphicsScene::update_layer_index()
 {
     settle_list();
+    // An edit of a block is followed by the entries it made while they are
+    // fewer than a fraction of the list (about four for each object).
+    journal.hold_up_to(std::size_t(listed().size()) / 4);
     if (indexed_ == journal.end() && indexed_order_ == layer_order_intact)
         return;
     std::vector<const change_journal::entry*> journal_edits, journal_boxes;

@@ -103,15 +103,24 @@ void change_journal::adopt(node_data* node) const { node->journal = number_; }
 
 void change_journal::add(const entry& e)
 {
-    constexpr std::size_t capacity = tuning::capacity;
-    if (seq_ - floor_ == capacity) {
-        // The older half goes: a reader that kept up to within the newer
-        // half (each paint reads up to the end) still finds all it needs.
-        floor_ += capacity / 2;
-    }
     if (entries_.empty())
-        entries_.assign(capacity, e);
-    entries_[std::size_t(seq_ % capacity)] = e;
+        entries_.assign(tuning::capacity, e);
+    const std::size_t size = entries_.size();
+    if (seq_ - floor_ == size) {
+        if (size < most_held_) {
+            // Twice the room, each held entry moved to its place there.
+            std::vector<entry> wider(2 * size, e);
+            for (quint64 n = floor_; n < seq_; ++n)
+                wider[std::size_t(n % (2 * size))] = entries_[std::size_t(n % size)];
+            entries_.swap(wider);
+        } else {
+            // The older half goes: a reader that kept up to within the
+            // newer half (each paint reads up to the end) still finds all
+            // it needs.
+            floor_ += size / 2;
+        }
+    }
+    entries_[std::size_t(seq_ % entries_.size())] = e;
     ++seq_;
 }
 

@@ -84,6 +84,13 @@ public:
     void adopt(object_data* object) const;
     void adopt(node_data* node) const;
 
+    // Lets the ring grow to hold about this many entries (never fewer than
+    // the capacity) before the older half goes: an edit of a block of a
+    // large document (a turn of a thousand objects makes some four thousand
+    // entries) stays cheaper to follow than a rebuild of what is derived
+    // from the whole document.
+    void hold_up_to(std::size_t entries) { most_held_ = entries; }
+
     void add(const entry& e);
     // A change the entries cannot name: every reader builds afresh.
     void lose_track();
@@ -99,9 +106,10 @@ public:
     {
         if (!names_all_since(cursor))
             return false;
-        // The entry numbered n + 1 stands at n modulo the capacity.
+        // The entry numbered n + 1 stands at n modulo the ring's size.
+        const std::size_t size = entries_.size();
         for (quint64 n = cursor; n < seq_; ++n)
-            take(entries_[std::size_t(n % tuning::capacity)]);
+            take(entries_[std::size_t(n % size)]);
         return true;
     }
 
@@ -112,9 +120,10 @@ public:
     static void add_to(quint8 number, const entry& e);
 
 private:
-    // A ring of tuning::capacity entries (empty until the first entry), holding the
-    // entries numbered floor_ + 1 to seq_.
+    // A ring of tuning::capacity entries or a power of two times it (empty
+    // until the first entry), holding the entries numbered floor_ + 1 to seq_.
     std::vector<entry> entries_;
+    std::size_t most_held_ = tuning::capacity;
     quint64 seq_ = 0;
     // Every change up to this cursor has left the journal.
     quint64 floor_ = 0;

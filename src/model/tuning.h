@@ -13,9 +13,11 @@
 
 namespace tuning {
 
-// change_journal: the entries held.  When full the older half goes, so a
-// reader at most half of it behind never loses track; one farther behind
-// (following that many would cost more than building afresh) may.
+// change_journal: the entries held at first.  When full the ring doubles
+// while it holds fewer than its owner allows (hold_up_to), else the older
+// half goes, so a reader at most half of it behind never loses track; one
+// farther behind (following that many would cost more than building
+// afresh) may.
 constexpr std::size_t capacity = 4096;
 
 // myGraphicsScene: up to this many objects that went into the list or left
@@ -30,8 +32,17 @@ constexpr std::size_t few_inserts = 8;
 constexpr std::size_t most_list_edits = 1024;
 
 // list_index (a look-up grid): every look-up also tests each changed entry;
-// past this many the grid is built again.
-constexpr std::size_t most_changed = 256;
+// past this many the grid is built again.  Past the first few the changed
+// entries have a small grid of their own, so that an edit of a block of a
+// large list changes the entries it changed, not the whole grid: up to a
+// sixteenth of the grid's entries, at least least_changed and at most
+// most_changed (following a box change tests them one by one), are kept
+// beside it.
+constexpr std::size_t least_changed = 256;
+constexpr std::size_t most_changed = 4096;
+// list_index: changed entries past this many are looked up through their
+// own grid.
+constexpr std::size_t changed_by_grid = 64;
 // list_index: every answer takes each entry through the edits noted since
 // the positions were written; past this many they are written through them
 // all.
@@ -71,7 +82,10 @@ static_assert(few_inserts <= most_named_edits && few_inserts <= most_pending,
 static_assert(most_asked <= most_named_edits, "records taken out by their places are named");
 // A grid writes its pending edits through its entries long before it is
 // crowded enough to be built again.
-static_assert(most_pending <= most_changed, "pending edits settle before a grid rebuilds");
+static_assert(most_pending <= least_changed, "pending edits settle before a grid rebuilds");
+// The changed entries get their own grid before the grid is built again.
+static_assert(changed_by_grid <= least_changed && least_changed <= most_changed,
+              "changed entries are gridded before the grid rebuilds");
 static_assert(passes_before_build >= 1, "the node points pass at least once before building");
 
 }  // namespace tuning

@@ -965,6 +965,10 @@ private slots:
             << 9u << 300 << 100 << 120 << 3 << 50 << "anywhere" << 3 << 1 << 5;
         QTest::newRow("boxes changed until the grid is built again")
             << 10u << 400 << 0 << 60 << 2 << 50 << "anywhere" << 1 << 12 << 5;
+        // A large index takes in more changed boxes beside its grid (a
+        // sixteenth of its entries), looked up through a grid of their own.
+        QTest::newRow("many boxes changed beside a large grid")
+            << 18u << 6000 << 200 << 12 << 2 << 50 << "anywhere" << 1 << 120 << 5;
         // Fresh from the build, so that only these entries can leave the
         // index's answer out of order.
         for (const quint32 seed : {12u, 13u, 14u}) {

@@ -18,6 +18,7 @@
 #include "connectivity/nets.h"
 #include "connectivity/ratsnest.h"
 #include "model/commands/commands_basic.h"
+#include "model/commands/commands_property.h"
 
 #include <QHash>
 #include <QSet>
@@ -171,6 +172,66 @@ Q_DECLARE_METATYPE(list_edit)
 
 namespace {
 
+// A block of the board (the footprints and the free copper but tracks in a
+// random square, the nodes of their pads) turned a quarter (0), mirrored
+// (1) about the square's centre, or its footprints turned over to the
+// other side (2), in one macro, as the Transform commands push them.  The
+// tracks at the pads stay on their nodes and stretch.
+void push_block_edit(test_board::board& b, std::mt19937& random, int edit, int reach)
+{
+    const auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    const QList<object_data*>& list = b.objects();
+    const object_data* seed = list.at(uniform(0, int(list.size()) - 1));
+    const QPoint centre = seed->bbox.center();
+    const int half = uniform(reach / 4, 2 * reach);
+    const QRect square(centre - QPoint(half, half), centre + QPoint(half, half));
+    QList<component_data*> footprints;
+    for (component_data* c : b.view->components) {
+        if (square.contains(c->anchorpoint))
+            footprints.append(c);
+    }
+    QList<object_data*> free;
+    if (edit != 2) {
+        for (object_data* o : list) {
+            if (o->owner == nullptr && is_copper(o) && o->type != object_type::wire
+                && o->type != object_type::pad && o->type != object_type::via
+                && square.contains(o->bbox.center()))
+                free.append(o);
+        }
+    }
+    QUndoStack& stack = b.view->undo_stack;
+    stack.beginMacro("Block");
+    const int cx = centre.x();
+    const int cy = centre.y();
+    for (component_data* c : footprints) {
+        if (edit == 2) {
+            stack.push(new change_footprint_side(c));
+            continue;
+        }
+        for (object_data* member : c->objects) {
+            if (member->type == object_type::pad && member->node1 != nullptr) {
+                if (edit == 0)
+                    stack.push(new rotate_node(cx, cy, member->node1, 1));
+                else
+                    stack.push(new mirror_node(cx, cy, member->node1, 1));
+            }
+        }
+        if (edit == 0)
+            stack.push(new rotate_comp(cx, cy, c, 1));
+        else
+            stack.push(new mirror_comp(cx, cy, c, 1));
+    }
+    for (object_data* o : free) {
+        if (edit == 0)
+            stack.push(new rotate_obj(cx, cy, o, 1));
+        else
+            stack.push(new mirror_obj(cx, cy, o, 1));
+    }
+    stack.endMacro();
+}
+
 class tst_island_update : public QObject {
     Q_OBJECT
 private slots:
@@ -194,33 +255,40 @@ private slots:
         // And pastes of random selections of up to this many objects (none
         // when 0).
         QTest::addColumn<int>("most_pasted");
+        // And Rotate, Mirror and Change Footprint Side of blocks of
+        // footprints and free copper, as the Transform commands push them.
+        QTest::addColumn<bool>("blocks");
         for (const quint32 seed : {1u, 2u, 3u}) {
             QTest::addRow("crowded, small moves, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::grid << false << false << 0;
+                << seed << false << 150 << 3000 << finder::grid << false << false << 0 << false;
             QTest::addRow("sparse, large moves, seed %u", seed)
-                << seed << false << 120 << 40000 << finder::grid << false << false << 0;
+                << seed << false << 120 << 40000 << finder::grid << false << false << 0 << false;
             QTest::addRow("laid out, small moves, seed %u", seed)
-                << seed << true << 500 << 5000 << finder::grid << false << false << 0;
+                << seed << true << 500 << 5000 << finder::grid << false << false << 0 << false;
             QTest::addRow("crowded, more than near and out of order, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::padded << false << false << 0;
+                << seed << false << 150 << 3000 << finder::padded << false << false << 0 << false;
             QTest::addRow("crowded, small moves, copper added and taken out, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::grid << true << false << 0;
+                << seed << false << 150 << 3000 << finder::grid << true << false << 0 << false;
             QTest::addRow("laid out, small moves, copper added and taken out, seed %u", seed)
-                << seed << true << 500 << 5000 << finder::grid << true << false << 0;
+                << seed << true << 500 << 5000 << finder::grid << true << false << 0 << false;
             QTest::addRow("crowded, small moves, deletes and routes, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::grid << true << true << 0;
+                << seed << false << 150 << 3000 << finder::grid << true << true << 0 << false;
             QTest::addRow("laid out, small moves, deletes and routes, seed %u", seed)
-                << seed << true << 500 << 5000 << finder::grid << true << true << 0;
+                << seed << true << 500 << 5000 << finder::grid << true << true << 0 << false;
             QTest::addRow("crowded, pastes among deletes and routes, seed %u", seed)
-                << seed << false << 150 << 3000 << finder::grid << true << true << 12;
+                << seed << false << 150 << 3000 << finder::grid << true << true << 12 << false;
             QTest::addRow("laid out, pastes among deletes and routes, seed %u", seed)
-                << seed << true << 500 << 5000 << finder::grid << true << true << 12;
+                << seed << true << 500 << 5000 << finder::grid << true << true << 12 << false;
             QTest::addRow("sparse, pastes far and near, out of order, seed %u", seed)
-                << seed << false << 120 << 40000 << finder::padded << true << true << 12;
+                << seed << false << 120 << 40000 << finder::padded << true << true << 12 << false;
             // Pastes of many objects: more list edits than a look-up grid
             // answers beside itself.
             QTest::addRow("laid out, pastes of many among deletes and routes, seed %u", seed)
-                << seed << true << 900 << 5000 << finder::grid << true << true << 300;
+                << seed << true << 900 << 5000 << finder::grid << true << true << 300 << false;
+            QTest::addRow("laid out, blocks turned, mirrored and turned over, seed %u", seed)
+                << seed << true << 500 << 5000 << finder::grid << true << true << 12 << true;
+            QTest::addRow("crowded, blocks turned, mirrored and turned over, seed %u", seed)
+                << seed << false << 150 << 3000 << finder::grid << false << false << 0 << true;
         }
     }
     void islands_after_edits_are_fresh_islands()
@@ -233,6 +301,7 @@ private slots:
         QFETCH(bool, adds);
         QFETCH(bool, structural);
         QFETCH(int, most_pasted);
+        QFETCH(bool, blocks);
         test_board::board b;
         if (laid_out)
             test_board::fill_layout_board(b, seed, objects);
@@ -270,10 +339,13 @@ private slots:
         for (int edit = 0; edit < 60; ++edit) {
             const int dx = uniform(-step, step);
             const int dy = uniform(-step, step);
-            const int kind = uniform(0, most_pasted > 0 ? 18 : structural ? 16 : adds ? 13 : 9);
+            const int kinds = most_pasted > 0 ? 18 : structural ? 16 : adds ? 13 : 9;
+            const int kind = blocks && uniform(0, 3) == 0 ? uniform(19, 21) : uniform(0, kinds);
             const bool add_was_on_top = add_on_top;
             add_on_top = false;
-            if (kind >= 17) {
+            if (kind >= 19) {
+                push_block_edit(b, random, kind - 19, step);
+            } else if (kind >= 17) {
                 // A paste near what it copies (it may join it) or, the
                 // second kind, on top of it.
                 push_paste(b, random, kind == 17 ? QPoint(dx, dy) : QPoint(), most_pasted);

@@ -21,19 +21,31 @@ private slots:
         QTest::addColumn<int>("read");
         QTest::addColumn<int>("added");
         QTest::addColumn<bool>("named");
-        QTest::newRow("a few after") << 0 << 10 << true;
-        QTest::newRow("filled exactly") << 0 << full << true;
-        QTest::newRow("one past full, reader at the start") << 0 << full + 1 << false;
-        QTest::newRow("full passed, reader kept up") << full - 100 << 200 << true;
-        QTest::newRow("half behind after many") << 3 * full + 7 << full / 2 << true;
-        QTest::newRow("far behind after many") << 3 * full + 7 << 2 * full << false;
+        // What the owner lets the ring widen to (hold_up_to); 0: nothing set.
+        QTest::addColumn<int>("allowed");
+        QTest::newRow("a few after") << 0 << 10 << true << 0;
+        QTest::newRow("filled exactly") << 0 << full << true << 0;
+        QTest::newRow("one past full, reader at the start") << 0 << full + 1 << false << 0;
+        QTest::newRow("full passed, reader kept up") << full - 100 << 200 << true << 0;
+        QTest::newRow("half behind after many") << 3 * full + 7 << full / 2 << true << 0;
+        QTest::newRow("far behind after many") << 3 * full + 7 << 2 * full << false << 0;
+        // The ring widens instead of dropping its older half, up to what is
+        // allowed, and the entries keep their order across the widening.
+        QTest::newRow("four times full, allowed") << 0 << 4 * full << true << 4 * full;
+        QTest::newRow("past what is allowed") << 0 << 2 * full + 1 << false << 2 * full;
+        QTest::newRow("widened after many, reader kept up")
+            << 3 * full + 7 << 2 * full << true << 4 * full;
+        QTest::newRow("allowing less than full changes nothing") << 0 << full << true << full / 4;
     }
     void reader_behind_by()
     {
         QFETCH(int, read);
         QFETCH(int, added);
         QFETCH(bool, named);
+        QFETCH(int, allowed);
         change_journal journal;
+        if (allowed > 0)
+            journal.hold_up_to(std::size_t(allowed));
         object_data record(object_type::wire);
         int position = 0;
         for (; position < read; ++position)

@@ -225,8 +225,12 @@ void change_footprint_side::redo()
             myGraphicsScene::layer_place::by_layer);
         mirror_object(member, cx, cy, true);
         for (node_data* node : {member->node1, member->node2}) {
-            if (node != nullptr)
-                set_node_point(node, mirror_point(node->point, cx, cy, true));
+            if (node == nullptr)
+                continue;
+            set_node_point(node, mirror_point(node->point, cx, cy, true));
+            // The tracks kept at a pad stretch to where it went.
+            for (object_data* wire : node->wires)
+                update_object_geometry(wire);
         }
         update_object_geometry(member);
     }

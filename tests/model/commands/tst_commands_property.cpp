@@ -486,6 +486,33 @@ private slots:
         QVERIFY(c->bbox.contains(silk->bbox));
     }
 
+    // A track kept on a pad's node (selected with the footprint, so not
+    // taken away) stretches to where the pad went: its box and ends are
+    // those of its nodes after the change and after the undo.
+    void side_change_stretches_the_tracks_at_its_pads()
+    {
+        command_document doc(false);
+        component_data* c = property_footprint(doc, 7000, 3000);
+        object_data* smd = c->objects.at(0);
+        object_data* track = doc.wire(smd->node1, doc.node(-30000, 3000), copper_top);
+        const auto fresh_box = [track] {
+            object_data copy(object_type::wire);
+            copy.node1 = track->node1;
+            copy.node2 = track->node2;
+            copy.penwidth = track->penwidth;
+            copy.layerfrom = copy.layerto = track->layerfrom;
+            update_object_geometry(&copy);
+            return copy.bbox;
+        };
+        const QRect before = track->bbox;
+        doc.view->undo_stack.push(new change_footprint_side(c));
+        QVERIFY(track->bbox != before);
+        QCOMPARE(track->bbox, fresh_box());
+        doc.view->undo_stack.undo();
+        QCOMPARE(track->bbox, before);
+        QCOMPARE(track->bbox, fresh_box());
+    }
+
     // The scene list stays sorted by layer, but objects of one layer may
     // change their order among themselves when they re-enter it.
     void side_change_twice_is_identity()
