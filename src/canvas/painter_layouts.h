@@ -111,10 +111,13 @@ struct text_layout {
 // The keys sit in one table, probed in turn from their hash, beside where
 // their layout is; the layouts stay where they were made (a deque) until
 // the table makes room.  A board's first paint looks up every text once.
-// When the table is half full, the layouts not looked up since it last
-// made room go (those of texts gone, or no longer painted); when more than
-// a quarter of it were, it grows to twice its size instead, up to its
-// bound, where the least recently looked up go until a quarter is left.
+// When the table is half full, the layouts not looked up within the last
+// as many look-ups as it holds go (those of texts gone, or no longer
+// painted: a paint looks up each text it shows, so the texts of the paint
+// under way and of the one before stay, however many were laid out since
+// the table last grew); when more than a quarter of it were, it grows to
+// twice its size instead, up to its bound, where the least recently looked
+// up go until a quarter is left.
 class layout_table {
 public:
     // The layout under the key, made empty (and added set) when there was
@@ -135,6 +138,8 @@ public:
         }
         if (store_.size() >= keys_.size() / 2) {
             make_room();
+            // The look-up starts again: it counts once.
+            --uses_;
             return find_or_add(key, added);
         }
         added = true;
@@ -155,15 +160,13 @@ public:
     }
     std::size_t bound() const { return most_slots_ / 2; }
     std::size_t size() const { return store_.size(); }
-    // The layouts that went while still looked up since the table last
-    // made room, ever.
+    // The layouts that went while still among the recently looked up, ever.
     quint64 evictions() const { return evictions_; }
     void clear()
     {
         keys_.clear();
         layouts_.clear();
         store_.clear();
-        room_made_at_ = uses_;
     }
 
 private:
@@ -181,10 +184,12 @@ private:
     }
     void make_room()
     {
-        // The slots of the layouts looked up since room was last made.
+        // The slots of the layouts looked up within the last as many
+        // look-ups as the table holds.
         std::vector<std::size_t> live;
+        const quint64 recent = store_.size();
         for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
-            if (keys_[slot] != 0 && layouts_[slot]->used > room_made_at_)
+            if (keys_[slot] != 0 && uses_ - layouts_[slot]->used <= recent)
                 live.push_back(slot);
         }
         std::size_t size = keys_.size();
@@ -215,7 +220,6 @@ private:
             keys_[slot] = kept_keys[k];
             layouts_[slot] = &store_[k];
         }
-        room_made_at_ = uses_;
     }
 
     std::vector<quintptr> keys_;  // 0: a free slot (no key is 0)
@@ -223,7 +227,6 @@ private:
     std::deque<text_layout> store_;
     std::size_t most_slots_ = default_most_slots;
     quint64 uses_ = 0;
-    quint64 room_made_at_ = 0;
     quint64 evictions_ = 0;
 };
 

@@ -202,6 +202,37 @@ private slots:
         QCOMPARE(store.size(), std::size_t(kept.size()));
     }
 
+    // Paints that look up the same texts again find every layout they made
+    // the paint before, however many were laid out while the table grew; a
+    // paint of other texts lets the layouts no longer painted go only once
+    // the table is full.
+    void layout_table_keeps_what_each_paint_looks_up_data()
+    {
+        QTest::addColumn<int>("texts");
+        QTest::addColumn<int>("bound");
+        QTest::newRow("fewer than the first table") << 1000 << (1 << 20);
+        QTest::newRow("the table grows during the first paint") << 20000 << (1 << 20);
+        QTest::newRow("a board's worth, just within the bound") << 30000 << 32768;
+    }
+    void layout_table_keeps_what_each_paint_looks_up()
+    {
+        QFETCH(int, texts);
+        QFETCH(int, bound);
+        painter_parts::layout_table table;
+        table.set_bound(std::size_t(bound));
+        for (int paint = 0; paint < 3; ++paint) {
+            int made = 0;
+            for (int text = 1; text <= texts; ++text) {
+                bool added = false;
+                table.find_or_add(quintptr(text) * 16, added);
+                made += added ? 1 : 0;
+            }
+            QCOMPARE(made, paint == 0 ? texts : 0);
+        }
+        QCOMPARE(table.size(), std::size_t(texts));
+        QCOMPARE(table.evictions(), quint64(0));
+    }
+
     // Ten wheel steps in from a fit-like zoom (hairline texts, pads of a
     // few pixels) to wide pens and large pads, ten out, and all again: the
     // kept paint is the full scan at every step, within every bound.
