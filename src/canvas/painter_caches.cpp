@@ -3,6 +3,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/myGraphicsView.h"
+#include "model/documents.h"
 
 #include <algorithm>
 
