@@ -29,10 +29,42 @@ struct stroke_shapes::table {
         quint64 key;
         // Relative to the shape's first point.
         std::vector<stroke_run> runs;
+        // The same as rows of words (stroke_bits), made from the runs.
+        std::vector<quint64> words;
+        stroke_bits bits;
 
         std::size_t bytes() const
         {
-            return sizeof(*this) + 64 + runs.capacity() * sizeof(stroke_run);
+            return sizeof(*this) + 64 + runs.capacity() * sizeof(stroke_run)
+                   + words.capacity() * sizeof(quint64);
+        }
+        void make_bits()
+        {
+            bits = stroke_bits();
+            words.clear();
+            if (runs.empty())
+                return;
+            int low = runs.front().left, high = runs.front().right;
+            for (const stroke_run& run : runs) {
+                low = qMin(low, run.left);
+                high = qMax(high, run.right);
+            }
+            bits.left = low;
+            bits.top = runs.front().y;
+            bits.rows = runs.back().y - bits.top + 1;
+            bits.row_words = (high - low) / 64 + 1;
+            words.assign(std::size_t(bits.rows) * std::size_t(bits.row_words), 0);
+            for (const stroke_run& run : runs) {
+                quint64* row = words.data() + std::size_t(run.y - bits.top) * bits.row_words;
+                for (int x = run.left - low; x <= run.right - low;) {
+                    const int bit = x % 64;
+                    const int n = qMin(64 - bit, run.right - low - x + 1);
+                    row[x / 64] |= (n == 64 ? ~quint64(0) : (quint64(1) << n) - 1) << bit;
+                    x += n;
+                }
+            }
+            words.shrink_to_fit();
+            bits.words = words.data();
         }
     };
     std::list<kept_shape> order;
@@ -40,17 +72,16 @@ struct stroke_shapes::table {
     std::size_t bytes = 0;
     stroke_shapes::counts counts;
 
-    // The runs of the shape, drawn when not kept: null when the drawer fails.
-    const std::vector<stroke_run>* find_or_draw(const QPen& pen, int width, bool dot,
-                                                const QPoint& vector, stroke_drawer draw,
-                                                std::size_t limit)
+    // The shape, drawn when not kept: null when the drawer fails.
+    const kept_shape* find_or_draw(const QPen& pen, int width, bool dot, const QPoint& vector,
+                                   stroke_drawer draw, std::size_t limit)
     {
         const quint64 key = shape_key(pen, width, dot, vector);
         const auto found = by_key.find(key);
         if (found != by_key.end()) {
             ++counts.found;
             order.splice(order.begin(), order, found->second);
-            return &found->second->runs;
+            return &*found->second;
         }
         static std::vector<QPoint> points;
         points.assign({QPoint(0, 0)});
@@ -62,10 +93,11 @@ struct stroke_shapes::table {
         drawn.key = key;
         if (!draw(pen, width, points, dot ? 1 : 0, box, drawn.runs))
             return nullptr;
+        drawn.make_bits();
         ++counts.drawn;
         const std::size_t size = drawn.bytes();
         if (size > limit)
-            return &drawn.runs;
+            return &drawn;
         while (bytes + size > limit && !order.empty()) {
             bytes -= order.back().bytes();
             by_key.erase(order.back().key);
@@ -73,10 +105,11 @@ struct stroke_shapes::table {
         }
         order.push_front(std::move(drawn));
         drawn.runs = std::vector<stroke_run>();
+        drawn.words = std::vector<quint64>();
         by_key.emplace(key, order.begin());
         bytes += size;
         counts.kept = order.size();
-        return &order.front().runs;
+        return &order.front();
     }
 };
 stroke_shapes::stroke_shapes() : table_(std::make_unique<table>()) {}
@@ -95,9 +128,8 @@ void stroke_shapes::clear()
     table_->counts = counts();
 }
 
-bool kept_stroke_runs(const QPen& pen, int width, const std::vector<QPoint>& points,
-                      std::size_t dot_count, stroke_drawer draw, stroke_shapes& shapes,
-                      std::vector<stroke_run>& runs)
+bool keeps_stroke_shapes(const QPen& pen, int width, const std::vector<QPoint>& points,
+                         std::size_t dot_count)
 {
     if (pen.capStyle() != Qt::RoundCap || width >= kept_shape_reach || points.empty())
         return false;
@@ -106,6 +138,22 @@ bool kept_stroke_runs(const QPen& pen, int width, const std::vector<QPoint>& poi
         if (std::abs(v.x()) >= kept_shape_reach || std::abs(v.y()) >= kept_shape_reach)
             return false;
     }
+    return true;
+}
+
+const stroke_bits* stroke_shape_bits(const QPen& pen, int width, bool dot, const QPoint& vector,
+                                     stroke_drawer draw, stroke_shapes& shapes)
+{
+    const auto* shape = shapes.kept().find_or_draw(pen, width, dot, vector, draw, shapes.limit);
+    return shape ? &shape->bits : nullptr;
+}
+
+bool kept_stroke_runs(const QPen& pen, int width, const std::vector<QPoint>& points,
+                      std::size_t dot_count, stroke_drawer draw, stroke_shapes& shapes,
+                      std::vector<stroke_run>& runs)
+{
+    if (!keeps_stroke_shapes(pen, width, points, dot_count))
+        return false;
     // Every dot's and stroke's runs, placed.
     static std::vector<stroke_run> placed;
     placed.clear();
@@ -115,10 +163,11 @@ bool kept_stroke_runs(const QPen& pen, int width, const std::vector<QPoint>& poi
     for (std::size_t i = 0; i < points.size(); i += i < dot_count ? 1 : 2) {
         const bool dot = i < dot_count;
         const QPoint at = points[i];
-        const std::vector<stroke_run>* shape = table.find_or_draw(
-            pen, width, dot, dot ? QPoint() : points[i + 1] - at, draw, shapes.limit);
-        if (!shape)
+        const auto* kept = table.find_or_draw(pen, width, dot, dot ? QPoint() : points[i + 1] - at,
+                                              draw, shapes.limit);
+        if (!kept)
             return false;
+        const std::vector<stroke_run>* shape = &kept->runs;
         if (shape->empty())
             continue;
         const int first = shape->front().y + at.y();

@@ -351,7 +351,7 @@ private slots:
             for (QPoint& p : layout.points)
                 p += QPoint(900, 0);
             layout.bounds.translate(900, 0);
-            layout.mask = nullptr;
+            layout.mapping = 0;
         }
         QVERIFY(painted(doc, matrix, false) != fresh);
         QCOMPARE(painted(doc, matrix, true), fresh);
