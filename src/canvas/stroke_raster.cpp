@@ -1,5 +1,6 @@
 #include "canvas/stroke_raster.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <list>
 #include <unordered_map>
@@ -71,16 +72,44 @@ struct stroke_shapes::table {
     std::unordered_map<quint64, std::list<kept_shape>::iterator> by_key;
     std::size_t bytes = 0;
     stroke_shapes::counts counts;
+    // The shapes last found, by a few bits of their key: a text's strokes
+    // repeat a few dozen shapes, found here without the map.
+    struct recent_shape {
+        quint64 key = 0;
+        std::list<kept_shape>::iterator at;
+        bool held = false;
+    };
+    static constexpr int recent_bits = 10;
+    std::vector<recent_shape> recent = std::vector<recent_shape>(std::size_t(1) << recent_bits);
+
+    static std::size_t recent_slot(quint64 key)
+    {
+        return std::size_t((key * 0x9e3779b97f4a7c15ull) >> (64 - recent_bits));
+    }
+    void forget_recent(quint64 key)
+    {
+        recent_shape& entry = recent[recent_slot(key)];
+        if (entry.held && entry.key == key)
+            entry = recent_shape();
+    }
 
     // The shape, drawn when not kept: null when the drawer fails.
     const kept_shape* find_or_draw(const QPen& pen, int width, bool dot, const QPoint& vector,
                                    stroke_drawer draw, std::size_t limit)
     {
         const quint64 key = shape_key(pen, width, dot, vector);
+        recent_shape& entry = recent[recent_slot(key)];
+        if (entry.held && entry.key == key) {
+            ++counts.found;
+            if (entry.at != order.begin())
+                order.splice(order.begin(), order, entry.at);
+            return &*entry.at;
+        }
         const auto found = by_key.find(key);
         if (found != by_key.end()) {
             ++counts.found;
             order.splice(order.begin(), order, found->second);
+            entry = recent_shape{key, found->second, true};
             return &*found->second;
         }
         static std::vector<QPoint> points;
@@ -101,12 +130,14 @@ struct stroke_shapes::table {
         while (bytes + size > limit && !order.empty()) {
             bytes -= order.back().bytes();
             by_key.erase(order.back().key);
+            forget_recent(order.back().key);
             order.pop_back();
         }
         order.push_front(std::move(drawn));
         drawn.runs = std::vector<stroke_run>();
         drawn.words = std::vector<quint64>();
         by_key.emplace(key, order.begin());
+        recent[recent_slot(key)] = recent_shape{key, order.begin(), true};
         bytes += size;
         counts.kept = order.size();
         return &order.front();
@@ -124,6 +155,7 @@ void stroke_shapes::clear()
 {
     table_->order.clear();
     table_->by_key.clear();
+    std::fill(table_->recent.begin(), table_->recent.end(), table::recent_shape());
     table_->bytes = 0;
     table_->counts = counts();
 }
