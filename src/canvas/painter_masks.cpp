@@ -247,21 +247,15 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
 }  // namespace
 
 const stroke_mask* mask_from(const QPen& pen, int width, const std::vector<QPoint>& points,
-                             std::size_t dot_count, quint64 hash, const QRect& box,
-                             lru_slot<stroke_mask>** kept)
+                             std::size_t dot_count, quint64 hash, const QRect& box)
 {
     paint_caches& caches = current_caches();
     paint_caches::parts& store = caches.kept();
-    if (kept)
-        *kept = nullptr;
     if (lru_slot<stroke_mask>* found = store.stroke_masks.find(hash)) {
         const stroke_mask& mask = found->value;
         if (mask.width == width && mask.cap == pen.capStyle() && mask.join == pen.joinStyle()
-            && mask.dot_count == dot_count && mask.points == points) {
-            if (kept)
-                *kept = found;
+            && mask.dot_count == dot_count && mask.points == points)
             return &mask;
-        }
     }
 
     if (box.left() < -stroke_mask_reach || box.right() > stroke_mask_reach
@@ -287,8 +281,6 @@ const stroke_mask* mask_from(const QPen& pen, int width, const std::vector<QPoin
         return &store.unkept;
     }
     lru_slot<stroke_mask>* slot = store.stroke_masks.keep(hash, std::move(mask), bound);
-    if (kept)
-        *kept = slot;
     return &slot->value;
 }
 

@@ -1,7 +1,7 @@
-// Text masks: the pixels a text's wide strokes cover, made once by the
-// raster engine and kept by the strokes' device geometry, the union of the
-// texts a layer's paint puts from them, and the kept pixels of small
-// ellipses (pads and drill holes).
+// The union of the texts a layer's paint puts, stroked from their kept
+// stroke shapes; text masks, the pixels the wide strokes of a text drawn in
+// a batch cover, made once and kept by the strokes' device geometry; and
+// the kept pixels of small ellipses (pads and drill holes).
 #pragma once
 
 #include "canvas/painter_pixels.h"
@@ -114,12 +114,6 @@ public:
     // Makes the slot the most recently used.
     void touch(const slot& kept) { touch(kept.self); }
 
-    // Whether keeping a value of the bytes, within the bound, would make
-    // one go (or replace the one under the key).
-    bool makes_room(quint64 key, std::size_t bytes, std::size_t bound) const
-    {
-        return index_.count(key) != 0 || (oldest_ != no_slot && bytes_ + bytes > bound);
-    }
     // Keeps the value under the key (replacing what was kept under it),
     // the least recently used going until it fits within the bound; null,
     // keeping nothing, for a value larger than the bound.
@@ -281,8 +275,8 @@ struct text_coverage {
     bool stroked = false;
     bool unlisted = false;
     std::vector<kept_union> unions;
-    // Where a union that is not kept is made.
-    kept_union scratch;
+    // Where the runs of a union are gathered.
+    std::vector<stroke_run> gathered;
     quint64 flushes = 0;
     // The stroke shapes the texts are stroked from.
     stroke_shapes* shapes = nullptr;
@@ -328,18 +322,21 @@ struct text_coverage {
             }
         }
         add_pending();
-        const bool keep = !unlisted;
-        kept_union* slot = &scratch;
-        if (keep && unions.size() < kept_unions) {
-            slot = &unions.emplace_back();
-        } else if (keep) {
-            slot = &*std::min_element(
-                unions.begin(), unions.end(),
-                [](const kept_union& a, const kept_union& b) { return a.used < b.used; });
-        }
-        slot->runs.clear();
-        set_and_clear(writer, slot->runs);
-        if (keep) {
+        // Gathered where the runs of every union are, then kept in a vector
+        // of their size: a vector grown run by run would be moved to new
+        // memory again and again.
+        gathered.clear();
+        set_and_clear(writer, gathered);
+        if (!unlisted) {
+            kept_union* slot = nullptr;
+            if (unions.size() < kept_unions) {
+                slot = &unions.emplace_back();
+            } else {
+                slot = &*std::min_element(
+                    unions.begin(), unions.end(),
+                    [](const kept_union& a, const kept_union& b) { return a.used < b.used; });
+            }
+            slot->runs.assign(gathered.cbegin(), gathered.cend());
             slot->size = size;
             slot->puts = pending;
             slot->used = flushes;
@@ -477,11 +474,8 @@ constexpr std::size_t ellipse_share = 16;
 // relative to the first, with their hash (stroke_hash) and box.  Made when
 // no kept one matches (kept in current_caches(), within its bound, the
 // least recently used going first); null when they reach too far to keep.
-// With kept, gives the slot the mask stays kept in under hash (null when it
-// is made for this once).
 const stroke_mask* mask_from(const QPen& pen, int width, const std::vector<QPoint>& points,
-                             std::size_t dot_count, quint64 hash, const QRect& box,
-                             lru_slot<stroke_mask>** kept = nullptr);
+                             std::size_t dot_count, quint64 hash, const QRect& box);
 
 // The pixels the raster engine sets for an ellipse in a rectangle of the
 // size (at least a pixel each way) at a whole-pixel place, relative to the
