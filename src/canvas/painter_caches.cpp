@@ -28,9 +28,9 @@ paint_caches::paint_caches() : parts_(std::make_unique<parts>())
     painter_parts::text_coverage& texts = parts_->texts_to_set;
     texts.shapes = &parts_->shapes;
     // The texts waiting for their union are stroked from their layouts
-    // before those move.
-    parts_->text_layouts.moving_context = &texts;
-    parts_->text_layouts.before_moving = [](void* context) {
+    // before any of those goes.
+    parts_->text_layouts.evicting_context = &texts;
+    parts_->text_layouts.before_evicting = [](void* context) {
         static_cast<painter_parts::text_coverage*>(context)->add_pending();
     };
 }

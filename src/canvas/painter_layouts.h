@@ -103,15 +103,14 @@ struct text_layout {
 // or whose address a new object took, is never drawn stale.
 //
 // The keys sit in one table, probed in turn from their hash, beside where
-// their layout is; the layouts stay where they were made (a deque) until
-// the table makes room.  A board's first paint looks up every text once.
-// When the table is half full, the layouts not looked up within the last
-// as many look-ups as it holds go (those of texts gone, or no longer
-// painted: a paint looks up each text it shows, so the texts of the paint
-// under way and of the one before stay, however many were laid out since
-// the table last grew); when more than a quarter of it were, it grows to
-// twice its size instead, up to its bound, where the least recently looked
-// up go until a quarter is left.
+// their layout is; the layouts stay where they were made (a deque) while
+// they are kept, so growing the table moves none, and those that go are
+// emptied and made over to the texts laid out next.  A board's first paint looks up every text
+// once. When the table is half full, the layouts not looked up within the last as many look-ups as
+// it holds go (those of texts gone, or no longer painted: a paint looks up each text it shows, so
+// the texts of the paint under way and of the one before stay, however many were laid out since the
+// table last grew); when more than a quarter of it were, it grows to twice its size instead, up to
+// its bound, where the least recently looked up go until a quarter is left.
 class layout_table {
 public:
     // The layout under the key, made empty (and added set) when there was
@@ -130,7 +129,7 @@ public:
             }
             slot = (slot + 1) & (keys_.size() - 1);
         }
-        if (store_.size() >= keys_.size() / 2) {
+        if (count_ >= keys_.size() / 2) {
             make_room();
             // The look-up starts again: it counts once.
             --uses_;
@@ -138,9 +137,17 @@ public:
         }
         added = true;
         keys_[slot] = key;
-        layouts_[slot] = &store_.emplace_back();
-        layouts_[slot]->used = uses_;
-        return *layouts_[slot];
+        text_layout* layout = nullptr;
+        if (free_.empty()) {
+            layout = &store_.emplace_back();
+        } else {
+            layout = free_.back();
+            free_.pop_back();
+        }
+        ++count_;
+        layouts_[slot] = layout;
+        layout->used = uses_;
+        return *layout;
     }
 
     // At most this many layouts are kept (at least 2), from the next time
@@ -153,7 +160,7 @@ public:
         most_slots_ = count;
     }
     std::size_t bound() const { return most_slots_ / 2; }
-    std::size_t size() const { return store_.size(); }
+    std::size_t size() const { return count_; }
     // The layouts that went while still among the recently looked up, ever.
     quint64 evictions() const { return evictions_; }
     void clear()
@@ -161,10 +168,12 @@ public:
         keys_.clear();
         layouts_.clear();
         store_.clear();
+        free_.clear();
+        count_ = 0;
     }
-    // Called with the context before the layouts move to make room.
-    void (*before_moving)(void* context) = nullptr;
-    void* moving_context = nullptr;
+    // Called with the context before layouts go to make room.
+    void (*before_evicting)(void* context) = nullptr;
+    void* evicting_context = nullptr;
 
 private:
     static constexpr std::size_t initial_slots = std::size_t(1) << 12;
@@ -181,12 +190,10 @@ private:
     }
     void make_room()
     {
-        if (before_moving)
-            before_moving(moving_context);
         // The slots of the layouts looked up within the last as many
         // look-ups as the table holds.
         std::vector<std::size_t> live;
-        const quint64 recent = store_.size();
+        const quint64 recent = count_;
         for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
             if (keys_[slot] != 0 && uses_ - layouts_[slot]->used <= recent)
                 live.push_back(slot);
@@ -204,26 +211,40 @@ private:
             evictions_ += live.size() - keep;
             live.resize(keep);
         }
-        std::deque<text_layout> kept;
-        std::vector<quintptr> kept_keys;
-        for (const std::size_t slot : live) {
-            kept.push_back(std::move(*layouts_[slot]));
-            kept_keys.push_back(keys_[slot]);
+        if (live.size() < count_ && before_evicting)
+            before_evicting(evicting_context);
+        // The layouts kept stay where they are; those that go are emptied
+        // and made over to the texts laid out next.
+        std::vector<char> kept(keys_.size(), 0);
+        for (const std::size_t slot : live)
+            kept[slot] = 1;
+        for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
+            if (keys_[slot] != 0 && !kept[slot]) {
+                *layouts_[slot] = text_layout();
+                free_.push_back(layouts_[slot]);
+            }
         }
+        std::vector<quintptr> old_keys;
+        std::vector<text_layout*> old_layouts;
+        old_keys.swap(keys_);
+        old_layouts.swap(layouts_);
         make_slots(size);
-        store_ = std::move(kept);
-        for (std::size_t k = 0; k < kept_keys.size(); ++k) {
-            std::size_t slot = slot_of(kept_keys[k]);
+        for (const std::size_t old : live) {
+            std::size_t slot = slot_of(old_keys[old]);
             while (keys_[slot] != 0)
                 slot = (slot + 1) & (keys_.size() - 1);
-            keys_[slot] = kept_keys[k];
-            layouts_[slot] = &store_[k];
+            keys_[slot] = old_keys[old];
+            layouts_[slot] = old_layouts[old];
         }
+        count_ = live.size();
     }
 
     std::vector<quintptr> keys_;  // 0: a free slot (no key is 0)
     std::vector<text_layout*> layouts_;
+    // Where the layouts live: they never move while kept.
     std::deque<text_layout> store_;
+    std::vector<text_layout*> free_;
+    std::size_t count_ = 0;
     std::size_t most_slots_ = default_most_slots;
     quint64 uses_ = 0;
     quint64 evictions_ = 0;

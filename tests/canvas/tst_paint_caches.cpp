@@ -221,17 +221,54 @@ private slots:
         QFETCH(int, bound);
         painter_parts::layout_table table;
         table.set_bound(std::size_t(bound));
+        // Where each layout was made: it stays there while the table grows.
+        std::vector<const painter_parts::text_layout*> made_at(std::size_t(texts) + 1, nullptr);
         for (int paint = 0; paint < 3; ++paint) {
             int made = 0;
+            int moved = 0;
             for (int text = 1; text <= texts; ++text) {
                 bool added = false;
-                table.find_or_add(quintptr(text) * 16, added);
+                painter_parts::text_layout& layout = table.find_or_add(quintptr(text) * 16, added);
                 made += added ? 1 : 0;
+                if (added) {
+                    layout.text = QString::number(text);
+                    made_at[std::size_t(text)] = &layout;
+                }
+            }
+            for (int text = 1; text <= texts; ++text) {
+                bool added = false;
+                const painter_parts::text_layout& layout =
+                    table.find_or_add(quintptr(text) * 16, added);
+                moved +=
+                    &layout != made_at[std::size_t(text)] || layout.text != QString::number(text)
+                        ? 1
+                        : 0;
             }
             QCOMPARE(made, paint == 0 ? texts : 0);
+            QCOMPARE(moved, 0);
         }
         QCOMPARE(table.size(), std::size_t(texts));
         QCOMPARE(table.evictions(), quint64(0));
+        // Paints of other texts let these go: the layouts made over to the
+        // new texts come empty.
+        int stale = 0;
+        for (int paint = 0; paint < 3; ++paint) {
+            for (int text = 1; text <= texts; ++text) {
+                bool added = false;
+                painter_parts::text_layout& layout =
+                    table.find_or_add(quintptr(texts + text) * 16, added);
+                if (added) {
+                    stale +=
+                        !layout.text.isNull() || !layout.points.isEmpty() || layout.mapping != 0
+                            ? 1
+                            : 0;
+                    layout.text = QStringLiteral("new");
+                    layout.mapping = 1;
+                }
+            }
+        }
+        QCOMPARE(stale, 0);
+        QVERIFY(table.size() <= table.bound());
     }
 
     // Ten wheel steps in from a fit-like zoom (hairline texts, pads of a
