@@ -239,15 +239,19 @@ bool island_update::read_journal()
 
 bool island_update::find_named(std::vector<std::pair<int, std::size_t>>& listed)
 {
-    // A few by their places.
+    // By their places: a few whatever the edits since the numbering, more
+    // (a block turned or mirrored) while taking them through those edits
+    // costs a fraction of the pass below.
     listed.reserve(named_.size());
-    if (places_ != nullptr && named_.size() <= tuning::most_asked) {
+    const std::size_t most_steps =
+        named_.size() <= tuning::most_asked ? std::size_t(-1) : std::size_t(n_) / 4;
+    if (places_ != nullptr) {
         std::vector<const object_data*> records;
         records.reserve(named_.size());
         for (const named_record& r : named_)
             records.push_back(r.object);
         std::vector<int> at;
-        if (places_->find(objects_, journal_, records, at)) {
+        if (places_->find(objects_, journal_, records, at, most_steps)) {
             for (std::size_t k = 0; k < at.size(); ++k) {
                 if (at[k] >= 0) {
                     named_[k].found = 1;
