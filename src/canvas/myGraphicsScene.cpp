@@ -375,7 +375,7 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
 
 void myGraphicsScene::insert_objects_later(const QList<object_data*>& added)
 {
-    if (!later_out_.empty())
+    if (!later_out_.empty() || !later_relayered_.empty())
         settle_list();
     for (object_data* object : added)
         journal.adopt(object);
@@ -385,10 +385,27 @@ void myGraphicsScene::insert_objects_later(const QList<object_data*>& added)
 
 void myGraphicsScene::remove_objects_later(const QList<object_data*>& gone)
 {
-    if (!later_in_.isEmpty())
+    if (!later_in_.isEmpty() || !later_relayered_.empty())
         settle_list();
     later_out_.insert(later_out_.end(), gone.cbegin(), gone.cend());
     settled_ = later_out_.empty();
+}
+
+void myGraphicsScene::change_object_layers_later(object_data* object, quint8 from, quint8 to)
+{
+    if (!later_in_.isEmpty() || !later_out_.empty())
+        settle_list();
+    // Each insert by layer lands at the end of its layer's run only while
+    // the list is in layer order: then the objects still to be moved make
+    // no difference to where the others land.
+    if (!layer_order_intact || may_hold_null_) {
+        change_object_layers(object, from, to, layer_place::by_layer);
+        return;
+    }
+    object->layerfrom = from;
+    object->layerto = to;
+    later_relayered_.push_back(object);
+    settled_ = false;
 }
 
 void myGraphicsScene::apply_later_edits()
@@ -396,10 +413,25 @@ void myGraphicsScene::apply_later_edits()
     // Taken off first, so that the edits below find nothing left to settle.
     const std::vector<object_data*> out = std::exchange(later_out_, {});
     const QList<object_data*> in = std::exchange(later_in_, {});
+    std::vector<object_data*> relayered = std::exchange(later_relayered_, {});
     settled_ = true;
     take_gone_objects(out.data(), out.size());
     if (!in.isEmpty())
         insert_objects_by_layer(in);
+    if (relayered.empty())
+        return;
+    // An object handed over twice lands where its last turn put it.
+    take_gone_objects(relayered.data(), relayered.size());
+    QSet<const object_data*> seen;
+    QList<object_data*> again;
+    for (auto it = relayered.crbegin(); it != relayered.crend(); ++it) {
+        if (!seen.contains(*it)) {
+            seen.insert(*it);
+            again.append(*it);
+        }
+    }
+    std::reverse(again.begin(), again.end());
+    insert_objects_by_layer(again);
 }
 
 void myGraphicsScene::delete_all_objects()
