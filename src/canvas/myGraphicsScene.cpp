@@ -135,6 +135,17 @@ private:
 
 namespace {
 
+// A record back from an undo command may carry a mark set before it left
+// (a route's wire): only a pass over the lists clears it.
+void note_marks_brought_in(const myGraphicsScene* scene, object_data* const* begin,
+                           object_data* const* end)
+{
+    if (std::none_of(begin, end, [](const object_data* o) { return o->highlighted; }))
+        return;
+    if (myGraphicsView* const view = view_of(scene))
+        view->marks_unknown = true;
+}
+
 // Once a glyph was saved, the records that come into the list (back from
 // an undo command, or copies of the clipboard's) are measured again with the
 // font as it is: whoever held them kept the boxes of the glyph before.
@@ -180,6 +191,7 @@ void myGraphicsScene::insert_object_by_layer(object_data* object)
     journal.adopt(object);
     journal.add(change_journal::entry::object_list_edit(object, int(at), true));
     measure_with_edited_font(this, &object, &object + 1);
+    note_marks_brought_in(this, &object, &object + 1);
 }
 
 void myGraphicsScene::change_object_layers(object_data* object, quint8 from, quint8 to,
@@ -362,6 +374,7 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
             landed.push_back(int(into));
     }
     measure_with_edited_font(this, added.constData(), added.constData() + added.size());
+    note_marks_brought_in(this, added.constData(), added.constData() + added.size());
     if (!named) {
         journal.lose_track();
         return;
@@ -690,6 +703,10 @@ void myGraphicsView::append_node(node_data* node)
     settle_nodes();
     QList<node_data*>& nodes = listed_nodes();
     nodes.append(node);
+    // A node back from an undo command may carry a mark set before it
+    // left: only a pass over the lists clears it.
+    if (node->highlighted)
+        marks_unknown = true;
     doc_scene->journal.adopt(node);
     doc_scene->journal.add(
         change_journal::entry::node_list_edit(node, int(nodes.size()) - 1, true));
