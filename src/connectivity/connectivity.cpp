@@ -105,8 +105,9 @@ void scene_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines)
         std::fill(std::begin(every_layer), std::end(every_layer), true);
         scene->objects_meeting(area, every_layer, out);
     };
-    connectivity::ratsnest_after_edits(scene->islands, scene->ratsnest, scene->journal,
-                                       scene->objects(), near, lines, &scene->object_places);
+    derived_state& derived = scene->derived();
+    connectivity::ratsnest_after_edits(derived.islands, derived.ratsnest, derived.journal,
+                                       scene->objects(), near, lines, &derived.object_places);
 }
 
 void win_main::dynamic_ratsnest_targets(node_data* start)
