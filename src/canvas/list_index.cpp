@@ -158,7 +158,9 @@ void list_index::clear()
     unordered_ = false;
     highest_ = -1;
     built_ = 0;
+    extent_ = QRect();
     grid_.build({});
+    grid_stale_ = false;
 }
 
 void list_index::build()
@@ -187,13 +189,38 @@ void list_index::build()
     highest_ = positions_.empty() ? -1 : positions_.back();
     built_ = positions_.size();
     boxless_.clear();
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool any = false;
     for (int i = 0; i < static_cast<int>(boxes_.size()); ++i) {
-        if (boxes_[i].isNull())
+        const QRect& box = boxes_[std::size_t(i)];
+        if (box.isNull()) {
             boxless_.push_back(i);
+            continue;
+        }
+        left = any ? std::min(left, box.left()) : box.left();
+        top = any ? std::min(top, box.top()) : box.top();
+        right = any ? std::max(right, box.right()) : box.right();
+        bottom = any ? std::max(bottom, box.bottom()) : box.bottom();
+        any = true;
     }
+    extent_ = QRect();
+    if (any)
+        extent_.setCoords(left, top, right, bottom);
     changed_.clear();
     changed_grid_valid_ = false;
-    grid_.build(boxes_, boxes_per_cell);
+    grid_stale_ = true;
+}
+
+void list_index::lay_out_grid() const
+{
+    if (!grid_stale_)
+        return;
+    // The boxes of the grid's entries as they are now: those changed since
+    // the build are answered beside the grid by their boxes now whatever
+    // the grid holds for them, and entry_of finds them there first.
+    std::vector<QRect> boxes(boxes_.cbegin(), boxes_.cbegin() + std::ptrdiff_t(built_));
+    grid_.build(std::move(boxes), boxes_per_cell);
+    grid_stale_ = false;
 }
 
 bool list_index::crowded() const
@@ -456,8 +483,7 @@ bool list_index::covers(const QRect& area) const
     // By the boxes of the build: the answer is only a shortcut to every
     // position, which holds the changed entries too.
     const QRect a = covering_box(area);
-    const QRect extent = grid_.bounds();
-    return extent.isNull() || (!a.isNull() && a.contains(extent));
+    return extent_.isNull() || (!a.isNull() && a.contains(extent_));
 }
 
 void list_index::find_entries(const QRect& area, const QPoint& offset, std::vector<int>& out) const
@@ -468,7 +494,9 @@ void list_index::find_entries(const QRect& area, const QPoint& offset, std::vect
         return;
     const QRect back = covering_box(moved_back(a, offset));
     const bool moved = !offset.isNull();
-    if (grid_.prefers_scan(a) || (moved && grid_.prefers_scan(back))) {
+    // A grid not laid out is asked only for areas that hold every box
+    // (find), which the grid too answers every entry.
+    if (grid_stale_ || grid_.prefers_scan(a) || (moved && grid_.prefers_scan(back))) {
         out.resize(positions_.size());
         for (int i = 0; i < static_cast<int>(out.size()); ++i)
             out[i] = i;
@@ -548,6 +576,8 @@ void list_index::index_changed()
 
 void list_index::find(const QRect& area, const QPoint& offset, std::vector<int>& out)
 {
+    if (grid_stale_ && !(covers(area) && covers(moved_back(area, offset))))
+        lay_out_grid();
     index_changed();
     find_entries(area, offset, out);
     // Once the look-ups since the positions were written have taken as

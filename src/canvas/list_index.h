@@ -84,7 +84,10 @@ public:
     void clear();
     // Adds list position `position` (above every position added so far).
     inline void add(int position, const QRect& box);
-    // Builds the grid over what was added; needed before find.
+    // Takes what was added as the entries of the grid; needed before find.
+    // The grid itself is laid out by the first look-up that needs it: one
+    // whose area holds every box (a window showing the whole list) is
+    // answered every position without it.
     void build();
 
     // Puts into `out` the position of every entry whose box meets `area` as
@@ -210,7 +213,15 @@ private:
     int highest_ = -1;
     // The entries of the grid: those added since the build come after.
     std::size_t built_ = 0;
-    spatial_index grid_;
+    // The smallest box around the boxes of the grid's entries at the build;
+    // null when none has a box.
+    QRect extent_;
+    // Over the boxes of the grid's entries, laid out when first asked
+    // (lay_out_grid): until then grid_stale_ holds, and the grid is empty
+    // or an earlier build's.
+    void lay_out_grid() const;
+    mutable spatial_index grid_;
+    mutable bool grid_stale_ = false;
     // A grid over the boxes now of the changed entries (by their order in
     // changed_), once they are more than a few, with those of them without
     // a box; built by the first find after a change.
@@ -330,6 +341,7 @@ int list_index::entry_of(const QRect& was, IsIt is_it) const
         }
         return -1;
     }
+    lay_out_grid();
     grid_.query(old_box, hits_);
     for (const int e : hits_) {
         if (matches(e))
