@@ -115,7 +115,7 @@ void nodes_meeting(myGraphicsView* view, const QRect& area)
         return;
     }
     view->update_node_index();
-    view->terminal_boxes.find(area, drag_offset, node_hits);
+    view->derived().terminal_boxes.find(area, drag_offset, node_hits);
 }
 
 bool pads_filled() { return document_style.PCB_pad_via_filled != 0; }
@@ -502,7 +502,7 @@ void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QR
         every_position(objects.size(), object_hits);
     } else {
         update_layer_index();
-        layer_boxes[layer].find(clip, drag_offset, object_hits);
+        derived_.layer_boxes[layer].find(clip, drag_offset, object_hits);
     }
     for (std::size_t k = 0; k < object_hits.size(); ++k) {
         prefetch_listed(objects, object_hits, k);

@@ -21,12 +21,8 @@ myGraphicsScene::myGraphicsScene(QObject* parent) : QGraphicsScene(parent)
 {
     // The scene holds no items, so the toolkit's item index would be dead weight.
     setItemIndexMethod(QGraphicsScene::NoIndex);
-    for (int l = 0; l < layer_count; ++l) {
-        layer_first[l] = -1;
-        layer_last[l] = -2;
-    }
     // The first look-up builds the index.
-    journal.lose_track();
+    derived_.journal.lose_track();
 }
 
 myGraphicsScene::~myGraphicsScene() { delete_all_objects(); }
@@ -159,7 +155,7 @@ void myGraphicsScene::insert_object_by_layer(object_data* object)
     QList<object_data*>& objects = listed();
     const quint8 layer = object->layerfrom;
     qsizetype at = objects.size();
-    if (layer_order_intact) {
+    if (derived_.layer_order_intact) {
         // In an ordered list the first object of a lower layer is found by
         // bisection; a file of many objects then opens in n log n.
         const auto place = std::partition_point(
@@ -177,8 +173,8 @@ void myGraphicsScene::insert_object_by_layer(object_data* object)
         }
     }
     objects.insert(at, object);
-    journal.adopt(object);
-    journal.add(change_journal::entry::object_list_edit(object, int(at), true));
+    derived_.journal.adopt(object);
+    derived_.journal.add(change_journal::entry::object_list_edit(object, int(at), true));
     measure_with_edited_font(this, &object, &object + 1);
 }
 
@@ -196,8 +192,8 @@ void myGraphicsScene::change_object_layers(object_data* object, quint8 from, qui
         // What is deferred goes in first: where it lands depends on the
         // layers as they were.
         settle_list();
-        layer_order_intact = false;
-        journal.lose_track();
+        derived_.layer_order_intact = false;
+        derived_.journal.lose_track();
     }
     object->layerfrom = from;
     object->layerto = to;
@@ -271,9 +267,10 @@ void take_gone(QList<Record*>& list, change_journal& journal, list_places<Record
 
 void myGraphicsScene::take_gone_objects(const object_data* const* gone, std::size_t count)
 {
-    take_gone(listed(), journal, object_places, gone, count, [](object_data* object, int at) {
-        return change_journal::entry::object_list_edit(object, at, false);
-    });
+    take_gone(listed(), derived_.journal, derived_.object_places, gone, count,
+              [](object_data* object, int at) {
+                  return change_journal::entry::object_list_edit(object, at, false);
+              });
 }
 
 void myGraphicsScene::remove_object(object_data* object)
@@ -306,8 +303,8 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
     }
     // Known to be ordered and to hold no null entry, the list is taken as
     // it is; otherwise its order is checked.
-    bool ordered = layer_order_intact && !may_hold_null_;
-    for (qsizetype i = 0; !layer_order_intact && i < objects.size(); ++i) {
+    bool ordered = derived_.layer_order_intact && !may_hold_null_;
+    for (qsizetype i = 0; !derived_.layer_order_intact && i < objects.size(); ++i) {
         prefetch_ahead(objects, i);
         const object_data* listed = objects.at(i);
         ordered =
@@ -321,7 +318,7 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
         return;
     }
     for (object_data* object : added)
-        journal.adopt(object);
+        derived_.journal.adopt(object);
     // Sorted by counting: one bucket per layer value, highest first, each in
     // the order given.
     qsizetype next[256] = {};
@@ -363,14 +360,14 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
     }
     measure_with_edited_font(this, added.constData(), added.constData() + added.size());
     if (!named) {
-        journal.lose_track();
+        derived_.journal.lose_track();
         return;
     }
     // In ascending order each insert lands where the list ends up holding
     // it: whatever comes before it is in by then.
     std::reverse(landed.begin(), landed.end());
     for (const int p : landed)
-        journal.add(change_journal::entry::object_list_edit(objects.at(p), p, true));
+        derived_.journal.add(change_journal::entry::object_list_edit(objects.at(p), p, true));
 }
 
 void myGraphicsScene::insert_objects_later(const QList<object_data*>& added)
@@ -378,7 +375,7 @@ void myGraphicsScene::insert_objects_later(const QList<object_data*>& added)
     if (!later_out_.empty())
         settle_list();
     for (object_data* object : added)
-        journal.adopt(object);
+        derived_.journal.adopt(object);
     later_in_.append(added);
     settled_ = later_in_.isEmpty();
 }
@@ -410,7 +407,7 @@ void myGraphicsScene::delete_all_objects()
         delete object;  // null entries are harmless here
     listed().clear();
     may_hold_null_ = false;
-    journal.lose_track();
+    derived_.journal.lose_track();
 }
 
 QList<object_data*> myGraphicsScene::replace_objects(QList<object_data*> list)
@@ -427,23 +424,23 @@ void myGraphicsScene::objects_replaced()
     may_hold_null_ = false;
     for (object_data* object : std::as_const(listed())) {
         if (object != nullptr)
-            journal.adopt(object);
+            derived_.journal.adopt(object);
         else
             may_hold_null_ = true;
     }
-    journal.lose_track();
+    derived_.journal.lose_track();
 }
 
 void myGraphicsScene::rebuild_layer_index()
 {
     settle_list();
     for (int l = 0; l < layer_count; ++l) {
-        layer_first[l] = -1;
-        layer_last[l] = -2;
+        derived_.layer_first[l] = -1;
+        derived_.layer_last[l] = -2;
     }
-    for (list_index& boxes : layer_boxes)
+    for (list_index& boxes : derived_.layer_boxes)
         boxes.clear();
-    layer_order_intact = true;
+    derived_.layer_order_intact = true;
     may_hold_null_ = false;
     const QList<object_data*>& objects = listed();
     for (int i = 0; i < objects.size(); ++i) {
@@ -451,7 +448,7 @@ void myGraphicsScene::rebuild_layer_index()
         const object_data* object = objects.at(i);
         if (i > 0 && object != nullptr && objects.at(i - 1) != nullptr
             && objects.at(i - 1)->layerfrom < object->layerfrom)
-            layer_order_intact = false;
+            derived_.layer_order_intact = false;
         if (object == nullptr) {
             may_hold_null_ = true;
             continue;
@@ -459,19 +456,19 @@ void myGraphicsScene::rebuild_layer_index()
         const int l = object->layerfrom;
         // A layer number outside the table (only from a damaged record) has
         // no range; the painters never visit it.
-        layer_boxes[qMin(l, int(layer_count))].add(i, object->bbox);
+        derived_.layer_boxes[qMin(l, int(layer_count))].add(i, object->bbox);
         if (object->type == object_type::pad || object->type == object_type::via)
             continue;
         if (l >= layer_count)
             continue;
-        if (layer_first[l] < 0)
-            layer_first[l] = i;
-        layer_last[l] = i;
+        if (derived_.layer_first[l] < 0)
+            derived_.layer_first[l] = i;
+        derived_.layer_last[l] = i;
     }
-    for (list_index& boxes : layer_boxes)
+    for (list_index& boxes : derived_.layer_boxes)
         boxes.build();
-    indexed_ = journal.end();
-    indexed_order_ = layer_order_intact;
+    derived_.objects_indexed = derived_.journal.end();
+    derived_.indexed_order = derived_.layer_order_intact;
 }
 
 namespace {
@@ -548,28 +545,28 @@ void myGraphicsScene::follow_list_edits(const std::vector<const change_journal::
         if (edit->inserted) {
             map.insert(p);
             for (int l = 0; l < layer_count; ++l) {
-                if (layer_first[l] >= p)
-                    ++layer_first[l];
-                if (layer_last[l] >= p)
-                    ++layer_last[l];
+                if (derived_.layer_first[l] >= p)
+                    ++derived_.layer_first[l];
+                if (derived_.layer_last[l] >= p)
+                    ++derived_.layer_last[l];
             }
         } else {
             map.remove(p);
             // The ranges stay ranges that hold every object of their layer
             // (readers check each object's layer).
             for (int l = 0; l < layer_count; ++l) {
-                if (layer_first[l] > p)
-                    --layer_first[l];
-                if (layer_last[l] >= p)
-                    --layer_last[l];
-                if (layer_last[l] < layer_first[l]) {
-                    layer_first[l] = -1;
-                    layer_last[l] = -2;
+                if (derived_.layer_first[l] > p)
+                    --derived_.layer_first[l];
+                if (derived_.layer_last[l] >= p)
+                    --derived_.layer_last[l];
+                if (derived_.layer_last[l] < derived_.layer_first[l]) {
+                    derived_.layer_first[l] = -1;
+                    derived_.layer_last[l] = -2;
                 }
             }
         }
     }
-    for (list_index& boxes : layer_boxes)
+    for (list_index& boxes : derived_.layer_boxes)
         boxes.follow(map);
     // The objects that went in, at their positions now (the list's own), with
     // the boxes they have now.
@@ -579,11 +576,11 @@ void myGraphicsScene::follow_list_edits(const std::vector<const change_journal::
         const object_data* object = objects.at(position);
         if (object->type != object_type::pad && object->type != object_type::via
             && slot < layer_count) {
-            if (layer_first[slot] < 0 || layer_first[slot] > position)
-                layer_first[slot] = position;
-            layer_last[slot] = std::max(layer_last[slot], position);
+            if (derived_.layer_first[slot] < 0 || derived_.layer_first[slot] > position)
+                derived_.layer_first[slot] = position;
+            derived_.layer_last[slot] = std::max(derived_.layer_last[slot], position);
         }
-        layer_boxes[slot].add_entry(position, object->bbox);
+        derived_.layer_boxes[slot].add_entry(position, object->bbox);
     });
 }
 
@@ -592,13 +589,14 @@ void myGraphicsScene::update_layer_index()
     settle_list();
     // An edit of a block is followed by the entries it made while they are
     // fewer than a fraction of the list (about four for each object).
-    journal.hold_up_to(std::size_t(listed().size()) / 4);
-    if (indexed_ == journal.end() && indexed_order_ == layer_order_intact)
+    derived_.journal.hold_up_to(std::size_t(listed().size()) / 4);
+    if (derived_.objects_indexed == derived_.journal.end()
+        && derived_.indexed_order == derived_.layer_order_intact)
         return;
     std::vector<const change_journal::entry*> journal_edits, journal_boxes;
-    if (indexed_order_ != layer_order_intact
-        || !changes_since(journal, indexed_, change_journal::entry::object_listed, journal_edits,
-                          journal_boxes)) {
+    if (derived_.indexed_order != derived_.layer_order_intact
+        || !changes_since(derived_.journal, derived_.objects_indexed,
+                          change_journal::entry::object_listed, journal_edits, journal_boxes)) {
         rebuild_layer_index();
         return;
     }
@@ -607,7 +605,7 @@ void myGraphicsScene::update_layer_index()
     // layer, only boxes move.
     follow_list_edits(journal_edits);
     const QList<object_data*>& objects = listed();
-    for (list_index& boxes : layer_boxes) {
+    for (list_index& boxes : derived_.layer_boxes) {
         follow_boxes(
             boxes, journal_boxes,
             [&objects](int position, const object_data* object) {
@@ -615,7 +613,7 @@ void myGraphicsScene::update_layer_index()
             },
             [&objects](int position) -> const QRect& { return objects.at(position)->bbox; });
     }
-    indexed_ = journal.end();
+    derived_.objects_indexed = derived_.journal.end();
 }
 
 void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted, std::vector<int>& out)
@@ -625,7 +623,7 @@ void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted, std
     out.clear();
     bool covered = true;
     for (int l = 0; covered && !full_scan && l <= layer_count; ++l)
-        covered = !wanted[l] || layer_boxes[l].covers(area);
+        covered = !wanted[l] || derived_.layer_boxes[l].covers(area);
     if (covered) {
         out.resize(std::size_t(objects.size()));
         std::iota(out.begin(), out.end(), 0);
@@ -636,7 +634,7 @@ void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted, std
     for (int l = 0; l <= layer_count; ++l) {
         if (!wanted[l])
             continue;
-        layer_boxes[l].find(area, drag_offset, found_);
+        derived_.layer_boxes[l].find(area, drag_offset, found_);
         out.insert(out.end(), found_.cbegin(), found_.cend());
     }
     if (out.size() * 16 < std::size_t(objects.size())) {
@@ -658,9 +656,8 @@ void myGraphicsView::append_node(node_data* node)
     settle_nodes();
     QList<node_data*>& nodes = listed_nodes();
     nodes.append(node);
-    doc_scene->journal.adopt(node);
-    doc_scene->journal.add(
-        change_journal::entry::node_list_edit(node, int(nodes.size()) - 1, true));
+    derived().journal.adopt(node);
+    derived().journal.add(change_journal::entry::node_list_edit(node, int(nodes.size()) - 1, true));
 }
 
 bool myGraphicsView::take_last_nodes(const QList<node_data*>& last)
@@ -672,7 +669,7 @@ bool myGraphicsView::take_last_nodes(const QList<node_data*>& last)
         return false;
     for (qsizetype i = count - 1; i >= 0; --i) {
         nodes.removeLast();
-        doc_scene->journal.add(
+        derived().journal.add(
             change_journal::entry::node_list_edit(last.at(i), int(nodes.size()), false));
     }
     return true;
@@ -680,7 +677,7 @@ bool myGraphicsView::take_last_nodes(const QList<node_data*>& last)
 
 void myGraphicsView::take_gone_nodes(const node_data* const* gone, std::size_t count)
 {
-    take_gone(listed_nodes(), doc_scene->journal, node_places, gone, count,
+    take_gone(listed_nodes(), derived().journal, derived().node_places, gone, count,
               [](node_data* node, int at) {
                   return change_journal::entry::node_list_edit(node, at, false);
               });
@@ -715,7 +712,7 @@ bool myGraphicsView::lists_node(const node_data* node)
     settle_nodes();
     const QList<node_data*>& nodes = listed_nodes();
     std::vector<int> at;
-    if (node != nullptr && node_places.find(nodes, doc_scene->journal, {node}, at))
+    if (node != nullptr && derived().node_places.find(nodes, derived().journal, {node}, at))
         return at.front() >= 0;
     return nodes.contains(node);
 }
@@ -732,8 +729,8 @@ void myGraphicsView::nodes_replaced()
 {
     settle_nodes();
     for (node_data* node : std::as_const(listed_nodes()))
-        doc_scene->journal.adopt(node);
-    doc_scene->journal.lose_track();
+        derived().journal.adopt(node);
+    derived().journal.lose_track();
 }
 
 void myGraphicsView::follow_node_edits(const std::vector<const change_journal::entry*>& edits)
@@ -746,12 +743,12 @@ void myGraphicsView::follow_node_edits(const std::vector<const change_journal::e
         else
             map.remove(edit->position);
     }
-    terminal_boxes.follow(map);
+    derived().terminal_boxes.follow(map);
     // The nodes that went in, with the boxes their terminals have now.
     const QList<node_data*>& nodes = listed_nodes();
     map.each_inserted([this, &nodes](int, int position) {
         if (const object_data* terminal = nodes.at(position)->terminal)
-            terminal_boxes.add_entry(position, terminal->bbox);
+            derived().terminal_boxes.add_entry(position, terminal->bbox);
     });
 }
 
@@ -759,13 +756,13 @@ void myGraphicsView::update_node_index()
 {
     settle_nodes();
     const QList<node_data*>& nodes = listed_nodes();
-    const change_journal& journal = doc_scene->journal;
-    if (nodes_indexed == journal.end())
+    const change_journal& journal = derived().journal;
+    if (derived().nodes_indexed == journal.end())
         return;
     std::vector<const change_journal::entry*> edits, boxes;
     std::vector<const node_data*> terminal_nodes;
-    if (changes_since(journal, nodes_indexed, change_journal::entry::node_listed, edits, boxes,
-                      &terminal_nodes)) {
+    if (changes_since(journal, derived().nodes_indexed, change_journal::entry::node_listed, edits,
+                      boxes, &terminal_nodes)) {
         follow_node_edits(edits);
         // The entries of nodes whose terminal changed are made anew, from
         // the terminal they have now.
@@ -775,31 +772,31 @@ void myGraphicsView::update_node_index()
                 const node_data* node = nodes.at(i);
                 if (!changed.contains(node))
                     continue;
-                terminal_boxes.close_position(i);
-                terminal_boxes.open_position(i);
+                derived().terminal_boxes.close_position(i);
+                derived().terminal_boxes.open_position(i);
                 if (node->terminal != nullptr)
-                    terminal_boxes.add_entry(i, node->terminal->bbox);
+                    derived().terminal_boxes.add_entry(i, node->terminal->bbox);
             }
         }
         // Terminal boxes that moved.
         follow_boxes(
-            terminal_boxes, boxes,
+            derived().terminal_boxes, boxes,
             [&nodes](int position, const object_data* object) {
                 return nodes.at(position)->terminal == object;
             },
             [&nodes](int position) -> const QRect& { return nodes.at(position)->terminal->bbox; });
-        nodes_indexed = journal.end();
+        derived().nodes_indexed = journal.end();
         return;
     }
-    terminal_boxes.clear();
+    derived().terminal_boxes.clear();
     for (int i = 0; i < nodes.size(); ++i) {
         prefetch_ahead(nodes, i);
         const object_data* terminal = nodes.at(i)->terminal;
         if (terminal != nullptr)
-            terminal_boxes.add(i, terminal->bbox);
+            derived().terminal_boxes.add(i, terminal->bbox);
     }
-    terminal_boxes.build();
-    nodes_indexed = journal.end();
+    derived().terminal_boxes.build();
+    derived().nodes_indexed = journal.end();
 }
 
 QList<node_data*> remove_orphan_nodes(myGraphicsView* view)

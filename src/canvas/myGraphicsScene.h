@@ -10,11 +10,7 @@
 #include <QList>
 #include <QSet>
 
-#include "canvas/list_index.h"
-#include "connectivity/island_update.h"
-#include "connectivity/ratsnest.h"
-#include "model/change_journal.h"
-#include "model/list_places.h"
+#include "canvas/derived_state.h"
 #include "model/tables.h"
 
 #include <cstdint>
@@ -133,36 +129,21 @@ public:
         settle_list();
         return objects_;
     }
-    // List index of the first and the last object of each layer, -1 and -2
-    // for a layer without objects, so that a loop from first to last runs
-    // zero times.  Valid only right after rebuild_layer_index().  After an
-    // in-place layer change the range of a layer may enclose objects of other
-    // layers: readers check each object's own layer.
-    int layer_first[layer_count];
-    int layer_last[layer_count];
-    // True while objects is known to be in non-increasing layer order, so
-    // that an insert can find its place by bisection.  Cleared by whoever
-    // changes a listed object's layer in place; rebuild_layer_index sets it
-    // again when it finds the order intact.
-    bool layer_order_intact = true;
-    // The objects of each layer with the boxes they had at the last rebuild
-    // (the last entry holds the objects of layers outside the table); null
-    // entries of the list are left out.
-    list_index layer_boxes[layer_count + 1];
     // While set, the painters and the click search pass over every object
     // and node without the indexes: the plain result the tests compare the
     // indexed one with.
     bool full_scan = false;
 
-    // What changed in the document, for the index above, the view's node
-    // index and the islands.
-    change_journal journal;
-    // Where a few objects stand in objects (by the journal).
-    list_places<object_data> object_places;
-    // What the last numbering of the copper islands left.
-    connectivity::copper_islands islands;
-    // What the last ratsnest after edits found.
-    connectivity::ratsnest_cache ratsnest;
+    // What the document keeps derived from its objects and nodes, with the
+    // rule each part follows (canvas/derived_state.h).  Settling the lists
+    // changes none of it but the journal.
+    derived_state& derived() { return derived_; }
+    const derived_state& derived() const { return derived_; }
+    // What changed in the document, for whoever follows it by a cursor.
+    const change_journal& journal() const { return derived_.journal; }
+    // A change of the listed records that the journal cannot name (records
+    // changed by hand): everything derived builds afresh.
+    void lose_track() { derived_.journal.lose_track(); }
 
 private:
     // Applies the deferred edits, if any (one flag test when there are none).
@@ -197,9 +178,7 @@ private:
     // objects_replaced and rebuild_layer_index.
     bool may_hold_null_ = false;
 
-    // The journal's cursor at the last update of the index.
-    quint64 indexed_ = 0;
-    bool indexed_order_ = true;
+    derived_state derived_;
     std::vector<std::uint64_t> marks_;
     std::vector<int> found_;
 };

@@ -198,6 +198,8 @@ myGraphicsView::myGraphicsView(const QString& name_, bool is_schematic_, myGraph
     measure_label->setFrameShape(QFrame::Box);
 }
 
+derived_state& myGraphicsView::derived() const { return doc_scene->derived(); }
+
 myGraphicsView::~myGraphicsView()
 {
     // The stack clears itself as it is destroyed, after the scene has gone:

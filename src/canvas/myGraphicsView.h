@@ -21,12 +21,10 @@
 #include <memory>
 #include <vector>
 
-#include "canvas/list_index.h"
 #include "model/change_journal.h"
-#include "model/list_places.h"
-#include "model/node_points.h"
 #include "model/tables.h"
 
+class derived_state;
 class myGraphicsScene;
 class paint_caches;
 class QLabel;
@@ -542,25 +540,19 @@ public:
         settle_nodes();
         return nodes_;
     }
-    // The positions in nodes of the nodes with a terminal, looked up by the
-    // terminals' boxes as they were at the last rebuild: what the pad
-    // painters visit.
-    list_index terminal_boxes;
-    // Where a few nodes stand in nodes (by the scene's journal).
-    list_places<node_data> node_places;
-    // The listed nodes by their points (by the scene's journal).
-    node_points nodes_by_point;
+    // What the document keeps derived from its objects and nodes: the
+    // scene's (canvas/derived_state.h), where the node grid, the node
+    // places and the node points live too.
+    derived_state& derived() const;
     // The first node in list order standing exactly at the point, or none:
-    // looked up by nodes_by_point, else (full_scan, or when the places
+    // looked up by derived().nodes_by_point, else (full_scan, or when the places
     // cannot tell) by a walk of the list.
     node_data* node_at_point(const QPoint& point);
-    // Brings terminal_boxes up to date with the scene's journal: by the
+    // Brings derived().terminal_boxes up to date with the scene's journal: by the
     // node list edits, the nodes whose terminal changed and the terminals
     // whose box changed while the journal names every change since, else by
     // a rebuild (myGraphicsScene.cpp).
     void update_node_index();
-    // The journal's cursor at the last update of terminal_boxes.
-    quint64 nodes_indexed = 0;
     // Edits of nodes that the journal names: the node appended; every
     // occurrence of the node, or of each given node, taken out (the others
     // keep their order).

@@ -236,7 +236,7 @@ bool myGraphicsView::ratsnest_dirty() const
         return true;
     // A scene's journal ends past 0 from the start, so a ratsnest never
     // built is behind it.
-    return doc_scene->ratsnest.cursor != doc_scene->journal.end() || !doc_scene->list_settled()
+    return !doc_scene->derived().ratsnest_read_all() || !doc_scene->list_settled()
            || !nodes_settled();
 }
 

@@ -155,7 +155,7 @@ void myGraphicsView::take_selection_box(const QRect& box)
 
 myGraphicsView::selection_measure myGraphicsView::measured_now() const
 {
-    return {selection_changes_, doc_scene != nullptr ? doc_scene->journal.end() : 0};
+    return {selection_changes_, doc_scene != nullptr ? doc_scene->journal().end() : 0};
 }
 
 bool myGraphicsView::is_now(const selection_measure& measure) const

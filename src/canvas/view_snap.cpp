@@ -117,16 +117,16 @@ int nearest_grid_coordinate(int v, double s)
 node_data* myGraphicsView::node_at_point(const QPoint& point)
 {
     if (doc_scene != nullptr && !doc_scene->full_scan
-        && nodes_by_point.update(nodes(), doc_scene->journal)) {
+        && derived().nodes_by_point.update(nodes(), doc_scene->journal())) {
         std::vector<const node_data*> here;
-        nodes_by_point.at(point, here);
+        derived().nodes_by_point.at(point, here);
         if (here.empty())
             return nullptr;
         std::sort(here.begin(), here.end());
         here.erase(std::unique(here.begin(), here.end()), here.end());
         std::vector<int> at;
         if (here.size() <= tuning::most_asked
-            && node_places.find(nodes(), doc_scene->journal, here, at)) {
+            && derived().node_places.find(nodes(), doc_scene->journal(), here, at)) {
             const auto first = std::min_element(at.cbegin(), at.cend(), [](int a, int b) {
                 return unsigned(a) < unsigned(b);  // the unlisted (-1) last
             });
@@ -245,7 +245,7 @@ bool myGraphicsView::node_catching(int x, int y, int lo, int hi, node_data** cau
     const QRect area(x - 2, y - 2, 5, 5);
     update_node_index();
     std::vector<int> terminals;
-    terminal_boxes.find(area, QPoint(), terminals);
+    derived().terminal_boxes.find(area, QPoint(), terminals);
     bool every_layer[layer_count + 1];
     std::fill(std::begin(every_layer), std::end(every_layer), true);
     std::vector<int> found;
@@ -264,7 +264,7 @@ bool myGraphicsView::node_catching(int x, int y, int lo, int hi, node_data** cau
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
     std::vector<int> at;
     if (ends.size() > tuning::most_asked
-        || !node_places.find(nodes(), doc_scene->journal, ends, at))
+        || !derived().node_places.find(nodes(), doc_scene->journal(), ends, at))
         return false;
     // The first in list order of those that catch.
     terminals.insert(terminals.end(), at.cbegin(), at.cend());

@@ -93,7 +93,8 @@ void renumber_read_board_nets()
     connectivity::renumber_nets(board_view->nodes(), scene->objects(), true);
     // The first paint's ratsnest starts from these islands instead of
     // walking the board's copper once more.
-    connectivity::islands_numbered(scene->islands, scene->objects(), scene->journal);
+    derived_state& derived = scene->derived();
+    connectivity::islands_numbered(derived.islands, scene->objects(), derived.journal);
 }
 
 void win_main::propagate_net(node_data* node, int net) { connectivity::propagate_net(node, net); }
@@ -117,8 +118,9 @@ void scene_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines)
         std::fill(std::begin(every_layer), std::end(every_layer), true);
         scene->objects_meeting(area, every_layer, out);
     };
-    connectivity::ratsnest_after_edits(scene->islands, scene->ratsnest, scene->journal,
-                                       scene->objects(), near, lines, &scene->object_places);
+    derived_state& derived = scene->derived();
+    connectivity::ratsnest_after_edits(derived.islands, derived.ratsnest, derived.journal,
+                                       scene->objects(), near, lines, &derived.object_places);
 }
 
 void win_main::dynamic_ratsnest_targets(node_data* start)

@@ -409,8 +409,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         // What the view showed came through the indexes, not around them.
-        QVERIFY(b.scene.layer_boxes[layer_rows::copper_top].size() > 0);
-        QVERIFY(b.view->terminal_boxes.size() > 0);
+        QVERIFY(b.scene.derived().layer_boxes[layer_rows::copper_top].size() > 0);
+        QVERIFY(b.view->derived().terminal_boxes.size() > 0);
     }
 
     // The look-up grids kept up to date through many random moves (more
@@ -531,8 +531,8 @@ private slots:
                 object_data* object = free_objects.at(uniform(0, int(free_objects.size()) - 1));
                 object->layerfrom = object->layerto =
                     wires.at(uniform(0, int(wires.size()) - 1))->layerfrom;
-                b.scene.layer_order_intact = false;
-                b.scene.journal.lose_track();
+                b.scene.derived().layer_order_intact = false;
+                b.scene.lose_track();
                 break;
             }
             case 8:
@@ -622,7 +622,7 @@ private slots:
                 if (list_edits) {
                     // Each layer's grid alone, as the layer painter asks it.
                     const int l = uniform(0, layer_count);
-                    b.scene.layer_boxes[l].find(area, QPoint(), found);
+                    b.scene.derived().layer_boxes[l].find(area, QPoint(), found);
                     indexed.clear();
                     plain.clear();
                     for (const int i : found) {
@@ -645,12 +645,13 @@ private slots:
                             || ol >= layer_count)
                             continue;
                         QVERIFY2(
-                            b.scene.layer_first[ol] <= i && i <= b.scene.layer_last[ol],
+                            b.scene.derived().layer_first[ol] <= i
+                                && i <= b.scene.derived().layer_last[ol],
                             qPrintable(QString("range of layer %1, edit %2").arg(ol).arg(edit)));
                     }
                 }
                 b.view->update_node_index();
-                b.view->terminal_boxes.find(area, QPoint(), found);
+                b.view->derived().terminal_boxes.find(area, QPoint(), found);
                 indexed.clear();
                 plain.clear();
                 for (const int i : found) {

@@ -640,9 +640,9 @@ public:
                 std::fill(std::begin(every_layer), std::end(every_layer), true);
                 scene->objects_meeting(area, every_layer, out);
             };
-            connectivity::ratsnest_after_edits(scene->islands, scene->ratsnest, scene->journal,
-                                               scene->objects(), near, lines,
-                                               &scene->object_places);
+            connectivity::ratsnest_after_edits(scene->derived().islands, scene->derived().ratsnest,
+                                               scene->journal(), scene->objects(), near, lines,
+                                               &scene->derived().object_places);
         }
         // The update keeps numbers of its own: compared in the whole walk's order.
         QStringList islands;

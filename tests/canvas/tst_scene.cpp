@@ -63,11 +63,12 @@ void compare_index(const myGraphicsScene& scene, const QString& expected)
     QList<int> first, last;
     expected_index(expected, first, last);
     for (int l = 0; l < layer_count; ++l) {
-        QVERIFY2(scene.layer_first[l] == first[l] && scene.layer_last[l] == last[l],
+        QVERIFY2(scene.derived().layer_first[l] == first[l]
+                     && scene.derived().layer_last[l] == last[l],
                  qPrintable(QString("layer %1: got %2..%3, expected %4..%5")
                                 .arg(l)
-                                .arg(scene.layer_first[l])
-                                .arg(scene.layer_last[l])
+                                .arg(scene.derived().layer_first[l])
+                                .arg(scene.derived().layer_last[l])
                                 .arg(first[l])
                                 .arg(last[l])));
     }
@@ -230,7 +231,7 @@ void tst_scene::insert_many_as_one_by_one()
         made.append(l < 0 ? nullptr : make_object(text_type, l));
     batch.replace_objects(made);
     single.replace_objects(made);
-    batch.layer_order_intact = single.layer_order_intact = order_intact;
+    batch.derived().layer_order_intact = single.derived().layer_order_intact = order_intact;
     QList<object_data*> incoming;
     for (int l : added)
         incoming.append(make_object(l % 3 == 0 ? wire_type : text_type, l));
@@ -281,8 +282,8 @@ void tst_scene::rebuild_layer_index()
 
     // A second rebuild gives the same, whatever the arrays held before.
     for (int l = 0; l < layer_count; ++l) {
-        scene.layer_first[l] = 99;
-        scene.layer_last[l] = 99;
+        scene.derived().layer_first[l] = 99;
+        scene.derived().layer_last[l] = 99;
     }
     scene.rebuild_layer_index();
     compare_index(scene, expected);
@@ -326,14 +327,14 @@ void tst_scene::rebuild_after_layer_change_in_place()
 
     object_data* changed = scene.objects()[changed_index];
     const QList<object_data*> order = scene.objects();
-    const quint64 cursor = scene.journal.end();
+    const quint64 cursor = scene.journal().end();
     scene.change_object_layers(changed, static_cast<quint8>(new_layer),
                                static_cast<quint8>(new_layer), myGraphicsScene::layer_place::kept);
     QCOMPARE(int(changed->layerfrom), new_layer);
     QCOMPARE(int(changed->layerto), new_layer);
     // A change the journal cannot name: its readers build afresh.
-    QVERIFY(!scene.journal.names_all_since(cursor));
-    QVERIFY(!scene.layer_order_intact);
+    QVERIFY(!scene.journal().names_all_since(cursor));
+    QVERIFY(!scene.derived().layer_order_intact);
     scene.rebuild_layer_index();
     compare_index(scene, after);
     // The object stays where it was.
@@ -376,15 +377,15 @@ void tst_scene::layer_change_by_layer()
         scene.insert_object_by_layer(make_object(text_type, l));
     scene.rebuild_layer_index();
     object_data* changed = scene.objects()[changed_index];
-    const quint64 cursor = scene.journal.end();
+    const quint64 cursor = scene.journal().end();
     scene.change_object_layers(changed, static_cast<quint8>(new_layer),
                                static_cast<quint8>(new_layer),
                                myGraphicsScene::layer_place::by_layer);
     QCOMPARE(layers_of(scene), layers_after);
     QCOMPARE(scene.objects().indexOf(changed), changed_goes_to);
-    QVERIFY(scene.layer_order_intact);
+    QVERIFY(scene.derived().layer_order_intact);
     int edits = 0;
-    QVERIFY(scene.journal.each_since(cursor, [&](const change_journal::entry& e) {
+    QVERIFY(scene.journal().each_since(cursor, [&](const change_journal::entry& e) {
         QCOMPARE(e.kind, change_journal::entry::object_listed);
         QCOMPARE(e.object, changed);
         QCOMPARE(e.inserted, edits == 1);
@@ -546,8 +547,8 @@ void tst_scene::deferred_edits_are_read_settled()
     later_scene.update_layer_index();
     eager_scene.rebuild_layer_index();
     for (int l = 0; l < layer_count; ++l) {
-        QCOMPARE(later_scene.layer_first[l], eager_scene.layer_first[l]);
-        QCOMPARE(later_scene.layer_last[l], eager_scene.layer_last[l]);
+        QCOMPARE(later_scene.derived().layer_first[l], eager_scene.derived().layer_first[l]);
+        QCOMPARE(later_scene.derived().layer_last[l], eager_scene.derived().layer_last[l]);
     }
 }
 

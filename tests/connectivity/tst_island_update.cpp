@@ -94,8 +94,8 @@ enum class list_edit {
 // them by a pass over the list).
 void update_islands(test_board::board& b, const nearby_objects& near)
 {
-    update_copper_islands(b.scene.islands, b.scene.objects(), b.scene.journal, near, nullptr,
-                          &b.scene.object_places);
+    update_copper_islands(b.scene.derived().islands, b.scene.objects(), b.scene.journal(), near,
+                          nullptr, &b.scene.derived().object_places);
 }
 
 // The board's own look-up grids, as the window's ratsnest asks them.
@@ -432,13 +432,13 @@ private slots:
             // Kept: no whole walk (its write is journaled) and no island
             // changed.  The islands are brought up to date by the ratsnest
             // after the edit, which follows the journal as the paint does.
-            const quint64 journaled = b.scene.journal.end();
+            const quint64 journaled = b.scene.journal().end();
             const QList<int> islands_before = islands_of(list);
             QVector<ratsnest_line> after_edit;
-            ratsnest_after_edits(b.scene.islands, b.scene.ratsnest, b.scene.journal, list, nearby,
-                                 after_edit);
+            ratsnest_after_edits(b.scene.derived().islands, b.scene.derived().ratsnest,
+                                 b.scene.journal(), list, nearby, after_edit);
             kept +=
-                b.scene.journal.end() == journaled && islands_of(list) == islands_before ? 1 : 0;
+                b.scene.journal().end() == journaled && islands_of(list) == islands_before ? 1 : 0;
             const QList<int> expected = fresh_islands(list);
             QVERIFY2(islands_in_order(list) == expected,
                      qPrintable(QString("edit %1 (kind %2)").arg(edit).arg(kind)));
@@ -454,8 +454,8 @@ private slots:
         b.scene.insert_objects_by_layer(held);
         QVector<ratsnest_line> after_edits, whole;
         stack.undo();
-        ratsnest_after_edits(b.scene.islands, b.scene.ratsnest, b.scene.journal, list, nearby,
-                             after_edits);
+        ratsnest_after_edits(b.scene.derived().islands, b.scene.derived().ratsnest,
+                             b.scene.journal(), list, nearby, after_edits);
         QCOMPARE(islands_in_order(list), fresh_islands(list));
         ratsnest_all(list, whole);
         QCOMPARE(pairs_of(after_edits), pairs_of(whole));
@@ -521,7 +521,7 @@ private slots:
         test_board::board second;
         test_board::fill_random_board(second, 12, 150, 120000, 4);
         test_board::board* boards[] = {&first, &second};
-        QVERIFY(first.scene.journal.number() != second.scene.journal.number());
+        QVERIFY(first.scene.journal().number() != second.scene.journal().number());
         std::mt19937 random(13);
         const auto uniform = [&](int lo, int hi) {
             return std::uniform_int_distribution<int>(lo, hi)(random);
@@ -532,7 +532,7 @@ private slots:
             test_board::board& edited = *boards[edit % 2];
             test_board::board& other = *boards[1 - edit % 2];
             edited.make_current();
-            const quint64 other_journal = other.scene.journal.end();
+            const quint64 other_journal = other.scene.journal().end();
             QUndoStack& stack = edited.view->undo_stack;
             const int dx = uniform(-3000, 3000);
             const int dy = uniform(-3000, 3000);
@@ -565,7 +565,7 @@ private slots:
                     stack.undo();
                 break;
             }
-            QCOMPARE(other.scene.journal.end(), other_journal);
+            QCOMPARE(other.scene.journal().end(), other_journal);
             for (test_board::board* b : boards) {
                 update_islands(*b, grid_of(*b));
                 QVERIFY2(
@@ -692,7 +692,8 @@ private slots:
         const QList<object_data*>& list = b.objects();
         const nearby_objects grid = grid_of(b);
         QVector<ratsnest_line> lines;
-        ratsnest_after_edits(b.scene.islands, b.scene.ratsnest, b.scene.journal, list, grid, lines);
+        ratsnest_after_edits(b.scene.derived().islands, b.scene.derived().ratsnest,
+                             b.scene.journal(), list, grid, lines);
         QCOMPARE(islands_of(list), fresh_islands(list));
         const auto whole_pairs = [&list] {
             QVector<ratsnest_line> whole;
@@ -705,9 +706,9 @@ private slots:
         for (int round = 0; round < 5000 && !given_again; ++round) {
             stack.push(
                 new add_object(test_board::new_wire(from, to, layer_rows::copper_top, 1000)));
-            ratsnest_after_edits(b.scene.islands, b.scene.ratsnest, b.scene.journal, list, grid,
-                                 lines);
-            const int now = b.scene.islands.highest;
+            ratsnest_after_edits(b.scene.derived().islands, b.scene.derived().ratsnest,
+                                 b.scene.journal(), list, grid, lines);
+            const int now = b.scene.derived().islands.highest;
             given_again = now < highest;
             highest = now;
             if (round % 500 == 0 || given_again) {
@@ -715,8 +716,8 @@ private slots:
                 QCOMPARE(pairs_of(lines), whole_pairs());
             }
             stack.undo();
-            ratsnest_after_edits(b.scene.islands, b.scene.ratsnest, b.scene.journal, list, grid,
-                                 lines);
+            ratsnest_after_edits(b.scene.derived().islands, b.scene.derived().ratsnest,
+                                 b.scene.journal(), list, grid, lines);
         }
         QVERIFY(given_again);
         QCOMPARE(islands_of(list), fresh_islands(list));

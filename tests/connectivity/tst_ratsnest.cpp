@@ -56,8 +56,8 @@ QVector<ratsnest_line> lines_after_edits(test_board::board& b)
         scene.objects_meeting(area, every_layer, out);
     };
     QVector<ratsnest_line> lines;
-    ratsnest_after_edits(scene.islands, scene.ratsnest, scene.journal, scene.objects(), near,
-                         lines);
+    ratsnest_after_edits(scene.derived().islands, scene.derived().ratsnest, scene.journal(),
+                         scene.objects(), near, lines);
     return lines;
 }
 

@@ -852,8 +852,8 @@ private slots:
     {
         open_example();
         myGraphicsScene* scene = board_view->doc_scene;
-        QVERIFY(scene->islands.valid);
-        QCOMPARE(scene->islands.cursor, scene->journal.end());
+        QVERIFY(scene->derived().islands.valid);
+        QCOMPARE(scene->derived().islands.cursor, scene->journal().end());
         const QList<object_data*>& objects = scene->objects();
         const auto islands = [&objects] {
             QList<int> numbers;

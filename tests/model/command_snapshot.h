@@ -486,8 +486,8 @@ inline void clear_view_flags(myGraphicsView* view)
     static_cast<void>(view->doc_scene->objects());
     static_cast<void>(view->nodes());
     view->refresh_selection();
-    view->doc_scene->ratsnest.valid = false;
-    view->doc_scene->ratsnest.cursor = view->doc_scene->journal.end();
+    view->doc_scene->derived().ratsnest.valid = false;
+    view->doc_scene->derived().ratsnest.cursor = view->doc_scene->journal().end();
 }
 
 // ---------------------------------------------------------------------------

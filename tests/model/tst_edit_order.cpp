@@ -33,7 +33,7 @@ void rebuild_by_scan(node_data* node)
         }
     }
     // Terminals set here by hand: no journal entry names them.
-    current_scene->journal.lose_track();
+    current_scene->lose_track();
 }
 
 void rebuild_or_drop(node_data* node)
@@ -205,7 +205,7 @@ struct random_document {
         for (object_data* object : doc.scene->objects()) {
             if (object->type == object_type::text) {
                 object->layerfrom = object->layerto = 9;
-                doc.scene->layer_order_intact = false;
+                doc.scene->derived().layer_order_intact = false;
                 return;
             }
         }

@@ -50,8 +50,8 @@ void restore_nodes(const QList<node_data*>& nodes)
     QSet<const node_data*> listed;
     std::vector<int> at;
     if (asked.size() <= tuning::most_asked
-        && current_view->node_places.find(current_view->nodes(), current_view->doc_scene->journal,
-                                          asked, at)) {
+        && current_view->derived().node_places.find(
+            current_view->nodes(), current_view->doc_scene->journal(), asked, at)) {
         for (std::size_t i = 0; i < asked.size(); ++i) {
             if (at[i] >= 0)
                 listed.insert(asked[i]);

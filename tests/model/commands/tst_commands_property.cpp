@@ -91,7 +91,7 @@ QString readers_failure(command_document& doc)
                 return QString("objects_meeting misses position %1").arg(i);
         }
         doc.view->update_node_index();
-        doc.view->terminal_boxes.find(area, QPoint(), found);
+        doc.view->derived().terminal_boxes.find(area, QPoint(), found);
         std::sort(found.begin(), found.end());
         const QList<node_data*>& nodes = doc.view->nodes();
         if (!found.empty() && (found.front() < 0 || found.back() >= nodes.size()))
@@ -107,12 +107,13 @@ QString readers_failure(command_document& doc)
                                                                    std::vector<int>& out) {
         doc.scene->objects_meeting(area, every_layer, out);
     };
-    connectivity::update_copper_islands(doc.scene->islands, objects, doc.scene->journal, near);
+    connectivity::update_copper_islands(doc.scene->derived().islands, objects, doc.scene->journal(),
+                                        near);
     QList<int> followed;
     for (const object_data* object : objects)
         followed.append(object->island);
     connectivity::copper_islands fresh;
-    connectivity::update_copper_islands(fresh, objects, doc.scene->journal, nullptr);
+    connectivity::update_copper_islands(fresh, objects, doc.scene->journal(), nullptr);
     QList<int> numbered;
     for (const object_data* object : objects)
         numbered.append(object->island);
