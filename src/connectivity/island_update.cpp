@@ -722,11 +722,11 @@ bool island_update::run(island_changes* changes)
     return true;
 }
 
-// The whole walk, and what it leaves to remember.
-void number_whole(copper_islands& last, const QList<object_data*>& objects,
-                  const change_journal& journal)
+}  // namespace
+
+void islands_numbered(copper_islands& last, const QList<object_data*>& objects,
+                      const change_journal& journal)
 {
-    number_copper_islands(objects);
     int highest = 0;
     int widest = 0;
     for (int i = 0; i < objects.size(); ++i) {
@@ -743,6 +743,16 @@ void number_whole(copper_islands& last, const QList<object_data*>& objects,
     last.highest = highest;
     last.numbered = highest;
     last.widest = widest;
+}
+
+namespace {
+
+// The whole walk, and what it leaves to remember.
+void number_whole(copper_islands& last, const QList<object_data*>& objects,
+                  const change_journal& journal)
+{
+    number_copper_islands(objects);
+    islands_numbered(last, objects, journal);
 }
 
 }  // namespace
