@@ -538,7 +538,7 @@ void follow_boxes(list_index& index, const std::vector<const change_journal::ent
 
 void myGraphicsScene::follow_list_edits(const std::vector<const change_journal::entry*>& edits)
 {
-    list_edit_map map;
+    list_edits map;
     map.clear();
     for (const change_journal::entry* edit : edits) {
         const int p = edit->position;
@@ -735,7 +735,7 @@ void myGraphicsView::nodes_replaced()
 
 void myGraphicsView::follow_node_edits(const std::vector<const change_journal::entry*>& edits)
 {
-    list_edit_map map;
+    list_edits map;
     map.clear();
     for (const change_journal::entry* edit : edits) {
         if (edit->inserted)
