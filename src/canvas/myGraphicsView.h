@@ -383,7 +383,7 @@ public:
     void zoom_to_selection();
     // Net of the first object hit at the point on the current layer, 0 when none.
     int net_at_point(const QPoint& point);
-    // Fills the click candidates with what lies under the point.
+    // Replaces the click candidates by what lies under the point.
     void collect_click_candidates(const QPoint& point);
     // Toggles every click candidate, then recomputes the selection rectangle.
     void toggle_candidates();

@@ -633,7 +633,6 @@ void myGraphicsView::select_press(const mouse_input& input)
     setUpdatesEnabled(false);
     window->operation_active = false;
 
-    window->clear_click_candidates();
     collect_click_candidates(press_point);
     const int candidates = window->click_candidate_count();
 
@@ -780,7 +779,6 @@ void myGraphicsView::right_press(const mouse_input& input)
     case tool_code::select: {
         if (main_window == nullptr)
             return;
-        main_window->clear_click_candidates();
         collect_click_candidates(popup_point);
         const bool inside = pick_rect(refresh_selection()).contains(input.viewport_pos);
         if (main_window->click_candidate_count() == 0 && !inside)

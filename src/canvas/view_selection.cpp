@@ -298,8 +298,8 @@ void myGraphicsView::collect_click_candidates(const QPoint& point)
 
     // Four viewport pixels in scene units.
     const double tolerance = 4.0 / transform().m11();
-    main_window->click_objects.clear();
-    main_window->click_track_wires.clear();
+    // A search starts from nothing: no candidate of the one before stays.
+    main_window->clear_click_candidates();
 
     clear_view_marks();
 

@@ -6,7 +6,38 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <unistd.h>
+
+#include <utility>
+
 namespace checked_save {
+
+namespace {
+
+std::function<int(int)>& sync_hook()
+{
+    static std::function<int(int)> hook;
+    return hook;
+}
+
+// Takes the written bytes to the disk: the empty string, else the system's
+// reason.  A descriptor that cannot be synchronised at all (EINVAL) is no
+// failure.
+QString sync_to_disk(int fd)
+{
+    int status;
+    do {
+        status = sync_hook() ? sync_hook()(fd) : ::fdatasync(fd);
+    } while (status != 0 && errno == EINTR);
+    if (status == 0 || errno == EINVAL)
+        return QString();
+    return qt_error_string(errno);
+}
+
+}  // namespace
+
+void set_sync(std::function<int(int fd)> sync) { sync_hook() = std::move(sync); }
 
 QString write_bytes(const QString& path, const QByteArray& bytes)
 {
@@ -24,6 +55,14 @@ QString write_bytes(const QString& path, const QByteArray& bytes)
             reason = QCoreApplication::translate("checked_save", "Not every byte could be written");
         file.cancelWriting();
         return reason;
+    }
+    // commit() synchronises the file too but replaces the target whatever
+    // the sync says: a disk that fails it (an I/O error, or space or quota
+    // met only now, as on a network file system) must fail the save first.
+    const QString unsynced = sync_to_disk(file.handle());
+    if (!unsynced.isEmpty()) {
+        file.cancelWriting();
+        return unsynced;
     }
     if (!file.commit())
         return file.errorString();

@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace checked_save {
@@ -28,5 +30,11 @@ void report_failure(QWidget* parent, const QString& path, const QString& reason)
 
 // write_bytes, and on failure report_failure.  True when the file was written.
 bool save_file(QWidget* parent, const QString& path, const QByteArray& bytes);
+
+// For tests: the call that takes the written bytes of the temporary file's
+// descriptor to the disk (fdatasync), returning 0 or -1 with errno set, so
+// that a test can make it fail as a failing disk does.  An empty function
+// puts fdatasync back.
+void set_sync(std::function<int(int fd)> sync);
 
 }  // namespace checked_save

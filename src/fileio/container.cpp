@@ -11,21 +11,34 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <zlib.h>
 
 namespace container {
 
+namespace {
+
+std::atomic<bool> compression_fails{false};
+
+}  // namespace
+
+void set_compression_fails(bool fails) { compression_fails = fails; }
+
 QByteArray compress_block(const QByteArray& xml)
 {
+    if (compression_fails)
+        return QByteArray();
     // qCompress writes exactly this form: the big-endian count, then a zlib
-    // stream at the default level; an empty text gives the count alone.
+    // stream at the default level; an empty text gives the count alone.  It
+    // gives an empty array when zlib fails.
     return qCompress(xml, -1);
 }
 
@@ -156,8 +169,14 @@ struct block_writer::worker {
 
     worker()
     {
-        failed = deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK;
-        thread = std::thread([this] { run(); });
+        failed = deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK || compression_fails;
+        try {
+            thread = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the pieces wait unread and finish()
+            // fails the save instead of the program ending here.
+            failed = true;
+        }
     }
     ~worker()
     {
@@ -400,6 +419,12 @@ bool load_block(QFile& file, QByteArray& block, QWidget* parent)
 
 namespace {
 
+// The reason a save gives for a text that could not be compressed.
+QString not_compressed_reason()
+{
+    return QCoreApplication::translate("xml_writer", "The text could not be compressed");
+}
+
 // A text of more than max_xml_size bytes is not written: true after the
 // message, xml emptied.
 bool refused_as_too_large(QWidget* parent, const QString& path, qint64 size, QByteArray& xml)
@@ -419,9 +444,13 @@ bool save(QWidget* parent, const QString& path, QByteArray& xml)
 {
     if (refused_as_too_large(parent, path, xml.size(), xml))
         return false;
-    const QByteArray stored = stored_from_block(compress_block(xml));
+    const QByteArray block = compress_block(xml);
     xml.clear();
-    return checked_save::save_file(parent, path, stored);
+    if (block.isEmpty()) {
+        checked_save::report_failure(parent, path, not_compressed_reason());
+        return false;
+    }
+    return checked_save::save_file(parent, path, stored_from_block(block));
 }
 
 bool save(QWidget* parent, const QString& path, block_writer& pieces, QByteArray& xml)
@@ -432,9 +461,7 @@ bool save(QWidget* parent, const QString& path, block_writer& pieces, QByteArray
     xml.clear();
     const QByteArray stored = pieces.finish();
     if (stored.isEmpty()) {
-        checked_save::report_failure(
-            parent, path,
-            QCoreApplication::translate("checked_save", "Not every byte could be written"));
+        checked_save::report_failure(parent, path, not_compressed_reason());
         return false;
     }
     return checked_save::save_file(parent, path, stored);

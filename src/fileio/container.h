@@ -31,8 +31,14 @@ namespace container {
 constexpr quint32 max_xml_size = 256u * 1024u * 1024u;
 
 // Layer 2: the compressed block of an XML text (the count 0 alone for an
-// empty text).
+// empty text).  Empty when the text could not be compressed (zlib without
+// memory): no block is ever empty, so this is never written as one.
 QByteArray compress_block(const QByteArray& xml);
+
+// For tests: while set, every compression fails as it does when zlib runs
+// out of memory, in compress_block and in block_writer alike, so that the
+// failed save can be seen.
+void set_compression_fails(bool fails);
 
 // The recognition test: at least six bytes, byte 4 is 0x78 and byte 5 is 0x9C.
 bool is_container(const QByteArray& block);
@@ -78,7 +84,8 @@ public:
     // The bytes of the text taken so far.
     qint64 size() const;
     // The stored form of the whole text's block, once every piece is
-    // compressed; nothing may be added after it.
+    // compressed; nothing may be added after it.  Empty when the text could
+    // not be compressed.
     QByteArray finish();
 
 private:
@@ -112,9 +119,9 @@ bool load_block(QFile& file, QByteArray& block, QWidget* parent);
 
 // Compresses xml and replaces the file at path by its stored form through
 // the checked save, emptying xml.  A text larger than max_xml_size is not
-// written (such a file could not be read back).  On failure the old file
-// stays as it was, "Cannot write file %1:\n%2." titled "Tarnix" is shown over
-// parent and the result is false.
+// written (such a file could not be read back), nor one that could not be
+// compressed.  On failure the old file stays as it was, "Cannot write file
+// %1:\n%2." titled "Tarnix" is shown over parent and the result is false.
 bool save(QWidget* parent, const QString& path, QByteArray& xml);
 // The same for a text whose first pieces went to `pieces`, the rest in xml.
 bool save(QWidget* parent, const QString& path, block_writer& pieces, QByteArray& xml);

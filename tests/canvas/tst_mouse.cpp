@@ -286,6 +286,41 @@ private slots:
         QCOMPARE(c.view->undo_stack.count(), 0);
     }
 
+    // A click on component P, then a click elsewhere: the second click acts
+    // on what lies under it alone, never on P as a candidate left over from
+    // the first.
+    void click_elsewhere_forgets_the_component_data()
+    {
+        QTest::addColumn<QPoint>("second");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("click on nothing") << QPoint(-100000, -100000) << int(Qt::NoModifier) << "";
+        QTest::newRow("Shift-click on nothing")
+            << QPoint(-100000, -100000) << int(Qt::ShiftModifier) << "P";
+        QTest::newRow("click on Q") << QPoint(25000, 5000) << int(Qt::NoModifier) << "Q";
+        QTest::newRow("Alt-click on Q") << QPoint(25000, 5000) << int(Qt::AltModifier) << "Q";
+    }
+
+    void click_elsewhere_forgets_the_component()
+    {
+        QFETCH(QPoint, second);
+        QFETCH(int, modifiers);
+        QFETCH(QString, selected);
+        mouse_canvas c(true);
+        component_data* p = c.component({c.rect(0, 0, 10000, 10000)});
+        component_data* q = c.component({c.rect(20000, 0, 10000, 10000)});
+
+        c.click(QPoint(5000, 5000));
+        QCOMPARE(c.view->selected_components, QList<component_data*>{p});
+        c.click(second, Qt::KeyboardModifiers(modifiers));
+
+        QStringList got;
+        for (const component_data* component : c.view->selected_components)
+            got << (component == p ? "P" : component == q ? "Q" : "?");
+        QCOMPARE(got.join(' '), selected);
+        QVERIFY(!window->click_components.contains(p));
+    }
+
     // Inside the grab frame of the selection: Shift toggles the first
     // candidate, otherwise the whole selection moves, even with nothing under
     // the mouse.  Shift with Control is no Shift.

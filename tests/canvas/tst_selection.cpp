@@ -588,6 +588,41 @@ private slots:
         QCOMPARE(doc.view->selected_components, QList<component_data*>{p});
     }
 
+    // Each search starts from nothing: a search elsewhere offers only what
+    // lies there, never a component or object of the search before.
+    void search_forgets_the_one_before_data()
+    {
+        QTest::addColumn<QPoint>("second");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("another component") << QPoint(25000, 5000) << "Q";
+        QTest::newRow("a free box") << QPoint(45000, 5000) << "box";
+        QTest::newRow("nothing") << QPoint(80000, 5000) << "";
+        QTest::newRow("the same spot") << QPoint(5000, 5000) << "P";
+    }
+    void search_forgets_the_one_before()
+    {
+        QFETCH(QPoint, second);
+        QFETCH(QString, expected);
+        selection_document doc(true);
+        doc.make_current();
+        component_data* p = doc.component({doc.rect(0, 0, 10000, 10000, 0, true)});
+        component_data* q = doc.component({doc.rect(20000, 0, 10000, 10000, 0, true)});
+        object_data* box = doc.rect(40000, 0, 10000, 10000, 0, true);
+
+        window->clear_click_candidates();
+        doc.view->collect_click_candidates(QPoint(5000, 5000));
+        QCOMPARE(window->click_components, QList<component_data*>{p});
+        doc.view->collect_click_candidates(second);
+
+        QStringList got;
+        for (const object_data* object : window->click_objects)
+            got << (object == box ? "box" : "?");
+        for (const component_data* component : window->click_components)
+            got << (component == p ? "P" : component == q ? "Q" : "?");
+        QCOMPARE(got.join(' '), expected);
+        QCOMPARE(window->click_candidate_count(), int(got.size()));
+    }
+
     void alt_cycling_data()
     {
         QTest::addColumn<QString>("clicks");    // spots clicked with Alt, in order

@@ -7,10 +7,12 @@
 #include "fileio/checked_save.h"
 #include "model/prompt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -33,7 +35,11 @@ class tst_checked_save : public QObject {
     }
 
 private slots:
-    void cleanup() { prompt::set_responder({}); }
+    void cleanup()
+    {
+        prompt::set_responder({});
+        checked_save::set_sync({});
+    }
 
     void writes_and_replaces()
     {
@@ -83,6 +89,65 @@ private slots:
         QCOMPARE(shown[0].title, QString("Tarnix"));
         QCOMPARE(shown[0].text, QString("Cannot write file %1:\n%2.")
                                     .arg(path, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    }
+
+    // The sync that takes the bytes to the disk may fail where every write
+    // went through (a failing medium, space or quota met only then): the old
+    // file must stay.  An interrupted sync is tried again, and a file that
+    // cannot be synchronised at all is no failure.
+    void failed_sync_keeps_old_file_data()
+    {
+        QTest::addColumn<QList<int>>("errors");  // of the sync's calls in turn, 0 for success
+        QTest::addColumn<bool>("written");
+        QTest::newRow("input/output error") << QList<int>{EIO} << false;
+        QTest::newRow("no space") << QList<int>{ENOSPC} << false;
+        QTest::newRow("quota") << QList<int>{EDQUOT} << false;
+        QTest::newRow("interrupted, then done") << QList<int>{EINTR, EINTR, 0} << true;
+        QTest::newRow("interrupted, then failing") << QList<int>{EINTR, EIO} << false;
+        QTest::newRow("cannot be synchronised") << QList<int>{EINVAL} << true;
+    }
+
+    void failed_sync_keeps_old_file()
+    {
+        QFETCH(QList<int>, errors);
+        QFETCH(bool, written);
+        const QString folder = tarnix_test::scratch_dir() + "/sync";
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/design.tnx";
+        const QByteArray old_bytes = pattern(5000);
+        QVERIFY(checked_save::write_bytes(path, old_bytes).isEmpty());
+
+        QList<int> left = errors;
+        checked_save::set_sync([&left](int fd) {
+            if (fd < 0)
+                return errno = EBADF, -1;
+            const int error = left.isEmpty() ? 0 : left.takeFirst();
+            if (error == 0)
+                return 0;
+            errno = error;
+            return -1;
+        });
+        QList<prompt::message> shown;
+        prompt::set_responder([&shown](const prompt::message& m) {
+            shown.append(m);
+            return 0;
+        });
+        const bool saved = checked_save::save_file(nullptr, path, pattern(7000));
+        checked_save::set_sync({});
+
+        QCOMPARE(saved, written);
+        QCOMPARE(read_all(path), written ? pattern(7000) : old_bytes);
+        QVERIFY(left.isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"design.tnx"});
+        if (written) {
+            QVERIFY(shown.isEmpty());
+        } else {
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(
+                shown[0].text,
+                QString("Cannot write file %1:\n%2.").arg(path, qt_error_string(errors.last())));
+        }
     }
 
     void refused_places_data()

@@ -149,6 +149,25 @@ class tst_writer : public QObject {
         return true;
     }
 
+    // The project fixture with a board long enough to be written in several
+    // pieces: a track through 8000 nodes, returned in track order.
+    static QList<node_data*> build_large_board()
+    {
+        fixtures::build_project();
+        fixtures::window()->change_document(fixtures::window()->document_tabs->indexOf(board_view));
+        QList<node_data*> nodes;
+        for (int i = 0; i < 8000; ++i)
+            nodes.append(fixtures::add_node(1000 + 37 * (i % 400), 2000 + 53 * (i / 400)));
+        for (int i = 0; i + 1 < nodes.size(); ++i) {
+            object_data* w = fixtures::make(object_type::wire, 16);
+            w->node1 = nodes[i];
+            w->node2 = nodes[i + 1];
+            w->penwidth = 300 + i % 7;
+            fixtures::place(w);
+        }
+        return nodes;
+    }
+
     QByteArray written(const QString& fixture)
     {
         const int type = fixtures::build(fixture);
@@ -514,18 +533,7 @@ private slots:
     // went keeps the old file.
     void large_board_in_pieces()
     {
-        fixtures::build_project();
-        fixtures::window()->change_document(fixtures::window()->document_tabs->indexOf(board_view));
-        QList<node_data*> nodes;
-        for (int i = 0; i < 8000; ++i)
-            nodes.append(fixtures::add_node(1000 + 37 * (i % 400), 2000 + 53 * (i / 400)));
-        for (int i = 0; i + 1 < nodes.size(); ++i) {
-            object_data* w = fixtures::make(object_type::wire, 16);
-            w->node1 = nodes[i];
-            w->node2 = nodes[i + 1];
-            w->penwidth = 300 + i % 7;
-            fixtures::place(w);
-        }
+        const QList<node_data*> nodes = build_large_board();
         const QString file = path("large.tnx");
         QVERIFY(fixtures::write_open_file(file, 1));
         const QByteArray stored = read_bytes(file);
@@ -542,6 +550,47 @@ private slots:
         QVERIFY(shown[0].text.startsWith("Cannot write file " + file + ":\n"));
         QCOMPARE(read_bytes(file), stored);
         board_view->append_node(nodes.last());
+    }
+
+    // A text that cannot be compressed (zlib out of memory) is no file: the
+    // save fails with its reason, the old file stays byte for byte and no
+    // empty or partial container takes its place, whether the text was
+    // compressed whole or in pieces while it was written.
+    void compression_failure_keeps_old_file_data()
+    {
+        QTest::addColumn<bool>("large");
+        QTest::newRow("small project, compressed whole") << false;
+        QTest::newRow("large board, compressed in pieces") << true;
+    }
+
+    void compression_failure_keeps_old_file()
+    {
+        QFETCH(bool, large);
+        if (large)
+            build_large_board();
+        else
+            fixtures::build_project();
+        const QString file = path("kept.tnx");
+        QVERIFY(fixtures::write_open_file(file, 1));
+        const QByteArray before = read_bytes(file);
+        QCOMPARE(fixtures::xml_of(file).size() > 256 * 1024, large);
+
+        container::set_compression_fails(true);
+        const bool written = fixtures::write_open_file(file, 1);
+        container::set_compression_fails(false);
+        QVERIFY(!written);
+        QCOMPARE(read_bytes(file), before);
+        QCOMPARE(QDir(tarnix_test::scratch_dir()).entryList({"kept.tnx*"}, QDir::Files),
+                 QStringList{"kept.tnx"});
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QString("Tarnix"));
+        QCOMPARE(shown[0].icon, QMessageBox::Warning);
+        QCOMPARE(shown[0].text,
+                 "Cannot write file " + file + ":\nThe text could not be compressed.");
+
+        // The next save, with compression back, writes the same file again.
+        QVERIFY(fixtures::write_open_file(file, 1));
+        QCOMPARE(read_bytes(file), before);
     }
 
     void reports_a_file_that_cannot_be_written_data()

@@ -5,6 +5,7 @@
 #include "window_fixture.h"
 
 #include "canvas/myGraphicsView.h"
+#include "fileio/container.h"
 #include "model/documents.h"
 #include "mainwindow/file_dialogs.h"
 #include "model/program.h"
@@ -114,24 +115,37 @@ private slots:
         QVERIFY(window->isWindowModified());
     }
 
-    // A save that fails on a full disk keeps the file, the name, the mark and
-    // the undo history, whichever command started it.
-    void full_disk_keeps_file_and_work_data()
+    // A save that fails, on a full disk or because the text could not be
+    // compressed, keeps the file, the name, the mark and the undo history,
+    // whichever command started it.
+    void failed_save_keeps_file_and_work_data()
     {
         QTest::addColumn<QByteArray>("command");
-        QTest::newRow("save") << QByteArray("file_save");
-        QTest::newRow("save as") << QByteArray("file_save_as");
-        QTest::newRow("close with yes") << QByteArray("file_close");
+        QTest::addColumn<bool>("full");  // else the compression fails
+        for (const bool full : {true, false}) {
+            const char* cause = full ? "full disk" : "no compression";
+            QTest::addRow("save, %s", cause) << QByteArray("file_save") << full;
+            QTest::addRow("save as, %s", cause) << QByteArray("file_save_as") << full;
+            QTest::addRow("close with yes, %s", cause) << QByteArray("file_close") << full;
+        }
     }
 
-    void full_disk_keeps_file_and_work()
+    void failed_save_keeps_file_and_work()
     {
         QFETCH(QByteArray, command);
+        QFETCH(bool, full);
         full_disk disk;
-        if (!disk.mount())
-            QSKIP(qPrintable(disk.why_not()));
+        QString folder = tarnix_test::scratch_dir() + "/failed_save";
+        if (full) {
+            if (!disk.mount())
+                QSKIP(qPrintable(disk.why_not()));
+            folder = disk.folder();
+        } else {
+            QDir(folder).removeRecursively();
+            QVERIFY(QDir().mkpath(folder));
+        }
         open_project("SB", 0);
-        const QString path = disk.folder() + "/design.tnx";
+        const QString path = folder + "/design.tnx";
         QVERIFY(window->save_file(path));
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -140,17 +154,25 @@ private slots:
         QVERIFY(!old_bytes.isEmpty());
         current_view->undo_stack.push(new QUndoCommand("Edit"));
         QVERIFY(window->isWindowModified());
-        QVERIFY(disk.fill());
+        if (full)
+            QVERIFY(disk.fill());
+        else
+            container::set_compression_fails(true);
 
-        const QString other = disk.folder() + "/other.tnx";
+        const QString other = folder + "/other.tnx";
         prompt::set_file_responder([other](const prompt::file_request&) { return other; });
         answer = 0;
         asked.clear();
-        QVERIFY(invoke(command));
+        const bool invoked = invoke(command);
+        container::set_compression_fails(false);
+        QVERIFY(invoked);
 
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), old_bytes);
-        QCOMPARE(disk.files(), QStringList({"design.tnx"}));
+        if (full)
+            QCOMPARE(disk.files(), QStringList({"design.tnx"}));
+        else
+            QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"design.tnx"}));
         QCOMPARE(current_file_path, path);
         QVERIFY(window->isWindowModified());
         QCOMPARE(tab_texts().size(), 2);
@@ -158,9 +180,9 @@ private slots:
         QVERIFY(current_view->undo_stack.canUndo());
         QVERIFY(!asked.isEmpty());
         const QString target = command == "file_save_as" ? other : path;
-        QCOMPARE(asked.last().text,
-                 QString("Cannot write file %1:\n%2.")
-                     .arg(target, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        const QString reason = full ? QString::fromLocal8Bit(std::strerror(ENOSPC))
+                                    : QString("The text could not be compressed");
+        QCOMPARE(asked.last().text, QString("Cannot write file %1:\n%2.").arg(target, reason));
     }
 
     // Typing "board" where board.pff exists asks about board.pff.
