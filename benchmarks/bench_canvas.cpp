@@ -55,6 +55,8 @@
 #include <QFile>
 #include <QGraphicsView>
 #include <QImage>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -330,6 +332,12 @@ myGraphicsView* show_project_board()
     main_window->change_document(static_cast<int>(graphic_views.indexOf(board_view)));
     myGraphicsView* view = board_view;
     canvas_test::hide_frame(view);
+    // The first render of a widget of the hidden window lays the window out,
+    // which gives the view the size of its tab page: done here by a render
+    // of the tab bar, so that the first paint of the view is of the whole
+    // window set below, as every later one is.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    main_window->document_tabs->tabBar()->render(&scratch);
     view->resize(view_width, view_height);
     view->viewport()->resize(view_width, view_height);
     return view;

@@ -268,6 +268,7 @@ enum small_edit {
     paste_tracks,
     rotate_block,
     mirror_block,
+    side_block,
     small_edit_count
 };
 
@@ -403,18 +404,47 @@ int band_select(const QRect& band)
 
 // The block of the turns and mirrors: the square band about the window's
 // centre that takes about 1,000 objects (its size found by halving, once
-// per board), and the objects it takes.
+// per board), and the objects it takes.  The footprints lie in rows of
+// their own away from the centre: the block turned over is the band about
+// the footprint nearest it, the window centred there.
+struct block_of_board {
+    QPoint centre;
+    QRect band;
+    int objects = 0;
+    int generation = 0;
+};
+block_of_board turned_block, sided_block;
 QRect block_band;
 int block_objects = 0;
-int block_generation = 0;
 
-void find_block_band()
+void find_block_band(block_of_board& block, bool about_a_footprint)
 {
-    if (block_generation == generations)
+    if (block.generation != generations) {
+        block.generation = generations;
+        block.band = QRect();
+        block.centre = work.centre;
+        if (about_a_footprint) {
+            qint64 nearest = -1;
+            for (const component_data* footprint : current_view->components) {
+                const qint64 d = distance2(footprint->anchorpoint, work.centre);
+                if (nearest < 0 || d < nearest) {
+                    nearest = d;
+                    block.centre = footprint->anchorpoint;
+                }
+            }
+        }
+    }
+    if (about_a_footprint) {
+        current_view->centerOn(QPointF(block.centre));
+        paint_window();
+    }
+    block_band = block.band;
+    block_objects = block.objects;
+    if (!block.band.isNull())
         return;
-    block_generation = generations;
-    const auto band = [](int half) {
-        return QRect(work.centre - QPoint(half, half), work.centre + QPoint(half, half));
+    const QPoint centre = block.centre;
+    const auto band = [centre](int half) {
+        return QRect(centre - QPoint(half, half), centre + QPoint(half, half));
     };
     int low = 1000;
     int high = half_height;
@@ -422,8 +452,8 @@ void find_block_band()
         const int half = (low + high) / 2;
         (band_select(band(half)) < 1000 ? low : high) = half;
     }
-    block_band = band(high);
-    block_objects = band_select(block_band);
+    block.band = block_band = band(high);
+    block.objects = block_objects = band_select(block_band);
     current_view->clear_selection();
 }
 
@@ -447,7 +477,8 @@ void prepare(small_edit edit)
         current_view->clear_selection();
         break;
     case rotate_block:
-    case mirror_block: band_select(block_band); break;
+    case mirror_block:
+    case side_block: band_select(block_band); break;
     default: current_view->clear_selection(); break;
     }
 }
@@ -496,6 +527,7 @@ bool run_edit(small_edit edit)
     }
     case rotate_block: main_window->actions_rotate_r(); break;
     case mirror_block: main_window->actions_mirror_h(); break;
+    case side_block: main_window->edit_change_side(); break;
     default: break;
     }
     return view->undo_stack.index() > before;
@@ -512,9 +544,19 @@ void time_small_edit(benchmark::State& state, small_edit edit, bool undo_timed)
         state.SkipWithError("no track for the edit");
         return;
     }
-    const bool block = edit == rotate_block || edit == mirror_block;
+    const bool block = edit == rotate_block || edit == mirror_block || edit == side_block;
     if (block)
-        find_block_band();
+        find_block_band(edit == side_block ? sided_block : turned_block, edit == side_block);
+    int footprints = 0;
+    int members = 0;
+    if (edit == side_block) {
+        band_select(block_band);
+        for (const component_data* footprint : current_view->selected_components) {
+            ++footprints;
+            members += int(footprint->objects.size());
+        }
+        current_view->clear_selection();
+    }
     for (auto _ : state) {
         state.PauseTiming();
         prepare(edit);
@@ -542,6 +584,10 @@ void time_small_edit(benchmark::State& state, small_edit edit, bool undo_timed)
     if (block) {
         state.counters["block"] = block_objects;
         state.counters["load"] = bench::load_average();
+    }
+    if (edit == side_block) {
+        state.counters["footprints"] = footprints;
+        state.counters["members"] = members;
     }
 }
 
@@ -573,6 +619,9 @@ void BM_rotate_block(benchmark::State& state) { time_small_edit(state, rotate_bl
 void BM_undo_rotate_block(benchmark::State& state) { time_small_edit(state, rotate_block, true); }
 void BM_mirror_block(benchmark::State& state) { time_small_edit(state, mirror_block, false); }
 void BM_undo_mirror_block(benchmark::State& state) { time_small_edit(state, mirror_block, true); }
+// Change Footprint Side of the footprints the same band takes.
+void BM_side_block(benchmark::State& state) { time_small_edit(state, side_block, false); }
+void BM_undo_side_block(benchmark::State& state) { time_small_edit(state, side_block, true); }
 
 // A paint of the same window with nothing changed since the last one: what
 // each small edit's row costs beyond it is the edit and its catch-up.
@@ -686,6 +735,8 @@ BENCHMARK(BM_move_all_hundredths)->Arg(25)->Arg(100)->Unit(benchmark::kMilliseco
     BENCHMARK(BM_undo_rotate_block)->Arg(hundredths)->Unit(benchmark::kMillisecond);               \
     BENCHMARK(BM_mirror_block)->Arg(hundredths)->Unit(benchmark::kMillisecond);                    \
     BENCHMARK(BM_undo_mirror_block)->Arg(hundredths)->Unit(benchmark::kMillisecond);               \
+    BENCHMARK(BM_side_block)->Arg(hundredths)->Unit(benchmark::kMillisecond);                      \
+    BENCHMARK(BM_undo_side_block)->Arg(hundredths)->Unit(benchmark::kMillisecond);                 \
     BENCHMARK(BM_steady_paint_window)->Arg(hundredths)->Unit(benchmark::kMillisecond)
 SMALL_EDITS_AT(64);
 SMALL_EDITS_AT(256);

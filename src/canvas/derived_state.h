@@ -16,6 +16,8 @@
 //   object_places, node_places     their numbering's   list_places::find
 //   nodes_by_point                 its own             node_points::update
 //   islands                        islands.cursor      connectivity::update_copper_islands
+//                                                        (islands_numbered after the
+//                                                        net walk of a board just read)
 //   ratsnest                       ratsnest.cursor     connectivity::ratsnest_after_edits
 //
 // The journal itself is never rebuilt: the scene's and the view's list edits

@@ -48,15 +48,19 @@ void list_index::clear()
     pending_entries_.clear();
     translated_ = 0;
     boxes_.clear();
+    boxes_in_grid_ = false;
     boxless_.clear();
     changed_.clear();
+    changed_now_.clear();
     changed_grid_valid_ = false;
     gone_ = 0;
     left_again_ = 0;
     unordered_ = false;
     highest_ = -1;
     built_ = 0;
+    extent_ = QRect();
     grid_.build({});
+    grid_stale_ = false;
 }
 
 void list_index::build()
@@ -68,7 +72,7 @@ void list_index::build()
         kept.reserve(positions_.size() - gone_);
         for (std::size_t e = 0; e < positions_.size(); ++e) {
             if (positions_[e] >= 0)
-                kept.emplace_back(positions_[e], boxes_[e]);
+                kept.emplace_back(positions_[e], box_now(int(e)));
         }
         std::stable_sort(kept.begin(), kept.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -81,17 +85,49 @@ void list_index::build()
         gone_ = 0;
         left_again_ = 0;
         unordered_ = false;
+    } else if (boxes_in_grid_ || !changed_.empty() || boxes_.size() != positions_.size()) {
+        // Every entry's box now (the added ones have theirs in changed_).
+        std::vector<QRect> now(positions_.size());
+        for (std::size_t e = 0; e < positions_.size(); ++e)
+            now[e] = box_now(int(e));
+        boxes_.swap(now);
     }
+    boxes_in_grid_ = false;
     highest_ = positions_.empty() ? -1 : positions_.back();
     built_ = positions_.size();
     boxless_.clear();
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool any = false;
     for (int i = 0; i < static_cast<int>(boxes_.size()); ++i) {
-        if (boxes_[i].isNull())
+        const QRect& box = boxes_[std::size_t(i)];
+        if (box.isNull()) {
             boxless_.push_back(i);
+            continue;
+        }
+        left = any ? std::min(left, box.left()) : box.left();
+        top = any ? std::min(top, box.top()) : box.top();
+        right = any ? std::max(right, box.right()) : box.right();
+        bottom = any ? std::max(bottom, box.bottom()) : box.bottom();
+        any = true;
     }
+    extent_ = QRect();
+    if (any)
+        extent_.setCoords(left, top, right, bottom);
     changed_.clear();
+    changed_now_.clear();
     changed_grid_valid_ = false;
-    grid_.build(boxes_, boxes_per_cell);
+    grid_stale_ = true;
+}
+
+void list_index::lay_out_grid() const
+{
+    if (!grid_stale_)
+        return;
+    // The grid takes the boxes over; the list it hands back goes.
+    grid_.build(std::move(boxes_), boxes_per_cell);
+    std::vector<QRect>().swap(boxes_);
+    boxes_in_grid_ = true;
+    grid_stale_ = false;
 }
 
 bool list_index::crowded() const
@@ -141,18 +177,29 @@ void list_index::entry_gone(int e)
 void list_index::drop_gone_changes()
 {
     changed_grid_valid_ = false;
-    changed_.erase(std::remove_if(changed_.begin(), changed_.end(),
-                                  [this](int e) { return positions_[std::size_t(e)] < 0; }),
-                   changed_.end());
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < changed_.size(); ++k) {
+        if (positions_[std::size_t(changed_[k])] < 0)
+            continue;
+        changed_[kept] = changed_[k];
+        changed_now_[kept] = changed_now_[k];
+        ++kept;
+    }
+    changed_.resize(kept);
+    changed_now_.resize(kept);
 }
 
 void list_index::change_box(int e, const QRect& box)
 {
-    boxes_[e] = covering_box(box);
     changed_grid_valid_ = false;
     const auto at = std::lower_bound(changed_.begin(), changed_.end(), e);
-    if (at == changed_.end() || *at != e)
+    const std::ptrdiff_t k = at - changed_.begin();
+    if (at == changed_.end() || *at != e) {
         changed_.insert(at, e);
+        changed_now_.insert(changed_now_.begin() + k, covering_box(box));
+    } else {
+        changed_now_[std::size_t(k)] = covering_box(box);
+    }
     build_when_crowded();
 }
 
@@ -314,9 +361,9 @@ int list_index::add_entry(int position, const QRect& box)
     unordered_ = unordered_ || position < highest_;
     highest_ = std::max(highest_, position);
     positions_.push_back(position);
-    boxes_.push_back(covering_box(box));
     // The highest entry number: it goes last in the ascending list.
     changed_.push_back(e);
+    changed_now_.push_back(covering_box(box));
     changed_grid_valid_ = false;
     if (still_crowded()) {
         build();
@@ -333,8 +380,7 @@ bool list_index::covers(const QRect& area) const
     // By the boxes of the build: the answer is only a shortcut to every
     // position, which holds the changed entries too.
     const QRect a = covering_box(area);
-    const QRect extent = grid_.bounds();
-    return extent.isNull() || (!a.isNull() && a.contains(extent));
+    return extent_.isNull() || (!a.isNull() && a.contains(extent_));
 }
 
 void list_index::find_entries(const QRect& area, const QPoint& offset, std::vector<int>& out) const
@@ -345,7 +391,9 @@ void list_index::find_entries(const QRect& area, const QPoint& offset, std::vect
         return;
     const QRect back = covering_box(moved_back(a, offset));
     const bool moved = !offset.isNull();
-    if (grid_.prefers_scan(a) || (moved && grid_.prefers_scan(back))) {
+    // A grid not laid out is asked only for areas that hold every box
+    // (find), which the grid too answers every entry.
+    if (grid_stale_ || grid_.prefers_scan(a) || (moved && grid_.prefers_scan(back))) {
         out.resize(positions_.size());
         for (int i = 0; i < static_cast<int>(out.size()); ++i)
             out[i] = i;
@@ -388,10 +436,10 @@ void list_index::find_entries(const QRect& area, const QPoint& offset, std::vect
                 out.clear();
             }
         } else {
-            for (const int e : changed_) {
-                const QRect& box = boxes_[e];
+            for (std::size_t k = 0; k < changed_.size(); ++k) {
+                const QRect& box = changed_now_[k];
                 if (box.isNull() || meets(box, a) || (moved && meets(box, back)))
-                    moved_hits_.push_back(e);
+                    moved_hits_.push_back(changed_[k]);
             }
         }
         out.reserve(hits_.size() + moved_hits_.size());
@@ -414,10 +462,10 @@ void list_index::index_changed()
         return;
     changed_boxes_.clear();
     changed_boxless_.clear();
-    for (const int e : changed_) {
-        changed_boxes_.push_back(boxes_[std::size_t(e)]);
-        if (boxes_[std::size_t(e)].isNull())
-            changed_boxless_.push_back(e);
+    for (std::size_t k = 0; k < changed_.size(); ++k) {
+        changed_boxes_.push_back(changed_now_[k]);
+        if (changed_now_[k].isNull())
+            changed_boxless_.push_back(changed_[k]);
     }
     changed_grid_.build(std::move(changed_boxes_), boxes_per_cell);
     changed_grid_valid_ = true;
@@ -425,6 +473,8 @@ void list_index::index_changed()
 
 void list_index::find(const QRect& area, const QPoint& offset, std::vector<int>& out)
 {
+    if (grid_stale_ && !(covers(area) && covers(moved_back(area, offset))))
+        lay_out_grid();
     index_changed();
     find_entries(area, offset, out);
     // Once the look-ups since the positions were written have taken as

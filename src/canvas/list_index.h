@@ -24,7 +24,10 @@ public:
     void clear();
     // Adds list position `position` (above every position added so far).
     inline void add(int position, const QRect& box);
-    // Builds the grid over what was added; needed before find.
+    // Takes what was added as the entries of the grid; needed before find.
+    // The grid itself is laid out by the first look-up that needs it: one
+    // whose area holds every box (a window showing the whole list) is
+    // answered every position without it.
     void build();
 
     // Puts into `out` the position of every entry whose box meets `area` as
@@ -119,16 +122,37 @@ private:
     // How many entries the finds since the positions were written took
     // through how many noted edits (the sum of the products).
     std::size_t translated_ = 0;
-    // Normalised; null for the entries without a box.  The boxes as they
-    // are now: the grid holds them as they were when it was built, except
-    // for the entries in changed_.
-    std::vector<QRect> boxes_;
+    // Normalised; null for the entries without a box.  The boxes of the
+    // grid's entries as they were at the build, until the grid is laid out
+    // over them (then they are the grid's, and this is empty): one copy of
+    // them is held, not two.  An entry in changed_ has its box now there.
+    mutable std::vector<QRect> boxes_;
+    mutable bool boxes_in_grid_ = false;
     std::vector<int> boxless_;  // entry numbers of the entries without a box at the build
     // Entry numbers, ascending, of the entries whose box changed since the
-    // build: answered by their box in boxes_ beside what the grid answers.
-    // Entries gone by the last settle are dropped; those that went by an
-    // edit noted since are passed over by their position.
+    // build and of those added since: answered by their box now
+    // (changed_now_, side by side) beside what the grid answers.  Entries
+    // gone by the last settle are dropped; those that went by an edit
+    // noted since are passed over by their position.
     std::vector<int> changed_;
+    std::vector<QRect> changed_now_;
+    // Entry e's box at the build (e below built_).
+    const QRect& built_box(int e) const
+    {
+        return boxes_in_grid_ ? grid_.box(e) : boxes_[std::size_t(e)];
+    }
+    // Where e stands in changed_; -1 when it is not there.
+    int changed_at(int e) const
+    {
+        const auto at = std::lower_bound(changed_.begin(), changed_.end(), e);
+        return at != changed_.end() && *at == e ? int(at - changed_.begin()) : -1;
+    }
+    // Entry e's box now.
+    const QRect& box_now(int e) const
+    {
+        const int k = changed_at(e);
+        return k >= 0 ? changed_now_[std::size_t(k)] : built_box(e);
+    }
     // Entries of the grid that left the list since the build; entries
     // added since that left again (no look-up of the grid meets them, they
     // only take room) -- both as the positions were last written, the
@@ -142,7 +166,15 @@ private:
     int highest_ = -1;
     // The entries of the grid: those added since the build come after.
     std::size_t built_ = 0;
-    spatial_index grid_;
+    // The smallest box around the boxes of the grid's entries at the build;
+    // null when none has a box.
+    QRect extent_;
+    // Over the boxes of the grid's entries, laid out when first asked
+    // (lay_out_grid): until then grid_stale_ holds, and the grid is empty
+    // or an earlier build's.
+    void lay_out_grid() const;
+    mutable spatial_index grid_;
+    mutable bool grid_stale_ = false;
     // A grid over the boxes now of the changed entries (by their order in
     // changed_), once they are more than a few, with those of them without
     // a box; built by the first find after a change.
@@ -199,28 +231,33 @@ template <class IsIt>
 int list_index::entry_of(const QRect& was, IsIt is_it) const
 {
     const QRect old_box = covering_box(was);
-    const auto matches = [&](int e) {
-        if (boxes_[e] != old_box)
+    const auto matches = [&](int e, const QRect& box) {
+        if (box != old_box)
             return false;
         const int p = now(e);
         return p >= 0 && is_it(p);
     };
     // Where it may be: among the entries changed before, else the grid's or
-    // the boxless entries.
-    for (const int e : changed_) {
-        if (matches(e))
-            return e;
+    // the boxless entries by their boxes at the build (those changed since
+    // have other boxes now).
+    for (std::size_t k = 0; k < changed_.size(); ++k) {
+        if (matches(changed_[k], changed_now_[k]))
+            return changed_[k];
     }
+    const auto unchanged_matches = [&](int e) {
+        return matches(e, built_box(e)) && changed_at(e) < 0;
+    };
     if (old_box.isNull()) {
         for (const int e : boxless_) {
-            if (matches(e))
+            if (unchanged_matches(e))
                 return e;
         }
         return -1;
     }
+    lay_out_grid();
     grid_.query(old_box, hits_);
     for (const int e : hits_) {
-        if (matches(e))
+        if (unchanged_matches(e))
             return e;
     }
     return -1;

@@ -131,6 +131,17 @@ private:
 
 namespace {
 
+// A record back from an undo command may carry a mark set before it left
+// (a route's wire): only a pass over the lists clears it.
+void note_marks_brought_in(const myGraphicsScene* scene, object_data* const* begin,
+                           object_data* const* end)
+{
+    if (std::none_of(begin, end, [](const object_data* o) { return o->highlighted; }))
+        return;
+    if (myGraphicsView* const view = view_of(scene))
+        view->marks_unknown = true;
+}
+
 // Once a glyph was saved, the records that come into the list (back from
 // an undo command, or copies of the clipboard's) are measured again with the
 // font as it is: whoever held them kept the boxes of the glyph before.
@@ -176,6 +187,7 @@ void myGraphicsScene::insert_object_by_layer(object_data* object)
     derived_.journal.adopt(object);
     derived_.journal.add(change_journal::entry::object_list_edit(object, int(at), true));
     measure_with_edited_font(this, &object, &object + 1);
+    note_marks_brought_in(this, &object, &object + 1);
 }
 
 void myGraphicsScene::change_object_layers(object_data* object, quint8 from, quint8 to,
@@ -353,6 +365,7 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
             landed.emplace_back(int(into), object);
     }
     measure_with_edited_font(this, added.constData(), added.constData() + added.size());
+    note_marks_brought_in(this, added.constData(), added.constData() + added.size());
     if (!named) {
         derived_.journal.lose_track();
         return;
@@ -362,7 +375,7 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
 
 void myGraphicsScene::insert_objects_later(const QList<object_data*>& added)
 {
-    if (!later_out_.empty())
+    if (!later_out_.empty() || !later_relayered_.empty())
         settle_list();
     for (object_data* object : added)
         derived_.journal.adopt(object);
@@ -372,10 +385,27 @@ void myGraphicsScene::insert_objects_later(const QList<object_data*>& added)
 
 void myGraphicsScene::remove_objects_later(const QList<object_data*>& gone)
 {
-    if (!later_in_.isEmpty())
+    if (!later_in_.isEmpty() || !later_relayered_.empty())
         settle_list();
     later_out_.insert(later_out_.end(), gone.cbegin(), gone.cend());
     settled_ = later_out_.empty();
+}
+
+void myGraphicsScene::change_object_layers_later(object_data* object, quint8 from, quint8 to)
+{
+    if (!later_in_.isEmpty() || !later_out_.empty())
+        settle_list();
+    // Each insert by layer lands at the end of its layer's run only while
+    // the list is in layer order: then the objects still to be moved make
+    // no difference to where the others land.
+    if (!derived_.layer_order_intact || may_hold_null_) {
+        change_object_layers(object, from, to, layer_place::by_layer);
+        return;
+    }
+    object->layerfrom = from;
+    object->layerto = to;
+    later_relayered_.push_back(object);
+    settled_ = false;
 }
 
 void myGraphicsScene::apply_later_edits()
@@ -383,10 +413,25 @@ void myGraphicsScene::apply_later_edits()
     // Taken off first, so that the edits below find nothing left to settle.
     const std::vector<object_data*> out = std::exchange(later_out_, {});
     const QList<object_data*> in = std::exchange(later_in_, {});
+    std::vector<object_data*> relayered = std::exchange(later_relayered_, {});
     settled_ = true;
     take_gone_objects(out.data(), out.size());
     if (!in.isEmpty())
         insert_objects_by_layer(in);
+    if (relayered.empty())
+        return;
+    // An object handed over twice lands where its last turn put it.
+    take_gone_objects(relayered.data(), relayered.size());
+    QSet<const object_data*> seen;
+    QList<object_data*> again;
+    for (auto it = relayered.crbegin(); it != relayered.crend(); ++it) {
+        if (!seen.contains(*it)) {
+            seen.insert(*it);
+            again.append(*it);
+        }
+    }
+    std::reverse(again.begin(), again.end());
+    insert_objects_by_layer(again);
 }
 
 void myGraphicsScene::delete_all_objects()
@@ -646,6 +691,10 @@ void myGraphicsView::append_node(node_data* node)
     settle_nodes();
     QList<node_data*>& nodes = listed_nodes();
     nodes.append(node);
+    // A node back from an undo command may carry a mark set before it
+    // left: only a pass over the lists clears it.
+    if (node->highlighted)
+        marks_unknown = true;
     derived().journal.adopt(node);
     derived().journal.add(change_journal::entry::node_list_edit(node, int(nodes.size()) - 1, true));
 }

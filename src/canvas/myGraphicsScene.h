@@ -74,6 +74,13 @@ public:
     // reader of the journal reads the list first.
     void insert_objects_later(const QList<object_data*>& added);
     void remove_objects_later(const QList<object_data*>& gone);
+    // The same for change_object_layers by layer (Change Footprint Side of
+    // many footprints): the object takes its layers at once, and the list
+    // when it settles is as change_object_layers by layer for each object
+    // handed over, in turn, would have left it (all of them out in one
+    // pass, in again in one merge).  While the list is out of layer order
+    // or may hold a null entry the change is made at once.
+    void change_object_layers_later(object_data* object, quint8 from, quint8 to);
     bool list_settled() const { return settled_; }
     // The list becomes `list` in one step, for whoever takes over or puts
     // back a whole document (the library preview's cache, a footprint taken
@@ -168,10 +175,12 @@ private:
 
     QList<object_data*> objects_;
     // The deferred edits not yet applied: objects to put in, in the order
-    // they came, or objects to take out (never both); settled_ while there
-    // are none.
+    // they came, objects to take out, or objects to take out and put in
+    // again by their new layers, in the order they came (never two kinds);
+    // settled_ while there are none.
     QList<object_data*> later_in_;
     std::vector<object_data*> later_out_;
+    std::vector<object_data*> later_relayered_;
     bool settled_ = true;
     // Whether the list may hold a null entry: the list edits above never put
     // one in; a list changed otherwise is looked through by

@@ -13,7 +13,8 @@
 //   painter.cpp          object drawing (paint_object and each type);
 //   painter_pixels.*     the pixel writer (pixels set straight into images);
 //   painter_layouts.*    text layouts kept between paints;
-//   painter_masks.*      text masks and the kept pixels of small ellipses;
+//   painter_masks.*      the union of a layer's texts, text masks and the kept
+//                        pixels of small ellipses;
 //   painter_kept.cpp     the kept writers (kept_text_writer, kept_ellipse_writer);
 //   painter_texts.cpp    the text functions and the hit test;
 //   painter_caches.*     paint_caches, the one home of what the parts keep.
@@ -38,8 +39,9 @@ class QTransform;
 struct object_data;
 
 // What the painter keeps from one paint to the next to paint faster: the
-// texts' layouts, the masks of their strokes and the unions of those, the
-// pixels of small ellipses, and the hit test's scratch image; and whether
+// texts' layouts, the shapes of their strokes, the unions of a layer's
+// texts, the masks of texts drawn in batches, the pixels of small
+// ellipses, and the hit test's scratch image; and whether
 // any of it is used.  Every kept thing is bounded and, when a new one needs
 // room, the least recently used goes, one by one, so that a paint never
 // loses all at once what it is drawing from.
@@ -72,7 +74,8 @@ public:
     // compare with.
     bool reuse_pixels = true;
 
-    // The bytes the text masks may take: 24 bytes a pixel of the image last
+    // The bytes the masks of texts drawn in batches may take (a layer's
+    // texts keep none): 24 bytes a pixel of the image last
     // painted through a kept writer (47.5 MiB for a full-HD window: several
     // screens of texts), at least 4 MiB and at most 192 MiB; or what
     // set_mask_bound fixed (0 to follow the window again).  The kept ellipse
@@ -194,11 +197,13 @@ void add_text_strokes(const object_data* object, const QTransform& matrix, const
 void paint_text_batch(QPainter* painter, const text_batch& batch, int width);
 
 struct pixel_target;
-// Texts drawn straight from their masks, on a painter that writes into a
-// 32-bit image: each text keeps which mask it was drawn from with the
-// matrix, place and pen, so that a text drawn again as before skips its
-// layout's mapping too.  Made for one layer's paint, in paint_pen's colour
-// at each put.
+// Texts set straight into the 32-bit image a painter writes into, from
+// the kept shapes of their strokes (stroke_raster.h) gathered into one
+// union of the layer's texts (painter_masks.h): each text keeps the
+// matrix, place and pen it was last mapped with, so that a text drawn
+// again as before skips its layout's mapping, and a layer whose texts are
+// all as before sets the kept pixels of their union.  Made for one layer's
+// paint, in paint_pen's colour at each put.
 class kept_text_writer {
 public:
     explicit kept_text_writer(QPainter* painter);

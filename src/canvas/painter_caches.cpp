@@ -23,13 +23,23 @@ std::size_t window_mask_bound(std::size_t pixels)
 
 }  // namespace
 
-paint_caches::paint_caches() : parts_(std::make_unique<parts>()) {}
+paint_caches::paint_caches() : parts_(std::make_unique<parts>())
+{
+    painter_parts::text_coverage& texts = parts_->texts_to_set;
+    texts.shapes = &parts_->shapes;
+    // The texts waiting for their union are stroked from their layouts
+    // before those move.
+    parts_->text_layouts.moving_context = &texts;
+    parts_->text_layouts.before_moving = [](void* context) {
+        static_cast<painter_parts::text_coverage*>(context)->add_pending();
+    };
+}
 
 paint_caches::~paint_caches() = default;
 
 void paint_caches::reset()
 {
-    // The texts put and not set yet are gathered from their masks first.
+    // The texts put and not set yet are stroked from their layouts first.
     parts_->texts_to_set.add_pending();
     parts_->texts_to_set.unions.clear();
     parts_->text_layouts.clear();
@@ -60,10 +70,7 @@ void paint_caches::fit_window(const QSize& size)
     if (size.isValid())
         window_pixels_ = std::size_t(size.width()) * std::size_t(size.height());
     const std::size_t bound = mask_bound();
-    if (parts_->stroke_masks.bytes() > bound) {
-        parts_->texts_to_set.add_pending();
-        parts_->stroke_masks.trim(bound);
-    }
+    parts_->stroke_masks.trim(bound);
     parts_->ellipses.trim(bound / painter_parts::ellipse_share);
 }
 

@@ -1,7 +1,7 @@
 // What a paint_caches (painter.h) holds for the parts of the painter: the
-// text layouts, the text masks, the stroke shapes they are made of
-// (stroke_raster.h) and the union of the texts put from them, the kept
-// ellipse pixels, and the kept ellipse writer at work.
+// text layouts, the stroke shapes texts are stroked from (stroke_raster.h)
+// and the union of the texts a layer puts, the masks of texts drawn in
+// batches, the kept ellipse pixels, and the kept ellipse writer at work.
 //
 // Scratch that no picture depends on from one call to the next stays with
 // the functions that use it, one for the program: the small canvas masks
@@ -25,7 +25,10 @@ struct paint_caches::parts {
     painter_parts::text_layout plain_layout;
     // The texts kept_text_writer has put and not set yet.
     painter_parts::text_coverage texts_to_set;
-    // The text masks, by the hash of their strokes (stroke_hash).
+    // The last serial given to a layout's mapping (text_layout).
+    quint64 mappings = 0;
+    // The masks of texts drawn in batches (put_text_masks), by the hash of
+    // their strokes (stroke_hash).
     painter_parts::lru_keep<painter_parts::stroke_mask> stroke_masks;
     // A mask too large to keep, made for one use.
     painter_parts::stroke_mask unkept;

@@ -45,40 +45,40 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
                            int x, int y)
 {
     using namespace painter_parts;
-    if (!usable || matrix.type() > QTransform::TxScale || !solid_opaque(paint_pen))
+    // Round caps only: the kept stroke shapes are of round-capped strokes.
+    if (!usable || matrix.type() > QTransform::TxScale || !solid_opaque(paint_pen)
+        || paint_pen.capStyle() != Qt::RoundCap)
         return false;
     const int width = text_pen_width(object, matrix);
     const QPoint origin = object->moving ? QPoint(x, y) + drag_offset : QPoint(x, y);
     text_layout& layout = laid_out(object, text);
     paint_caches::parts& kept = caches->kept();
     text_coverage& texts_to_set = kept.texts_to_set;
-    const bool same_place = layout.mask != nullptr && layout.mask->serial == layout.mask_serial
-                            && layout.m11 == matrix.m11() && layout.m22 == matrix.m22()
-                            && layout.dx == matrix.dx() && layout.dy == matrix.dy()
-                            && layout.pixel_origin == origin && layout.pixel_width == width
-                            && layout.pixel_cap == paint_pen.capStyle();
+    const bool same_place =
+        layout.mapping != 0 && layout.m11 == matrix.m11() && layout.m22 == matrix.m22()
+        && layout.dx == matrix.dx() && layout.dy == matrix.dy() && layout.pixel_origin == origin
+        && layout.pixel_width == width && layout.pixel_join == paint_pen.joinStyle();
     paint_pen.setWidth(width);
-    const stroke_mask* mask = nullptr;
-    if (same_place) {
-        kept.stroke_masks.touch(*layout.mask);
-        mask = &layout.mask->value;
-    } else {
+    static std::vector<QPoint> points;
+    if (!same_place) {
         if (layout.points.isEmpty())
             return true;
-        static std::vector<QPoint> points;
+        // Put twice before the flush: stroked as it was first.
+        if (texts_to_set.waiting(layout))
+            texts_to_set.add_pending();
+        layout.mapping = 0;
         QPoint first;
         QRect box;
-        quint64 hash = 0;
-        if (!relative_device_points(layout, matrix, origin, width, paint_pen, points, first, box,
-                                    hash))
+        if (!relative_device_points(layout, matrix, origin, points, first, box))
             return false;
-        lru_slot<stroke_mask>* slot = nullptr;
-        mask = mask_from(paint_pen, width, points, std::size_t(layout.dot_count), hash,
-                         box.translated(-first), &slot);
-        if (!mask)
+        // Strokes reaching too far from their first point are drawn through
+        // the painter.
+        const QRect reach = box.translated(-first);
+        if (reach.left() < -stroke_mask_reach || reach.right() > stroke_mask_reach
+            || reach.top() < -stroke_mask_reach || reach.bottom() > stroke_mask_reach
+            || width > stroke_mask_reach
+            || !keeps_stroke_shapes(paint_pen, width, points, std::size_t(layout.dot_count)))
             return false;
-        layout.mask = slot;
-        layout.mask_serial = slot ? slot->serial : 0;
         layout.m11 = matrix.m11();
         layout.m22 = matrix.m22();
         layout.dx = matrix.dx();
@@ -86,32 +86,31 @@ bool kept_text_writer::put(const object_data* object, const QTransform& matrix, 
         layout.pixel_origin = origin;
         layout.pixel_width = width;
         layout.pixel_cap = paint_pen.capStyle();
+        layout.pixel_join = paint_pen.joinStyle();
         layout.device_first = first;
         layout.device_box = box;
-        layout.mask_hash = hash;
+        layout.mapping = ++kept.mappings;
     }
     // Hairlines are clipped as lines where they cross the painter's reach:
-    // only those wholly inside it come from the mask.
+    // only those wholly inside it are set here.
+    if (width == 0
+        && !wholly_inside(target->reach,
+                          layout.device_box.translated(target->offset).adjusted(-2, -2, 2, 2)))
+        return false;
     const QPoint at = layout.device_first + target->offset;
     const quint32 value = stored_value(paint_pen, target->image->format());
-    if (width == 0) {
-        if (!wholly_inside(target->reach,
-                           layout.device_box.translated(target->offset).adjusted(-2, -2, 2, 2)))
-            return false;
-    }
-    if (!mask->bits.empty()) {
-        if (!texts_to_set.empty() && texts_to_set.value != value)
-            flush();
-        texts_to_set.value = value;
-        texts_to_set.add_later(mask, layout.mask_hash, layout.mask_serial, target->image->size(),
-                               at.x(), at.y());
+    if (!texts_to_set.empty() && texts_to_set.value != value)
+        flush();
+    texts_to_set.value = value;
+    if (same_place) {
+        texts_to_set.add_later(layout, target->image->size(), at.x(), at.y());
         return true;
     }
-    const pixel_writer writer{target->image->bits(), target->image->bytesPerLine(), target->reach,
-                              value};
-    for (const stroke_run& run : mask->runs)
-        writer.row(at.y() + run.y, at.x() + run.left, at.x() + run.right);
-    return true;
+    if (texts_to_set.add_now(layout, paint_pen, width, points, std::size_t(layout.dot_count),
+                             target->image->size(), at.x(), at.y()))
+        return true;
+    layout.mapping = 0;
+    return false;
 }
 
 kept_ellipse_writer::kept_ellipse_writer(QPainter* painter_)

@@ -57,8 +57,10 @@ text_layout& laid_out(const object_data* object, const QString& text)
     text_layout& layout = kept.text_layouts.find_or_add(key, added);
     if (!added && layout.laid_out_from(kind, text))
         return layout;
-    layout.mask = nullptr;
-    layout.mask_serial = 0;
+    // A text waiting for its union is stroked before its layout changes.
+    if (kept.texts_to_set.waiting(layout))
+        kept.texts_to_set.add_pending();
+    layout.mapping = 0;
     layout.text = text;
     layout.kind = kind;
     const shared_layout& shape = layout_shape(kept.shared_layouts, object, text, kind);

@@ -63,10 +63,6 @@ inline bool maps_near(const QTransform& matrix, const QRect& box)
     return true;
 }
 
-struct stroke_mask;
-template <class V>
-struct lru_slot;
-
 // A text's dots and strokes laid out at (0, 0) (the dots first, then two
 // points per stroke) with their box, and what they were laid out from.
 struct text_layout {
@@ -75,23 +71,21 @@ struct text_layout {
     QVector<QPoint> points;
     int dot_count = 0;
     QRect bounds;
-    // The mask the text was last drawn from (see kept_text_writer): the
-    // matrix, origin and pen it was mapped with, where its first point
-    // fell and the box of its device points; valid while the mask's slot
-    // holds mask_serial.
+    // How the text was last drawn by a kept_text_writer: the matrix,
+    // origin and pen it was mapped with, where its first point fell and the
+    // box of its device points, under a serial of the mapping (never given
+    // twice; 0 before the first and once the layout changed).  While one of
+    // the writer's texts waits for its union, waiting is that union's flush
+    // count plus one (text_coverage).
     double m11 = 0, m22 = 0, dx = 0, dy = 0;
     QPoint pixel_origin;
     int pixel_width = -1;
     Qt::PenCapStyle pixel_cap = Qt::RoundCap;
+    Qt::PenJoinStyle pixel_join = Qt::RoundJoin;
     QPoint device_first;
     QRect device_box;
-    quint64 mask_hash = 0;
-    // The slot of the kept mask under mask_hash (lru_keep): slots stay
-    // where they are while the masks are kept, and a slot taken over by
-    // another mask holds another serial.  Null, with serial 0, for a mask
-    // made for once.
-    lru_slot<stroke_mask>* mask = nullptr;
-    quint64 mask_serial = 0;
+    quint64 mapping = 0;
+    quint64 waiting = 0;
     // When the table of layouts last looked it up.
     quint64 used = 0;
 
@@ -168,6 +162,9 @@ public:
         layouts_.clear();
         store_.clear();
     }
+    // Called with the context before the layouts move to make room.
+    void (*before_moving)(void* context) = nullptr;
+    void* moving_context = nullptr;
 
 private:
     static constexpr std::size_t initial_slots = std::size_t(1) << 12;
@@ -184,6 +181,8 @@ private:
     }
     void make_room()
     {
+        if (before_moving)
+            before_moving(moving_context);
         // The slots of the layouts looked up within the last as many
         // look-ups as the table holds.
         std::vector<std::size_t> live;

@@ -13,13 +13,13 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace painter_parts {
 
 namespace {
-
-// Strokes reaching further than this many pixels from their first point are
-// drawn through the painter each time, not kept.
-constexpr int stroke_mask_reach = 1 << 12;
 
 // The side of the image that small masks are drawn in.
 constexpr int small_mask_side = 256;
@@ -247,21 +247,15 @@ const stroke_mask* mask_of(const QPen& pen, int width, const QPoint* dots, std::
 }  // namespace
 
 const stroke_mask* mask_from(const QPen& pen, int width, const std::vector<QPoint>& points,
-                             std::size_t dot_count, quint64 hash, const QRect& box,
-                             lru_slot<stroke_mask>** kept)
+                             std::size_t dot_count, quint64 hash, const QRect& box)
 {
     paint_caches& caches = current_caches();
     paint_caches::parts& store = caches.kept();
-    if (kept)
-        *kept = nullptr;
     if (lru_slot<stroke_mask>* found = store.stroke_masks.find(hash)) {
         const stroke_mask& mask = found->value;
         if (mask.width == width && mask.cap == pen.capStyle() && mask.join == pen.joinStyle()
-            && mask.dot_count == dot_count && mask.points == points) {
-            if (kept)
-                *kept = found;
+            && mask.dot_count == dot_count && mask.points == points)
             return &mask;
-        }
     }
 
     if (box.left() < -stroke_mask_reach || box.right() > stroke_mask_reach
@@ -279,42 +273,140 @@ const stroke_mask* mask_from(const QPen& pen, int width, const std::vector<QPoin
     mask.join = pen.joinStyle();
     mask.dot_count = dot_count;
     mask.points = points;
-    if (!mask.runs.empty()) {
-        int low = mask.runs.front().left, high = mask.runs.front().right;
-        for (const stroke_run& run : mask.runs) {
-            low = qMin(low, run.left);
-            high = qMax(high, run.right);
-        }
-        mask.bit_left = low;
-        mask.bit_top = mask.runs.front().y;
-        mask.bit_rows = mask.runs.back().y - mask.bit_top + 1;
-        mask.bit_words = (high - low) / 64 + 1;
-        mask.bits.assign(std::size_t(mask.bit_rows) * std::size_t(mask.bit_words), 0);
-        for (const stroke_run& run : mask.runs) {
-            quint64* row = mask.bits.data() + std::size_t(run.y - mask.bit_top) * mask.bit_words;
-            for (int x = run.left - low; x <= run.right - low;) {
-                const int bit = x % 64;
-                const int n = qMin(64 - bit, run.right - low - x + 1);
-                row[x / 64] |= (n == 64 ? ~quint64(0) : (quint64(1) << n) - 1) << bit;
-                x += n;
-            }
-        }
-    }
 
-    // The texts waiting for their union may be drawn from the masks about
-    // to go, or from the one made for once before.
     const std::size_t bound = caches.mask_bound();
-    if (store.stroke_masks.makes_room(hash, mask.bytes(), bound) || mask.bytes() > bound)
-        store.texts_to_set.add_pending();
     // A mask larger than all that may be kept is used once.
     if (mask.bytes() > bound) {
         store.unkept = std::move(mask);
         return &store.unkept;
     }
     lru_slot<stroke_mask>* slot = store.stroke_masks.keep(hash, std::move(mask), bound);
-    if (kept)
-        *kept = slot;
     return &slot->value;
+}
+
+bool text_coverage::waiting(const text_layout& layout) const
+{
+    return layout.waiting == flushes + 1;
+}
+
+void text_coverage::add_later(text_layout& layout, const QSize& image, int x, int y)
+{
+    size = image;
+    layout.waiting = flushes + 1;
+    pending.push_back(put{&layout, layout.mapping, x, y});
+}
+
+bool text_coverage::add_now(const text_layout& layout, const QPen& pen, int width,
+                            const std::vector<QPoint>& points, std::size_t dot_count,
+                            const QSize& image, int x, int y)
+{
+    size = image;
+    fit(size);
+    stroked = true;
+    if (!stroke(pen, width, points, dot_count, x, y)) {
+        unlisted = true;
+        return false;
+    }
+    pending.push_back(put{nullptr, layout.mapping, x, y});
+    return true;
+}
+
+void text_coverage::add_pending()
+{
+    if (added == pending.size())
+        return;
+    fit(size);
+    static std::vector<QPoint> points;
+    for (; added < pending.size(); ++added) {
+        put& text = pending[added];
+        if (text.layout == nullptr)
+            continue;
+        const text_layout& layout = *text.layout;
+        text.layout = nullptr;
+        QPen pen(QColor(255, 255, 255));
+        pen.setWidth(layout.pixel_width);
+        pen.setCapStyle(layout.pixel_cap);
+        pen.setJoinStyle(layout.pixel_join);
+        const QTransform matrix(layout.m11, 0, 0, layout.m22, layout.dx, layout.dy);
+        QPoint first;
+        QRect box;
+        // The mapping placed it before, so it places it again.
+        relative_device_points(layout, matrix, layout.pixel_origin, points, first, box);
+        stroked = true;
+        if (!stroke(pen, layout.pixel_width, points, std::size_t(layout.dot_count), text.x, text.y))
+            unlisted = true;
+    }
+}
+
+bool text_coverage::stroke(const QPen& pen, int width, const std::vector<QPoint>& points,
+                           std::size_t dot_count, int x, int y)
+{
+    // A hairline stroke across, down or at 45 degrees (or of no length)
+    // covers the pixels from its first point to its second, both included,
+    // as its kept shape would (put_line): set here without looking it up.
+    const bool hairline = width == 0 && thin_pen(pen, width);
+    const auto put = [&](const QPoint& at, const stroke_bits& shape) {
+        add(shape, x + at.x(), y + at.y());
+    };
+    if (!hairline)
+        return for_each_stroke_shape(pen, width, points, dot_count, canvas_runs, *shapes, put);
+    for (std::size_t i = 0; i < points.size(); i += i < dot_count ? 1 : 2) {
+        const bool dot = i < dot_count;
+        const QPoint a = points[i];
+        const QPoint v = dot ? QPoint() : points[i + 1] - a;
+        if (!dot && (v.x() == 0 || v.y() == 0 || std::abs(v.x()) == std::abs(v.y()))) {
+            add_line(x + a.x(), y + a.y(), v.x(), v.y());
+            continue;
+        }
+        const stroke_bits* shape = stroke_shape_bits(pen, width, dot, v, canvas_runs, *shapes);
+        if (!shape)
+            return false;
+        if (shape->rows > 0)
+            put(a, *shape);
+    }
+    return true;
+}
+
+void text_coverage::add_line(int x, int y, int dx, int dy)
+{
+    const int n = qMax(std::abs(dx), std::abs(dy));
+    const int sx = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+    const int sy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+    const int width = 64 * words;
+    if (sy == 0) {
+        // Across: one run of the row.
+        if (y < 0 || y >= rows)
+            return;
+        const int from = qMax(qMin(x, x + dx), 0);
+        const int to = qMin(qMax(x, x + dx), width - 1);
+        if (from > to)
+            return;
+        quint64* line = bits.data() + std::size_t(y) * std::size_t(words);
+        for (int at = from; at <= to;) {
+            const int bit = at % 64;
+            const int count = qMin(64 - bit, to - at + 1);
+            line[at / 64] |= (count == 64 ? ~quint64(0) : (quint64(1) << count) - 1) << bit;
+            at += count;
+        }
+        first_word[std::size_t(y)] = qMin(first_word[std::size_t(y)], from / 64);
+        last_word[std::size_t(y)] = qMax(last_word[std::size_t(y)], to / 64);
+        top = qMin(top, y);
+        bottom = qMax(bottom, y);
+        return;
+    }
+    // Down or at 45 degrees: a pixel a row.
+    for (int t = 0; t <= n; ++t) {
+        const int px = x + t * sx;
+        const int py = y + t * sy;
+        if (px < 0 || px >= width || py < 0 || py >= rows)
+            continue;
+        bits[std::size_t(py) * std::size_t(words) + std::size_t(px / 64)] |= quint64(1)
+                                                                             << (px % 64);
+        first_word[std::size_t(py)] = qMin(first_word[std::size_t(py)], px / 64);
+        last_word[std::size_t(py)] = qMax(last_word[std::size_t(py)], px / 64);
+        top = qMin(top, py);
+        bottom = qMax(bottom, py);
+    }
 }
 
 const std::vector<stroke_run>& ellipse_runs(int width, int height, bool filled, const QPen& pen)
@@ -402,9 +494,45 @@ bool put_text_masks(QPainter* painter, const text_batch& batch, int width)
     return true;
 }
 
+namespace {
+
+// out[i] = map(origin + p[i]) - first for the count points: the same
+// arithmetic as scaled_map, both coordinates of a point at once where the
+// processor has two-lane doubles (a multiply, an add and the rounding's
+// truncation and compare, each exact as the one-by-one ones are).
+void map_relative(const scaled_map& map, const QPoint& origin, const QPoint& first, const QPoint* p,
+                  std::size_t count, QPoint* out)
+{
+#if defined(__SSE2__)
+    static_assert(sizeof(QPoint) == 2 * sizeof(int));
+    const __m128d scale = _mm_set_pd(map.sy, map.sx);
+    const __m128d offset = _mm_set_pd(map.dy, map.dx);
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128i from = _mm_set_epi32(0, 0, origin.y(), origin.x());
+    const __m128i to = _mm_set_epi32(0, 0, first.y(), first.x());
+    for (std::size_t i = 0; i < count; ++i) {
+        const __m128i at =
+            _mm_add_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + i)), from);
+        const __m128d w =
+            _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(at), scale), offset), half);
+        const __m128i whole = _mm_cvttpd_epi32(w);
+        // All ones (-1) in the lanes whose truncation went up.
+        const __m128i above = _mm_shuffle_epi32(
+            _mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(whole), w)), _MM_SHUFFLE(3, 3, 2, 0));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
+                         _mm_sub_epi32(_mm_add_epi32(whole, above), to));
+    }
+#else
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = map(origin + p[i]) - first;
+#endif
+}
+
+}  // namespace
+
 bool relative_device_points(const text_layout& layout, const QTransform& matrix,
-                            const QPoint& origin, int width, const QPen& pen,
-                            std::vector<QPoint>& points, QPoint& first, QRect& box, quint64& hash)
+                            const QPoint& origin, std::vector<QPoint>& points, QPoint& first,
+                            QRect& box)
 {
     const QRect bounds = layout.bounds.translated(origin);
     if (matrix.type() > QTransform::TxScale || !maps_near(matrix, bounds)) {
@@ -414,13 +542,19 @@ bool relative_device_points(const text_layout& layout, const QTransform& matrix,
         first = strokes.dots.empty() ? strokes.lines.front().p1() : strokes.dots.front();
         if (!placeable(first))
             return false;
-        hash = relative_strokes(width, pen, strokes.dots.data(), strokes.dots.size(),
-                                strokes.lines.data(), strokes.lines.size(), points);
+        points.resize(strokes.dots.size() + 2 * strokes.lines.size());
+        QPoint* out = points.data();
+        for (const QPoint& p : strokes.dots)
+            *out++ = p - first;
+        for (const QLine& line : strokes.lines) {
+            *out++ = line.p1() - first;
+            *out++ = line.p2() - first;
+        }
         box = points_box(points).translated(first);
         return true;
     }
     // Mapped one by one as add_layout_strokes maps them, straight to where
-    // the mask wants them.  The mapping keeps the order of each axis (or
+    // the strokes want them.  The mapping keeps the order of each axis (or
     // turns it round), so the box is that of the layout's mapped corners.
     const scaled_map map{matrix.m11(), matrix.dx(), matrix.m22(), matrix.dy()};
     const QPoint* p = layout.points.constData();
@@ -433,12 +567,7 @@ bool relative_device_points(const text_layout& layout, const QTransform& matrix,
     box = QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
                 QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
     points.resize(count);
-    stroke_hash sum(width, pen, std::size_t(layout.dot_count));
-    for (std::size_t i = 0; i < count; ++i) {
-        points[i] = map(origin + p[i]) - first;
-        sum.add(points[i]);
-    }
-    hash = sum.value();
+    map_relative(map, origin, first, p, count, points.data());
     return true;
 }
 

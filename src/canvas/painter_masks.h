@@ -1,7 +1,7 @@
-// Text masks: the pixels a text's wide strokes cover, made once by the
-// raster engine and kept by the strokes' device geometry, the union of the
-// texts a layer's paint puts from them, and the kept pixels of small
-// ellipses (pads and drill holes).
+// The union of the texts a layer's paint puts, stroked from their kept
+// stroke shapes; text masks, the pixels the wide strokes of a text drawn in
+// a batch cover, made once and kept by the strokes' device geometry; and
+// the kept pixels of small ellipses (pads and drill holes).
 #pragma once
 
 #include "canvas/painter_pixels.h"
@@ -40,18 +40,11 @@ struct stroke_mask {
     // The dots, then two points per stroke, relative to the first point.
     std::vector<QPoint> points;
     std::vector<stroke_run> runs;
-    // The same as rows of 64-pixel words: bit b of word w of row r is pixel
-    // (bit_left + 64 w + b, bit_top + r).
-    std::vector<quint64> bits;
-    int bit_left = 0;
-    int bit_top = 0;
-    int bit_rows = 0;
-    int bit_words = 0;
 
     std::size_t bytes() const
     {
         return sizeof(*this) + 64 + points.capacity() * sizeof(QPoint)
-               + runs.capacity() * sizeof(stroke_run) + bits.capacity() * sizeof(quint64);
+               + runs.capacity() * sizeof(stroke_run);
     }
 };
 
@@ -121,12 +114,6 @@ public:
     // Makes the slot the most recently used.
     void touch(const slot& kept) { touch(kept.self); }
 
-    // Whether keeping a value of the bytes, within the bound, would make
-    // one go (or replace the one under the key).
-    bool makes_room(quint64 key, std::size_t bytes, std::size_t bound) const
-    {
-        return index_.count(key) != 0 || (oldest_ != no_slot && bytes_ + bytes > bound);
-    }
     // Keeps the value under the key (replacing what was kept under it),
     // the least recently used going until it fits within the bound; null,
     // keeping nothing, for a value larger than the bound.
@@ -231,27 +218,32 @@ private:
 
 // The union of the texts put since the last flush, one bit a pixel of
 // the target image, set at once in one colour: texts of a board overlap
-// one another many times over, and the bits of a mask go in 64 pixels at a
-// time.  Rows record the words they have set.
+// one another many times over, and the bits of a stroke shape
+// (stroke_raster.h) go in 64 pixels at a time.  Rows record the words they
+// have set.
 //
-// The texts put wait in a list until the flush.  A union made from the same
-// masks at the same places of an image of the same size is the same set of
-// pixels, so the last few unions are kept as their runs: a paint whose
-// texts are all as before (the steady paint, and the paint after an edit
-// that left them alone) sets the kept runs without building anything.
+// A text mapped anew (at a new zoom, place or pen) goes into the bits at
+// once, stroke shape by stroke shape, from the device points in hand: no
+// mask is made of it.  A text drawn as at the last paint (its layout's
+// mapping unchanged) waits in a list until the flush.  A union made from
+// the same mappings at the same places of an image of the same size is the
+// same set of pixels, so the last few unions are kept as their runs: a
+// paint whose texts are all as before (the steady paint, and the paint
+// after an edit that left a layer's texts alone) sets the kept runs without
+// stroking anything; otherwise the waiting texts are stroked from their
+// layouts then, or before those layouts move or change (add_pending).
 struct text_coverage {
-    // A text put: its mask, told by the hash it is kept under and the
-    // serial of its slot (lru_keep; 0: made for once, not kept), and the
-    // image pixel of its first point.
+    // A text put: its layout while it waits to be stroked (null once it is
+    // in the bits), the serial of the layout's mapping (never given twice:
+    // it tells the device points), and the image pixel of its first point.
     struct put {
-        const stroke_mask* mask;
-        quint64 hash;
-        quint64 serial;
+        const text_layout* layout;
+        quint64 mapping;
         int x;
         int y;
         bool operator==(const put& other) const
         {
-            return hash == other.hash && serial == other.serial && x == other.x && y == other.y;
+            return mapping == other.mapping && x == other.x && y == other.y;
         }
     };
     // A union made before: the image size and the texts it was made from,
@@ -272,107 +264,104 @@ struct text_coverage {
     int top = 0;
     int bottom = -1;
     quint32 value = 0;
-    // The texts put since the last flush, into an image of the size; the
-    // first added of them are in the bits already.
+    // The texts put since the last flush, into an image of the size; those
+    // before added are in the bits, or were stroked at their put.
     std::vector<put> pending;
     QSize size;
     std::size_t added = 0;
+    // Whether the bits hold texts stroked at their put, and whether they
+    // hold pixels of a text the list does not tell (a union that may not be
+    // kept).
+    bool stroked = false;
+    bool unlisted = false;
     std::vector<kept_union> unions;
-    // Where a union that is not kept is made.
-    kept_union scratch;
+    // Where the runs of a union are gathered.
+    std::vector<stroke_run> gathered;
     quint64 flushes = 0;
+    // The stroke shapes the texts are stroked from.
+    stroke_shapes* shapes = nullptr;
 
-    bool empty() const { return pending.empty(); }
+    bool empty() const { return pending.empty() && !stroked; }
 
-    // Puts the mask with its first point's pixel at (x, y) of an image of
-    // the size (that of every text put until the flush).  The mask is read
-    // at the flush, or before it is dropped (add_pending).
-    void add_later(const stroke_mask* mask, quint64 hash, quint64 serial, const QSize& image, int x,
-                   int y)
-    {
-        size = image;
-        pending.push_back(put{mask, hash, serial, x, y});
-    }
+    // Whether the layout's text waits in the list.
+    bool waiting(const text_layout& layout) const;
 
-    // Adds the masks of the texts put to the bits: called before any kept
-    // mask is dropped.
-    void add_pending()
-    {
-        if (added == pending.size())
-            return;
-        fit(size);
-        for (; added < pending.size(); ++added)
-            add(*pending[added].mask, pending[added].x, pending[added].y);
-    }
+    // Puts the layout's text, as its last mapping placed it, with its first
+    // point's pixel at (x, y) of an image of the size (that of every text
+    // put until the flush).  The layout is read at the flush, or before it
+    // moves or changes (add_pending).
+    void add_later(text_layout& layout, const QSize& image, int x, int y);
+
+    // Puts the layout's text from its device points, relative to the first
+    // (relative_device_points), at the pen of the width, the first point's
+    // pixel at (x, y) of an image of the size: stroked into the bits now.
+    // False where a shape could not be drawn (the text is then drawn
+    // otherwise; what went into the bits is of its pixels).
+    bool add_now(const text_layout& layout, const QPen& pen, int width,
+                 const std::vector<QPoint>& points, std::size_t dot_count, const QSize& image,
+                 int x, int y);
+
+    // Strokes the texts waiting into the bits: called before any of their
+    // layouts moves or changes.
+    void add_pending();
 
     // Sets the pixels of the union of the texts put through the writer and
     // forgets them.
     void flush(const pixel_writer& writer)
     {
         ++flushes;
-        for (kept_union& kept : unions) {
-            if (added == 0 && kept.size == size && kept.puts == pending) {
-                kept.used = flushes;
-                for (const stroke_run& run : kept.runs)
-                    writer.row(run.y, run.left, run.right);
-                pending.clear();
-                return;
+        if (!stroked && added == 0) {
+            for (kept_union& kept : unions) {
+                if (kept.size == size && kept.puts == pending) {
+                    kept.used = flushes;
+                    for (const stroke_run& run : kept.runs)
+                        writer.row(run.y, run.left, run.right);
+                    pending.clear();
+                    return;
+                }
             }
         }
         add_pending();
-        // A union of a mask made for once is not kept: its hash and serial
-        // do not tell it.
-        const bool keep = std::none_of(pending.cbegin(), pending.cend(),
-                                       [](const put& text) { return text.serial == 0; });
-        kept_union* slot = &scratch;
-        if (keep && unions.size() < kept_unions) {
-            slot = &unions.emplace_back();
-        } else if (keep) {
-            slot = &*std::min_element(
-                unions.begin(), unions.end(),
-                [](const kept_union& a, const kept_union& b) { return a.used < b.used; });
-        }
-        slot->runs.clear();
-        set_and_clear(writer, slot->runs);
-        if (keep) {
+        // Gathered where the runs of every union are, then kept in a vector
+        // of their size: a vector grown run by run would be moved to new
+        // memory again and again.
+        gathered.clear();
+        set_and_clear(writer, gathered);
+        if (!unlisted) {
+            kept_union* slot = nullptr;
+            if (unions.size() < kept_unions) {
+                slot = &unions.emplace_back();
+            } else {
+                slot = &*std::min_element(
+                    unions.begin(), unions.end(),
+                    [](const kept_union& a, const kept_union& b) { return a.used < b.used; });
+            }
+            slot->runs.assign(gathered.cbegin(), gathered.cend());
             slot->size = size;
             slot->puts = pending;
             slot->used = flushes;
         }
         pending.clear();
         added = 0;
+        stroked = false;
+        unlisted = false;
     }
 
-private:
-    void fit(const QSize& image)
-    {
-        const int w = (image.width() + 63) / 64;
-        if (w == words && image.height() == rows)
-            return;
-        words = w;
-        rows = image.height();
-        bits.assign(std::size_t(words) * std::size_t(rows), 0);
-        first_word.assign(std::size_t(rows), words);
-        last_word.assign(std::size_t(rows), -1);
-        top = rows;
-        bottom = -1;
-    }
-
-    // Adds the mask with its first point's pixel at (x, y) of the image.
+    // Adds the bits with their first point's pixel at (x, y) of the image.
     // Only the words of the image a row reaches are visited: a text may
     // reach far beyond the image's sides.
-    void add(const stroke_mask& mask, int x, int y)
+    void add(const stroke_bits& mask, int x, int y)
     {
-        const int left = x + mask.bit_left;
+        const int left = x + mask.left;
         const int word = left >= 0 ? left / 64 : -((63 - left) / 64);
         const int shift = left - 64 * word;
         // Image word d takes mask word d - word moved up by the shift and
         // the top of mask word d - word - 1 (with a shift).
-        const int span = mask.bit_words + (shift != 0 ? 1 : 0);
+        const int span = mask.row_words + (shift != 0 ? 1 : 0);
         const int low = qMax(word, 0);
         const int high = qMin(word + span, words) - 1;
-        const int row_from = qMax(y + mask.bit_top, 0);
-        const int row_to = qMin(y + mask.bit_top + mask.bit_rows, rows) - 1;
+        const int row_from = qMax(y + mask.top, 0);
+        const int row_to = qMin(y + mask.top + mask.rows, rows) - 1;
         if (low > high || row_from > row_to)
             return;
         // Mask words k from k_low to k_high land on image words k + word.
@@ -380,10 +369,10 @@ private:
         const int k_high = high - word;
         // The words k that are whole on both sides: k - 1 and k in the mask.
         const int inner_low = qMax(k_low, 1);
-        const int inner_high = qMin(k_high, mask.bit_words - 1);
+        const int inner_high = qMin(k_high, mask.row_words - 1);
         for (int row = row_from; row <= row_to; ++row) {
             const quint64* from =
-                mask.bits.data() + std::size_t(row - y - mask.bit_top) * mask.bit_words;
+                mask.words + std::size_t(row - y - mask.top) * std::size_t(mask.row_words);
             quint64* to = bits.data() + std::size_t(row) * words;
             if (shift == 0) {
                 for (int k = k_low; k <= k_high; ++k)
@@ -391,7 +380,7 @@ private:
             } else {
                 const auto at = [&](int k) {
                     quint64 v = 0;
-                    if (k < mask.bit_words)
+                    if (k < mask.row_words)
                         v = from[k] << shift;
                     if (k > 0)
                         v |= from[k - 1] >> (64 - shift);
@@ -409,6 +398,28 @@ private:
         }
         top = qMin(top, row_from);
         bottom = qMax(bottom, row_to);
+    }
+
+private:
+    // Strokes the text's shapes into the bits with its first point at (x, y).
+    bool stroke(const QPen& pen, int width, const std::vector<QPoint>& points,
+                std::size_t dot_count, int x, int y);
+    // Adds the pixels from (x, y) to (x + dx, y + dy), a line across, down
+    // or at 45 degrees, both ends included.
+    void add_line(int x, int y, int dx, int dy);
+
+    void fit(const QSize& image)
+    {
+        const int w = (image.width() + 63) / 64;
+        if (w == words && image.height() == rows)
+            return;
+        words = w;
+        rows = image.height();
+        bits.assign(std::size_t(words) * std::size_t(rows), 0);
+        first_word.assign(std::size_t(rows), words);
+        last_word.assign(std::size_t(rows), -1);
+        top = rows;
+        bottom = -1;
     }
 
     // Sets the pixels of the bits through the writer, gathering their runs,
@@ -443,6 +454,11 @@ inline bool placeable(const QPoint& p)
     return p.x() > -near && p.x() < near && p.y() > -near && p.y() < near;
 }
 
+// Texts whose strokes reach further than this many pixels from their first
+// point (or of a wider pen) are drawn through the painter each time, not
+// from kept pixels.
+constexpr int stroke_mask_reach = 1 << 12;
+
 // Ellipses up to this many pixels across and down are kept by their size.
 constexpr int kept_ellipse_side = 64;
 
@@ -458,11 +474,8 @@ constexpr std::size_t ellipse_share = 16;
 // relative to the first, with their hash (stroke_hash) and box.  Made when
 // no kept one matches (kept in current_caches(), within its bound, the
 // least recently used going first); null when they reach too far to keep.
-// With kept, gives the slot the mask stays kept in under hash (null when it
-// is made for this once).
 const stroke_mask* mask_from(const QPen& pen, int width, const std::vector<QPoint>& points,
-                             std::size_t dot_count, quint64 hash, const QRect& box,
-                             lru_slot<stroke_mask>** kept = nullptr);
+                             std::size_t dot_count, quint64 hash, const QRect& box);
 
 // The pixels the raster engine sets for an ellipse in a rectangle of the
 // size (at least a pixel each way) at a whole-pixel place, relative to the
@@ -478,11 +491,11 @@ const std::vector<stroke_run>& ellipse_runs(int width, int height, bool filled, 
 bool put_text_masks(QPainter* painter, const text_batch& batch, int width);
 
 // A layout's device points with its pen origin at origin, relative to the
-// first of them (dots first, then two per stroke), with their hash
-// (stroke_hash, at the pen and width), the first point and the device box.
-// False when the first point lies too far out to place a mask at.
+// first of them (dots first, then two per stroke), the first point and the
+// device box.  False when the first point lies too far out to place its
+// pixels from.
 bool relative_device_points(const text_layout& layout, const QTransform& matrix,
-                            const QPoint& origin, int width, const QPen& pen,
-                            std::vector<QPoint>& points, QPoint& first, QRect& box, quint64& hash);
+                            const QPoint& origin, std::vector<QPoint>& points, QPoint& first,
+                            QRect& box);
 
 }  // namespace painter_parts

@@ -31,6 +31,16 @@ struct stroke_run {
     qint32 right;
 };
 
+// A shape's pixels as rows of 64-pixel words: bit b of word w of row r is
+// pixel (left + 64 w + b, top + r) relative to the shape's first point.
+struct stroke_bits {
+    const quint64* words = nullptr;
+    int left = 0;
+    int top = 0;
+    int rows = 0;
+    int row_words = 0;
+};
+
 // Draws dots and strokes (points relative to any origin, the dots first,
 // then two points per stroke, all within the box) as the raster engine
 // draws them one by one with the pen at the width, non-antialiased, and
@@ -85,3 +95,40 @@ private:
 bool kept_stroke_runs(const QPen& pen, int width, const std::vector<QPoint>& points,
                       std::size_t dot_count, stroke_drawer draw, stroke_shapes& shapes,
                       std::vector<stroke_run>& runs);
+
+// Whether kept_stroke_runs takes the strokes (points as there) at the pen of
+// the width: round caps, no stroke reaching too far to keep.
+bool keeps_stroke_shapes(const QPen& pen, int width, const std::vector<QPoint>& points,
+                         std::size_t dot_count);
+
+// Hands put(at, bits) the kept shape of each dot and stroke (points as
+// kept_stroke_runs takes them, and only where keeps_stroke_shapes holds),
+// at the point it starts from, drawing those not kept yet; the bits stay
+// valid until put returns.  False, stopping there, where the drawer fails.
+template <typename Put>
+bool for_each_stroke_shape(const QPen& pen, int width, const std::vector<QPoint>& points,
+                           std::size_t dot_count, stroke_drawer draw, stroke_shapes& shapes,
+                           Put put);
+
+// The kept shape of a dot or stroke (the vector from its first point to
+// its second), drawn when not kept; null where the drawer fails.  Valid
+// until the next shape is looked up.
+const stroke_bits* stroke_shape_bits(const QPen& pen, int width, bool dot, const QPoint& vector,
+                                     stroke_drawer draw, stroke_shapes& shapes);
+
+template <typename Put>
+bool for_each_stroke_shape(const QPen& pen, int width, const std::vector<QPoint>& points,
+                           std::size_t dot_count, stroke_drawer draw, stroke_shapes& shapes,
+                           Put put)
+{
+    for (std::size_t i = 0; i < points.size(); i += i < dot_count ? 1 : 2) {
+        const bool dot = i < dot_count;
+        const stroke_bits* bits = stroke_shape_bits(
+            pen, width, dot, dot ? QPoint() : points[i + 1] - points[i], draw, shapes);
+        if (!bits)
+            return false;
+        if (bits->rows > 0)
+            put(points[i], *bits);
+    }
+    return true;
+}

@@ -35,6 +35,26 @@ struct touch_lists {
     const int* begin(int k) const { return neighbours.data() + start[k]; }
 };
 
+int find_root(std::vector<int>& parent, int i)
+{
+    while (parent[i] != i) {
+        parent[i] = parent[parent[i]];
+        i = parent[i];
+    }
+    return i;
+}
+
+// Joins the islands of copper records k and l under the lower root, which
+// keeps every island's root its first member whatever the order of the
+// pairs.
+void join_roots(std::vector<int>& parent, int k, int l)
+{
+    const int rk = find_root(parent, k);
+    const int rl = find_root(parent, l);
+    if (rk != rl)
+        parent[std::max(rk, rl)] = std::min(rk, rl);
+}
+
 // What the fast walks know of a list: its copper objects (by list index,
 // ascending), their pair-test records (taken once, so that no pair test lays
 // out a text or an outline again), and the index over their reach boxes,
@@ -115,20 +135,37 @@ struct copper_index {
     // those), listed at both records in ascending order.  Empties the
     // index: the reach boxes stay, the pair tests still work.  `spare`, when
     // given, is a list the asked tests read and nothing needs afterwards:
-    // the list starts go into its room.
+    // the list starts go into its room.  `islands`, when given, is a
+    // union-find over the records (each its own root to begin with) that
+    // the walk joins as number_copper_islands does, testing besides the
+    // pairs asked those it has not joined yet.
     template <class AskedObject, class AskedPair>
     void touching(AskedObject asked, AskedPair asked_pair, touch_lists& out,
-                  std::vector<int>* spare = nullptr)
+                  std::vector<int>* spare = nullptr, std::vector<int>* islands = nullptr)
     {
         const int count = size();
         // The pairs in the grid's order first.
         std::vector<std::pair<int, int>>& pairs = s.pairs;
         pairs.clear();
         pairs.reserve(std::size_t(2) * count);
-        index.each_meeting_pair([&](int k, int l) {
-            if (asked(k) && asked_pair(k, l) && touch(k, l))
-                pairs.push_back({k, l});
-        });
+        if (islands == nullptr) {
+            index.each_meeting_pair([&](int k, int l) {
+                if (asked(k) && asked_pair(k, l) && touch(k, l))
+                    pairs.push_back({k, l});
+            });
+        } else {
+            std::vector<int>& parent = *islands;
+            index.each_meeting_pair([&](int k, int l) {
+                const bool wanted = asked(k) && asked_pair(k, l);
+                const bool apart = find_root(parent, k) != find_root(parent, l);
+                if (!(wanted || apart) || !touch(k, l))
+                    return;
+                if (wanted)
+                    pairs.push_back({k, l});
+                if (apart)
+                    join_roots(parent, k, l);
+            });
+        }
         // Nothing asks the grid again: the lists go into its room, which
         // the next walk's grid gets back from them.
         s.index.hand_over_grid(out.neighbours, out.start);
@@ -174,15 +211,6 @@ struct copper_index {
     shape_cache& shapes;
     const spatial_index& index;
 };
-
-int find_root(std::vector<int>& parent, int i)
-{
-    while (parent[i] != i) {
-        parent[i] = parent[parent[i]];
-        i = parent[i];
-    }
-    return i;
-}
 
 // The spreading from one object, the same walk for both forms: `object`
 // yields the object of an index, `next` yields, for a frame, the next
@@ -254,17 +282,6 @@ touch_table table_of(const copper_index& ci, const touch_lists& lists, int n)
     for (std::size_t e = 0; e < lists.neighbours.size(); ++e)
         t.neighbours[e] = ci.member(lists.neighbours[e]);
     return t;
-}
-
-// Joins the islands of copper records k and l under the lower root, which
-// keeps every island's root its first member whatever the order of the
-// pairs.
-void join_roots(std::vector<int>& parent, int k, int l)
-{
-    const int rk = find_root(parent, k);
-    const int rl = find_root(parent, l);
-    if (rk != rl)
-        parent[std::max(rk, rl)] = std::min(rk, rl);
 }
 
 // Numbers the islands 1, 2, 3 ... in the order of their first members from
@@ -362,7 +379,11 @@ void island_fill_list(const object_list& list, object_data* start)
     }
 }
 
-void check_net_conflicts(const object_list& objects)
+namespace {
+
+// check_net_conflicts; with number_islands, number_copper_islands too, in
+// the same walk of the copper's pairs.
+void net_conflicts(const object_list& objects, bool number_islands)
 {
     // The nets from the nodes, and those of the copper objects side by side,
     // in the one pass that takes the copper records.
@@ -380,9 +401,16 @@ void check_net_conflicts(const object_list& objects)
     // of the lists, the order of the others is kept.  The spreading reads
     // the objects' own nets: the lists take the room of the side list.
     touch_lists& lists = ci.s.lists;
+    std::vector<int> parent;
+    if (number_islands) {
+        parent.resize(std::size_t(count));
+        std::iota(parent.begin(), parent.end(), 0);
+    }
     ci.touching([&](int k) { return nets[k] >= 0; },
                 [&](int k, int l) { return nets[l] >= 0 && (nets[k] != nets[l] || nets[k] == 0); },
-                lists, &nets);
+                lists, &nets, number_islands ? &parent : nullptr);
+    if (number_islands)
+        number_from_roots(objects, ci, parent);
     auto object = [&](int k) { return objects[ci.member(k)]; };
     std::vector<spread_frame>& stack = ci.s.stack;
     for (int k = 0; k < count; ++k) {
@@ -395,6 +423,15 @@ void check_net_conflicts(const object_list& objects)
             },
             stack);
     }
+}
+
+}  // namespace
+
+void check_net_conflicts(const object_list& objects) { net_conflicts(objects, false); }
+
+void check_net_conflicts_and_number_islands(const object_list& objects)
+{
+    net_conflicts(objects, true);
 }
 
 void check_net_conflicts_literal(const object_list& objects)

@@ -58,6 +58,10 @@ void island_fill_list(const object_list& list, object_data* start);
 // differs; pads and vias: their node; others 0), then spread over touching
 // copper in scene order, -1 marking where nets meet.
 void check_net_conflicts(const object_list& objects);
+// The same, and the islands number_copper_islands gives, from the one walk
+// of the copper's touching pairs (the pairs the nets leave out are tested
+// as far as the numbering needs them).
+void check_net_conflicts_and_number_islands(const object_list& objects);
 void check_net_conflicts_literal(const object_list& objects);
 
 // Whether the object keeps the clearances to every copper object of the list

@@ -7,6 +7,7 @@
 #include "connectivity/connectivity.h"
 
 #include "connectivity/clearance.h"
+#include "connectivity/island_update.h"
 #include "connectivity/nets.h"
 #include "connectivity/ratsnest.h"
 
@@ -82,6 +83,18 @@ void win_main::renumber_board_nets()
 {
     if (board_view && board_view->doc_scene)
         connectivity::renumber_nets(board_view->nodes(), board_view->doc_scene->objects());
+}
+
+void renumber_read_board_nets()
+{
+    if (!board_view || !board_view->doc_scene)
+        return;
+    myGraphicsScene* scene = board_view->doc_scene;
+    connectivity::renumber_nets(board_view->nodes(), scene->objects(), true);
+    // The first paint's ratsnest starts from these islands instead of
+    // walking the board's copper once more.
+    derived_state& derived = scene->derived();
+    connectivity::islands_numbered(derived.islands, scene->objects(), derived.journal);
 }
 
 void win_main::propagate_net(node_data* node, int net) { connectivity::propagate_net(node, net); }

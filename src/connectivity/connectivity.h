@@ -66,6 +66,9 @@ void walk_track(object_data* wire, QRect* box, QList<object_data*>* marked = nul
 // brought up to date from what its journal names (the scene's own look-up
 // grids find the copper near an edit), the journal read to its end.
 void scene_ratsnest(myGraphicsScene* scene, QVector<ratsnest_line>& lines);
+// win_main::renumber_board_nets for a board just read: the same walk
+// numbers its copper islands, which its scene keeps for the ratsnest.
+void renumber_read_board_nets();
 // The work of win_main::nearest_ratsnest_target: nearest_target becomes the
 // position of the target nearest to the node (the first of equal distances);
 // unchanged when there is no target.

@@ -5,6 +5,7 @@
 #include "model/change_journal.h"
 #include "model/list_places.h"
 #include "model/records.h"
+#include "model/spatial_index.h"
 #include "model/tuning.h"
 
 #include <algorithm>
@@ -20,6 +21,11 @@ const clearances no_clearances;
 // How far the numbers may run past twice the islands of the last numbering
 // in order before they are given again.
 constexpr int renumber_slack = 4096;
+
+// From this many changed or gone copper objects on (a block turned or
+// mirrored), the copper about them is looked up once and asked through a
+// small grid of its own.
+constexpr std::size_t gathered_from = 64;
 
 QRect grown(const QRect& box, int by)
 {
@@ -167,6 +173,11 @@ private:
     // more than the whole walk would.
     bool within_budget(std::size_t found);
     bool split_island(int island);
+    // The copper about a large change, looked up once (see gathered_from).
+    void gather_nearby();
+    // What near_ answers for the area, as far as the callers here look at
+    // it: every copper object whose walk box may meet the area.
+    void look_up(const QRect& area, std::vector<int>& out);
 
     copper_islands& last_;
     const QList<object_data*>& objects_;
@@ -197,6 +208,12 @@ private:
     // The old islands that changed copper left, ascending.
     std::vector<int> left_;
     std::vector<int> found_;
+    // The copper gathered: every copper object whose box may meet
+    // gathered_area_, by list position, and a grid over their walk boxes.
+    QRect gathered_area_;
+    std::vector<int> gathered_;
+    spatial_index gathered_grid_;
+    std::vector<int> gathered_hits_;
 };
 
 bool island_update::read_journal()
@@ -239,15 +256,19 @@ bool island_update::read_journal()
 
 bool island_update::find_named(std::vector<std::pair<int, std::size_t>>& listed)
 {
-    // A few by their places.
+    // By their places: a few whatever the edits since the numbering, more
+    // (a block turned or mirrored) while taking them through those edits
+    // costs a fraction of the pass below.
     listed.reserve(named_.size());
-    if (places_ != nullptr && named_.size() <= tuning::most_asked) {
+    const std::size_t most_steps =
+        named_.size() <= tuning::most_asked ? std::size_t(-1) : std::size_t(n_) / 4;
+    if (places_ != nullptr) {
         std::vector<const object_data*> records;
         records.reserve(named_.size());
         for (const named_record& r : named_)
             records.push_back(r.object);
         std::vector<int> at;
-        if (places_->find(objects_, journal_, records, at)) {
+        if (places_->find(objects_, journal_, records, at, most_steps)) {
             for (std::size_t k = 0; k < at.size(); ++k) {
                 if (at[k] >= 0) {
                     named_[k].found = 1;
@@ -353,6 +374,52 @@ bool island_update::within_budget(std::size_t found)
     return looked_at_ <= budget_;
 }
 
+void island_update::gather_nearby()
+{
+    if (moved_.size() + gone_.size() < gathered_from)
+        return;
+    // Every area the walks and the joins ask about the changed copper,
+    // and room around it for the walks that go on from there.
+    QRect area;
+    const auto take = [&area](const QRect& box) {
+        area = area.isNull() ? box : box_union(area, box);
+    };
+    for (const moved_copper& m : moved_) {
+        take(grown(m.before, reach_margin(m.object) + widest_ + 2));
+        take(grown(walk_box(m.object), widest_ + 1));
+    }
+    for (const gone_copper& g : gone_)
+        take(grown(g.before, widest_ + 1));
+    area = grown(area, std::max(widest_ + 1, std::max(area.width(), area.height()) / 4));
+    near_(area, found_);
+    looked_at_ += found_.size();
+    std::vector<QRect> boxes;
+    for (const int p : found_) {
+        if (p >= 0 && p < n_ && is_copper(objects_[p])) {
+            gathered_.push_back(p);
+            boxes.push_back(walk_box(objects_[p]));
+        }
+    }
+    gathered_grid_.build(std::move(boxes));
+    gathered_area_ = area;
+}
+
+void island_update::look_up(const QRect& area, std::vector<int>& out)
+{
+    // A copper object whose walk box meets the area has a box that meets
+    // the area grown by the widest reach: gathered, if that lies within
+    // what was gathered.
+    const QRect reached = grown(area, widest_ + 1);
+    if (gathered_area_.isNull() || !gathered_area_.contains(reached)) {
+        near_(area, out);
+        return;
+    }
+    gathered_grid_.query(area, gathered_hits_);
+    out.clear();
+    for (const int k : gathered_hits_)
+        out.push_back(gathered_[std::size_t(k)]);
+}
+
 bool island_update::split_islands_left()
 {
     std::vector<int>& left = left_;
@@ -416,11 +483,12 @@ bool island_update::split_island(int island)
             ++open_groups;
     };
     const auto of_island = [&](int position) {
-        return objects_[position]->island == island && moved_at(position) == nullptr;
+        return objects_[position]->island == island && moved_at(position) == nullptr
+               && is_copper(objects_[position]);
     };
     // The objects near where the changed copper of the island was.
     const auto seed_near = [&](const QRect& was) {
-        near_(grown(was, widest_ + 1), found_);
+        look_up(grown(was, widest_ + 1), found_);
         looked_at_ += found_.size();
         for (const int p : found_) {
             if (p >= 0 && p < n_ && of_island(p) && meet(walk_box(objects_[p]), was))
@@ -444,7 +512,7 @@ bool island_update::split_island(int island)
     }
     while (open_groups > 1 && next < walk.size()) {
         const reached r = walk[next++];
-        near_(grown(walk_box(r.object), widest_ + 1), found_);
+        look_up(grown(walk_box(r.object), widest_ + 1), found_);
         if (!within_budget(found_.size()))
             return false;
         for (const int p : found_) {
@@ -484,7 +552,7 @@ void island_update::join_touching()
     for (const moved_copper& m : moved_) {
         if (!m.added)
             met_.push_back(m.object->island);
-        near_(grown(walk_box(m.object), widest_ + 1), found_);
+        look_up(grown(walk_box(m.object), widest_ + 1), found_);
         for (const int p : found_) {
             if (p < 0 || p >= n_ || p == m.position || !is_copper(objects_[p]))
                 continue;
@@ -635,6 +703,7 @@ bool island_update::run(island_changes* changes)
         remember(highest_);
         return true;
     }
+    gather_nearby();
     if (!split_islands_left())
         return false;
     join_touching();
@@ -653,11 +722,11 @@ bool island_update::run(island_changes* changes)
     return true;
 }
 
-// The whole walk, and what it leaves to remember.
-void number_whole(copper_islands& last, const QList<object_data*>& objects,
-                  const change_journal& journal)
+}  // namespace
+
+void islands_numbered(copper_islands& last, const QList<object_data*>& objects,
+                      const change_journal& journal)
 {
-    number_copper_islands(objects);
     int highest = 0;
     int widest = 0;
     for (int i = 0; i < objects.size(); ++i) {
@@ -674,6 +743,16 @@ void number_whole(copper_islands& last, const QList<object_data*>& objects,
     last.highest = highest;
     last.numbered = highest;
     last.widest = widest;
+}
+
+namespace {
+
+// The whole walk, and what it leaves to remember.
+void number_whole(copper_islands& last, const QList<object_data*>& objects,
+                  const change_journal& journal)
+{
+    number_copper_islands(objects);
+    islands_numbered(last, objects, journal);
 }
 
 }  // namespace

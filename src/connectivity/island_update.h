@@ -66,4 +66,11 @@ void update_copper_islands(copper_islands& last, const QList<object_data*>& obje
                            island_changes* changes = nullptr,
                            list_places<object_data>* places = nullptr);
 
+// After the list's islands were numbered by a whole walk
+// (number_copper_islands, or a walk that numbers them as it does), the
+// journal read to its end since: `last` takes what that numbering left, so
+// that the next update follows the changes from there.
+void islands_numbered(copper_islands& last, const QList<object_data*>& objects,
+                      const change_journal& journal);
+
 }  // namespace connectivity

@@ -44,7 +44,8 @@ void propagate_net(node_data* node, int net)
     spread_from(node, net, stack);
 }
 
-void renumber_nets(const QList<node_data*>& nodes, const QList<object_data*>& objects)
+void renumber_nets(const QList<node_data*>& nodes, const QList<object_data*>& objects,
+                   bool number_islands)
 {
     for (node_data* n : nodes) {
         const object_data* t = n->terminal;
@@ -56,7 +57,10 @@ void renumber_nets(const QList<node_data*>& nodes, const QList<object_data*>& ob
     for (object_data* o : objects)
         if (o->type == object_type::pad && o->node1 && o->node1->net != 0)
             spread_from(o->node1, o->node1->net, stack);
-    check_net_conflicts(objects);
+    if (number_islands)
+        check_net_conflicts_and_number_islands(objects);
+    else
+        check_net_conflicts(objects);
 }
 
 }  // namespace connectivity

@@ -20,7 +20,10 @@ void propagate_net(node_data* node, int net);
 // pad of a footprint without counterpart gets net 0 (a pad of no footprint,
 // which only a hand-edited file has, keeps the net it was read with);
 // every pad of the object list (scene order) whose node has a net spreads
-// it; then check_net_conflicts derives the object nets.
-void renumber_nets(const QList<node_data*>& nodes, const QList<object_data*>& objects);
+// it; then check_net_conflicts derives the object nets (with
+// number_islands, check_net_conflicts_and_number_islands, which numbers the
+// copper islands too).
+void renumber_nets(const QList<node_data*>& nodes, const QList<object_data*>& objects,
+                   bool number_islands = false);
 
 }  // namespace connectivity

@@ -230,7 +230,7 @@ bool win_main::open_file(const QString& path)
         }
         if (board_view != nullptr) {
             link_components();
-            renumber_board_nets();
+            renumber_read_board_nets();
         }
     } else {
         ratsnest_lines.clear();

@@ -27,9 +27,12 @@ class list_places {
 public:
     // For each of the records its position in the list, or -1 when the list
     // does not hold it.  False (and `at` undefined) when that cannot be told
-    // without a pass over the whole list.
+    // without a pass over the whole list, or (with most_steps) when taking
+    // every record through the edits since the numbering would take more
+    // than that many steps.
     bool find(const QList<Record*>& list, const change_journal& journal,
-              const std::vector<const Record*>& records, std::vector<int>& at)
+              const std::vector<const Record*>& records, std::vector<int>& at,
+              std::size_t most_steps = std::size_t(-1))
     {
         at.clear();
         if (!numbered_ || !journal.names_all_since(numbered_at_))
@@ -48,7 +51,7 @@ public:
             number(list, journal);
             forget_edits();
         }
-        if (twice_)
+        if (twice_ || records.size() > most_steps / (edits_.size() + 1))
             return false;
         at.reserve(records.size());
         for (const Record* record : records) {

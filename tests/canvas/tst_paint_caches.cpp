@@ -14,6 +14,7 @@
 #include "canvas/myGraphicsView.h"
 #include "canvas/painter.h"
 #include "canvas/painter_caches.h"
+#include "canvas/stroke_raster.h"
 #include "model/documents.h"
 #include "model/records.h"
 #include "model/settings.h"
@@ -241,17 +242,21 @@ private slots:
         QTest::addColumn<bool>("pads_filled");
         QTest::addColumn<int>("mask_bound");
         QTest::addColumn<int>("layout_bound");
-        QTest::newRow("bounds of the window") << true << 0 << 0;
-        QTest::newRow("bounds of the window, draft") << false << 0 << 0;
-        QTest::newRow("masks and pads evicted mid-paint") << true << (24 << 10) << 0;
-        QTest::newRow("layouts evicted mid-paint") << true << 0 << 8;
-        QTest::newRow("everything evicted mid-paint") << true << (6 << 10) << 2;
+        // The bytes of the stroke shapes; 0 as the program keeps them.
+        QTest::addColumn<int>("shape_limit");
+        QTest::newRow("bounds of the window") << true << 0 << 0 << 0;
+        QTest::newRow("bounds of the window, draft") << false << 0 << 0 << 0;
+        QTest::newRow("masks and pads evicted mid-paint") << true << (24 << 10) << 0 << 0;
+        QTest::newRow("layouts evicted mid-paint") << true << 0 << 8 << 0;
+        QTest::newRow("stroke shapes evicted mid-paint") << true << 0 << 0 << 2048;
+        QTest::newRow("everything evicted mid-paint") << true << (6 << 10) << 2 << 1024;
     }
     void zoom_sequence_paints_as_the_full_scan()
     {
         QFETCH(bool, pads_filled);
         QFETCH(int, mask_bound);
         QFETCH(int, layout_bound);
+        QFETCH(int, shape_limit);
         document_style.PCB_pad_via_filled = pads_filled ? 1 : 0;
         canvas_test::document doc(false);
         fill_board(doc, 5);
@@ -259,6 +264,10 @@ private slots:
         caches.set_mask_bound(std::size_t(mask_bound));
         if (layout_bound > 0)
             caches.set_layout_bound(std::size_t(layout_bound));
+        stroke_shapes& shapes = caches.kept().shapes;
+        if (shape_limit > 0)
+            shapes.limit = std::size_t(shape_limit);
+        std::size_t shapes_drawn = 0;
         const bool evicting = mask_bound > 0 || layout_bound > 0;
         quint64 paints_evicting = 0;
         for (int round = 0; round < 2; ++round) {
@@ -273,11 +282,17 @@ private slots:
                 QVERIFY(caches.mask_bytes() <= caches.mask_bound());
                 QVERIFY(caches.ellipse_bytes() <= caches.mask_bound() / 16);
                 QVERIFY(caches.layout_count() <= caches.layout_bound());
+                QVERIFY(shapes.bytes() <= shapes.limit);
                 scale = step < 10 ? scale * 1.25 : scale / 1.25;
             }
+            if (round == 0)
+                shapes_drawn = shapes.statistics().drawn;
         }
         if (evicting)
             QVERIFY(paints_evicting > 4);
+        // The second round draws again the shapes evicted.
+        if (shape_limit > 0)
+            QVERIFY(shapes.statistics().drawn > shapes_drawn);
     }
 
     // reset() frees what is kept and changes no pixel, between paints and in
@@ -351,7 +366,7 @@ private slots:
             for (QPoint& p : layout.points)
                 p += QPoint(900, 0);
             layout.bounds.translate(900, 0);
-            layout.mask = nullptr;
+            layout.mapping = 0;
         }
         QVERIFY(painted(doc, matrix, false) != fresh);
         QCOMPARE(painted(doc, matrix, true), fresh);

@@ -960,6 +960,10 @@ private slots:
             << 6u << 500 << 300 << 40 << 80 << 50 << "anywhere" << 0 << 2 << 5;
         QTest::newRow("finds taking in everything")
             << 7u << 300 << 100 << 100 << 3 << 50 << "anywhere" << 0 << 0 << 60;
+        // No find needs the grid: entry_of lays it out, over boxes changed
+        // since the build.
+        QTest::newRow("finds taking in everything, boxes changed")
+            << 19u << 300 << 100 << 100 << 3 << 50 << "anywhere" << 0 << 4 << 100;
         QTest::newRow("positions opened and closed")
             << 8u << 300 << 100 << 120 << 0 << 0 << "anywhere" << 6 << 0 << 5;
         QTest::newRow("positions opened and closed between runs")

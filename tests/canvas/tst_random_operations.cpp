@@ -111,6 +111,14 @@ struct operation {
     }
 };
 
+// What ends a run of operations.
+operation no_operation()
+{
+    operation op;
+    op.kind = '\0';
+    return op;
+}
+
 QString session_text(const QList<operation>& ops)
 {
     QStringList lines;
@@ -287,7 +295,8 @@ struct fixture {
 
     // Two footprints whose pads are joined by a track with a bend, a via
     // with tracks on both copper layers, a board outline polygon, a copper
-    // polygon and a silk text.
+    // polygon, a silk text, and a footprint with a pad on the top copper
+    // alone and a track from it (turned over, the pad changes side).
     void build_board()
     {
         node_data* pad1 = doc.node(-20000, 0);
@@ -312,6 +321,12 @@ struct fixture {
                   {{-38000, -28000}, {38000, -28000}, {38000, 28000}, {-38000, 28000}}, 3);
         doc.chain(object_type::polygon, {{25000, 15000}, {35000, 15000}, {35000, 25000}}, 7);
         doc.text(object_type::text, -30000, -22000, 5, "board");
+
+        node_data* pad4 = doc.node(20000, -20000);
+        part({terminal(object_type::pad, pad4, 7, 7, 1),
+              doc.box(object_type::rectangle, 17500, -22500, 5000, 5000, 5)},
+             QPoint(20000, -20000), 5, "R3", -3);
+        doc.wire(pad4, doc.node(10000, -20000), 7);
         idstamp_counter = 2;
     }
 
@@ -601,10 +616,25 @@ public:
     // ratsnest too) to `states`, headed by the operation.
     void run_recording(QRandomGenerator& rng, int count, bool plain, QStringList& states)
     {
+        run_recording([&](int i) { return i < count ? draw(rng) : no_operation(); }, plain, states);
+    }
+    // The same for the operations given.
+    void run_recording(const QList<operation>& ops, bool plain, QStringList& states)
+    {
+        run_recording([&](int i) { return i < ops.size() ? ops.at(i) : no_operation(); }, plain,
+                      states);
+    }
+    // The same for the operations next(0), next(1) ... up to the first of
+    // kind 0.
+    template <class Next>
+    void run_recording(Next next, bool plain, QStringList& states)
+    {
         view->doc_scene->full_scan = plain;
         command_snapshot snap(view);
-        for (int i = 0; i < count; ++i) {
-            const operation op = draw(rng);
+        for (int i = 0;; ++i) {
+            const operation op = next(i);
+            if (op.kind == '\0')
+                break;
             perform(op);
             for (node_data* n : view->nodes())
                 n->copy = nullptr;
@@ -850,6 +880,22 @@ private:
                 escape();
             break;
         case 'g': view->viewport()->repaint(); break;
+        case 't':
+            // A block taken by a band first, or what is selected.
+            if (p.size() == 2) {
+                tool(tool_code::select);
+                press(at(0));
+                move((at(0) + at(1)) / 2, Qt::LeftButton);
+                release(at(1));
+            }
+            switch (op.code) {
+            case 0: window->actions_rotate_r(); break;
+            case 1: window->actions_rotate_l(); break;
+            case 2: window->actions_mirror_h(); break;
+            case 3: window->actions_mirror_v(); break;
+            default: window->edit_change_side(); break;
+            }
+            break;
         default: break;
         }
     }
@@ -935,7 +981,7 @@ private:
     {
         operation op;
         const bool sheet = view->is_schematic;
-        const int r = rng.bounded(100);
+        const int r = rng.bounded(104);
         if (r < 12) {
             op.kind = 'c';
             op.code = rng.bounded(10) < 7 ? 0 : 1 + rng.bounded(2);
@@ -1036,8 +1082,15 @@ private:
             op.variant = rng.bounded(6) == 0 ? 1 : 0;
             const QPoint from = grid_point(rng);
             op.points << from << clamp(from + offset(rng));
-        } else {
+        } else if (r < 100) {
             op.kind = 'g';
+        } else {
+            // Rotate Right or Left, Mirror Horizontal or Vertical, or on a
+            // board Change Footprint Side.
+            op.kind = 't';
+            op.code = rng.bounded(sheet ? 4 : 5);
+            if (rng.bounded(2) == 0)
+                op.points << grid_point(rng) << any_point(rng);
         }
         // A quarter of the operations are painted as the mouse moves.
         if (rng.bounded(4) == 0)
@@ -1230,6 +1283,44 @@ private slots:
             s.run_recording(rng, 300, plain != 0, runs[plain]);
             window->operation_active = false;
         }
+        compare_runs(runs);
+    }
+
+    // Sequences whose incremental state once differed from the plain walks'.
+    void replayed_sequences_match_plain_walks_data()
+    {
+        QTest::addColumn<bool>("schematic");
+        QTest::addColumn<QString>("operations");
+        // The route's marked node comes back with its redo after a click
+        // that cleared the marks it knew of; a net highlight then clears
+        // every mark.
+        QTest::newRow("sheet, a route undone, a click, the route redone, a net highlighted")
+            << true
+            << "w 0 0 -5000,-15000 -5000,-5000 -5000,-15000; u 1 0; c 1 0 -12500,-27500; "
+               "y 1 0; c 2 0 25000,-20000";
+        QTest::newRow("board, a route undone, a click, the route redone, a net highlighted")
+            << false
+            << "w 0 0 0,-10000 0,-20000 5000,-20000; u 1 0; c 1 0 -30000,-22000; y 1 0; "
+               "c 2 0 -20000,0";
+    }
+    void replayed_sequences_match_plain_walks()
+    {
+        QFETCH(bool, schematic);
+        QFETCH(QString, operations);
+        const QList<operation> ops = parse_session(operations);
+        QStringList runs[2];
+        for (int plain = 0; plain < 2; ++plain) {
+            reset_globals();
+            session s(schematic, window);
+            s.run_recording(ops, plain != 0, runs[plain]);
+            window->operation_active = false;
+        }
+        compare_runs(runs);
+    }
+
+private:
+    static void compare_runs(const QStringList (&runs)[2])
+    {
         QCOMPARE(runs[0].size(), runs[1].size());
         for (int i = 0; i < runs[0].size(); ++i) {
             if (runs[0].at(i) != runs[1].at(i))
@@ -1241,6 +1332,7 @@ private slots:
         }
     }
 
+private slots:
     // A few hundred random operations per seed on each document.
     void random_session_data()
     {
@@ -1341,6 +1433,16 @@ private slots:
             << false << "d 11 0 10000,20000; c 0 0 10000,20000; x 0 0";
         QTest::newRow("board, copy and paste placed")
             << false << "c 0 0 20000,0; p 1 0 0,-20000 5000,-20000; u 1 0; y 1 0";
+        QTest::newRow("board, the whole board turned, mirrored and turned over, undone, redone")
+            << false
+            << "b 0 0 -39000,-29000 39000,29000; t 0 0; t 3 0; t 4 0; g 0 0; u 2 0; y 1 0; "
+               "t 1 0; u 4 0; y 4 0";
+        QTest::newRow("board, the footprint with a top pad turned over and back")
+            << false << "c 0 0 20000,-20000; t 4 0; g 0 0; t 4 0; u 1 0; g 0 0; y 1 0";
+        QTest::newRow("board, one track turned and mirrored")
+            << false << "c 0 0 10000,-5000; t 1 0; t 2 0; g 0 0; u 1 0; y 1 0";
+        QTest::newRow("sheet, a block turned and mirrored, undone and redone")
+            << true << "b 0 0 -35000,-10000 0,10000; t 0 0; t 2 0; u 2 0; y 2 0";
     }
     void replayed_sequences()
     {

@@ -452,8 +452,9 @@ static_assert(std::is_same_v<decltype(std::declval<const myGraphicsView&>().node
 void tst_scene::deferred_edits_are_read_settled_data()
 {
     // The layers of the objects listed first; the edits, "+L" a new object
-    // of layer L, "-k" the k-th object made; of four listed nodes, those
-    // taken out.
+    // of layer L, "-k" the k-th object made, "~k:L" the k-th object made
+    // out and in again on layer L, "!k:L" the same in place (made at once
+    // in both documents); of four listed nodes, those taken out.
     QTest::addColumn<QList<int>>("listed");
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<QList<int>>("nodes_gone");
@@ -467,6 +468,23 @@ void tst_scene::deferred_edits_are_read_settled_data()
     QTest::newRow("inserts after removals")
         << QList<int>{7, 5, 3} << QStringList{"-1", "+5", "-0", "+7"} << QList<int>{};
     QTest::newRow("every node") << QList<int>{7} << QStringList{} << QList<int>{2, 0, 1, 3};
+    // Footprints turned over: more than go in one by one, one of them
+    // twice, some to a layer they leave the list for and come back to.
+    QTest::newRow("layers by layer")
+        << QList<int>{8, 8, 7, 7, 7, 5, 5, 3, 3, 3}
+        << QStringList{"~2:8",  "~0:7", "~5:10", "~3:8",  "~9:3", "~1:7",
+                       "~6:10", "~4:8", "~2:7",  "~7:12", "~8:0"}
+        << QList<int>{};
+    QTest::newRow("a few layers by layer")
+        << QList<int>{8, 7, 7, 5} << QStringList{"~1:8", "~3:10"} << QList<int>{};
+    QTest::newRow("layers by layer between inserts and removals")
+        << QList<int>{8, 7, 7, 5} << QStringList{"+7", "~1:8", "~4:5", "-0", "~2:8", "+8"}
+        << QList<int>{};
+    // Out of layer order, an insert by layer lands before the first object
+    // of a lower layer: where the objects not yet moved stand matters.
+    QTest::newRow("layers by layer out of layer order")
+        << QList<int>{8, 7, 7, 5, 5, 3} << QStringList{"!5:9", "~0:5", "~3:7", "~4:9", "~1:3"}
+        << QList<int>{};
 }
 
 void tst_scene::deferred_edits_are_read_settled()
@@ -521,7 +539,22 @@ void tst_scene::deferred_edits_are_read_settled()
     later_scene.update_layer_index();
     for (const QString& edit : edits) {
         const std::size_t n = std::size_t(edit.mid(1).toInt());
-        if (edit.startsWith('+')) {
+        if (edit.startsWith('~') || edit.startsWith('!')) {
+            const std::size_t k = std::size_t(edit.mid(1).section(':', 0, 0).toInt());
+            const auto layer = static_cast<quint8>(edit.section(':', 1).toInt());
+            if (edit.startsWith('!')) {
+                eager_scene.change_object_layers(made[0][k].get(), layer, layer,
+                                                 myGraphicsScene::layer_place::kept);
+                later_scene.change_object_layers(made[1][k].get(), layer, layer,
+                                                 myGraphicsScene::layer_place::kept);
+                continue;
+            }
+            eager_scene.change_object_layers(made[0][k].get(), layer, layer,
+                                             myGraphicsScene::layer_place::by_layer);
+            later_scene.change_object_layers_later(made[1][k].get(), layer, layer);
+            // The object takes its layers at once.
+            QCOMPARE(int(made[1][k]->layerfrom), int(layer));
+        } else if (edit.startsWith('+')) {
             put_in(int(n), true);
         } else {
             eager_scene.remove_object(made[0][n].get());
@@ -532,7 +565,9 @@ void tst_scene::deferred_edits_are_read_settled()
         eager.remove_node(nodes[0][std::size_t(i)].get());
         later.remove_node_later(nodes[1][std::size_t(i)].get());
     }
-    QCOMPARE(later_scene.list_settled(), edits.isEmpty());
+    // Out of layer order the layers change at once.
+    const bool in_order = !edits.join(' ').contains('!');
+    QCOMPARE(later_scene.list_settled(), edits.isEmpty() || !in_order);
     QCOMPARE(later.nodes_settled(), nodes_gone.isEmpty());
 
     // Read as any reader reads them, through a const document too: settled.

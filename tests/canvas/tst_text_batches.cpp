@@ -720,8 +720,10 @@ private slots:
         }
     }
 
-    // What is kept stays within its bound, the least recently used masks
-    // going when a new one would pass it, and the picture stays the same.
+    // What is kept stays within its bound, the least recently used shapes
+    // and masks going when a new one would pass it, and the picture stays
+    // the same: a layer's texts are stroked from their kept shapes, the
+    // texts drawn one by one from theirs or from masks.
     void kept_texts_stay_within_their_limit()
     {
         restore_state restore;
@@ -730,10 +732,27 @@ private slots:
         doc.scene.rebuild_layer_index();
         const QTransform matrix(0.05, 0, 0, 0.05, view_width / 2, view_height / 2);
         current_caches().set_mask_bound(512 << 10);
+        stroke_shapes& shapes = current_caches().kept().shapes;
+        shapes.limit = 16 << 10;
         const QImage single = one_by_one_on(canvas_test::paint_target::image, texts, matrix);
         for (int round = 0; round < 2; ++round) {
             QCOMPARE(layer_on(canvas_test::paint_target::image, doc, matrix), single);
-            QVERIFY(current_caches().mask_bytes() > 0);
+            doc.make_current();
+            QVERIFY(shapes.bytes() > 0);
+            QVERIFY2(shapes.bytes() <= shapes.limit, qPrintable(QString::number(shapes.bytes())));
+            // Each text through draw_object_text, from its mask.
+            const std::function<void(QPainter*)> each_text = [&](QPainter* painter) {
+                prepare_text_painter(*painter);
+                paint_pen.setColor(layer_table[layer_rows::silk_top].colour);
+                for (const object_data* text : texts)
+                    draw_object_text(text, painter, matrix, text->text, text->text.anchor().x(),
+                                     text->text.anchor().y());
+            };
+            doc.make_current();
+            const QImage each =
+                canvas_test::paint_on(canvas_test::paint_target::image, false,
+                                      QSize(view_width, view_height), each_text, nullptr);
+            QCOMPARE(each, single);
             QVERIFY2(current_caches().mask_bytes() <= current_caches().mask_bound(),
                      qPrintable(QString::number(current_caches().mask_bytes())));
         }

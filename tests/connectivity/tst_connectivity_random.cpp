@@ -1,7 +1,7 @@
 // The fast walks against the literal ones on a few hundred small random
-// boards: the same islands, object nets, insulation marks and ratsnest
-// lines, in the same order; and the box prefilter never clears a pair the
-// shape test finds too close.
+// boards: the same islands, object nets (also from the walk that gives
+// both), insulation marks and ratsnest lines, in the same order; and the box prefilter never clears
+// a pair the shape test finds too close.
 #include "board_builder.h"
 #include "test_registry.h"
 
@@ -96,6 +96,17 @@ private slots:
             const snapshot fast = take(list);
             QVector<ratsnest_line> fast_lines;
             ratsnest_all(list, fast_lines);
+
+            // The nets and the islands from the one walk of a board just
+            // read.
+            for (object_data* o : list) {
+                o->island = 0;
+                o->net = 0;
+            }
+            check_net_conflicts_and_number_islands(list);
+            const snapshot combined = take(list);
+            QVERIFY2(combined.islands == literal.islands, qPrintable(QString("seed %1").arg(seed)));
+            QVERIFY2(combined.nets == literal.nets, qPrintable(QString("seed %1").arg(seed)));
 
             QVERIFY2(fast.nets == renumbered, qPrintable(QString("seed %1").arg(seed)));
             QVERIFY2(fast.islands == literal.islands, qPrintable(QString("seed %1").arg(seed)));

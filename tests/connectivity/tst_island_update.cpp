@@ -752,6 +752,47 @@ private slots:
         b.view->undo_stack.clear();
         QCOMPARE(kept, expected);
     }
+
+    // A block of copper bridges the two ends of a long loop; turned, it
+    // lets go of both.  The loop stays one island, found only by a walk
+    // that runs far past the copper about the block (on a board large
+    // enough that the walk costs less than numbering it afresh), and the
+    // block becomes one island of its own; undone, all of it is one again.
+    void block_turned_out_of_a_long_loop()
+    {
+        test_board::board b;
+        const int arm = 240000;
+        for (int y = 0; y > -arm; y -= 4000) {
+            b.track(0, y, 0, y - 4000);
+            b.track(10000, y, 10000, y - 4000);
+        }
+        b.track(0, -arm, 10000, -arm);
+        for (int i = 0; i < 4000; ++i)
+            b.track(100000 + 3000 * (i % 100), 3000 * (i / 100), 101000 + 3000 * (i % 100),
+                    3000 * (i / 100));
+        QList<object_data*> block;
+        for (int x = 0; x < 10000; x += 100)
+            block.append(b.rect(x, -200, 200, 400, layer_rows::copper_top, true));
+        const QList<object_data*>& list = b.objects();
+        const nearby_objects grid = grid_of(b);
+        update_islands(b, grid);
+        QCOMPARE(islands_in_order(list), fresh_islands(list));
+        QCOMPARE(block.front()->island, list.front()->island);
+
+        QUndoStack& stack = b.view->undo_stack;
+        stack.beginMacro("Rotate Right");
+        for (object_data* o : block)
+            stack.push(new rotate_obj(5000, 0, o, 1));
+        stack.endMacro();
+        update_islands(b, grid);
+        QCOMPARE(islands_in_order(list), fresh_islands(list));
+        QVERIFY(block.front()->island != list.front()->island);
+
+        stack.undo();
+        update_islands(b, grid);
+        QCOMPARE(islands_in_order(list), fresh_islands(list));
+        QCOMPARE(block.front()->island, list.front()->island);
+    }
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "canvas/myGraphicsScene.h"
 #include "canvas/myGraphicsView.h"
+#include "connectivity/clearance.h"
 #include "connectivity/connectivity.h"
 #include "connectivity/netlist.h"
 #include "connectivity/placement.h"
@@ -34,6 +35,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 #include <iterator>
 
@@ -316,6 +319,26 @@ class tst_update_netlist : public QObject, protected window_test::window_fixture
     QString ratsnest_summary;
 
     // Opens the example project with its board current.
+    // The lines a paint of the board drew against the literal ones, empty
+    // when equal.
+    static QString painted_against_literal()
+    {
+        QImage image(board_view->viewport()->size(), QImage::Format_RGB32);
+        board_view->viewport()->render(&image);
+        QVector<ratsnest_line> literal;
+        connectivity::ratsnest_all_literal(board_view->doc_scene->objects(), literal);
+        const auto ends = [](const QVector<ratsnest_line>& lines) {
+            QList<QPair<node_data*, node_data*>> r;
+            for (const ratsnest_line& l : lines)
+                r.append(qMakePair(l.node_to_join, l.node_connected));
+            return r;
+        };
+        if (ends(ratsnest_lines) == ends(literal))
+            return QString();
+        return QStringLiteral("%1 lines painted, %2 expected")
+            .arg(ratsnest_lines.size())
+            .arg(literal.size());
+    }
     void open_example()
     {
         QVERIFY(window->open_file(QStringLiteral("examples/blinker.tnx")));
@@ -804,24 +827,6 @@ private slots:
         open_example();
         QVERIFY(invoke("edit_select_all"));
         QVERIFY(invoke("edit_delete"));
-        // The lines the paint drew against the literal ones, empty when equal.
-        const auto painted_against_literal = [] {
-            QImage image(board_view->viewport()->size(), QImage::Format_RGB32);
-            board_view->viewport()->render(&image);
-            QVector<ratsnest_line> literal;
-            connectivity::ratsnest_all_literal(board_view->doc_scene->objects(), literal);
-            const auto ends = [](const QVector<ratsnest_line>& lines) {
-                QList<QPair<node_data*, node_data*>> r;
-                for (const ratsnest_line& l : lines)
-                    r.append(qMakePair(l.node_to_join, l.node_connected));
-                return r;
-            };
-            if (ends(ratsnest_lines) == ends(literal))
-                return QString();
-            return QStringLiteral("%1 lines painted, %2 expected")
-                .arg(ratsnest_lines.size())
-                .arg(literal.size());
-        };
         update();
         QVERIFY(!ratsnest_lines.isEmpty());
         QVERIFY2(painted_against_literal().isEmpty(), "after the update");
@@ -837,6 +842,33 @@ private slots:
         QVERIFY(invoke("edit_delete"));
         QVERIFY2(painted_against_literal().isEmpty(), "after a footprint deleted");
         QVERIFY(ratsnest_lines.size() < redone);
+    }
+
+    // A board just opened keeps the copper islands its nets were derived
+    // with: those a whole walk numbers, the journal read to its end.  The
+    // first paint draws the ratsnest from them, and later changes are
+    // followed from them.
+    void an_opened_board_keeps_its_islands()
+    {
+        open_example();
+        myGraphicsScene* scene = board_view->doc_scene;
+        QVERIFY(scene->derived().islands.valid);
+        QCOMPARE(scene->derived().islands.cursor, scene->journal().end());
+        const QList<object_data*>& objects = scene->objects();
+        const auto islands = [&objects] {
+            QList<int> numbers;
+            for (const object_data* o : objects)
+                numbers.append(o->island);
+            return numbers;
+        };
+        const QList<int> kept = islands();
+        QVERIFY(std::count_if(kept.cbegin(), kept.cend(), [](int i) { return i > 0; }) > 1);
+        connectivity::number_copper_islands_literal(objects);
+        QCOMPARE(kept, islands());
+        QVERIFY2(painted_against_literal().isEmpty(), "the first paint");
+        set_component_selected(footprint_named("U1"), true);
+        QVERIFY(invoke("edit_delete"));
+        QVERIFY2(painted_against_literal().isEmpty(), "after a footprint deleted");
     }
 
     // A generated project whose parts share a few footprint files, carried

@@ -218,11 +218,12 @@ void change_footprint_side::redo()
         const bool span = member->type == object_type::pad || member->type == object_type::via;
         // A through-hole pad keeps its span; a single-sided one changes side.
         const bool turned = !span || member->layerfrom == member->layerto;
-        // Out of the list and in again, so that it stays sorted by layer.
-        current_scene->change_object_layers(
+        // Out of the list and in again, so that it stays sorted by layer:
+        // for all the footprints of the macro in one pass, when the list is
+        // next read.
+        current_scene->change_object_layers_later(
             member, turned ? opposite_layer(member->layerfrom) : member->layerfrom,
-            turned ? opposite_layer(member->layerto) : member->layerto,
-            myGraphicsScene::layer_place::by_layer);
+            turned ? opposite_layer(member->layerto) : member->layerto);
         mirror_object(member, cx, cy, true);
         for (node_data* node : {member->node1, member->node2}) {
             if (node == nullptr)
