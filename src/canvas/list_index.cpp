@@ -41,113 +41,11 @@ bool meets(const QRect& box, const QRect& area)
 
 }  // namespace
 
-void list_edit_map::clear()
-{
-    runs_.assign(1, {0, std::numeric_limits<int>::max()});
-    edits_.clear();
-    placed_valid_ = false;
-}
-
-std::size_t list_edit_map::run_at(qint64 p, qint64& start) const
-{
-    start = 0;
-    for (std::size_t i = 0; i < runs_.size(); ++i) {
-        if (p < start + runs_[i].count)
-            return i;
-        start += runs_[i].count;
-    }
-    return runs_.size();
-}
-
-void list_edit_map::insert(int position)
-{
-    if (runs_.empty())
-        clear();
-    qint64 start = 0;
-    std::size_t i = run_at(position, start);
-    if (i < runs_.size() && position > start) {
-        // Inside a run of entries from ahead of the edits (one that went in
-        // is a run of one): it splits around the new entry.
-        const run whole = runs_[i];
-        const int head = static_cast<int>(position - start);
-        runs_[i].count = head;
-        runs_.insert(runs_.begin() + std::ptrdiff_t(i) + 1,
-                     {whole.from + head, whole.count - head});
-        ++i;
-    }
-    runs_.insert(runs_.begin() + std::ptrdiff_t(i), {-1 - int(edits_.size()), 1});
-    edits_.push_back({position, true});
-    placed_valid_ = false;
-}
-
-void list_edit_map::remove(int position)
-{
-    if (runs_.empty())
-        clear();
-    qint64 start = 0;
-    const std::size_t i = run_at(position, start);
-    edits_.push_back({position, false});
-    placed_valid_ = false;
-    if (i == runs_.size())
-        return;
-    const run whole = runs_[i];
-    if (whole.from < 0 || whole.count == 1) {
-        runs_.erase(runs_.begin() + std::ptrdiff_t(i));
-        return;
-    }
-    const int head = static_cast<int>(position - start);
-    const int tail = whole.count - head - 1;
-    if (head == 0) {
-        runs_[i] = {whole.from + 1, tail};
-    } else {
-        runs_[i].count = head;
-        if (tail > 0)
-            runs_.insert(runs_.begin() + std::ptrdiff_t(i) + 1, {whole.from + head + 1, tail});
-    }
-}
-
-void list_edit_map::place_runs() const
-{
-    if (placed_valid_)
-        return;
-    placed_.clear();
-    qint64 at = 0;
-    for (const run& r : runs_) {
-        if (r.from >= 0)
-            placed_.push_back({r.from, r.count, static_cast<int>(at)});
-        at += r.count;
-    }
-    placed_valid_ = true;
-    hint_ = 0;
-}
-
-int list_edit_map::now_searched(int before) const
-{
-    place_runs();
-    const auto holds = [before](const placed& r) {
-        return r.from <= before && qint64(before) < qint64(r.from) + r.count;
-    };
-    const auto at = [before](const placed& r) { return r.at + (before - r.from); };
-    // Asked in ascending order, the answer is in the run of the last one or
-    // the next.
-    for (std::size_t k = hint_; k < placed_.size() && k < hint_ + 2; ++k) {
-        if (holds(placed_[k])) {
-            hint_ = k;
-            return at(placed_[k]);
-        }
-    }
-    const auto after = std::upper_bound(placed_.begin(), placed_.end(), before,
-                                        [](int b, const placed& r) { return b < r.from; });
-    if (after == placed_.begin() || !holds(*(after - 1)))
-        return -1;
-    hint_ = std::size_t(after - placed_.begin()) - 1;
-    return at(placed_[hint_]);
-}
-
 void list_index::clear()
 {
     positions_.clear();
     pending_.clear();
+    pending_entries_.clear();
     translated_ = 0;
     boxes_.clear();
     boxes_in_grid_ = false;
@@ -305,24 +203,7 @@ void list_index::change_box(int e, const QRect& box)
     build_when_crowded();
 }
 
-bool list_edit_map::moved_alike(int first, int last, int& shift) const
-{
-    const int unmoved = unmoved_below();
-    shift = 0;
-    if (last < unmoved)
-        return true;
-    // The run from the start ends at unmoved: what comes after is in others.
-    if (first < unmoved || now(first) < 0)
-        return false;
-    // now() leaves the hint on the run that holds `first`.
-    const placed& r = placed_[hint_];
-    if (qint64(last) >= qint64(r.from) + r.count)
-        return false;
-    shift = r.at - r.from;
-    return true;
-}
-
-bool list_index::move_entries(const list_edit_map& edits, std::size_t upto)
+bool list_index::move_entries(const list_edits& edits, std::size_t upto)
 {
     int highest = -1;
     for (std::size_t e = upto; e < positions_.size(); ++e)
@@ -375,7 +256,7 @@ void list_index::settle()
     // The entries from before the first edit go through all of them in one
     // pass; those added since (a few, at the inserts) one by one through
     // the edits after them.
-    const std::size_t upto = pending_.front().entries;
+    const std::size_t upto = pending_entries_.front();
     bool closed = false;
     for (std::size_t e = upto; e < positions_.size(); ++e) {
         if (positions_[e] < 0)
@@ -388,25 +269,21 @@ void list_index::settle()
             positions_[e] = p;
         }
     }
-    list_edit_map map;
-    map.clear();
-    for (const pending_edit& edit : pending_) {
-        for (int k = 0; k < edit.count; ++k) {
-            if (edit.inserted)
-                map.insert(edit.position + k);
-            else
-                map.remove(edit.position);
-        }
-    }
+    const bool moved_gone = move_entries(pending_, upto);
     pending_.clear();
+    pending_entries_.clear();
     translated_ = 0;
-    if (move_entries(map, upto) || closed)
+    if (moved_gone || closed)
         drop_gone_changes();
 }
 
 void list_index::note(int position, bool inserted, int count)
 {
-    pending_.push_back({position, count, inserted, positions_.size()});
+    if (inserted)
+        pending_.insert(position, count);
+    else
+        pending_.remove(position, count);
+    pending_entries_.push_back(positions_.size());
     // Every entry lies at or below highest_: those going in below move it
     // up; those going out below move it down, and when it was among them
     // every entry left lies below the run.
@@ -420,7 +297,7 @@ void list_index::note(int position, bool inserted, int count)
     }
 }
 
-void list_index::follow(const list_edit_map& edits)
+void list_index::follow(const list_edits& edits)
 {
     if (edits.empty())
         return;
@@ -429,9 +306,9 @@ void list_index::follow(const list_edit_map& edits)
     // right before or right after the stretch taken out so far (a paste, or
     // its undo, is one run).
     runs_.clear();
-    for (const list_edit_map::edit& edit : edits.edits()) {
-        if (!runs_.empty() && runs_.back().inserted == edit.inserted) {
-            pending_edit& run = runs_.back();
+    for (const list_edits::edit& edit : edits.edits()) {
+        if (!runs_.empty() && runs_.back().inserted == edit.inserted && edit.count == 1) {
+            list_edits::edit& run = runs_.back();
             if (edit.inserted && edit.position >= run.position
                 && edit.position <= run.position + run.count) {
                 ++run.count;
@@ -444,7 +321,7 @@ void list_index::follow(const list_edit_map& edits)
                 continue;
             }
         }
-        runs_.push_back({edit.position, 1, edit.inserted, 0});
+        runs_.push_back(edit);
         if (runs_.size() > most_pending)
             break;
     }
@@ -455,7 +332,7 @@ void list_index::follow(const list_edit_map& edits)
         if (move_entries(edits, positions_.size()))
             drop_gone_changes();
     } else {
-        for (const pending_edit& run : runs_)
+        for (const list_edits::edit& run : runs_)
             note(run.position, run.inserted, run.count);
         if (pending_.size() > most_pending)
             settle();

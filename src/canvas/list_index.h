@@ -10,6 +10,7 @@
 // found through a second look at the area moved back by that offset.
 #pragma once
 
+#include "model/list_edits.h"
 #include "model/spatial_index.h"
 
 #include <QPoint>
@@ -17,67 +18,6 @@
 #include <algorithm>
 #include <limits>
 #include <vector>
-
-// Where the entries of a list go through a run of inserts and removals, each
-// at a position of the list as the edits before it left it: an index then
-// moves all its entries in one pass, however many edits there were.
-class list_edit_map {
-public:
-    struct edit {
-        int position;
-        bool inserted;
-    };
-
-    // Forgets every edit: the map leaves every position where it is.
-    void clear();
-    // An entry went in at `position`.
-    void insert(int position);
-    // The entry at `position` went out.
-    void remove(int position);
-    bool empty() const { return edits_.empty(); }
-    // The edits in the order they came.
-    const std::vector<edit>& edits() const { return edits_; }
-    // Every entry before this position ahead of the edits stays where it is.
-    int unmoved_below() const;
-    // The position now of the entry that stood at `before` ahead of the
-    // edits; -1 when it went out.  Quickest asked in ascending order.
-    int now(int before) const;
-    // Whether every entry that stood from `first` to `last` ahead of the
-    // edits is still there, each moved by the same `shift`.
-    bool moved_alike(int first, int last, int& shift) const;
-    // Calls f(edit, position) for every entry that went in and is still
-    // there, in ascending position: the number of its insert among the
-    // edits (from 0) and its position now.
-    template <class F>
-    void each_inserted(F f) const;
-
-private:
-    // The list as the edits leave it, in runs: `count` entries that stood
-    // from `from` on ahead of the edits, or (from < 0) the one entry that
-    // went in by edit -from - 1.
-    struct run {
-        int from;
-        int count;
-    };
-    // The run holding position p now (runs_.size() when none does), and
-    // where it starts.
-    std::size_t run_at(qint64 p, qint64& start) const;
-    // now() past the run of the last answer.
-    int now_searched(int before) const;
-    // The runs of entries from ahead of the edits, where each starts now.
-    void place_runs() const;
-
-    std::vector<run> runs_;
-    std::vector<edit> edits_;
-    struct placed {
-        int from;
-        int count;
-        int at;
-    };
-    mutable std::vector<placed> placed_;
-    mutable bool placed_valid_ = false;
-    mutable std::size_t hint_ = 0;
-};
 
 class list_index {
 public:
@@ -123,7 +63,7 @@ public:
     // holds.  Past a few tens of them, before a long run and once the finds
     // since have taken as many entries through them as there are entries,
     // the positions are written through them all in one pass (settle).
-    void follow(const list_edit_map& edits);
+    void follow(const list_edits& edits);
     // After an object went into the list at `position`: the positions from
     // there on move up by one.
     void open_position(int position);
@@ -141,18 +81,6 @@ public:
     bool live(int e) const { return now(e) >= 0; }
 
 private:
-    // An edit noted by follow, open_position or close_position, with the
-    // number of entries there were then: it moves the entries below that
-    // number (the later ones were added at positions after it).  One edit
-    // stands for a run of `count` entries going in or out together: those
-    // that went in stand from `position` on after it, those that went out
-    // stood from `position` on before it.
-    struct pending_edit {
-        int position;
-        int count;
-        bool inserted;
-        std::size_t entries;
-    };
     // Entry e's position taken through the edits noted after its position
     // was written; -1 when one of them took its object out.
     inline int now(int e) const;
@@ -164,7 +92,7 @@ private:
     // The positions of the entries below `upto` through edits; the others
     // are where the edits left them already.  Sets highest_; true when
     // entries went.
-    bool move_entries(const list_edit_map& edits, std::size_t upto);
+    bool move_entries(const list_edits& edits, std::size_t upto);
     // The entry numbers (indices into positions_) find answers; entries
     // that left the list among them.
     void find_entries(const QRect& area, const QPoint& offset, std::vector<int>& out) const;
@@ -184,9 +112,13 @@ private:
     // made while the entry was there (all of them for an entry from before
     // the first); -1 for an entry whose object had left the list by then.
     std::vector<int> positions_;
-    // The edits followed since the positions were written, in order.  The
-    // entries counts never decrease along it.
-    std::vector<pending_edit> pending_;
+    // The edits followed since the positions were written, in order (by
+    // follow, open_position or close_position; one edit stands for a run of
+    // entries going in or out together), and the number of entries there
+    // were at each: an edit moves the entries below that number (the later
+    // ones were added at positions after it).  The counts never decrease.
+    list_edits pending_;
+    std::vector<std::size_t> pending_entries_;
     // How many entries the finds since the positions were written took
     // through how many noted edits (the sum of the products).
     std::size_t translated_ = 0;
@@ -253,7 +185,7 @@ private:
     std::vector<int> changed_boxless_;
     mutable std::vector<int> hits_, moved_hits_, changed_hits_;
     // follow's edits in runs (room kept between calls).
-    std::vector<pending_edit> runs_;
+    std::vector<list_edits::edit> runs_;
 };
 
 // The box with both corners ordered, edges inclusive: it holds every point
@@ -279,37 +211,6 @@ inline void list_index::add(int position, const QRect& box)
     highest_ = position > highest_ ? position : highest_;
 }
 
-inline int list_edit_map::unmoved_below() const
-{
-    if (runs_.empty())
-        return std::numeric_limits<int>::max();
-    return runs_.front().from == 0 ? runs_.front().count : 0;
-}
-
-inline int list_edit_map::now(int before) const
-{
-    if (before < unmoved_below())
-        return before;
-    // Asked in ascending order, the answer is mostly in the run of the last.
-    if (placed_valid_ && hint_ < placed_.size()) {
-        const placed& r = placed_[hint_];
-        if (r.from <= before && before - r.from < r.count)
-            return r.at + (before - r.from);
-    }
-    return now_searched(before);
-}
-
-template <class F>
-void list_edit_map::each_inserted(F f) const
-{
-    qint64 at = 0;
-    for (const run& r : runs_) {
-        if (r.from < 0)
-            f(-r.from - 1, static_cast<int>(at));
-        at += r.count;
-    }
-}
-
 inline int list_index::now(int e) const
 {
     int p = positions_[std::size_t(e)];
@@ -318,25 +219,12 @@ inline int list_index::now(int e) const
     // The edits made while the entry was there: from the first made with
     // more entries than e.
     std::size_t k = 0;
-    if (std::size_t(e) >= pending_.front().entries) {
-        k = std::size_t(std::upper_bound(pending_.begin(), pending_.end(), std::size_t(e),
-                                         [](std::size_t entry, const pending_edit& edit) {
-                                             return entry < edit.entries;
-                                         })
-                        - pending_.begin());
+    if (std::size_t(e) >= pending_entries_.front()) {
+        k = std::size_t(
+            std::upper_bound(pending_entries_.begin(), pending_entries_.end(), std::size_t(e))
+            - pending_entries_.begin());
     }
-    for (; k < pending_.size(); ++k) {
-        const pending_edit& edit = pending_[k];
-        if (edit.inserted) {
-            if (edit.position <= p)
-                p += edit.count;
-        } else if (edit.position <= p) {
-            if (p - edit.position < edit.count)
-                return -1;
-            p -= edit.count;
-        }
-    }
-    return p;
+    return pending_.through(p, k);
 }
 
 template <class IsIt>

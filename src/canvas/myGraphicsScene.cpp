@@ -214,11 +214,10 @@ void myGraphicsScene::change_object_layers(object_data* object, quint8 from, qui
 namespace {
 
 // Takes every occurrence of the `count` records from `gone` on out of the
-// list, the rest keeping their order, and tells the journal each removal
-// through edit (record, position).
-template <typename Record, typename Edit>
+// list, the rest keeping their order, and tells the journal the removals.
+template <typename Record>
 void take_gone(QList<Record*>& list, change_journal& journal, list_places<Record>& places,
-               const Record* const* gone, std::size_t count, Edit edit)
+               const Record* const* gone, std::size_t count)
 {
     if (count == 0)
         return;
@@ -236,9 +235,8 @@ void take_gone(QList<Record*>& list, change_journal& journal, list_places<Record
         if (at.empty())
             return;
     }
-    // The positions that went are noted from the last down, so that each is
-    // the position in the list as the earlier ones left it; past as many as
-    // the journal is told one by one they are only counted.
+    // The positions that went, up to as many as the journal is told one by
+    // one; past that they are only counted.
     std::vector<std::pair<int, Record*>> went;
     std::size_t taken = 0;
     Record** listed = list.data();
@@ -271,18 +269,14 @@ void take_gone(QList<Record*>& list, change_journal& journal, list_places<Record
         journal.lose_track();
         return;
     }
-    for (auto w = went.rbegin(); w != went.rend(); ++w)
-        journal.add(edit(w->second, w->first));
+    journal.add_list_pass(std::move(went), {});
 }
 
 }  // namespace
 
 void myGraphicsScene::take_gone_objects(const object_data* const* gone, std::size_t count)
 {
-    take_gone(listed(), derived_.journal, derived_.object_places, gone, count,
-              [](object_data* object, int at) {
-                  return change_journal::entry::object_list_edit(object, at, false);
-              });
+    take_gone(listed(), derived_.journal, derived_.object_places, gone, count);
 }
 
 void myGraphicsScene::remove_object(object_data* object)
@@ -350,7 +344,7 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
     // only what lies after the first new object moved.  Where the new ones
     // land is noted for the journal.
     const bool named = std::size_t(added.size()) <= most_named_edits;
-    std::vector<int> landed;
+    std::vector<std::pair<int, object_data*>> landed;
     const qsizetype listed_count = objects.size();
     objects.resize(listed_count + incoming.size());
     object_data** list = objects.data();
@@ -368,7 +362,7 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
         listed_end = end;
         list[--into] = object;
         if (named)
-            landed.push_back(int(into));
+            landed.emplace_back(int(into), object);
     }
     measure_with_edited_font(this, added.constData(), added.constData() + added.size());
     note_marks_brought_in(this, added.constData(), added.constData() + added.size());
@@ -376,11 +370,7 @@ void myGraphicsScene::insert_objects_by_layer(const QList<object_data*>& added)
         derived_.journal.lose_track();
         return;
     }
-    // In ascending order each insert lands where the list ends up holding
-    // it: whatever comes before it is in by then.
-    std::reverse(landed.begin(), landed.end());
-    for (const int p : landed)
-        derived_.journal.add(change_journal::entry::object_list_edit(objects.at(p), p, true));
+    derived_.journal.add_list_pass<object_data>({}, std::move(landed));
 }
 
 void myGraphicsScene::insert_objects_later(const QList<object_data*>& added)
@@ -583,7 +573,7 @@ void follow_boxes(list_index& index, const std::vector<const change_journal::ent
 
 void myGraphicsScene::follow_list_edits(const std::vector<const change_journal::entry*>& edits)
 {
-    list_edit_map map;
+    list_edits map;
     map.clear();
     for (const change_journal::entry* edit : edits) {
         const int p = edit->position;
@@ -716,20 +706,17 @@ bool myGraphicsView::take_last_nodes(const QList<node_data*>& last)
     const qsizetype count = last.size();
     if (nodes.size() < count || !std::equal(nodes.cend() - count, nodes.cend(), last.cbegin()))
         return false;
-    for (qsizetype i = count - 1; i >= 0; --i) {
-        nodes.removeLast();
-        derived().journal.add(
-            change_journal::entry::node_list_edit(last.at(i), int(nodes.size()), false));
-    }
+    std::vector<std::pair<int, node_data*>> gone;
+    for (qsizetype i = 0; i < count; ++i)
+        gone.emplace_back(int(nodes.size() - count + i), last.at(i));
+    nodes.resize(nodes.size() - count);
+    derived().journal.add_list_pass(std::move(gone), {});
     return true;
 }
 
 void myGraphicsView::take_gone_nodes(const node_data* const* gone, std::size_t count)
 {
-    take_gone(listed_nodes(), derived().journal, derived().node_places, gone, count,
-              [](node_data* node, int at) {
-                  return change_journal::entry::node_list_edit(node, at, false);
-              });
+    take_gone(listed_nodes(), derived().journal, derived().node_places, gone, count);
 }
 
 void myGraphicsView::remove_node(node_data* node)
@@ -784,7 +771,7 @@ void myGraphicsView::nodes_replaced()
 
 void myGraphicsView::follow_node_edits(const std::vector<const change_journal::entry*>& edits)
 {
-    list_edit_map map;
+    list_edits map;
     map.clear();
     for (const change_journal::entry* edit : edits) {
         if (edit->inserted)

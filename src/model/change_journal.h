@@ -21,7 +21,9 @@
 #include <QRect>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 class change_journal {
@@ -92,6 +94,15 @@ public:
     void hold_up_to(std::size_t entries) { most_held_ = entries; }
 
     void add(const entry& e);
+    // The list edits of one pass over one list (the scene's objects or the
+    // view's nodes), as its writer knows them, each in any order: the records
+    // that left the list at their positions before the pass, and those that
+    // went in at their positions after it.  The entries name each edit at a
+    // position of the list as the edits before it left it (the removals from
+    // the last down, then the inserts ascending), as every reader takes them.
+    template <typename Record>
+    void add_list_pass(std::vector<std::pair<int, Record*>> gone,
+                       std::vector<std::pair<int, Record*>> added);
     // A change the entries cannot name: every reader builds afresh.
     void lose_track();
 
@@ -120,6 +131,15 @@ public:
     static void add_to(quint8 number, const entry& e);
 
 private:
+    static entry list_edit(object_data* object, int position, bool inserted)
+    {
+        return entry::object_list_edit(object, position, inserted);
+    }
+    static entry list_edit(node_data* node, int position, bool inserted)
+    {
+        return entry::node_list_edit(node, position, inserted);
+    }
+
     // A ring of tuning::capacity entries or a power of two times it (empty
     // until the first entry), holding the entries numbered floor_ + 1 to seq_.
     std::vector<entry> entries_;
@@ -129,6 +149,19 @@ private:
     quint64 floor_ = 0;
     quint8 number_ = 0;
 };
+
+template <typename Record>
+void change_journal::add_list_pass(std::vector<std::pair<int, Record*>> gone,
+                                   std::vector<std::pair<int, Record*>> added)
+{
+    const auto by_position = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::sort(gone.begin(), gone.end(), by_position);
+    for (auto g = gone.rbegin(); g != gone.rend(); ++g)
+        add(list_edit(g->second, g->first, false));
+    std::sort(added.begin(), added.end(), by_position);
+    for (const auto& [position, record] : added)
+        add(list_edit(record, position, true));
+}
 
 // An island write by anyone but the numbering that keeps the islands: told
 // to the journals of the objects it wrote (one entry for each journal).

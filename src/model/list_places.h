@@ -13,6 +13,7 @@
 #pragma once
 
 #include "model/change_journal.h"
+#include "model/list_edits.h"
 #include "model/records.h"
 #include "model/tuning.h"
 
@@ -36,14 +37,19 @@ public:
         at.clear();
         if (!numbered_ || !journal.names_all_since(numbered_at_))
             number(list, journal);
-        edits_.clear();
+        forget_edits();
         journal.each_since(numbered_at_, [this](const change_journal::entry& e) {
-            if (e.kind == listed_kind())
-                edits_.push_back({named(e), e.position, e.inserted});
+            if (e.kind != listed_kind())
+                return;
+            if (e.inserted)
+                edits_.insert(e.position);
+            else
+                edits_.remove(e.position);
+            named_.push_back(named(e));
         });
         if (edits_.size() > tuning::most_followed) {
             number(list, journal);
-            edits_.clear();
+            forget_edits();
         }
         if (twice_ || records.size() > most_steps / (edits_.size() + 1))
             return false;
@@ -59,11 +65,6 @@ public:
 
 private:
     static constexpr int unknown = -2;
-    struct edit {
-        const Record* record;
-        int position;
-        bool inserted;
-    };
 
     static change_journal::entry::kind_code listed_kind();
     static const Record* named(const change_journal::entry& e);
@@ -91,32 +92,41 @@ private:
         numbered_at_ = journal.end();
     }
 
+    void forget_edits()
+    {
+        edits_.clear();
+        named_.clear();
+    }
+
     // The record's position after the edits since the numbering, -1 when
-    // it is not listed, unknown when the edits do not add up for it.  An
-    // insert at or below a position moves it up; a removal below moves it
-    // down; a removal at it must be the record's own.
+    // it is not listed, unknown when the edits do not add up for it.  Between
+    // the edits that name the record its position goes through the others
+    // (list_edits), none of which may take it out; an insert of the record
+    // finds it out of the list, a removal finds it where it goes out.
     int place_now(const Record* record) const
     {
         int p = record->place.numbering == tag_ ? record->place.at : -1;
-        for (const edit& e : edits_) {
+        std::size_t from = 0;
+        const std::size_t count = named_.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            if (named_[k] != record)
+                continue;
+            if (p >= 0 && (p = edits_.through(p, from, k)) < 0)
+                return unknown;  // another record left from its place
+            const list_edits::edit& e = edits_.edits()[k];
             if (e.inserted) {
-                if (e.record == record) {
-                    if (p >= 0)
-                        return unknown;  // listed twice now
-                    p = e.position;
-                } else if (p >= e.position) {
-                    ++p;
-                }
-            } else if (p == e.position) {
-                if (e.record != record)
-                    return unknown;
+                if (p >= 0)
+                    return unknown;  // listed twice now
+                p = e.position;
+            } else {
+                if (p != e.position)
+                    return unknown;  // it left a place it was not known at
                 p = -1;
-            } else if (e.record == record) {
-                return unknown;  // it left a place it was not known at
-            } else if (p > e.position) {
-                --p;
             }
+            from = k + 1;
         }
+        if (p >= 0 && (p = edits_.through(p, from, count)) < 0)
+            return unknown;
         return p;
     }
 
@@ -124,7 +134,9 @@ private:
     bool numbered_ = false;
     bool twice_ = false;
     quint64 numbered_at_ = 0;
-    std::vector<edit> edits_;
+    // The list edits since the numbering, and the record each names.
+    list_edits edits_;
+    std::vector<const Record*> named_;
 };
 
 template <>

@@ -823,7 +823,7 @@ private slots:
             const int k = uniform(0, before + after - 1);
             return k < before ? lo + k : last + 1 + (k - before);
         };
-        list_edit_map map;
+        list_edits map;
         std::vector<int> found;
         for (int round = 0; round < 8; ++round) {
             map.clear();
@@ -1147,7 +1147,7 @@ private slots:
             }
         };
 
-        list_edit_map map;
+        list_edits map;
         int pasted_at = 0;  // where the last run went in, and its length
         int pasted = 0;
         for (int round = 0; round < rounds; ++round) {

@@ -5,7 +5,14 @@
 
 #include "model/change_journal.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <algorithm>
+#include <random>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,6 +90,75 @@ private slots:
         int handed = 0;
         QVERIFY(journal.each_since(after, [&handed](const change_journal::entry&) { ++handed; }));
         QCOMPARE(handed, 1);
+    }
+
+    // A pass's list edits handed over in any order: replayed one after the
+    // other at the positions the entries name, they turn the list before the
+    // pass into the list after it.
+    void list_pass_replays_data()
+    {
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("gone");
+        QTest::addColumn<int>("added");
+        QTest::newRow("removals only") << 1 << 30 << 9 << 0;
+        QTest::newRow("inserts only") << 2 << 20 << 0 << 12;
+        QTest::newRow("both") << 3 << 40 << 15 << 15;
+        QTest::newRow("everything out, others in") << 4 << 10 << 10 << 7;
+        QTest::newRow("into an empty list") << 5 << 0 << 0 << 6;
+    }
+    void list_pass_replays()
+    {
+        QFETCH(int, seed);
+        QFETCH(int, length);
+        QFETCH(int, gone);
+        QFETCH(int, added);
+        QRandomGenerator random{quint32(seed)};
+        std::vector<std::unique_ptr<object_data>> pool;
+        std::vector<object_data*> before;
+        for (int i = 0; i < length + added; ++i)
+            pool.push_back(std::make_unique<object_data>(object_type::wire));
+        for (int i = 0; i < length; ++i)
+            before.push_back(pool[std::size_t(i)].get());
+        // Which go (by their positions before), where the others land.
+        std::vector<int> order(static_cast<std::size_t>(length));
+        for (int i = 0; i < length; ++i)
+            order[std::size_t(i)] = i;
+        std::shuffle(order.begin(), order.end(), std::mt19937(quint32(seed)));
+        std::vector<std::pair<int, object_data*>> gone_at, added_at;
+        for (int k = 0; k < gone; ++k)
+            gone_at.emplace_back(order[std::size_t(k)], before[std::size_t(order[std::size_t(k)])]);
+        std::vector<object_data*> after;
+        for (int i = 0; i < length; ++i) {
+            if (std::find(order.begin(), order.begin() + gone, i) == order.begin() + gone)
+                after.push_back(before[std::size_t(i)]);
+        }
+        for (int k = 0; k < added; ++k) {
+            const int at = int(random.bounded(quint32(after.size() + 1)));
+            after.insert(after.begin() + at, pool[std::size_t(length + k)].get());
+        }
+        for (int p = 0; p < int(after.size()); ++p) {
+            if (std::find(before.begin(), before.end(), after[std::size_t(p)]) == before.end())
+                added_at.emplace_back(p, after[std::size_t(p)]);
+        }
+        std::shuffle(added_at.begin(), added_at.end(), std::mt19937(quint32(seed + 1)));
+
+        change_journal journal;
+        const quint64 cursor = journal.end();
+        journal.add_list_pass(gone_at, added_at);
+        std::vector<object_data*> replayed = before;
+        QVERIFY(journal.each_since(cursor, [&](const change_journal::entry& e) {
+            QCOMPARE(e.kind, change_journal::entry::object_listed);
+            if (e.inserted) {
+                QVERIFY(e.position >= 0 && e.position <= int(replayed.size()));
+                replayed.insert(replayed.begin() + e.position, e.object);
+            } else {
+                QVERIFY(e.position >= 0 && e.position < int(replayed.size()));
+                QCOMPARE(replayed[std::size_t(e.position)], e.object);
+                replayed.erase(replayed.begin() + e.position);
+            }
+        }));
+        QVERIFY(replayed == after);
     }
 };
 
