@@ -432,6 +432,12 @@ void check_net_conflicts(const object_list& objects) { net_conflicts(objects, fa
 void check_net_conflicts_and_number_islands(const object_list& objects)
 {
     net_conflicts(objects, true);
+    // Only an open asks for both in one walk, and what follows it (the
+    // first paint's grids, the ratsnest) allocates much more: the walk's
+    // records, boxes and lists go back rather than stay beside them at the
+    // open's peak.  The next whole-board walk takes its room again.
+    if (!copper_index::pool_in_use)
+        copper_index::pool() = copper_index::store();
 }
 
 void check_net_conflicts_literal(const object_list& objects)
