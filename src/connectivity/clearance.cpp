@@ -285,19 +285,21 @@ touch_table table_of(const copper_index& ci, const touch_lists& lists, int n)
 }
 
 // Numbers the islands 1, 2, 3 ... in the order of their first members from
-// the union-find over the walk's copper records; -1 off copper.
+// the union-find over the walk's copper records; -1 off copper.  Every
+// record's parent comes before it (join_roots keeps the lower root), so one
+// ascending pass finds each parent already numbered and turns the parent
+// list into the numbers, negated, in place: no second list of the size of
+// the copper beside it.
 void number_from_roots(const object_list& objects, const copper_index& ci, std::vector<int>& parent)
 {
     note_island_writes(objects);
     for (object_data* o : objects)
         o->island = -1;
     int next = 1;
-    std::vector<int> number(ci.size(), -1);
     for (int k = 0; k < ci.size(); ++k) {
-        const int root = find_root(parent, k);
-        if (number[root] < 0)
-            number[root] = next++;
-        objects[ci.member(k)]->island = number[root];
+        const int up = parent[k];
+        parent[k] = up == k ? -(next++) : parent[up];
+        objects[ci.member(k)]->island = -parent[k];
     }
 }
 
@@ -432,6 +434,12 @@ void check_net_conflicts(const object_list& objects) { net_conflicts(objects, fa
 void check_net_conflicts_and_number_islands(const object_list& objects)
 {
     net_conflicts(objects, true);
+    // Only an open asks for both in one walk, and what follows it (the
+    // first paint's grids, the ratsnest) allocates much more: the walk's
+    // records, boxes and lists go back rather than stay beside them at the
+    // open's peak.  The next whole-board walk takes its room again.
+    if (!copper_index::pool_in_use)
+        copper_index::pool() = copper_index::store();
 }
 
 void check_net_conflicts_literal(const object_list& objects)
