@@ -54,11 +54,21 @@ struct sheet {
         list_last(t);
         return t;
     }
-    // Puts the object at the end of the list, whatever its layer.
+    // Puts the object at the end of the list, whatever its layer: by the
+    // scene's insert while that lands it there (the list in layer order and
+    // the object's layer no higher than the last one's), so that a long chain
+    // is built in one pass rather than a copy of the list per object.
     void list_last(object_data* object)
     {
-        scene.replace_objects(scene.objects() + QList<object_data*>{object});
+        const QList<object_data*>& listed = scene.objects();
+        if (in_layer_order && (listed.isEmpty() || listed.last()->layerfrom >= object->layerfrom)) {
+            scene.insert_object_by_layer(object);
+            return;
+        }
+        in_layer_order = false;
+        scene.replace_objects(listed + QList<object_data*>{object});
     }
+    bool in_layer_order = true;
     node_data* port(const QString& text) { return terminal(object_type::port, text)->node1; }
     node_data* power(const QString& text) { return terminal(object_type::power, text)->node1; }
     // A symbol named name with pins 1..pins, each on a node of its own.
