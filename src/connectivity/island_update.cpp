@@ -27,6 +27,12 @@ constexpr int renumber_slack = 4096;
 // small grid of its own.
 constexpr std::size_t gathered_from = 64;
 
+// The rest of an old island that takes a lower number is walked to write
+// the number while the walk looks at no more copper than a thirty-second
+// of the list, or this many objects on a shorter list; past that one pass
+// over the list writes it.
+constexpr std::size_t least_rename_walk = 1024;
+
 QRect grown(const QRect& box, int by)
 {
     return QRect(QPoint(box.left() - by, box.top() - by),
@@ -160,6 +166,12 @@ private:
     // takes a new number, and only the objects whose number changes are
     // written.
     void number_classes();
+    // The rest of each old island that met a lower one takes the number of
+    // its class (`number` by root label): walked from the objects of it
+    // that changed copper touches, while that costs a fraction of a pass
+    // over the list; false when the walk went too far (the objects renamed
+    // by then hold their new numbers).
+    bool rename_by_walks(const std::vector<int>& root, const std::vector<int>& number);
     // Numbers the islands afresh in the order of their first members.
     void compact();
     // Marks the objects that went in off the copper.
@@ -205,6 +217,10 @@ private:
     bool island_left_empty_ = false;
     // The old islands that the changed copper belonged to or touches now.
     std::vector<int> met_;
+    // (old island, list position) of the objects of the old islands' rests
+    // that changed copper touches now: where the rest of an island that
+    // takes another number is walked from.
+    std::vector<std::pair<int, int>> touched_rests_;
     // The old islands that changed copper left, ascending.
     std::vector<int> left_;
     std::vector<int> found_;
@@ -559,8 +575,10 @@ void island_update::join_touching()
             if (joined(objects_, m.position, p)) {
                 const int label = label_at(p);
                 labels_.join(m.label, label);
-                if (label <= highest_)
+                if (label <= highest_) {
                     met_.push_back(label);
+                    touched_rests_.emplace_back(label, p);
+                }
             }
         }
     }
@@ -634,7 +652,7 @@ void island_update::number_classes()
     // The rest of an old island that met a lower one takes its number.  The
     // copper written above already holds the number of its class, which no
     // class gives up.
-    if (renamed) {
+    if (renamed && !rename_by_walks(root, number)) {
         object_data* const* listed = objects_.constData();
         for (int i = 0; i < n_; ++i) {
             prefetch_ahead(objects_, i);
@@ -649,6 +667,42 @@ void island_update::number_classes()
     }
     mark_off_copper();
     remember(highest);
+}
+
+bool island_update::rename_by_walks(const std::vector<int>& root, const std::vector<int>& number)
+{
+    // After the writes above, an object that still holds an old island's
+    // number is of that island's rest: the moved copper and the pieces hold
+    // the numbers of their classes, and a class that keeps an old island's
+    // number holds that island's rest too.  A rest is one piece of copper
+    // (every part of it that the changed copper left touched that copper,
+    // and only one group of those was left unwalked), so a walk through
+    // the copper near it, from any object of it, reaches all of it.
+    const std::size_t most = std::max(std::size_t(n_) / 32, least_rename_walk);
+    std::size_t looked_at = 0;
+    std::vector<int> open;
+    for (const auto& [island, seed] : touched_rests_) {
+        const int now = number[std::size_t(root[std::size_t(island)])];
+        if (island < 1 || now == island || objects_[seed]->island != island)
+            continue;
+        objects_[seed]->island = now;
+        open.assign(1, seed);
+        while (!open.empty()) {
+            const object_data* at = objects_[open.back()];
+            open.pop_back();
+            look_up(grown(walk_box(at), widest_ + 1), found_);
+            looked_at += found_.size();
+            if (looked_at > most)
+                return false;
+            for (const int p : found_) {
+                if (p >= 0 && p < n_ && objects_[p]->island == island && is_copper(objects_[p])) {
+                    objects_[p]->island = now;
+                    open.push_back(p);
+                }
+            }
+        }
+    }
+    return true;
 }
 
 void island_update::compact()
