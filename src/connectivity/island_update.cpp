@@ -51,12 +51,12 @@ bool meet(const QRect& a, const QRect& b)
 }
 
 // The pair test of the whole walk on the objects at two list positions,
-// the earlier one first as there.
-bool joined(const QList<object_data*>& objects, int p, int q)
+// the earlier one first as there, given their walk boxes.
+bool joined(const QList<object_data*>& objects, int p, const QRect& p_box, int q,
+            const QRect& q_box)
 {
-    const object_data* a = objects[std::min(p, q)];
-    const object_data* b = objects[std::max(p, q)];
-    return meet(walk_box(a), walk_box(b)) && !clearance_check(a, b, no_clearances);
+    return meet(p_box, q_box)
+           && !clearance_check(objects[std::min(p, q)], objects[std::max(p, q)], no_clearances);
 }
 
 // Union-find over small integers, each class's root its lowest member.
@@ -188,8 +188,15 @@ private:
     // The copper about a large change, looked up once (see gathered_from).
     void gather_nearby();
     // What near_ answers for the area, as far as the callers here look at
-    // it: every copper object whose walk box may meet the area.
-    void look_up(const QRect& area, std::vector<int>& out);
+    // it: every copper object whose walk box may meet the area, into
+    // found_ (and their walk boxes into found_boxes_ when answered from
+    // the copper gathered).
+    void look_up(const QRect& area);
+    // The walk box of found_[i], a list position.
+    QRect found_box(std::size_t i) const
+    {
+        return found_boxes_.empty() ? walk_box(objects_[found_[i]]) : found_boxes_[i];
+    }
 
     copper_islands& last_;
     const QList<object_data*>& objects_;
@@ -224,6 +231,7 @@ private:
     // The old islands that changed copper left, ascending.
     std::vector<int> left_;
     std::vector<int> found_;
+    std::vector<QRect> found_boxes_;
     // The copper gathered: every copper object whose box may meet
     // gathered_area_, by list position, and a grid over their walk boxes.
     QRect gathered_area_;
@@ -420,8 +428,10 @@ void island_update::gather_nearby()
     gathered_area_ = area;
 }
 
-void island_update::look_up(const QRect& area, std::vector<int>& out)
+void island_update::look_up(const QRect& area)
 {
+    std::vector<int>& out = found_;
+    found_boxes_.clear();
     // A copper object whose walk box meets the area has a box that meets
     // the area grown by the widest reach: gathered, if that lies within
     // what was gathered.
@@ -432,8 +442,10 @@ void island_update::look_up(const QRect& area, std::vector<int>& out)
     }
     gathered_grid_.query(area, gathered_hits_);
     out.clear();
-    for (const int k : gathered_hits_)
+    for (const int k : gathered_hits_) {
         out.push_back(gathered_[std::size_t(k)]);
+        found_boxes_.push_back(gathered_grid_.box(k));
+    }
 }
 
 bool island_update::split_islands_left()
@@ -504,10 +516,11 @@ bool island_update::split_island(int island)
     };
     // The objects near where the changed copper of the island was.
     const auto seed_near = [&](const QRect& was) {
-        look_up(grown(was, widest_ + 1), found_);
+        look_up(grown(was, widest_ + 1));
         looked_at_ += found_.size();
-        for (const int p : found_) {
-            if (p >= 0 && p < n_ && of_island(p) && meet(walk_box(objects_[p]), was))
+        for (std::size_t i = 0; i < found_.size(); ++i) {
+            const int p = found_[i];
+            if (p >= 0 && p < n_ && of_island(p) && meet(found_box(i), was))
                 reach(p, -1);
         }
     };
@@ -528,12 +541,14 @@ bool island_update::split_island(int island)
     }
     while (open_groups > 1 && next < walk.size()) {
         const reached r = walk[next++];
-        look_up(grown(walk_box(r.object), widest_ + 1), found_);
+        const QRect r_box = walk_box(r.object);
+        look_up(grown(r_box, widest_ + 1));
         if (!within_budget(found_.size()))
             return false;
-        for (const int p : found_) {
+        for (std::size_t i = 0; i < found_.size(); ++i) {
+            const int p = found_[i];
             if (p >= 0 && p < n_ && p != r.position && of_island(p)
-                && joined(objects_, r.position, p))
+                && joined(objects_, r.position, r_box, p, found_box(i)))
                 reach(p, r.group);
         }
         const int root = groups.find(r.group);
@@ -568,11 +583,13 @@ void island_update::join_touching()
     for (const moved_copper& m : moved_) {
         if (!m.added)
             met_.push_back(m.object->island);
-        look_up(grown(walk_box(m.object), widest_ + 1), found_);
-        for (const int p : found_) {
+        const QRect m_box = walk_box(m.object);
+        look_up(grown(m_box, widest_ + 1));
+        for (std::size_t i = 0; i < found_.size(); ++i) {
+            const int p = found_[i];
             if (p < 0 || p >= n_ || p == m.position || !is_copper(objects_[p]))
                 continue;
-            if (joined(objects_, m.position, p)) {
+            if (joined(objects_, m.position, m_box, p, found_box(i))) {
                 const int label = label_at(p);
                 labels_.join(m.label, label);
                 if (label <= highest_) {
@@ -690,7 +707,7 @@ bool island_update::rename_by_walks(const std::vector<int>& root, const std::vec
         while (!open.empty()) {
             const object_data* at = objects_[open.back()];
             open.pop_back();
-            look_up(grown(walk_box(at), widest_ + 1), found_);
+            look_up(grown(walk_box(at), widest_ + 1));
             looked_at += found_.size();
             if (looked_at > most)
                 return false;
