@@ -234,10 +234,16 @@ bool own_round_stroke_runs(const QPen& pen, int width, const QPoint& vector,
     return true;
 }
 
-// The shapes by key, the most recently used first in the list.
+// The shapes by key, the most recently used first in the list: a shape
+// found goes to the front once in each period of look_up_period look-ups
+// (moving it at every look-up would cost more than the look-up), so the
+// list holds the order of use to within a period.
 struct stroke_shapes::table {
+    static constexpr int look_up_period_bits = 10;
     struct kept_shape {
         quint64 key;
+        // The period it last went to the front in.
+        quint64 used = 0;
         // Relative to the shape's first point.
         std::vector<stroke_run> runs;
         // The same as rows of words (stroke_bits), made from the runs.
@@ -284,12 +290,16 @@ struct stroke_shapes::table {
     stroke_shapes::counts counts;
     // The shapes last found, by a few bits of their key: a text's strokes
     // repeat a few dozen shapes, found here without the map.
+    // An entry holds a copy of the shape's period and bits, so that a
+    // shape found there is used without reading its node.
     struct recent_shape {
         quint64 key = 0;
         std::list<kept_shape>::iterator at;
         bool held = false;
+        quint64 used = 0;
+        stroke_bits bits;
     };
-    static constexpr int recent_bits = 10;
+    static constexpr int recent_bits = 13;
     std::vector<recent_shape> recent = std::vector<recent_shape>(std::size_t(1) << recent_bits);
 
     static std::size_t recent_slot(quint64 key)
@@ -303,23 +313,46 @@ struct stroke_shapes::table {
             entry = recent_shape();
     }
 
+    // The entry's shape, found in this period of look-ups.
+    const stroke_bits& use(recent_shape& entry, quint64 period)
+    {
+        ++counts.found;
+        if (entry.used != period) {
+            entry.used = entry.at->used = period;
+            order.splice(order.begin(), order, entry.at);
+        }
+        return entry.bits;
+    }
+
+    // The shape's bits, from the entry it was last found in where it is
+    // there, else as find_or_draw.
+    const stroke_bits* find_bits(const QPen& pen, int width, bool dot, const QPoint& vector,
+                                 stroke_drawer draw, std::size_t limit)
+    {
+        const quint64 key = shape_key(pen, width, dot, vector);
+        recent_shape& entry = recent[recent_slot(key)];
+        if (entry.held && entry.key == key)
+            return &use(entry, (counts.found + counts.drawn) >> look_up_period_bits);
+        const kept_shape* shape = find_or_draw(pen, width, dot, vector, draw, limit);
+        return shape ? &shape->bits : nullptr;
+    }
+
     // The shape, drawn when not kept: null when the drawer fails.
     const kept_shape* find_or_draw(const QPen& pen, int width, bool dot, const QPoint& vector,
                                    stroke_drawer draw, std::size_t limit)
     {
         const quint64 key = shape_key(pen, width, dot, vector);
+        const quint64 period = (counts.found + counts.drawn) >> look_up_period_bits;
         recent_shape& entry = recent[recent_slot(key)];
         if (entry.held && entry.key == key) {
-            ++counts.found;
-            if (entry.at != order.begin())
-                order.splice(order.begin(), order, entry.at);
+            use(entry, period);
             return &*entry.at;
         }
         const auto found = by_key.find(key);
         if (found != by_key.end()) {
-            ++counts.found;
-            order.splice(order.begin(), order, found->second);
-            entry = recent_shape{key, found->second, true};
+            entry =
+                recent_shape{key, found->second, true, found->second->used, found->second->bits};
+            use(entry, period);
             return &*found->second;
         }
         static std::vector<QPoint> points;
@@ -330,6 +363,7 @@ struct stroke_shapes::table {
                                 QPoint(qMax(0, vector.x()), qMax(0, vector.y())));
         static kept_shape drawn;
         drawn.key = key;
+        drawn.used = period;
         if (dot || !own_round_stroke_runs(pen, width, vector, drawn.runs)) {
             if (!draw(pen, width, points, dot ? 1 : 0, box, drawn.runs))
                 return nullptr;
@@ -350,7 +384,8 @@ struct stroke_shapes::table {
         drawn.runs = std::vector<stroke_run>();
         drawn.words = std::vector<quint64>();
         by_key.emplace(key, order.begin());
-        recent[recent_slot(key)] = recent_shape{key, order.begin(), true};
+        recent[recent_slot(key)] =
+            recent_shape{key, order.begin(), true, period, order.front().bits};
         bytes += size;
         counts.kept = order.size();
         return &order.front();
@@ -389,8 +424,7 @@ bool keeps_stroke_shapes(const QPen& pen, int width, const std::vector<QPoint>& 
 const stroke_bits* stroke_shape_bits(const QPen& pen, int width, bool dot, const QPoint& vector,
                                      stroke_drawer draw, stroke_shapes& shapes)
 {
-    const auto* shape = shapes.kept().find_or_draw(pen, width, dot, vector, draw, shapes.limit);
-    return shape ? &shape->bits : nullptr;
+    return shapes.kept().find_bits(pen, width, dot, vector, draw, shapes.limit);
 }
 
 bool kept_stroke_runs(const QPen& pen, int width, const std::vector<QPoint>& points,
