@@ -322,9 +322,9 @@ struct text_coverage {
             }
         }
         add_pending();
-        // Gathered where the runs of every union are, then kept in a vector
-        // of their size: a vector grown run by run would be moved to new
-        // memory again and again.
+        // Gathered in the vector a union kept before was gathered in (a
+        // vector grown run by run would be moved to new memory again and
+        // again).
         gathered.clear();
         set_and_clear(writer, gathered);
         if (!unlisted) {
@@ -336,7 +336,13 @@ struct text_coverage {
                     unions.begin(), unions.end(),
                     [](const kept_union& a, const kept_union& b) { return a.used < b.used; });
             }
-            slot->runs.assign(gathered.cbegin(), gathered.cend());
+            // The gathered runs are kept as they are, and the slot's old
+            // vector gathers the next union: copying them into a vector
+            // of their size cost more than all the rest of a new zoom's
+            // union.  A vector far larger than its runs is made to fit.
+            slot->runs.swap(gathered);
+            if (slot->runs.capacity() > 2 * slot->runs.size() + 1024)
+                slot->runs.shrink_to_fit();
             slot->size = size;
             slot->puts = pending;
             slot->used = flushes;

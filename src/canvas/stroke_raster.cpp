@@ -167,8 +167,9 @@ bool own_round_stroke_runs(const QPen& pen, int width, const QPoint& vector,
     for (std::size_t i = 0; i < count; ++i) {
         const outline_point& p = outline[i];
         const outline_point& q = outline[(i + 1) % count];
-        qint64 x0 = std::llround(p.x * 64), y0 = std::llround(p.y * 64);
-        qint64 x1 = std::llround(q.x * 64), y1 = std::llround(q.y * 64);
+        // Every point lies right of and below the image's corner.
+        qint64 x0 = qint64(p.x * 64 + 0.5), y0 = qint64(p.y * 64 + 0.5);
+        qint64 x1 = qint64(q.x * 64 + 0.5), y1 = qint64(q.y * 64 + 0.5);
         int winding = 1;
         if (y0 > y1) {
             std::swap(x0, x1);
@@ -192,27 +193,36 @@ bool own_round_stroke_runs(const QPen& pen, int width, const QPoint& vector,
         last_row = qMax(last_row, bottom);
     }
 
-    // Row by row: the pixels between crossings where the winding is not 0.
-    static std::vector<stroke_run> found;
-    found.clear();
+    // Row by row: the pixels between crossings where the winding is not 0,
+    // from the edges that cross the row (an outline of a few dozen edges
+    // crosses most rows twice).
+    std::sort(edges.begin(), edges.end(),
+              [](const scan_edge& a, const scan_edge& b) { return a.top < b.top; });
     struct crossing {
         qint64 x;
         int winding;
     };
     static std::vector<crossing> crossings;
+    static std::vector<const scan_edge*> active;
+    active.clear();
+    std::size_t next = 0;
+    runs.clear();
     for (int y = first_row; y <= last_row; ++y) {
+        for (; next < edges.size() && edges[next].top <= y; ++next)
+            active.push_back(&edges[next]);
+        active.erase(std::remove_if(active.begin(), active.end(),
+                                    [y](const scan_edge* edge) { return edge->bottom < y; }),
+                     active.end());
         crossings.clear();
-        for (const scan_edge& edge : edges) {
-            if (y < edge.top || y > edge.bottom)
-                continue;
-            const crossing c{(edge.x + edge.slope * (y - edge.top)) >> 16, edge.winding};
+        for (const scan_edge* edge : active) {
+            const crossing c{(edge->x + edge->slope * (y - edge->top)) >> 16, edge->winding};
             std::size_t j = crossings.size();
             crossings.push_back(c);
             for (; j > 0 && crossings[j - 1].x > c.x; --j)
                 crossings[j] = crossings[j - 1];
             crossings[j] = c;
         }
-        const std::size_t row_start = found.size();
+        const std::size_t row_start = runs.size();
         int winding = 0;
         qint64 from = 0;
         for (const crossing& c : crossings) {
@@ -223,14 +233,13 @@ bool own_round_stroke_runs(const QPen& pen, int width, const QPoint& vector,
             } else if (before != 0 && winding == 0 && c.x > from) {
                 const int left = int(from) - origin.x();
                 const int right = int(c.x) - 1 - origin.x();
-                if (found.size() > row_start && left <= found.back().right + 1)
-                    found.back().right = qMax(found.back().right, right);
+                if (runs.size() > row_start && left <= runs.back().right + 1)
+                    runs.back().right = qMax(runs.back().right, right);
                 else
-                    found.push_back(stroke_run{y - origin.y(), left, right});
+                    runs.push_back(stroke_run{y - origin.y(), left, right});
             }
         }
     }
-    runs.assign(found.cbegin(), found.cend());
     return true;
 }
 
