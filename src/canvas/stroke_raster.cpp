@@ -206,7 +206,9 @@ bool own_round_stroke_runs(const QPen& pen, int width, const QPoint& vector,
     static std::vector<const scan_edge*> active;
     active.clear();
     std::size_t next = 0;
-    runs.clear();
+    // Gathered in a kept vector, then held in one of their size.
+    static std::vector<stroke_run> found;
+    found.clear();
     for (int y = first_row; y <= last_row; ++y) {
         for (; next < edges.size() && edges[next].top <= y; ++next)
             active.push_back(&edges[next]);
@@ -222,7 +224,7 @@ bool own_round_stroke_runs(const QPen& pen, int width, const QPoint& vector,
                 crossings[j] = crossings[j - 1];
             crossings[j] = c;
         }
-        const std::size_t row_start = runs.size();
+        const std::size_t row_start = found.size();
         int winding = 0;
         qint64 from = 0;
         for (const crossing& c : crossings) {
@@ -233,13 +235,14 @@ bool own_round_stroke_runs(const QPen& pen, int width, const QPoint& vector,
             } else if (before != 0 && winding == 0 && c.x > from) {
                 const int left = int(from) - origin.x();
                 const int right = int(c.x) - 1 - origin.x();
-                if (runs.size() > row_start && left <= runs.back().right + 1)
-                    runs.back().right = qMax(runs.back().right, right);
+                if (found.size() > row_start && left <= found.back().right + 1)
+                    found.back().right = qMax(found.back().right, right);
                 else
-                    runs.push_back(stroke_run{y - origin.y(), left, right});
+                    found.push_back(stroke_run{y - origin.y(), left, right});
             }
         }
     }
+    runs.assign(found.cbegin(), found.cend());
     return true;
 }
 
