@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct object_data;
@@ -63,14 +66,132 @@ inline bool maps_near(const QTransform& matrix, const QRect& box)
     return true;
 }
 
+// A run of a layout's points: where they are kept and how many.
+class layout_points {
+public:
+    layout_points() = default;
+    layout_points(QPoint* data, qsizetype size) : data_(data), size_(size) {}
+    QPoint* begin() const { return data_; }
+    QPoint* end() const { return data_ + size_; }
+    const QPoint* constData() const { return data_; }
+    const QPoint& at(qsizetype i) const { return data_[i]; }
+    qsizetype size() const { return size_; }
+    bool isEmpty() const { return size_ == 0; }
+
+private:
+    QPoint* data_ = nullptr;
+    qsizetype size_ = 0;
+};
+
+class shared_layouts;
+
+// The points of a text and kind laid out at (0, 0) (the dots first, then
+// two points per stroke) with their box, shared by every layout of that
+// text and kind while one holds it (shape_ref).
+struct layout_shape {
+    QString text;
+    text_kind kind;
+    quint64 hash = 0;
+    layout_points points;
+    int dot_count = 0;
+    QRect bounds;
+    int refs = 0;
+    shared_layouts* owner = nullptr;
+};
+
+// A hold on a shape: the shape goes once no layout holds it.
+class shape_ref {
+public:
+    shape_ref() = default;
+    explicit shape_ref(layout_shape* shape) : shape_(shape) { hold(); }
+    shape_ref(const shape_ref& other) : shape_(other.shape_) { hold(); }
+    shape_ref(shape_ref&& other) noexcept : shape_(other.shape_) { other.shape_ = nullptr; }
+    shape_ref& operator=(shape_ref other) noexcept
+    {
+        std::swap(shape_, other.shape_);
+        return *this;
+    }
+    ~shape_ref() { release(); }
+    layout_shape* get() const { return shape_; }
+
+private:
+    void hold()
+    {
+        if (shape_)
+            ++shape_->refs;
+    }
+    void release();
+    layout_shape* shape_ = nullptr;
+};
+
+// The shapes of the texts laid out, by their text and kind: the texts of a
+// board repeat (values, pad numbers), and a shape met here is shared
+// instead of laid out again.  The points sit in large blocks, a shape's
+// run handed to the next shape of as many points once it goes: laying a
+// board's texts out takes no allocation of its own per text.
+class shared_layouts {
+public:
+    shared_layouts() = default;
+    shared_layouts(const shared_layouts&) = delete;
+    shared_layouts& operator=(const shared_layouts&) = delete;
+    ~shared_layouts() = default;
+
+    // The shape of the text and kind, laid out from the object when none is
+    // kept.
+    layout_shape* find_or_lay_out(const object_data* object, const QString& text,
+                                  const text_kind& kind);
+    // Called once no layout holds the shape: it goes.
+    void drop(layout_shape* shape);
+    // Forgets every shape (no layout may hold one).
+    void clear();
+
+    std::size_t size() const { return count_; }
+    // The points kept in blocks, handed out or free.
+    std::size_t point_capacity() const { return blocks_.size() * block_points; }
+
+private:
+    static constexpr qsizetype block_points = qsizetype(1) << 15;
+    static constexpr std::size_t shapes_per_block = 1024;
+
+    QPoint* points_for(qsizetype count);
+    static QPoint* room(void* context, qsizetype count);
+    std::size_t slot_of(quint64 hash) const { return std::size_t(hash) & (slots_.size() - 1); }
+    void grow();
+
+    // The shapes by hash, probed in turn (nullptr: a free slot).
+    std::vector<layout_shape*> slots_;
+    std::size_t count_ = 0;
+    // Where the shapes live (never moving) and those free.
+    std::vector<std::unique_ptr<layout_shape[]>> shape_blocks_;
+    std::size_t shapes_made_ = 0;
+    std::vector<layout_shape*> free_shapes_;
+    // The blocks of points, the first free point of the last one, and runs
+    // given back, by their size (runs longer than a block have a block of
+    // their own).
+    std::vector<std::unique_ptr<QPoint[]>> blocks_;
+    qsizetype used_in_last_ = block_points;
+    QPoint* last_run_ = nullptr;
+    std::unordered_map<qsizetype, std::vector<QPoint*>> free_runs_;
+    std::vector<std::unique_ptr<QPoint[]>> long_runs_;
+};
+
+inline void shape_ref::release()
+{
+    if (shape_ && --shape_->refs == 0)
+        shape_->owner->drop(shape_);
+    shape_ = nullptr;
+}
+
 // A text's dots and strokes laid out at (0, 0) (the dots first, then two
 // points per stroke) with their box, and what they were laid out from.
 struct text_layout {
     QString text;
     text_kind kind;
-    QVector<QPoint> points;
+    layout_points points;
     int dot_count = 0;
     QRect bounds;
+    // The shape the points are of (none for a layout made for one use).
+    shape_ref shape;
     // How the text was last drawn by a kept_text_writer: the matrix,
     // origin and pen it was mapped with, where its first point fell and the
     // box of its device points, under a serial of the mapping (never given
@@ -103,7 +224,7 @@ struct text_layout {
 // or whose address a new object took, is never drawn stale.
 //
 // The keys sit in one table, probed in turn from their hash, beside where
-// their layout is; the layouts stay where they were made (a deque) while
+// their layout is; the layouts stay where they were made (in blocks) while
 // they are kept, so growing the table moves none, and those that go are
 // emptied and made over to the texts laid out next.  A board's first paint looks up every text
 // once. When the table is half full, the layouts not looked up within the last as many look-ups as
@@ -139,7 +260,9 @@ public:
         keys_[slot] = key;
         text_layout* layout = nullptr;
         if (free_.empty()) {
-            layout = &store_.emplace_back();
+            if (made_ == store_.size() * layouts_per_block)
+                store_.push_back(std::make_unique<text_layout[]>(layouts_per_block));
+            layout = &store_.back()[made_++ % layouts_per_block];
         } else {
             layout = free_.back();
             free_.pop_back();
@@ -168,6 +291,7 @@ public:
         keys_.clear();
         layouts_.clear();
         store_.clear();
+        made_ = 0;
         free_.clear();
         count_ = 0;
     }
@@ -241,25 +365,15 @@ private:
 
     std::vector<quintptr> keys_;  // 0: a free slot (no key is 0)
     std::vector<text_layout*> layouts_;
-    // Where the layouts live: they never move while kept.
-    std::deque<text_layout> store_;
+    // Where the layouts live, in blocks: they never move while kept.
+    static constexpr std::size_t layouts_per_block = 256;
+    std::vector<std::unique_ptr<text_layout[]>> store_;
+    std::size_t made_ = 0;
     std::vector<text_layout*> free_;
     std::size_t count_ = 0;
     std::size_t most_slots_ = default_most_slots;
     quint64 uses_ = 0;
     quint64 evictions_ = 0;
-};
-
-// The last layouts made, by their text and kind: the texts of a board
-// repeat (values, pad numbers), and a layout met here is shared instead of
-// laid out again.  Each text and kind has one slot, taken over by whatever
-// text comes to it next.
-struct shared_layout {
-    QString text;
-    text_kind kind;
-    QVector<QPoint> points;
-    int dot_count = 0;
-    QRect bounds;
 };
 
 // A text laid out at (0, 0) from text_strokes: they give each point as the

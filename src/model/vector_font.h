@@ -101,10 +101,12 @@ int text_width(const object_data* object, const QString& text);
 // contents).  'L' and 'B' texts read like 'R' and 'T' on schematic views.
 void text_strokes(const object_data* object, const QString& text, int x, int y,
                   QVector<QPoint>& dots, QVector<QPoint>& segments);
-// The same layout in one vector: the dot_count dots first, then the two
-// ends of each stroke.
-void text_points(const object_data* object, const QString& text, int x, int y,
-                 QVector<QPoint>& points, int& dot_count);
+// The same layout in one run: the dot_count dots first, then the two ends
+// of each stroke, written where room(context, count) gives room for the
+// count points (nothing written where it gives none).  Returns the count.
+qsizetype text_points(const object_data* object, const QString& text, int x, int y,
+                      QPoint* (*room)(void* context, qsizetype count), void* context,
+                      int& dot_count);
 
 // Box of the text laid out at (0, 0), widened from left 10000, top 0, right 0,
 // bottom 0; the null box when the text lays out no dots and no strokes.
