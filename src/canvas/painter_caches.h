@@ -24,7 +24,7 @@ struct paint_caches::parts {
     painter_parts::layout_table text_layouts;
     // Where the plain paint (reuse_pixels off) lays each text out anew.
     painter_parts::text_layout plain_layout;
-    std::vector<QPoint> plain_points;
+    painter_parts::plain_layout_store plain_store;
     // The texts kept_text_writer has put and not set yet.
     painter_parts::text_coverage texts_to_set;
     // The last serial given to a layout's mapping (text_layout).

@@ -10,143 +10,186 @@ namespace painter_parts {
 
 namespace {
 
+// The bits of the value mixed through the whole word.
+quint64 mixed(quint64 v)
+{
+    v ^= v >> 30;
+    v *= 0xbf58476d1ce4e5b9ull;
+    v ^= v >> 27;
+    v *= 0x94d049bb133111ebull;
+    return v ^ (v >> 31);
+}
+
 quint64 shape_hash(const QString& text, const text_kind& kind)
 {
     const quint64 key = quint64(qHash(text)) ^ kind.font_generation << 32
                         ^ quint64(quint8(kind.height)) << 8 ^ quint64(quint8(kind.letter)) << 16
                         ^ quint64(kind.mirrored) << 24 ^ quint64(kind.italic) << 25
                         ^ quint64(kind.schematic) << 26;
-    return (key * 0x9e3779b97f4a7c15ull) ^ (key >> 29);
+    return mixed(key);
 }
 
 }  // namespace
 
-QPoint* shared_layouts::room(void* context, qsizetype count)
+placed_glyph* shared_layouts::glyph_of(const text_kind& kind, const laid_char& c)
 {
-    return static_cast<shared_layouts*>(context)->points_for(count);
+    const quint64 key = quint64(reinterpret_cast<quintptr>(c.glyph)) ^ kind.font_generation << 40
+                        ^ quint64(quint8(kind.height)) << 48 ^ quint64(quint8(kind.letter)) << 56
+                        ^ quint64(kind.mirrored) << 3 ^ quint64(kind.italic) << 4
+                        ^ quint64(kind.schematic) << 5;
+    const quint64 hash = mixed(key);
+    placed_glyph* glyph = glyphs_.find(
+        hash, [&](const placed_glyph& g) { return g.glyph == c.glyph && g.kind == kind; });
+    if (glyph)
+        return glyph;
+    glyph = glyph_pool_.make();
+    glyph->kind = kind;
+    glyph->glyph = c.glyph;
+    glyph->hash = hash;
+    glyph->dot_count = int(c.dots->size());
+    glyph->end_count = int(c.ends->size());
+    QPoint* points = points_.take(glyph->dot_count + glyph->end_count);
+    std::copy(c.dots->cbegin(), c.dots->cend(), points);
+    std::copy(c.ends->cbegin(), c.ends->cend(), points + glyph->dot_count);
+    glyph->points = points;
+    glyph->box = points_box(points, points + glyph->dot_count + glyph->end_count);
+    glyphs_.insert(glyph);
+    return glyph;
 }
 
-QPoint* shared_layouts::points_for(qsizetype count)
-{
-    if (count == 0)
-        return nullptr;
-    if (count > block_points) {
-        long_runs_.push_back(std::make_unique<QPoint[]>(std::size_t(count)));
-        return last_run_ = long_runs_.back().get();
-    }
-    const auto freed = free_runs_.find(count);
-    if (freed != free_runs_.end() && !freed->second.empty()) {
-        last_run_ = freed->second.back();
-        freed->second.pop_back();
-        return last_run_;
-    }
-    if (block_points - used_in_last_ < count) {
-        blocks_.push_back(std::make_unique<QPoint[]>(std::size_t(block_points)));
-        used_in_last_ = 0;
-    }
-    last_run_ = blocks_.back().get() + used_in_last_;
-    used_in_last_ += count;
-    return last_run_;
-}
+namespace {
 
-void shared_layouts::grow()
+// Lays the characters out into the chars given (as many as there are
+// characters with points), with the count of their points, dots and box.
+template <class Glyph_of>
+void lay_out_chars(const std::vector<laid_char>& laid, layout_char* chars, Glyph_of glyph_of,
+                   qsizetype& point_count, int& dot_count, QRect& bounds)
 {
-    std::vector<layout_shape*> old(std::max<std::size_t>(1024, 2 * slots_.size()), nullptr);
-    old.swap(slots_);
-    for (layout_shape* shape : old) {
-        if (shape == nullptr)
+    point_count = 0;
+    dot_count = 0;
+    int left = 0, top = 0, right = -1, bottom = -1;
+    for (const laid_char& c : laid) {
+        if (c.dots->isEmpty() && c.ends->isEmpty())
             continue;
-        std::size_t slot = slot_of(shape->hash);
-        while (slots_[slot] != nullptr)
-            slot = (slot + 1) & (slots_.size() - 1);
-        slots_[slot] = shape;
-    }
-}
-
-void shared_layouts::drop(layout_shape* shape)
-{
-    // Out of the slots, the shapes after it in its probe run moved up where
-    // their own slot lies at or before the gap.
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t gap = slot_of(shape->hash);
-    while (slots_[gap] != shape)
-        gap = (gap + 1) & mask;
-    for (std::size_t next = (gap + 1) & mask; slots_[next] != nullptr; next = (next + 1) & mask) {
-        const std::size_t home = slot_of(slots_[next]->hash);
-        if (((next - home) & mask) >= ((next - gap) & mask)) {
-            slots_[gap] = slots_[next];
-            gap = next;
+        const placed_glyph* glyph = glyph_of(c);
+        *chars++ = layout_char{c.origin, glyph};
+        const QRect& box = glyph->box;
+        if (point_count == 0) {
+            left = box.left() + c.origin.x();
+            top = box.top() + c.origin.y();
+            right = box.right() + c.origin.x();
+            bottom = box.bottom() + c.origin.y();
+        } else {
+            left = qMin(left, box.left() + c.origin.x());
+            top = qMin(top, box.top() + c.origin.y());
+            right = qMax(right, box.right() + c.origin.x());
+            bottom = qMax(bottom, box.bottom() + c.origin.y());
         }
+        point_count += glyph->dot_count + glyph->end_count;
+        dot_count += glyph->dot_count;
     }
-    slots_[gap] = nullptr;
-    --count_;
-    const qsizetype count = shape->points.size();
-    if (count > block_points) {
-        const auto own = std::find_if(long_runs_.begin(), long_runs_.end(),
-                                      [&](const std::unique_ptr<QPoint[]>& run) {
-                                          return run.get() == shape->points.begin();
-                                      });
-        if (own != long_runs_.end())
-            long_runs_.erase(own);
-    } else if (count > 0) {
-        free_runs_[count].push_back(shape->points.begin());
+    if (point_count == 0) {
+        bounds = null_box();
+        return;
     }
-    *shape = layout_shape();
-    free_shapes_.push_back(shape);
+    bounds.setCoords(left, top, right, bottom);
 }
 
-void shared_layouts::clear()
+int chars_with_points(const std::vector<laid_char>& laid)
 {
-    slots_.clear();
-    count_ = 0;
-    shape_blocks_.clear();
-    shapes_made_ = 0;
-    free_shapes_.clear();
-    blocks_.clear();
-    used_in_last_ = block_points;
-    free_runs_.clear();
-    long_runs_.clear();
+    return int(std::count_if(laid.cbegin(), laid.cend(), [](const laid_char& c) {
+        return !c.dots->isEmpty() || !c.ends->isEmpty();
+    }));
 }
+
+}  // namespace
 
 layout_shape* shared_layouts::find_or_lay_out(const object_data* object, const QString& text,
                                               const text_kind& kind)
 {
     const quint64 hash = shape_hash(text, kind);
-    if (!slots_.empty()) {
-        for (std::size_t slot = slot_of(hash); slots_[slot] != nullptr;
-             slot = (slot + 1) & (slots_.size() - 1)) {
-            layout_shape* shape = slots_[slot];
-            if (shape->hash == hash && shape->kind == kind && shape->text == text)
-                return shape;
-        }
-    }
-    if (2 * (count_ + 1) > slots_.size())
-        grow();
-    layout_shape* shape = nullptr;
-    if (!free_shapes_.empty()) {
-        shape = free_shapes_.back();
-        free_shapes_.pop_back();
-    } else {
-        if (shapes_made_ == shape_blocks_.size() * shapes_per_block)
-            shape_blocks_.push_back(std::make_unique<layout_shape[]>(shapes_per_block));
-        shape = &shape_blocks_.back()[shapes_made_++ % shapes_per_block];
-    }
+    if (layout_shape* shape = shapes_.find(hash, [&](const layout_shape& other) {
+            return other.kind == kind && other.text == text;
+        }))
+        return shape;
+    layout_shape* shape = shape_pool_.make();
     shape->text = text;
     shape->kind = kind;
     shape->hash = hash;
     shape->owner = this;
-    shape->refs = 0;
-    int dot_count = 0;
-    const qsizetype count = text_points(object, text, 0, 0, room, this, dot_count);
-    shape->points = layout_points(count > 0 ? last_run_ : nullptr, count);
-    shape->dot_count = dot_count;
-    shape->bounds = points_box(shape->points.constData(), shape->points.constData() + count);
-    std::size_t slot = slot_of(hash);
-    while (slots_[slot] != nullptr)
-        slot = (slot + 1) & (slots_.size() - 1);
-    slots_[slot] = shape;
-    ++count_;
+    text_chars(object, text, 0, 0, laid_);
+    const int char_count = chars_with_points(laid_);
+    layout_char* chars = chars_.take(char_count);
+    qsizetype point_count = 0;
+    lay_out_chars(
+        laid_, chars, [&](const laid_char& c) { return glyph_of(kind, c); }, point_count,
+        shape->dot_count, shape->bounds);
+    for (const layout_char& c : layout_chars{chars, chars + char_count})
+        ++const_cast<placed_glyph*>(c.glyph)->refs;
+    shape->points = layout_points(chars, char_count, point_count);
+    shapes_.insert(shape);
     return shape;
+}
+
+void shared_layouts::drop(layout_shape* shape)
+{
+    shapes_.erase(shape);
+    const layout_chars chars = shape->points.chars();
+    for (const layout_char& c : chars) {
+        placed_glyph* glyph = const_cast<placed_glyph*>(c.glyph);
+        if (--glyph->refs == 0) {
+            glyphs_.erase(glyph);
+            points_.give_back(const_cast<QPoint*>(glyph->points),
+                              glyph->dot_count + glyph->end_count);
+            glyph_pool_.give_back(glyph);
+        }
+    }
+    chars_.give_back(chars.first, chars.last - chars.first);
+    shape_pool_.give_back(shape);
+}
+
+void shared_layouts::clear()
+{
+    shapes_.clear();
+    shape_pool_.clear();
+    glyphs_.clear();
+    glyph_pool_.clear();
+    points_.clear();
+    chars_.clear();
+}
+
+void lay_out_plain(const object_data* object, const QString& text, plain_layout_store& store,
+                   text_layout& layout)
+{
+    static std::vector<laid_char> laid;
+    text_chars(object, text, 0, 0, laid);
+    // Room for every glyph first: the characters point at them.
+    std::size_t points = 0;
+    for (const laid_char& c : laid)
+        points += std::size_t(c.dots->size() + c.ends->size());
+    store.points.resize(points);
+    store.glyphs.resize(laid.size());
+    store.chars.resize(laid.size());
+    std::size_t point = 0;
+    std::size_t next_glyph = 0;
+    qsizetype point_count = 0;
+    lay_out_chars(
+        laid, store.chars.data(),
+        [&](const laid_char& c) {
+            placed_glyph& glyph = store.glyphs[next_glyph++];
+            glyph = placed_glyph();
+            QPoint* at = store.points.data() + point;
+            glyph.points = at;
+            glyph.dot_count = int(c.dots->size());
+            glyph.end_count = int(c.ends->size());
+            std::copy(c.dots->cbegin(), c.dots->cend(), at);
+            std::copy(c.ends->cbegin(), c.ends->cend(), at + glyph.dot_count);
+            point += std::size_t(glyph.dot_count + glyph.end_count);
+            glyph.box = points_box(at, at + glyph.dot_count + glyph.end_count);
+            return &glyph;
+        },
+        point_count, layout.dot_count, layout.bounds);
+    layout.points = layout_points(store.chars.data(), int(next_glyph), point_count);
 }
 
 text_layout& laid_out(const object_data* object, const QString& text)
@@ -162,15 +205,7 @@ text_layout& laid_out(const object_data* object, const QString& text)
         layout = text_layout();
         layout.text = text;
         layout.kind = kind;
-        std::vector<QPoint>& points = kept.plain_points;
-        const auto room = [](void* context, qsizetype count) {
-            std::vector<QPoint>& into = *static_cast<std::vector<QPoint>*>(context);
-            into.resize(std::size_t(count));
-            return into.data();
-        };
-        const qsizetype count = text_points(object, text, 0, 0, room, &points, layout.dot_count);
-        layout.points = layout_points(points.data(), count);
-        layout.bounds = points_box(points.data(), points.data() + count);
+        lay_out_plain(object, text, kept.plain_store, layout);
         return layout;
     }
     const bool own_text = &text == &object->text.get();
@@ -196,8 +231,6 @@ text_layout& laid_out(const object_data* object, const QString& text)
 void add_layout_strokes(const text_layout& layout, const QTransform& matrix, const QPoint& origin,
                         text_batch& batch)
 {
-    const QPoint* p = layout.points.constData();
-    const QPoint* const dots_end = p + layout.dot_count;
     const std::size_t stroke_count = std::size_t(layout.points.size() - layout.dot_count) / 2;
     const std::size_t first_dot = batch.dots.size();
     const std::size_t first_line = batch.lines.size();
@@ -205,23 +238,29 @@ void add_layout_strokes(const text_layout& layout, const QTransform& matrix, con
     batch.lines.resize(first_line + stroke_count);
     QPoint* dot = batch.dots.data() + first_dot;
     QLine* line = batch.lines.data() + first_line;
-    QLine* const lines_end = line + stroke_count;
+    // Each character's dots, then each one's strokes (two points each).
+    const auto add = [&](auto map) {
+        for (const layout_char& c : layout.points.chars()) {
+            const QPoint at = origin + c.origin;
+            const QPoint* p = c.glyph->points;
+            for (const QPoint* const end = p + c.glyph->dot_count; p != end; ++p)
+                *dot++ = map(at + *p);
+        }
+        for (const layout_char& c : layout.points.chars()) {
+            const QPoint at = origin + c.origin;
+            const QPoint* p = c.glyph->points + c.glyph->dot_count;
+            for (const QPoint* const end = p + c.glyph->end_count; p != end; p += 2)
+                *line++ = QLine(map(at + p[0]), map(at + p[1]));
+        }
+    };
     if (matrix.type() <= QTransform::TxScale
         && maps_near(matrix, layout.bounds.translated(origin))) {
         // The same arithmetic as device_point, with the range checked once
         // for the whole text instead of at every point.
-        const scaled_map map{matrix.m11(), matrix.dx(), matrix.m22(), matrix.dy()};
-        for (; p != dots_end; ++p)
-            *dot++ = map(origin + *p);
-        for (; line != lines_end; p += 2)
-            *line++ = QLine(map(origin + p[0]), map(origin + p[1]));
-        batch.text_ends.emplace_back(batch.dots.size(), batch.lines.size());
-        return;
+        add(scaled_map{matrix.m11(), matrix.dx(), matrix.m22(), matrix.dy()});
+    } else {
+        add([&](const QPoint& p) { return device_point(matrix, p); });
     }
-    for (; p != dots_end; ++p)
-        *dot++ = device_point(matrix, origin + *p);
-    for (; line != lines_end; p += 2)
-        *line++ = QLine(device_point(matrix, origin + p[0]), device_point(matrix, origin + p[1]));
     batch.text_ends.emplace_back(batch.dots.size(), batch.lines.size());
 }
 

@@ -66,28 +66,257 @@ inline bool maps_near(const QTransform& matrix, const QRect& box)
     return true;
 }
 
-// A run of a layout's points: where they are kept and how many.
+// Runs of values in large blocks, a run that goes handed to the next run
+// of as many: what the text layouts keep takes no allocation of its own
+// per text.
+template <class T>
+class run_store {
+public:
+    // Room for the count values (null for none).
+    T* take(qsizetype count)
+    {
+        if (count <= 0)
+            return nullptr;
+        if (count > block_size) {
+            long_runs_.push_back(std::make_unique<T[]>(std::size_t(count)));
+            return long_runs_.back().get();
+        }
+        const auto freed = free_.find(count);
+        if (freed != free_.end() && !freed->second.empty()) {
+            T* run = freed->second.back();
+            freed->second.pop_back();
+            return run;
+        }
+        if (block_size - used_in_last_ < count) {
+            blocks_.push_back(std::make_unique<T[]>(std::size_t(block_size)));
+            used_in_last_ = 0;
+        }
+        T* run = blocks_.back().get() + used_in_last_;
+        used_in_last_ += count;
+        return run;
+    }
+    // Gives a run taken back.
+    void give_back(T* run, qsizetype count)
+    {
+        if (count <= 0)
+            return;
+        if (count > block_size) {
+            const auto own =
+                std::find_if(long_runs_.begin(), long_runs_.end(),
+                             [&](const std::unique_ptr<T[]>& held) { return held.get() == run; });
+            if (own != long_runs_.end())
+                long_runs_.erase(own);
+            return;
+        }
+        free_[count].push_back(run);
+    }
+    void clear()
+    {
+        blocks_.clear();
+        used_in_last_ = block_size;
+        free_.clear();
+        long_runs_.clear();
+    }
+
+private:
+    static constexpr qsizetype block_size = qsizetype(1) << 14;
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    qsizetype used_in_last_ = block_size;
+    std::unordered_map<qsizetype, std::vector<T*>> free_;
+    std::vector<std::unique_ptr<T[]>> long_runs_;
+};
+
+// Values that never move while kept, made in blocks, those that go made
+// over to the next ones.
+template <class T>
+class block_pool {
+public:
+    T* make()
+    {
+        if (!free_.empty()) {
+            T* value = free_.back();
+            free_.pop_back();
+            return value;
+        }
+        if (made_ == blocks_.size() * per_block)
+            blocks_.push_back(std::make_unique<T[]>(per_block));
+        return &blocks_.back()[made_++ % per_block];
+    }
+    void give_back(T* value)
+    {
+        *value = T();
+        free_.push_back(value);
+    }
+    void clear()
+    {
+        blocks_.clear();
+        made_ = 0;
+        free_.clear();
+    }
+
+private:
+    static constexpr std::size_t per_block = 256;
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::size_t made_ = 0;
+    std::vector<T*> free_;
+};
+
+// Values by their hash (T::hash), probed in turn; a value is looked for
+// with a test of its own.
+template <class T>
+class hashed_set {
+public:
+    template <class Same>
+    T* find(quint64 hash, Same same) const
+    {
+        if (slots_.empty())
+            return nullptr;
+        for (std::size_t slot = slot_of(hash); slots_[slot] != nullptr; slot = next(slot)) {
+            if (slots_[slot]->hash == hash && same(*slots_[slot]))
+                return slots_[slot];
+        }
+        return nullptr;
+    }
+    void insert(T* value)
+    {
+        if (2 * (count_ + 1) > slots_.size()) {
+            std::vector<T*> old(std::max<std::size_t>(256, 2 * slots_.size()), nullptr);
+            old.swap(slots_);
+            for (T* kept : old) {
+                if (kept != nullptr)
+                    place(kept);
+            }
+        }
+        place(value);
+        ++count_;
+    }
+    void erase(const T* value)
+    {
+        // The values after it in its probe run move up where their own slot
+        // lies at or before the gap.
+        std::size_t gap = slot_of(value->hash);
+        while (slots_[gap] != value)
+            gap = next(gap);
+        for (std::size_t at = next(gap); slots_[at] != nullptr; at = next(at)) {
+            const std::size_t home = slot_of(slots_[at]->hash);
+            if (((at - home) & mask()) >= ((at - gap) & mask())) {
+                slots_[gap] = slots_[at];
+                gap = at;
+            }
+        }
+        slots_[gap] = nullptr;
+        --count_;
+    }
+    void clear()
+    {
+        slots_.clear();
+        count_ = 0;
+    }
+    std::size_t size() const { return count_; }
+
+private:
+    std::size_t mask() const { return slots_.size() - 1; }
+    std::size_t slot_of(quint64 hash) const { return std::size_t(hash) & mask(); }
+    std::size_t next(std::size_t slot) const { return (slot + 1) & mask(); }
+    void place(T* value)
+    {
+        std::size_t slot = slot_of(value->hash);
+        while (slots_[slot] != nullptr)
+            slot = next(slot);
+        slots_[slot] = value;
+    }
+    std::vector<T*> slots_;
+    std::size_t count_ = 0;
+};
+
+// A glyph's dots and stroke ends placed for one kind of text (the dots
+// first), relative to the pen origin, with their box; kept while a shape
+// shows it.
+struct placed_glyph {
+    const QPoint* points = nullptr;
+    int dot_count = 0;
+    int end_count = 0;
+    QRect box;
+    text_kind kind;
+    const char_glyph* glyph = nullptr;
+    quint64 hash = 0;
+    int refs = 0;
+};
+
+// A character of a layout: its pen origin and its glyph placed.
+struct layout_char {
+    QPoint origin;
+    const placed_glyph* glyph = nullptr;
+};
+
+// The characters of a layout.
+struct layout_chars {
+    layout_char* first = nullptr;
+    layout_char* last = nullptr;
+    layout_char* begin() const { return first; }
+    layout_char* end() const { return last; }
+};
+
+// A layout's points: each character's dots, then two points per stroke of
+// each character (text_strokes' order), each a point of its glyph moved by
+// the character's origin.
 class layout_points {
 public:
     layout_points() = default;
-    layout_points(QPoint* data, qsizetype size) : data_(data), size_(size) {}
-    QPoint* begin() const { return data_; }
-    QPoint* end() const { return data_ + size_; }
-    const QPoint* constData() const { return data_; }
-    const QPoint& at(qsizetype i) const { return data_[i]; }
-    qsizetype size() const { return size_; }
-    bool isEmpty() const { return size_ == 0; }
+    layout_points(layout_char* chars, int char_count, qsizetype point_count)
+        : chars_(chars), char_count_(char_count), point_count_(point_count)
+    {
+    }
+    qsizetype size() const { return point_count_; }
+    bool isEmpty() const { return point_count_ == 0; }
+    layout_chars chars() const { return {chars_, chars_ + char_count_}; }
+    // Hands put(offset, points, count) the runs of points in order: the
+    // points are to be moved by the offset.
+    template <class Put>
+    void for_each_run(Put put) const
+    {
+        for (const layout_char& c : chars()) {
+            if (c.glyph->dot_count > 0)
+                put(c.origin, c.glyph->points, c.glyph->dot_count);
+        }
+        for (const layout_char& c : chars()) {
+            if (c.glyph->end_count > 0)
+                put(c.origin, c.glyph->points + c.glyph->dot_count, c.glyph->end_count);
+        }
+    }
+    // The first point (a layout with points only).
+    QPoint first() const
+    {
+        for (const layout_char& c : chars()) {
+            if (c.glyph->dot_count > 0)
+                return c.origin + c.glyph->points[0];
+        }
+        for (const layout_char& c : chars()) {
+            if (c.glyph->end_count > 0)
+                return c.origin + c.glyph->points[c.glyph->dot_count];
+        }
+        return QPoint();
+    }
+    // The points, in order.
+    void copy_to(QPoint* out) const
+    {
+        for_each_run([&](const QPoint& offset, const QPoint* p, int count) {
+            for (int i = 0; i < count; ++i)
+                *out++ = offset + p[i];
+        });
+    }
 
 private:
-    QPoint* data_ = nullptr;
-    qsizetype size_ = 0;
+    layout_char* chars_ = nullptr;
+    int char_count_ = 0;
+    qsizetype point_count_ = 0;
 };
 
 class shared_layouts;
 
-// The points of a text and kind laid out at (0, 0) (the dots first, then
-// two points per stroke) with their box, shared by every layout of that
-// text and kind while one holds it (shape_ref).
+// The characters of a text and kind laid out at (0, 0), with the count of
+// their dots and their box, shared by every layout of that text and kind
+// while one holds it (shape_ref).
 struct layout_shape {
     QString text;
     text_kind kind;
@@ -124,17 +353,25 @@ private:
     layout_shape* shape_ = nullptr;
 };
 
-// The shapes of the texts laid out, by their text and kind: the texts of a
-// board repeat (values, pad numbers), and a shape met here is shared
-// instead of laid out again.  The points sit in large blocks, a shape's
-// run handed to the next shape of as many points once it goes: laying a
-// board's texts out takes no allocation of its own per text.
+// Where the plain paint lays a text out for one use: its own glyphs,
+// shared with nothing kept.
+struct plain_layout_store {
+    std::vector<QPoint> points;
+    std::vector<placed_glyph> glyphs;
+    std::vector<layout_char> chars;
+};
+
+// The shapes of the texts laid out, by their text and kind, and the glyphs
+// they show, placed once for each kind: the texts of a board repeat
+// (values, pad numbers) and share a few dozen glyphs at a few heights and
+// orientations, and a shape or glyph met here is shared instead of laid out
+// again.  A shape keeps only its characters (an origin and a glyph each);
+// a glyph goes once no shape shows it.
 class shared_layouts {
 public:
     shared_layouts() = default;
     shared_layouts(const shared_layouts&) = delete;
     shared_layouts& operator=(const shared_layouts&) = delete;
-    ~shared_layouts() = default;
 
     // The shape of the text and kind, laid out from the object when none is
     // kept.
@@ -142,37 +379,22 @@ public:
                                   const text_kind& kind);
     // Called once no layout holds the shape: it goes.
     void drop(layout_shape* shape);
-    // Forgets every shape (no layout may hold one).
+    // Forgets every shape and glyph (no layout may hold a shape).
     void clear();
 
-    std::size_t size() const { return count_; }
-    // The points kept in blocks, handed out or free.
-    std::size_t point_capacity() const { return blocks_.size() * block_points; }
+    std::size_t size() const { return shapes_.size(); }
+    std::size_t glyph_count() const { return glyphs_.size(); }
 
 private:
-    static constexpr qsizetype block_points = qsizetype(1) << 15;
-    static constexpr std::size_t shapes_per_block = 1024;
+    placed_glyph* glyph_of(const text_kind& kind, const laid_char& c);
 
-    QPoint* points_for(qsizetype count);
-    static QPoint* room(void* context, qsizetype count);
-    std::size_t slot_of(quint64 hash) const { return std::size_t(hash) & (slots_.size() - 1); }
-    void grow();
-
-    // The shapes by hash, probed in turn (nullptr: a free slot).
-    std::vector<layout_shape*> slots_;
-    std::size_t count_ = 0;
-    // Where the shapes live (never moving) and those free.
-    std::vector<std::unique_ptr<layout_shape[]>> shape_blocks_;
-    std::size_t shapes_made_ = 0;
-    std::vector<layout_shape*> free_shapes_;
-    // The blocks of points, the first free point of the last one, and runs
-    // given back, by their size (runs longer than a block have a block of
-    // their own).
-    std::vector<std::unique_ptr<QPoint[]>> blocks_;
-    qsizetype used_in_last_ = block_points;
-    QPoint* last_run_ = nullptr;
-    std::unordered_map<qsizetype, std::vector<QPoint*>> free_runs_;
-    std::vector<std::unique_ptr<QPoint[]>> long_runs_;
+    hashed_set<layout_shape> shapes_;
+    block_pool<layout_shape> shape_pool_;
+    hashed_set<placed_glyph> glyphs_;
+    block_pool<placed_glyph> glyph_pool_;
+    run_store<QPoint> points_;
+    run_store<layout_char> chars_;
+    std::vector<laid_char> laid_;
 };
 
 inline void shape_ref::release()
@@ -379,6 +601,10 @@ private:
 // A text laid out at (0, 0) from text_strokes: they give each point as the
 // pen origin plus an offset, so a layout at (x, y) is this one moved by it.
 text_layout& laid_out(const object_data* object, const QString& text);
+
+// The text laid out into the store, for one use.
+void lay_out_plain(const object_data* object, const QString& text, plain_layout_store& store,
+                   text_layout& layout);
 
 // The device strokes of a layout with its pen origin at origin, added to the
 // batch as one text.

@@ -557,17 +557,19 @@ bool relative_device_points(const text_layout& layout, const QTransform& matrix,
     // the strokes want them.  The mapping keeps the order of each axis (or
     // turns it round), so the box is that of the layout's mapped corners.
     const scaled_map map{matrix.m11(), matrix.dx(), matrix.m22(), matrix.dy()};
-    const QPoint* p = layout.points.constData();
-    const std::size_t count = std::size_t(layout.points.size());
-    first = map(origin + p[0]);
+    first = map(origin + layout.points.first());
     if (!placeable(first))
         return false;
     const QPoint a = map(bounds.topLeft());
     const QPoint b = map(bounds.bottomRight());
     box = QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
                 QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
-    points.resize(count);
-    map_relative(map, origin, first, p, count, points.data());
+    points.resize(std::size_t(layout.points.size()));
+    QPoint* out = points.data();
+    layout.points.for_each_run([&](const QPoint& offset, const QPoint* p, int count) {
+        map_relative(map, origin + offset, first, p, std::size_t(count), out);
+        out += count;
+    });
     return true;
 }
 

@@ -226,16 +226,14 @@ void text_strokes(const object_data* object, const QString& text, int x, int y,
     write_chars(placed_chars, dots.data(), segments.data());
 }
 
-qsizetype text_points(const object_data* object, const QString& text, int x, int y,
-                      QPoint* (*room)(void* context, qsizetype count), void* context,
-                      int& dot_count)
+void text_chars(const object_data* object, const QString& text, int x, int y,
+                std::vector<laid_char>& chars)
 {
     qsizetype dots = 0, ends = 0;
     place_chars(object, text, x, y, placed_chars, placed_beyond, dots, ends);
-    dot_count = static_cast<int>(dots);
-    if (QPoint* points = room(context, dots + ends))
-        write_chars(placed_chars, points, points + dots);
-    return dots + ends;
+    chars.clear();
+    for (const placed_char& c : placed_chars)
+        chars.push_back(laid_char{c.placed->glyph, c.origin, &c.placed->dots, &c.placed->ends});
 }
 
 QRect text_extent(const object_data* object, const QString& text)
