@@ -275,8 +275,6 @@ struct text_coverage {
     bool stroked = false;
     bool unlisted = false;
     std::vector<kept_union> unions;
-    // Where the runs of a union are gathered.
-    std::vector<stroke_run> gathered;
     quint64 flushes = 0;
     // The stroke shapes the texts are stroked from.
     stroke_shapes* shapes = nullptr;
@@ -322,12 +320,12 @@ struct text_coverage {
             }
         }
         add_pending();
-        // Gathered where the runs of every union are, then kept in a vector
-        // of their size: a vector grown run by run would be moved to new
-        // memory again and again.
-        gathered.clear();
-        set_and_clear(writer, gathered);
-        if (!unlisted) {
+        // The runs go straight into a vector of their number, counted
+        // first: a vector grown run by run would be moved to new memory
+        // again and again.
+        if (unlisted) {
+            set_and_clear(writer, nullptr);
+        } else {
             kept_union* slot = nullptr;
             if (unions.size() < kept_unions) {
                 slot = &unions.emplace_back();
@@ -336,7 +334,8 @@ struct text_coverage {
                     unions.begin(), unions.end(),
                     [](const kept_union& a, const kept_union& b) { return a.used < b.used; });
             }
-            slot->runs.assign(gathered.cbegin(), gathered.cend());
+            slot->runs.resize(run_count());
+            set_and_clear(writer, slot->runs.data());
             slot->size = size;
             slot->puts = pending;
             slot->used = flushes;
@@ -422,13 +421,35 @@ private:
         bottom = -1;
     }
 
-    // Sets the pixels of the bits through the writer, gathering their runs,
-    // and clears the bits.
-    void set_and_clear(const pixel_writer& writer, std::vector<stroke_run>& runs)
+    // The runs of set bits in the rows (run_count of them, as
+    // for_each_bit_run joins them across words).
+    std::size_t run_count() const
+    {
+        std::size_t count = 0;
+        for (int row = top; row <= bottom; ++row) {
+            const int low = first_word[std::size_t(row)];
+            const int high = last_word[std::size_t(row)];
+            const quint64* line = bits.data() + std::size_t(row) * words;
+            quint64 carry = 0;
+            for (int d = low; d <= high; ++d) {
+                const quint64 v = line[d];
+                // A run starts at a set bit whose neighbour below is clear.
+                count += std::size_t(qPopulationCount(v & ~((v << 1) | carry)));
+                carry = v >> 63;
+            }
+        }
+        return count;
+    }
+
+    // Sets the pixels of the bits through the writer, their runs written
+    // from runs on (when not null, room for run_count()), and clears the
+    // bits.
+    void set_and_clear(const pixel_writer& writer, stroke_run* runs)
     {
         const auto put_run = [&](int row, int start, int end) {
             writer.row(row, start, end);
-            runs.push_back(stroke_run{row, start, end});
+            if (runs)
+                *runs++ = stroke_run{row, start, end};
         };
         for (int row = top; row <= bottom; ++row) {
             int& low = first_word[std::size_t(row)];
