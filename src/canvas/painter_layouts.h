@@ -452,8 +452,9 @@ struct text_layout {
 // once. When the table is half full, the layouts not looked up within the last as many look-ups as
 // it holds go (those of texts gone, or no longer painted: a paint looks up each text it shows, so
 // the texts of the paint under way and of the one before stay, however many were laid out since the
-// table last grew); when more than a quarter of it were, it grows to twice its size instead, up to
-// its bound, where the least recently looked up go until a quarter is left.
+// table last grew); when more than a quarter of it were, it grows to twice its size instead (four
+// times when all were: a first paint is filling it), up to its bound, where the least recently
+// looked up go until a quarter is left.
 class layout_table {
 public:
     // The layout under the key, made empty (and added set) when there was
@@ -545,8 +546,10 @@ private:
                 live.push_back(slot);
         }
         std::size_t size = keys_.size();
+        // A table every layout of which is still looked up (a first paint
+        // filling it) grows four times over: it is filling up.
         if (live.size() > size / 4 && size < most_slots_)
-            size *= 2;
+            size *= live.size() == count_ ? 4 : 2;
         size = std::min(size, most_slots_);
         if (live.size() > size / 4) {
             const std::size_t keep = size / 4;
@@ -561,13 +564,15 @@ private:
             before_evicting(evicting_context);
         // The layouts kept stay where they are; those that go are emptied
         // and made over to the texts laid out next.
-        std::vector<char> kept(keys_.size(), 0);
-        for (const std::size_t slot : live)
-            kept[slot] = 1;
-        for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
-            if (keys_[slot] != 0 && !kept[slot]) {
-                *layouts_[slot] = text_layout();
-                free_.push_back(layouts_[slot]);
+        if (live.size() < count_) {
+            std::vector<char> kept(keys_.size(), 0);
+            for (const std::size_t slot : live)
+                kept[slot] = 1;
+            for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
+                if (keys_[slot] != 0 && !kept[slot]) {
+                    *layouts_[slot] = text_layout();
+                    free_.push_back(layouts_[slot]);
+                }
             }
         }
         std::vector<quintptr> old_keys;
