@@ -34,12 +34,14 @@ record_slots& node_slots()
     return kept;
 }
 
-// Texts and point lists, each from blocks of their own size.
+// Texts, point lists and the pairs of both, each from blocks of their own
+// size.
 record_slots& held_slots(std::size_t size)
 {
     static record_slots texts(sizeof(text_part));
     static record_slots points(sizeof(QVector<QPoint>));
-    return size == sizeof(text_part) ? texts : points;
+    static record_slots pairs(sizeof(held_pair));
+    return size == sizeof(text_part) ? texts : size == sizeof(held_pair) ? pairs : points;
 }
 
 }  // namespace

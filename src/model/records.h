@@ -196,7 +196,11 @@ struct list_place {
 //
 // The fields lie by size, the largest first, so that the record holds no
 // padding: a large board has hundreds of thousands of them.
-struct object_data {
+//
+// The text (text; pin/port/power name; ident/value copy; with where it is
+// drawn, text.anchor(), and a pin's number, text.number_anchor()) and the
+// points (polyline and polygon vertices) lie in one word (held_parts).
+struct object_data : held_parts {
     explicit object_data(quint8 object_type_code)
         : type(object_type_code), selected(false), moving(false), bold(false), italic(false),
           fill(false), highlighted(false), textmirror(false)
@@ -208,10 +212,6 @@ struct object_data {
     component_data* owner = nullptr;  // none for a free object
     node_data* node1 = nullptr;       // wire start; node of pins, pads, vias, ports, powers
     node_data* node2 = nullptr;       // wire end
-    held_points points;               // polyline and polygon vertices
-    held_text text;                   // text; pin/port/power name; ident/value copy;
-                                      // with where it is drawn (text.anchor()) and
-                                      // a pin's number (text.number_anchor())
     double penwidth = 0.0;
     QRect bbox;         // null box until update_object_geometry
     QPoint point1;      // box corner / text anchor / wire start
@@ -468,5 +468,5 @@ int max_pin_number(const component_data* component);
 bool footprint_fits_symbol(const component_data* symbol, const component_data* footprint);
 
 // A large board holds hundreds of thousands of these records.
-static_assert(sizeof(void*) != 8 || sizeof(object_data) == 120, "an object takes 120 bytes");
+static_assert(sizeof(void*) != 8 || sizeof(object_data) == 112, "an object takes 112 bytes");
 static_assert(sizeof(void*) != 8 || sizeof(node_data) == 56, "a node takes 56 bytes");
