@@ -419,19 +419,37 @@ void text_coverage::add_line(int x, int y, int dx, int dy)
         bottom = qMax(bottom, y);
         return;
     }
-    // Down or at 45 degrees: a pixel a row.
-    for (int t = 0; t <= n; ++t) {
+    // Down or at 45 degrees: a pixel a row, for the steps t that land
+    // inside the bits.
+    int t_low = 0;
+    int t_high = n;
+    const auto keep_inside = [&](int from, int step, int size) {
+        if (step > 0) {
+            t_low = qMax(t_low, -from);
+            t_high = qMin(t_high, size - 1 - from);
+        } else if (step < 0) {
+            t_low = qMax(t_low, from - (size - 1));
+            t_high = qMin(t_high, from);
+        } else if (from < 0 || from >= size) {
+            t_high = -1;
+        }
+    };
+    keep_inside(x, sx, width);
+    keep_inside(y, sy, rows);
+    if (t_low > t_high)
+        return;
+    for (int t = t_low; t <= t_high; ++t) {
         const int px = x + t * sx;
-        const int py = y + t * sy;
-        if (px < 0 || px >= width || py < 0 || py >= rows)
-            continue;
-        bits[std::size_t(py) * std::size_t(words) + std::size_t(px / 64)] |= quint64(1)
-                                                                             << (px % 64);
-        first_word[std::size_t(py)] = qMin(first_word[std::size_t(py)], px / 64);
-        last_word[std::size_t(py)] = qMax(last_word[std::size_t(py)], px / 64);
-        top = qMin(top, py);
-        bottom = qMax(bottom, py);
+        const std::size_t py = std::size_t(y + t * sy);
+        const int word = px / 64;
+        bits[py * std::size_t(words) + std::size_t(word)] |= quint64(1) << (px % 64);
+        first_word[py] = qMin(first_word[py], word);
+        last_word[py] = qMax(last_word[py], word);
     }
+    const int y_low = y + (sy > 0 ? t_low : t_high) * sy;
+    const int y_high = y + (sy > 0 ? t_high : t_low) * sy;
+    top = qMin(top, y_low);
+    bottom = qMax(bottom, y_high);
 }
 
 const std::vector<stroke_run>& ellipse_runs(int width, int height, bool filled, const QPen& pen)
@@ -582,17 +600,19 @@ bool relative_device_points(const text_layout& layout, const QTransform& matrix,
     // the strokes want them.  The mapping keeps the order of each axis (or
     // turns it round), so the box is that of the layout's mapped corners.
     const scaled_map map{matrix.m11(), matrix.dx(), matrix.m22(), matrix.dy()};
-    const QPoint* p = layout.points.constData();
-    const std::size_t count = std::size_t(layout.points.size());
-    first = map(origin + p[0]);
+    first = map(origin + layout.points.first());
     if (!placeable(first))
         return false;
     const QPoint a = map(bounds.topLeft());
     const QPoint b = map(bounds.bottomRight());
     box = QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
                 QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
-    points.resize(count);
-    map_relative(map, origin, first, p, count, points.data());
+    points.resize(std::size_t(layout.points.size()));
+    QPoint* out = points.data();
+    layout.points.for_each_run([&](const QPoint& offset, const QPoint* p, int count) {
+        map_relative(map, origin + offset, first, p, std::size_t(count), out);
+        out += count;
+    });
     return true;
 }
 

@@ -274,6 +274,61 @@ private slots:
         QVERIFY(table.size() <= table.bound());
     }
 
+    // Every kept layout holds the points text_strokes lays its text out to,
+    // through layouts shared by text and kind, texts edited to strings laid
+    // out before and after, and layouts going and coming back under a small
+    // bound; shapes and glyphs no layout shows go.
+    void shared_layouts_hold_each_texts_points_data()
+    {
+        QTest::addColumn<int>("layout_bound");
+        QTest::newRow("all kept") << 0;
+        QTest::newRow("layouts going and coming back") << 6;
+    }
+    void shared_layouts_hold_each_texts_points()
+    {
+        QFETCH(int, layout_bound);
+        canvas_test::document doc(false);
+        std::mt19937 random(17);
+        auto uniform = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        const QStringList strings{"R1", "R12", "AWA", "Aij!W7", "10k", "", " ", "R1 R1", "C7"};
+        constexpr char letters[] = {orientation::right, orientation::left, orientation::top,
+                                    orientation::bottom};
+        QList<object_data*> texts;
+        for (int i = 0; i < 40; ++i) {
+            object_data* text =
+                doc.text(uniform(-9000, 9000), uniform(-6000, 6000), strings[i % strings.size()],
+                         layer_rows::silk_top, 8 + 4 * (i % 3), i % 5 == 2);
+            text->textposition = letters[i % 4];
+            text->italic = i % 7 == 3 ? 1 : 0;
+            update_object_geometry(text);
+            texts.append(text);
+        }
+        doc.make_current();
+        paint_caches& caches = doc.view->caches();
+        if (layout_bound > 0)
+            caches.set_layout_bound(std::size_t(layout_bound));
+        for (int round = 0; round < 6; ++round) {
+            for (object_data* text : texts) {
+                if (uniform(0, 3) == 0)
+                    text->text = strings[uniform(0, int(strings.size()) - 1)];
+                const painter_parts::text_layout& layout =
+                    painter_parts::laid_out(text, text->text);
+                QVector<QPoint> dots, segments;
+                text_strokes(text, text->text, 0, 0, dots, segments);
+                std::vector<QPoint> points(std::size_t(layout.points.size()));
+                layout.points.copy_to(points.data());
+                QCOMPARE(layout.dot_count, int(dots.size()));
+                QCOMPARE(QVector<QPoint>(points.cbegin(), points.cend()), dots + segments);
+            }
+            QVERIFY(caches.kept().shared_layouts.size() <= caches.layout_count());
+        }
+        caches.reset();
+        QCOMPARE(caches.kept().shared_layouts.size(), std::size_t(0));
+        QCOMPARE(caches.kept().shared_layouts.glyph_count(), std::size_t(0));
+    }
+
     // Ten wheel steps in from a fit-like zoom (hairline texts, pads of a
     // few pixels) to wide pens and large pads, ten out, and all again: the
     // kept paint is the full scan at every step, within every bound.
@@ -449,8 +504,8 @@ private slots:
             painter_parts::text_layout& layout =
                 caches.kept().text_layouts.find_or_add(reinterpret_cast<quintptr>(text), added);
             QVERIFY(!added);
-            for (QPoint& p : layout.points)
-                p += QPoint(900, 0);
+            for (painter_parts::layout_char& c : layout.points.chars())
+                c.origin += QPoint(900, 0);
             layout.bounds.translate(900, 0);
             layout.mapping = 0;
         }
