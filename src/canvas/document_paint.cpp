@@ -407,7 +407,7 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
     set_paint_colour(selection_colour);
     bool every_layer[layer_count + 1];
     std::fill(std::begin(every_layer), std::end(every_layer), true);
-    objects_meeting(visible, every_layer, object_hits);
+    objects_meeting(visible, every_layer, object_hits, true);
     const QList<object_data*>& objects = listed();
     if (full_scan || !selection_colour.isValid() || selection_colour.alpha() != 255) {
         for (const int i : object_hits) {

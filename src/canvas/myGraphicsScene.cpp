@@ -651,7 +651,8 @@ void myGraphicsScene::update_layer_index()
     derived_.objects_indexed = derived_.journal.end();
 }
 
-void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted, std::vector<int>& out)
+void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted, std::vector<int>& out,
+                                      bool selected_only)
 {
     update_layer_index();
     const QList<object_data*>& objects = listed();
@@ -659,6 +660,13 @@ void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted, std
     bool covered = true;
     for (int l = 0; covered && !full_scan && l <= layer_count; ++l)
         covered = !wanted[l] || derived_.layer_boxes[l].covers(area);
+    if (covered && selected_only) {
+        for (qsizetype p = 0; p < objects.size(); ++p) {
+            if (objects.at(p)->selected)
+                out.push_back(int(p));
+        }
+        return;
+    }
     if (covered) {
         out.resize(std::size_t(objects.size()));
         std::iota(out.begin(), out.end(), 0);
@@ -670,7 +678,14 @@ void myGraphicsScene::objects_meeting(const QRect& area, const bool* wanted, std
         if (!wanted[l])
             continue;
         derived_.layer_boxes[l].find(area, drag_offset, found_);
-        out.insert(out.end(), found_.cbegin(), found_.cend());
+        if (!selected_only) {
+            out.insert(out.end(), found_.cbegin(), found_.cend());
+            continue;
+        }
+        for (const int p : found_) {
+            if (objects.at(p)->selected)
+                out.push_back(p);
+        }
     }
     if (out.size() * 16 < std::size_t(objects.size())) {
         std::sort(out.begin(), out.end());

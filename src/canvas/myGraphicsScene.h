@@ -105,8 +105,12 @@ public:
     // table) whose box as stored or displaced by drag_offset may meet area:
     // ascending, each once, a superset that the caller tests with
     // object_rect.  Updates the index first.  When the area takes in every
-    // stored box, simply every list position.
-    void objects_meeting(const QRect& area, const bool* wanted, std::vector<int>& out);
+    // stored box, simply every list position.  With selected_only, only
+    // the positions of selected objects: the paint of the selection asks
+    // for them over the whole window, and a list of every position there
+    // would be as long as the board at fit.
+    void objects_meeting(const QRect& area, const bool* wanted, std::vector<int>& out,
+                         bool selected_only = false);
 
     // ---- document_paint.cpp: painting, with current_view's layer flags,
     // kind, nodes and tool.  matrix maps scene units to device pixels.
