@@ -275,8 +275,10 @@ struct text_coverage {
     bool stroked = false;
     bool unlisted = false;
     std::vector<kept_union> unions;
-    // Where the runs of a union are gathered.
+    // Where the runs of a union are gathered, and the most runs a union
+    // has had.
     std::vector<stroke_run> gathered;
+    std::size_t largest_union = 0;
     quint64 flushes = 0;
     // The stroke shapes the texts are stroked from.
     stroke_shapes* shapes = nullptr;
@@ -322,10 +324,11 @@ struct text_coverage {
             }
         }
         add_pending();
-        // Gathered in the vector a union kept before was gathered in (a
-        // vector grown run by run would be moved to new memory again and
-        // again).
+        // Gathered in the vector a union kept before was gathered in, made
+        // as large as the largest union yet (a vector grown run by run
+        // would be moved to new memory again and again).
         gathered.clear();
+        gathered.reserve(largest_union);
         set_and_clear(writer, gathered);
         if (!unlisted) {
             kept_union* slot = nullptr;
@@ -339,10 +342,9 @@ struct text_coverage {
             // The gathered runs are kept as they are, and the slot's old
             // vector gathers the next union: copying them into a vector
             // of their size cost more than all the rest of a new zoom's
-            // union.  A vector far larger than its runs is made to fit.
+            // union.  So each kept union may take the bytes of the largest.
+            largest_union = qMax(largest_union, gathered.size());
             slot->runs.swap(gathered);
-            if (slot->runs.capacity() > 2 * slot->runs.size() + 1024)
-                slot->runs.shrink_to_fit();
             slot->size = size;
             slot->puts = pending;
             slot->used = flushes;
