@@ -42,12 +42,10 @@ void paint_caches::reset()
     // The texts put and not set yet are stroked from their layouts first.
     parts_->texts_to_set.add_pending();
     parts_->texts_to_set.unions.clear();
-    parts_->texts_to_set.gathered = std::vector<stroke_run>();
-    parts_->texts_to_set.largest_union = 0;
     parts_->text_layouts.clear();
     parts_->shared_layouts.clear();
-    parts_->shared_layouts.shrink_to_fit();
     parts_->plain_layout = painter_parts::text_layout();
+    parts_->plain_store = painter_parts::plain_layout_store();
     parts_->stroke_masks.clear();
     parts_->unkept = painter_parts::stroke_mask();
     parts_->shapes.clear();
