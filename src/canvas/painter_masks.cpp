@@ -507,10 +507,10 @@ bool put_text_masks(QPainter* painter, const text_batch& batch, int width)
         || pen.widthF() != width || pen.isCosmetic() || !plain_painting(painter))
         return false;
     pixel_target target;
-    if (!find_pixel_target(painter, target))
+    std::optional<pixel_writer> found;
+    if (!find_pen_target(painter, pen, target, found))
         return false;
-    const pixel_writer writer{target.image->bits(), target.image->bytesPerLine(), target.reach,
-                              stored_value(pen, target.image->format())};
+    const pixel_writer& writer = *found;
     std::size_t dot = 0, line = 0;
     for (const auto& [dots_end, lines_end] : batch.text_ends) {
         const QPoint* dots = batch.dots.data() + dot;

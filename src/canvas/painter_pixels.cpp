@@ -98,22 +98,32 @@ bool thin_pen(const QPen& pen, int width)
     return (hairline || square_two) && solid_opaque(pen) && pen.widthF() == qMax(width, 0);
 }
 
+bool find_pen_target(QPainter* painter, const QPen& pen, pixel_target& target,
+                     std::optional<pixel_writer>& writer)
+{
+    if (!find_pixel_target(painter, target))
+        return false;
+    writer.emplace(pixel_writer{target.image->bits(), target.image->bytesPerLine(), target.reach,
+                                stored_value(pen, target.image->format())});
+    return true;
+}
+
 bool put_thin_lines(QPainter* painter, const QLine* lines, qsizetype count, int width)
 {
     const QPen pen = painter->pen();
     if (!thin_pen(pen, width) || !plain_painting(painter))
         return false;
     pixel_target target;
-    if (!find_pixel_target(painter, target))
+    std::optional<pixel_writer> found;
+    if (!find_pen_target(painter, pen, target, found))
         return false;
+    const pixel_writer& writer = *found;
     // Far beyond the image the engine's own arithmetic takes over.
     constexpr int reach_limit = 1 << 24;
     const auto sane = [](const QPoint& p) {
         return p.x() >= -reach_limit && p.x() < reach_limit && p.y() >= -reach_limit
                && p.y() < reach_limit;
     };
-    const pixel_writer writer{target.image->bits(), target.image->bytesPerLine(), target.reach,
-                              stored_value(pen, target.image->format())};
     static QVector<QLine> others;
     others.clear();
     for (const QLine* line = lines; line != lines + count; ++line) {
@@ -134,10 +144,10 @@ bool put_round_lines(QPainter* painter, const QLine* lines, qsizetype count, int
         || !plain_painting(painter))
         return false;
     pixel_target target;
-    if (!find_pixel_target(painter, target))
+    std::optional<pixel_writer> found;
+    if (!find_pen_target(painter, pen, target, found))
         return false;
-    const pixel_writer writer{target.image->bits(), target.image->bytesPerLine(), target.reach,
-                              stored_value(pen, target.image->format())};
+    const pixel_writer& writer = *found;
     // The engine's stroke of a line that crosses the image's edge is not
     // held to these pixels: it goes to the engine.
     const QRect inside = target.image->rect().adjusted(width, width, -width, -width);

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 
 class QColor;
 class QPainter;
@@ -138,6 +139,11 @@ bool solid_opaque(const QPen& pen);
 
 // A painter that puts each pixel of a shape as it is, unblended.
 bool plain_painting(const QPainter* painter);
+
+// Finds the pixel target the painter writes into (find_pixel_target) and
+// makes a writer of the pen's colour into it; false where there is none.
+bool find_pen_target(QPainter* painter, const QPen& pen, pixel_target& target,
+                     std::optional<pixel_writer>& writer);
 
 // thin_pen tells the pens whose lines put_line sets.
 bool thin_pen(const QPen& pen, int width);

@@ -46,30 +46,45 @@ struct outline_point {
 void flatten_cubic(const outline_point& p1, const outline_point& p2, const outline_point& p3,
                    const outline_point& p4, std::vector<outline_point>& out)
 {
+    // The four points' x, then their y.
     struct cubic {
-        double x1, y1, x2, y2, x3, y3, x4, y4;
+        double x[4];
+        double y[4];
     };
     cubic stack[10];
     int levels[10];
-    stack[0] = cubic{p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y};
+    stack[0] = cubic{{p1.x, p2.x, p3.x, p4.x}, {p1.y, p2.y, p3.y, p4.y}};
     levels[0] = 9;
     int top = 0;
+    // One coordinate of the curve's two halves, by de Casteljau's steps.
+    const auto halve = [](const double* c, double* first, double* second) {
+        const double middle = (c[1] + c[2]) * 0.5;
+        first[0] = c[0];
+        first[1] = (c[0] + c[1]) * 0.5;
+        second[2] = (c[2] + c[3]) * 0.5;
+        second[3] = c[3];
+        first[2] = (first[1] + middle) * 0.5;
+        second[1] = (second[2] + middle) * 0.5;
+        first[3] = second[0] = (first[2] + second[1]) * 0.5;
+    };
     while (top >= 0) {
         cubic& b = stack[top];
-        const double y4y1 = b.y4 - b.y1;
-        const double x4x1 = b.x4 - b.x1;
+        const double* x = b.x;
+        const double* y = b.y;
+        const double y4y1 = y[3] - y[0];
+        const double x4x1 = x[3] - x[0];
         double l = std::fabs(x4x1) + std::fabs(y4y1);
         double d;
         if (l > 1.0) {
-            d = std::fabs(x4x1 * (b.y1 - b.y2) - y4y1 * (b.x1 - b.x2))
-                + std::fabs(x4x1 * (b.y1 - b.y3) - y4y1 * (b.x1 - b.x3));
+            d = std::fabs(x4x1 * (y[0] - y[1]) - y4y1 * (x[0] - x[1]))
+                + std::fabs(x4x1 * (y[0] - y[2]) - y4y1 * (x[0] - x[2]));
         } else {
-            d = std::fabs(b.x1 - b.x2) + std::fabs(b.y1 - b.y2) + std::fabs(b.x1 - b.x3)
-                + std::fabs(b.y1 - b.y3);
+            d = std::fabs(x[0] - x[1]) + std::fabs(y[0] - y[1]) + std::fabs(x[0] - x[2])
+                + std::fabs(y[0] - y[2]);
             l = 1.0;
         }
         if (d < curve_tolerance * l || levels[top] == 0) {
-            out.push_back(outline_point{b.x4, b.y4});
+            out.push_back(outline_point{x[3], y[3]});
             --top;
             continue;
         }
@@ -77,22 +92,8 @@ void flatten_cubic(const outline_point& p1, const outline_point& p2, const outli
         const cubic o = b;
         cubic first;
         cubic second;
-        double c = (o.x2 + o.x3) * 0.5;
-        first.x1 = o.x1;
-        first.x2 = (o.x1 + o.x2) * 0.5;
-        second.x3 = (o.x3 + o.x4) * 0.5;
-        second.x4 = o.x4;
-        first.x3 = (first.x2 + c) * 0.5;
-        second.x2 = (second.x3 + c) * 0.5;
-        first.x4 = second.x1 = (first.x3 + second.x2) * 0.5;
-        c = (o.y2 + o.y3) * 0.5;
-        first.y1 = o.y1;
-        first.y2 = (o.y1 + o.y2) * 0.5;
-        second.y3 = (o.y3 + o.y4) * 0.5;
-        second.y4 = o.y4;
-        first.y3 = (first.y2 + c) * 0.5;
-        second.y2 = (second.y3 + c) * 0.5;
-        first.y4 = second.y1 = (first.y3 + second.y2) * 0.5;
+        halve(o.x, first.x, second.x);
+        halve(o.y, first.y, second.y);
         stack[top] = second;
         stack[top + 1] = first;
         levels[top + 1] = --levels[top];
@@ -131,8 +132,9 @@ bool own_round_stroke_runs(const QPen& pen, int width, const QPoint& vector,
                            std::vector<stroke_run>& runs)
 {
     if (width < 2 || width > own_stroke_reach || pen.capStyle() != Qt::RoundCap
-        || pen.style() != Qt::SolidLine || pen.widthF() != width || vector.isNull()
-        || std::abs(vector.x()) > own_stroke_reach || std::abs(vector.y()) > own_stroke_reach)
+        || pen.style() != Qt::SolidLine || pen.isCosmetic() || pen.widthF() != width
+        || vector.isNull() || std::abs(vector.x()) > own_stroke_reach
+        || std::abs(vector.y()) > own_stroke_reach)
         return false;
     const int margin = width + 2;
     const QPoint origin(margin - qMin(0, vector.x()), margin - qMin(0, vector.y()));
