@@ -239,6 +239,6 @@ node_data* myGraphicsView::copy_node(node_data* source)
 {
     node_data* node = new_node();
     set_node_point(node, source->point);
-    source->copy = node;
+    set_node_copy(source, node);
     return node;
 }

@@ -114,7 +114,7 @@ public:
     QList<node_data*> remove_orphan_nodes();
     // A new node with the default field values, in no list.
     node_data* new_node();
-    // A new node at the source's point; source->copy is set to it.
+    // A new node at the source's point, from now on the source's node_copy.
     node_data* copy_node(node_data* source);
 
     // ---- view_mouse.cpp: the mouse frame, tool switching, moving the

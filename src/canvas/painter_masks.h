@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -227,11 +228,13 @@ private:
 // mask is made of it.  A text drawn as at the last paint (its layout's
 // mapping unchanged) waits in a list until the flush.  A union made from
 // the same mappings at the same places of an image of the same size is the
-// same set of pixels, so the last few unions are kept as their runs: a
-// paint whose texts are all as before (the steady paint, and the paint
-// after an edit that left a layer's texts alone) sets the kept runs without
-// stroking anything; otherwise the waiting texts are stroked from their
-// layouts then, or before those layouts move or change (add_pending).
+// same set of pixels, so the last few unions are kept as their bits (the
+// words each row set, a bit a pixel of the image at most however many
+// texts overlap): a paint whose texts are all as before (the steady paint,
+// and the paint after an edit that left a layer's texts alone) sets the
+// kept bits without stroking anything; otherwise the waiting texts are
+// stroked from their layouts then, or before those layouts move or change
+// (add_pending).
 struct text_coverage {
     // A text put: its layout while it waits to be stroked (null once it is
     // in the bits), the serial of the layout's mapping (never given twice:
@@ -246,12 +249,41 @@ struct text_coverage {
             return mapping == other.mapping && x == other.x && y == other.y;
         }
     };
+    // The pixels of a union: of each row it covers, top to bottom, the
+    // words from the first it set to the last, one after another in words.
+    struct union_bits {
+        struct row_words {
+            int y;
+            int first;
+            int last;
+        };
+        std::vector<row_words> rows;
+        std::vector<quint64> words;
+
+        void clear()
+        {
+            rows.clear();
+            words.clear();
+        }
+        // Sets the pixels through the writer, row by row, left to right.
+        void set(const pixel_writer& writer) const
+        {
+            const quint64* at = words.data();
+            for (const row_words& row : rows) {
+                const int offset = 64 * row.first;
+                for_each_bit_run(at, 0, row.last - row.first, [&](int first, int last) {
+                    writer.row(row.y, offset + first, offset + last);
+                });
+                at += row.last - row.first + 1;
+            }
+        }
+    };
     // A union made before: the image size and the texts it was made from,
-    // and its runs in image pixels, row by row.
+    // and its pixels.
     struct kept_union {
         QSize size;
         std::vector<put> puts;
-        std::vector<stroke_run> runs;
+        union_bits pixels;
         quint64 used = 0;
     };
     static constexpr std::size_t kept_unions = 8;
@@ -276,6 +308,9 @@ struct text_coverage {
     bool stroked = false;
     bool unlisted = false;
     std::vector<kept_union> unions;
+    // Where the pixels of a union are gathered; it changes places with
+    // those of the union it is kept as.
+    union_bits gathered;
     quint64 flushes = 0;
     // The stroke shapes the texts are stroked from.
     stroke_shapes* shapes = nullptr;
@@ -313,20 +348,16 @@ struct text_coverage {
             for (kept_union& kept : unions) {
                 if (kept.size == size && kept.puts == pending) {
                     kept.used = flushes;
-                    for (const stroke_run& run : kept.runs)
-                        writer.row(run.y, run.left, run.right);
+                    kept.pixels.set(writer);
                     pending.clear();
                     return;
                 }
             }
         }
         add_pending();
-        // The runs go straight into a vector of their number, counted
-        // first: a vector grown run by run would be moved to new memory
-        // again and again.
-        if (unlisted) {
-            set_and_clear(writer, nullptr);
-        } else {
+        gathered.clear();
+        set_and_clear(writer, gathered);
+        if (!unlisted) {
             kept_union* slot = nullptr;
             if (unions.size() < kept_unions) {
                 slot = &unions.emplace_back();
@@ -335,8 +366,7 @@ struct text_coverage {
                     unions.begin(), unions.end(),
                     [](const kept_union& a, const kept_union& b) { return a.used < b.used; });
             }
-            slot->runs.resize(run_count());
-            set_and_clear(writer, slot->runs.data());
+            std::swap(slot->pixels, gathered);
             slot->size = size;
             slot->puts = pending;
             slot->used = flushes;
@@ -439,40 +469,26 @@ private:
         right_word = -1;
     }
 
-    // The runs of set bits in the rows (run_count of them, as
-    // for_each_bit_run joins them across words).
-    std::size_t run_count() const
+    // Sets the pixels of the bits through the writer, gathering them, and
+    // clears the bits.
+    void set_and_clear(const pixel_writer& writer, union_bits& pixels)
     {
-        std::size_t count = 0;
-        for (int row = top; row <= bottom; ++row) {
-            const quint64* line = bits.data() + std::size_t(row) * words;
-            quint64 carry = 0;
-            for (int d = left_word; d <= right_word; ++d) {
-                const quint64 v = line[d];
-                // A run starts at a set bit whose neighbour below is clear.
-                count += std::size_t(qPopulationCount(v & ~((v << 1) | carry)));
-                carry = v >> 63;
-            }
-        }
-        return count;
-    }
-
-    // Sets the pixels of the bits through the writer, their runs written
-    // from runs on (when not null, room for run_count()), and clears the
-    // bits.
-    void set_and_clear(const pixel_writer& writer, stroke_run* runs)
-    {
-        const auto put_run = [&](int row, int start, int end) {
-            writer.row(row, start, end);
-            if (runs)
-                *runs++ = stroke_run{row, start, end};
-        };
         for (int row = top; row <= bottom; ++row) {
             quint64* line = bits.data() + std::size_t(row) * words;
-            for_each_bit_run(line, left_word, right_word,
-                             [&](int first, int last) { put_run(row, first, last); });
-            if (left_word <= right_word)
-                std::fill(line + left_word, line + right_word + 1, quint64(0));
+            // The words of the row from the first set to the last.
+            int low = left_word;
+            int high = right_word;
+            while (low <= high && line[low] == 0)
+                ++low;
+            while (high >= low && line[high] == 0)
+                --high;
+            if (low > high)
+                continue;
+            for_each_bit_run(line, low, high,
+                             [&](int first, int last) { writer.row(row, first, last); });
+            pixels.rows.push_back(union_bits::row_words{row, low, high});
+            pixels.words.insert(pixels.words.end(), line + low, line + high + 1);
+            std::fill(line + low, line + high + 1, quint64(0));
         }
         top = rows;
         bottom = -1;

@@ -64,7 +64,7 @@ object_data* myGraphicsView::clone_object(object_data* source, component_data* o
     const bool is_wire = copy->type == object_type::wire;
     const bool is_terminal = copy->type >= object_type::pin && copy->type <= object_type::power;
     if (source->node1 != nullptr) {
-        node_data* node = source->node1->copy;
+        node_data* node = node_copy(source->node1);
         copy->node1 = node;
         if (is_wire)
             node->wires.append(copy);
@@ -72,7 +72,7 @@ object_data* myGraphicsView::clone_object(object_data* source, component_data* o
             set_terminal(node, copy);
     }
     if (source->node2 != nullptr) {
-        node_data* node = source->node2->copy;
+        node_data* node = node_copy(source->node2);
         copy->node2 = node;
         if (is_wire)
             node->wires.append(copy);

@@ -71,7 +71,9 @@ struct copper_index {
         shape_cache shapes;
         std::vector<QRect> boxes;
         spatial_index index;
-        // Scratch space of the walks.
+        // Scratch space of the walks: the pairs kept in the grid's room
+        // (which the next build gets back) and those kept beside it.
+        std::vector<int> pair_room;
         std::vector<std::pair<int, int>> pairs;
         touch_lists lists;
         std::vector<spread_frame> stack;
@@ -133,58 +135,72 @@ struct copper_index {
     // Fills `out` with the touching pairs (k, l) of records for which
     // asked(k) and asked_pair(k, l) hold (k < l; the pair test runs only on
     // those), listed at both records in ascending order.  Empties the
-    // index: the reach boxes stay, the pair tests still work.  `spare`, when
-    // given, is a list the asked tests read and nothing needs afterwards:
-    // the list starts go into its room.  `islands`, when given, is a
-    // union-find over the records (each its own root to begin with) that
-    // the walk joins as number_copper_islands does, testing besides the
-    // pairs asked those it has not joined yet.
+    // index: the reach boxes stay, the pair tests still work, unless
+    // `last` says that nothing asks for them after this walk: then the
+    // boxes go before the lists are made.  `spare`, when given, is a list
+    // the asked tests read and nothing needs afterwards: the list starts go
+    // into its room.  `islands`, when given, is a union-find over the
+    // records (each its own root to begin with) that the walk joins as
+    // number_copper_islands does, testing besides the pairs asked those it
+    // has not joined yet.
     template <class AskedObject, class AskedPair>
     void touching(AskedObject asked, AskedPair asked_pair, touch_lists& out,
-                  std::vector<int>* spare = nullptr, std::vector<int>* islands = nullptr)
+                  std::vector<int>* spare = nullptr, std::vector<int>* islands = nullptr,
+                  bool last = false)
     {
         const int count = size();
-        // The pairs in the grid's order first.
-        std::vector<std::pair<int, int>>& pairs = s.pairs;
-        pairs.clear();
-        pairs.reserve(std::size_t(2) * count);
+        // The pairs go into the grid's room as the walk leaves it behind,
+        // the first few beside it.
+        std::vector<std::pair<int, int>>& spill = s.pairs;
+        spill.clear();
+        std::vector<int>& room = s.pair_room;
+        std::size_t stored = 0;
         if (islands == nullptr) {
-            index.each_meeting_pair([&](int k, int l) {
-                if (asked(k) && asked_pair(k, l) && touch(k, l))
-                    pairs.push_back({k, l});
-            });
+            stored = s.index.keep_meeting_pairs(
+                [&](int k, int l) { return asked(k) && asked_pair(k, l) && touch(k, l); }, room,
+                spill);
         } else {
             std::vector<int>& parent = *islands;
-            index.each_meeting_pair([&](int k, int l) {
-                const bool wanted = asked(k) && asked_pair(k, l);
-                const bool apart = find_root(parent, k) != find_root(parent, l);
-                if (!(wanted || apart) || !touch(k, l))
-                    return;
-                if (wanted)
-                    pairs.push_back({k, l});
-                if (apart)
-                    join_roots(parent, k, l);
-            });
+            stored = s.index.keep_meeting_pairs(
+                [&](int k, int l) {
+                    const bool wanted = asked(k) && asked_pair(k, l);
+                    const bool apart = find_root(parent, k) != find_root(parent, l);
+                    if (!(wanted || apart) || !touch(k, l))
+                        return false;
+                    if (apart)
+                        join_roots(parent, k, l);
+                    return wanted;
+                },
+                room, spill);
         }
-        // Nothing asks the grid again: the lists go into its room, which
-        // the next walk's grid gets back from them.
-        s.index.hand_over_grid(out.neighbours, out.start);
+        if (last) {
+            // The index takes an empty list and hands the boxes over, to go.
+            std::vector<QRect> boxes;
+            s.index.build(std::move(boxes));
+        }
         if (spare && spare->capacity() > std::size_t(count))
             out.start.swap(*spare);
         // Counts per record, then each list's end; filling moves every end
         // back to its list's start.
+        const int* kept = room.data();
+        const auto each_pair = [&](auto f) {
+            for (std::size_t e = 0; e < 2 * stored; e += 2)
+                f(kept[e], kept[e + 1]);
+            for (const auto& [k, l] : spill)
+                f(k, l);
+        };
         out.start.assign(count + 1, 0);
-        for (const auto& [k, l] : pairs) {
+        each_pair([&](int k, int l) {
             ++out.start[k];
             ++out.start[l];
-        }
+        });
         for (int k = 0; k < count; ++k)
             out.start[k + 1] += out.start[k];
         out.neighbours.resize(out.start[count]);
-        for (const auto& [k, l] : pairs) {
+        each_pair([&](int k, int l) {
             out.neighbours[--out.start[k]] = l;
             out.neighbours[--out.start[l]] = k;
-        }
+        });
         for (int k = 0; k < count; ++k)
             std::sort(out.neighbours.begin() + out.start[k],
                       out.neighbours.begin() + out.start[k + 1]);
@@ -408,9 +424,11 @@ void net_conflicts(const object_list& objects, bool number_islands)
         parent.resize(std::size_t(count));
         std::iota(parent.begin(), parent.end(), 0);
     }
+    // The walk that numbers the islands too is an open's, whose room goes
+    // back after it: nothing asks for the boxes after the pairs.
     ci.touching([&](int k) { return nets[k] >= 0; },
                 [&](int k, int l) { return nets[l] >= 0 && (nets[k] != nets[l] || nets[k] == 0); },
-                lists, &nets, number_islands ? &parent : nullptr);
+                lists, &nets, number_islands ? &parent : nullptr, number_islands);
     if (number_islands)
         number_from_roots(objects, ci, parent);
     auto object = [&](int k) { return objects[ci.member(k)]; };

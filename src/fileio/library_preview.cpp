@@ -152,7 +152,6 @@ library_load_cache::document library_load_cache::copy_of(const QList<object_data
     }
     for (const node_data* node : nodes) {
         auto* c = new node_data(*node);
-        c->copy = nullptr;
         c->journal = 0;
         node_copies.insert(node, c);
         copy.nodes.append(c);

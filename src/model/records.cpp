@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -34,12 +35,14 @@ record_slots& node_slots()
     return kept;
 }
 
-// Texts and point lists, each from blocks of their own size.
+// Texts, point lists and the pairs of both, each from blocks of their own
+// size.
 record_slots& held_slots(std::size_t size)
 {
     static record_slots texts(sizeof(text_part));
     static record_slots points(sizeof(QVector<QPoint>));
-    return size == sizeof(text_part) ? texts : points;
+    static record_slots pairs(sizeof(held_pair));
+    return size == sizeof(text_part) ? texts : size == sizeof(held_pair) ? pairs : points;
 }
 
 }  // namespace
@@ -106,6 +109,35 @@ void* object_data::operator new(std::size_t size) { return object_slots().take(s
 void object_data::operator delete(void* record, std::size_t size) noexcept
 {
     object_slots().give(record, size);
+}
+
+namespace {
+
+// The links node_copy reads, never destroyed: a node may end after the
+// program's statics.
+QHash<const node_data*, node_data*>& node_copies()
+{
+    static auto* kept = new QHash<const node_data*, node_data*>;
+    return *kept;
+}
+
+}  // namespace
+
+node_data::~node_data()
+{
+    QHash<const node_data*, node_data*>& copies = node_copies();
+    if (!copies.isEmpty())
+        copies.remove(this);
+}
+
+node_data* node_copy(const node_data* node) { return node_copies().value(node, nullptr); }
+
+void set_node_copy(const node_data* node, node_data* copy)
+{
+    if (copy != nullptr)
+        node_copies().insert(node, copy);
+    else
+        node_copies().remove(node);
 }
 
 void* node_data::operator new(std::size_t size) { return node_slots().take(size); }

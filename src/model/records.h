@@ -196,7 +196,11 @@ struct list_place {
 //
 // The fields lie by size, the largest first, so that the record holds no
 // padding: a large board has hundreds of thousands of them.
-struct object_data {
+//
+// The text (text; pin/port/power name; ident/value copy; with where it is
+// drawn, text.anchor(), and a pin's number, text.number_anchor()) and the
+// points (polyline and polygon vertices) lie in one word (held_parts).
+struct object_data : held_parts {
     explicit object_data(quint8 object_type_code)
         : type(object_type_code), selected(false), moving(false), bold(false), italic(false),
           fill(false), highlighted(false), textmirror(false)
@@ -208,10 +212,6 @@ struct object_data {
     component_data* owner = nullptr;  // none for a free object
     node_data* node1 = nullptr;       // wire start; node of pins, pads, vias, ports, powers
     node_data* node2 = nullptr;       // wire end
-    held_points points;               // polyline and polygon vertices
-    held_text text;                   // text; pin/port/power name; ident/value copy;
-                                      // with where it is drawn (text.anchor()) and
-                                      // a pin's number (text.number_anchor())
     double penwidth = 0.0;
     QRect bbox;         // null box until update_object_geometry
     QPoint point1;      // box corner / text anchor / wire start
@@ -373,6 +373,13 @@ QDebug operator<<(QDebug debug, const wire_list& wires);
 
 // A connection point where wires end and terminals sit.
 struct node_data {
+    node_data() = default;
+    node_data(const node_data&) = default;
+    node_data(node_data&&) = default;
+    node_data& operator=(const node_data&) = default;
+    node_data& operator=(node_data&&) = default;
+    // Forgets the node's copy (node_copy).
+    ~node_data();
     static void* operator new(std::size_t size);
     static void operator delete(void* record, std::size_t size) noexcept;
 
@@ -380,7 +387,6 @@ struct node_data {
     QPoint point;
     object_data* terminal = nullptr;  // pin, pad, via, port or power on the node
     wire_list wires;                  // wires ending here, in attach order
-    node_data* copy = nullptr;        // the node's copy while a selection is cloned
     qint32 net = 0;                   // 0 none
     list_place place;                 // where the view's list last numbered it
     quint8 highlighted = 0;
@@ -388,6 +394,13 @@ struct node_data {
     quint8 listed = 0;   // scratch mark of one walk over nodes, 0 outside it
     quint8 journal = 0;  // the change journal of the view's scene (0 none)
 };
+
+// The copy made of the node while a selection is cloned
+// (myGraphicsView::copy_node), null while none has been made.  Only a clone
+// asks for it: it is kept beside the nodes rather than in every node, and
+// forgotten when the node ends.  A copy of a node's record starts without.
+node_data* node_copy(const node_data* node);
+void set_node_copy(const node_data* node, node_data* copy);
 
 // A placed symbol or footprint.  It lists its member objects; the scene owns
 // them.
@@ -468,5 +481,5 @@ int max_pin_number(const component_data* component);
 bool footprint_fits_symbol(const component_data* symbol, const component_data* footprint);
 
 // A large board holds hundreds of thousands of these records.
-static_assert(sizeof(void*) != 8 || sizeof(object_data) == 120, "an object takes 120 bytes");
-static_assert(sizeof(void*) != 8 || sizeof(node_data) == 56, "a node takes 56 bytes");
+static_assert(sizeof(void*) != 8 || sizeof(object_data) == 112, "an object takes 112 bytes");
+static_assert(sizeof(void*) != 8 || sizeof(node_data) == 48, "a node takes 48 bytes");

@@ -112,6 +112,11 @@ void spatial_index::hand_over_grid(std::vector<int>& entries, std::vector<int>& 
 {
     entries_.swap(entries);
     cell_start_.swap(cell_start);
+    empty_grid();
+}
+
+void spatial_index::empty_grid()
+{
     entries_.clear();
     cell_start_.assign(1, 0);
     columns_ = rows_ = 0;

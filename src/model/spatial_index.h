@@ -7,6 +7,8 @@
 #include <QRect>
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 class spatial_index {
@@ -27,6 +29,15 @@ public:
     // inclusive), in no particular order.
     template <class F>
     void each_meeting_pair(F f) const;
+    // The same walk, keeping the pairs for which keep(i, j) is true: each
+    // goes into the room of the cells walked already, or into `spill` while
+    // the walk has not left enough behind, so that the walk needs little
+    // room of its own (both parts in the order met).  Empties the grid, handing its room
+    // to `pairs` as hand_over_grid does: the first 2 * (the count returned)
+    // entries are the pairs kept there (i, j, i, j ...).
+    template <class F>
+    std::size_t keep_meeting_pairs(F keep, std::vector<int>& pairs,
+                                   std::vector<std::pair<int, int>>& spill);
     // Empties the grid, handing its room to the caller: `entries` and
     // `cell_start` take the grid's two lists (contents unspecified) and the
     // grid takes theirs, so that a walk that is done asking can build its
@@ -44,6 +55,12 @@ public:
     QRect bounds() const;
 
 private:
+    // each_meeting_pair's walk: f(i, j, first) with the first entry of the
+    // cell walked (the entries before it are never read again).
+    template <class F>
+    void walk_meeting_pairs(F f) const;
+    // The grid meets nothing from now on; its room stays.
+    void empty_grid();
     void build_grid(int per_cell);
     void cell_range(const QRect& r, int& x0, int& y0, int& x1, int& y1) const;
     int column_of(qint64 x) const;
@@ -77,13 +94,14 @@ inline int spatial_index::row_of(qint64 y) const
 }
 
 template <class F>
-void spatial_index::each_meeting_pair(F f) const
+void spatial_index::walk_meeting_pairs(F f) const
 {
     for (int y = 0; y < rows_; ++y) {
         for (int x = 0; x < columns_; ++x) {
             const std::size_t cell = std::size_t(y) * columns_ + x;
+            const int first = cell_start_[cell];
             const int end = cell_start_[cell + 1];
-            for (int a = cell_start_[cell]; a < end; ++a) {
+            for (int a = first; a < end; ++a) {
                 const int i = entries_[a];
                 const QRect& bi = boxes_[i];
                 // A pair lies in every cell both boxes lie in: take it in
@@ -98,9 +116,36 @@ void spatial_index::each_meeting_pair(F f) const
                         continue;
                     if ((first_column || column_of(bj.left()) == x)
                         && (first_row || row_of(bj.top()) == y))
-                        f(i, j);
+                        f(i, j, first);
                 }
             }
         }
     }
+}
+
+template <class F>
+void spatial_index::each_meeting_pair(F f) const
+{
+    walk_meeting_pairs([&f](int i, int j, int) { f(i, j); });
+}
+
+template <class F>
+std::size_t spatial_index::keep_meeting_pairs(F keep, std::vector<int>& pairs,
+                                              std::vector<std::pair<int, int>>& spill)
+{
+    std::size_t stored = 0;  // entries written
+    int* room = entries_.data();
+    walk_meeting_pairs([&](int i, int j, int first) {
+        if (!keep(i, j))
+            return;
+        if (stored + 2 <= std::size_t(first)) {
+            room[stored++] = i;
+            room[stored++] = j;
+        } else {
+            spill.emplace_back(i, j);
+        }
+    });
+    pairs.swap(entries_);
+    empty_grid();
+    return stored / 2;
 }

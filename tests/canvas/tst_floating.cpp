@@ -327,7 +327,7 @@ class tst_floating : public QObject {
             node_data* source = view->moving_nodes.at(i);
             node_data* copy = float_nodes.at(i);
             QVERIFY(!doc_nodes.contains(copy));
-            QCOMPARE(source->copy, copy);
+            QCOMPARE(::node_copy(source), copy);
             QCOMPARE(copy->point, source->point);
             QCOMPARE(copy->net, 0);
             node_copy.insert(source, copy);
@@ -572,19 +572,19 @@ private slots:
         if (sheet) {
             QCOMPARE(float_nodes.size(), 5);  // n1, n2, n3, p1, p2
             // n3's copy holds only w2's copy: w3 stays behind.
-            node_data* n3_copy = sheet->n3->copy;
+            node_data* n3_copy = node_copy(sheet->n3);
             QCOMPARE(n3_copy->wires.size(), 1);
             QCOMPARE(n3_copy->wires.first(), float_objects.at(1));
             // n2's copy holds both copied wires, in copy order.
-            QCOMPARE(sheet->n2->copy->wires,
+            QCOMPARE(node_copy(sheet->n2)->wires,
                      (QList<object_data*>{float_objects.at(0), float_objects.at(1)}));
             // p1's copy: the pin copy as terminal and the copy of w4.
             object_data* pin_copy = float_components.first()->objects.at(3);
             QCOMPARE(pin_copy->type, quint8(object_type::pin));
-            QCOMPARE(sheet->p1->copy->terminal, pin_copy);
-            QCOMPARE(sheet->p1->copy->wires, QList<object_data*>{float_objects.at(2)});
+            QCOMPARE(node_copy(sheet->p1)->terminal, pin_copy);
+            QCOMPARE(node_copy(sheet->p1)->wires, QList<object_data*>{float_objects.at(2)});
             // p2's copy has the pin copy but not the unselected wire w5.
-            QVERIFY(sheet->p2->copy->wires.isEmpty());
+            QVERIFY(node_copy(sheet->p2)->wires.isEmpty());
             // The ident copy shows the kept ident.
             object_data* ident_copy = float_components.first()->objects.at(0);
             QCOMPARE(ident_copy->text, QString("U1"));

@@ -358,7 +358,7 @@ QStringList document_state(command_snapshot& snap)
     static const QRegularExpression derived(" (net|island)=-?\\d+");
     static const QRegularExpression wires("wires=(\\[[^\\]]*\\])");
     for (node_data* n : snap.view->nodes())
-        n->copy = nullptr;
+        set_node_copy(n, nullptr);
     QStringList lines = snap.take(false);
     // The title block's texts are laid out by the paint.
     QStringList title_texts;
@@ -637,7 +637,7 @@ public:
                 break;
             perform(op);
             for (node_data* n : view->nodes())
-                n->copy = nullptr;
+                set_node_copy(n, nullptr);
             QString state = snap.take().join("\n");
             if (!view->is_schematic) {
                 // The update's island numbers are its own: the islands are

@@ -82,7 +82,7 @@ record_dump::record_dump(const QList<object_data*>& objects, const QList<node_da
                      .arg(n->highlighted)
                      .arg(n->moving)
                      .arg(n->listed)
-                     .arg(n->copy != nullptr ? 1 : 0);
+                     .arg(node_copy(n) != nullptr ? 1 : 0);
     }
     for (const component_data* c : components) {
         QStringList members;

@@ -384,7 +384,7 @@ private:
     {
         object_name(n->terminal);
         list_of(n->wires);
-        node_name(n->copy);
+        node_name(node_copy(n));
     }
     void follow(const component_data* c)
     {
@@ -428,7 +428,7 @@ private:
         f << "net=" + num(n->net) << "point=" + point_text(n->point)
           << "terminal=" + object_name(n->terminal) << "wires=" + list_of(n->wires)
           << "highlighted=" + num(n->highlighted) << "moving=" + num(n->moving)
-          << "copy=" + node_name(n->copy);
+          << "copy=" + node_name(node_copy(n));
         return f.join(' ');
     }
     QString describe(const component_data* c, bool with_selection)

@@ -101,6 +101,8 @@ private slots:
     void text_same_as_qstring_data();
     void text_same_as_qstring();
     void held_values_keep_apart();
+    void parts_share_a_word_data();
+    void parts_share_a_word();
 };
 
 void tst_held_value::points_same_as_qvector_data()
@@ -323,6 +325,135 @@ void tst_held_value::text_same_as_qstring()
         }
         }
         compare_text(held, expected, expected_anchors, QString("after %1").arg(step));
+    }
+}
+
+void tst_held_value::parts_share_a_word_data()
+{
+    // A script of steps on an object's text and points in one word: "T"
+    // assigns the text "t" plus the step's rest, "N" a null text, "A" and
+    // "a" set the text's anchor to (3, 4) and (0, 0), "+n" appends the point
+    // (n, -n), "C" clears the points, "E" assigns an empty list, "k" goes on
+    // with a copy, "o" with a copy assigned over parts holding both, "s"
+    // swaps the texts with other parts (text "s", no points) and back, "p"
+    // does the same with the points, "m" moves the text out and back, "M"
+    // the points.  Each value that is held at a step and still held after it
+    // must not have moved.
+    QTest::addColumn<QString>("script");
+    QTest::newRow("text, then points") << "Tx +1 +2 C +3 N";
+    QTest::newRow("points, then text") << "+1 Tx A N a +2 Ty E";
+    QTest::newRow("anchors beside points") << "+1 A Tx N a C";
+    QTest::newRow("copies") << "Tx k +1 k N k C k";
+    QTest::newRow("copy over both") << "o Tx o +1 o N o";
+    QTest::newRow("swaps") << "s Tx s +1 s p N p C p";
+    QTest::newRow("moves") << "m Tx m +1 M m N M C M";
+}
+
+void tst_held_value::parts_share_a_word()
+{
+    QFETCH(QString, script);
+    held_parts parts;
+    QString text;
+    QPoint anchor;
+    QVector<QPoint> points;
+    for (const QString& step : script.split(' ')) {
+        const char op = step.at(0).toLatin1();
+        const QString* text_before = parts.text.is_held() ? &parts.text.get() : nullptr;
+        const QVector<QPoint>* points_before =
+            parts.points.is_held() ? &parts.points.get() : nullptr;
+        bool moves = false;
+        switch (op) {
+        case 'T':
+            parts.text = "t" + step.mid(1);
+            text = "t" + step.mid(1);
+            break;
+        case 'N':
+            parts.text = QString();
+            text = QString();
+            break;
+        case 'A':
+            parts.text.set_anchor(QPoint(3, 4));
+            anchor = QPoint(3, 4);
+            break;
+        case 'a':
+            parts.text.set_anchor(QPoint());
+            anchor = QPoint();
+            break;
+        case '+': {
+            const int n = step.mid(1).toInt();
+            parts.points.append(QPoint(n, -n));
+            points.append(QPoint(n, -n));
+            break;
+        }
+        case 'C':
+            parts.points.clear();
+            points.clear();
+            break;
+        case 'E':
+            parts.points = QVector<QPoint>();
+            points.clear();
+            break;
+        case 'k': {
+            const held_parts copy(parts);
+            parts.text = QStringLiteral("gone");
+            parts.points = {QPoint(9, 9)};
+            parts = copy;
+            moves = true;
+            break;
+        }
+        case 'o': {
+            held_parts other;
+            other.text = QStringLiteral("other");
+            other.points = {QPoint(8, 8), QPoint(7, 7)};
+            other = parts;
+            parts = other;
+            moves = true;
+            break;
+        }
+        case 's':
+        case 'p': {
+            held_parts other;
+            other.text = QStringLiteral("s");
+            if (op == 's') {
+                std::swap(parts.text, other.text);
+                QCOMPARE(parts.text.get(), QStringLiteral("s"));
+                QCOMPARE(other.text.get(), text);
+                QCOMPARE(other.points.get(), QVector<QPoint>());
+                std::swap(parts.text, other.text);
+            } else {
+                std::swap(parts.points, other.points);
+                QCOMPARE(parts.points.get(), QVector<QPoint>());
+                QCOMPARE(other.points.get(), points);
+                QCOMPARE(other.text.get(), QStringLiteral("s"));
+                std::swap(parts.points, other.points);
+            }
+            break;
+        }
+        case 'm': {
+            held_text moved(std::move(parts.text));
+            QVERIFY(!parts.text.is_held());
+            QCOMPARE(parts.points.get(), points);
+            parts.text = std::move(moved);
+            break;
+        }
+        case 'M': {
+            held_points moved(std::move(parts.points));
+            QVERIFY(!parts.points.is_held());
+            QCOMPARE(parts.text.get(), text);
+            parts.points = std::move(moved);
+            break;
+        }
+        }
+        const QString where = QString("after %1").arg(step);
+        compare_text(parts.text, text, anchors{anchor, QPoint()}, where);
+        compare_points(parts.points, points, where);
+        const held_parts copy(parts);
+        compare_text(copy.text, text, anchors{anchor, QPoint()}, where + " (a copy)");
+        compare_points(copy.points, points, where + " (a copy)");
+        if (!moves && text_before != nullptr && parts.text.is_held())
+            QVERIFY2(&parts.text.get() == text_before, qPrintable(where));
+        if (!moves && points_before != nullptr && parts.points.is_held())
+            QVERIFY2(&parts.points.get() == points_before, qPrintable(where));
     }
 }
 

@@ -58,6 +58,7 @@ private slots:
     void select_component();
     void new_node_defaults();
     void copy_node_leaves_source_alone();
+    void node_copy_ends_with_the_node();
     void wire_list_same_as_qlist_data();
     void wire_list_same_as_qlist();
     void records_keep_apart_data();
@@ -338,7 +339,7 @@ void tst_records::new_node_defaults()
     QVERIFY(node->wires.isEmpty());
     QCOMPARE(int(node->highlighted), 0);
     QCOMPARE(int(node->moving), 0);
-    QVERIFY(node->copy == nullptr);
+    QVERIFY(node_copy(node.get()) == nullptr);
     QVERIFY(view->nodes().isEmpty());
 }
 
@@ -356,14 +357,14 @@ void tst_records::copy_node_leaves_source_alone()
 
     std::unique_ptr<node_data> copy(view->copy_node(&source));
     QVERIFY(copy.get() != &source);
-    QCOMPARE(source.copy, copy.get());
+    QCOMPARE(node_copy(&source), copy.get());
     QCOMPARE(copy->point, QPoint(12000, -3000));
     QVERIFY(copy->terminal == nullptr);
     QVERIFY(copy->wires.isEmpty());
     QCOMPARE(copy->net, 0);
     QCOMPARE(int(copy->highlighted), 0);
     QCOMPARE(int(copy->moving), 0);
-    QVERIFY(copy->copy == nullptr);
+    QVERIFY(node_copy(copy.get()) == nullptr);
 
     QCOMPARE(source.net, 7);
     QCOMPARE(source.point, QPoint(12000, -3000));
@@ -372,6 +373,27 @@ void tst_records::copy_node_leaves_source_alone()
     QCOMPARE(int(source.highlighted), 1);
     QCOMPARE(int(source.moving), 1);
     QVERIFY(view->nodes().isEmpty());
+}
+
+// The link to a node's copy is kept beside the nodes: a copy of the node's
+// record does not take it along, and a node that takes the slot of one that
+// ended starts without.
+void tst_records::node_copy_ends_with_the_node()
+{
+    node_data* source = view->new_node();
+    std::unique_ptr<node_data> copy(view->copy_node(source));
+    QCOMPARE(node_copy(source), copy.get());
+    const node_data record(*source);
+    QVERIFY(node_copy(&record) == nullptr);
+    std::unique_ptr<node_data> again(view->copy_node(source));
+    QCOMPARE(node_copy(source), again.get());
+    delete source;
+    std::unique_ptr<node_data> next(view->new_node());
+    QVERIFY(node_copy(next.get()) == nullptr);
+    set_node_copy(next.get(), copy.get());
+    QCOMPARE(node_copy(next.get()), copy.get());
+    set_node_copy(next.get(), nullptr);
+    QVERIFY(node_copy(next.get()) == nullptr);
 }
 
 void tst_records::wire_list_same_as_qlist_data()

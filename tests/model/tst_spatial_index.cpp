@@ -33,6 +33,7 @@ private slots:
         QTest::newRow("one box") << 5 << 1 << 1000 << 100 << 0 << 1;
         QTest::newRow("only null boxes") << 6 << 20 << 1000 << 100 << 1 << 1;
         QTest::newRow("coordinates far out") << 7 << 500 << 2000000000 << 3000000 << 5 << 1;
+        QTest::newRow("crowded") << 8 << 800 << 20000 << 4000 << 0 << 1;
     }
     void queries_match_a_scan()
     {
@@ -124,6 +125,50 @@ private slots:
             QCOMPARE(b, a);
         }
         std::vector<std::pair<int, int>> pairs_again;
+        taken.each_meeting_pair([&](int i, int j) { pairs_again.push_back({i, j}); });
+        std::sort(pairs_again.begin(), pairs_again.end());
+        QCOMPARE(pairs_again, expected_pairs);
+
+        // The pairs a keeper keeps, each once, in the grid's room and beside
+        // it, each part in the order of the walk; the grid is used up then,
+        // its boxes stay, and it builds again in whatever room it got.
+        std::vector<std::pair<int, int>> met;
+        taken.each_meeting_pair([&](int i, int j) {
+            if ((i + j) % 3 != 0)
+                met.push_back({i, j});
+        });
+        std::vector<int> room(5, -7);
+        std::vector<std::pair<int, int>> spill;
+        const std::size_t stored =
+            taken.keep_meeting_pairs([](int i, int j) { return (i + j) % 3 != 0; }, room, spill);
+        QVERIFY(room.size() >= 2 * stored);
+        QCOMPARE(stored + spill.size(), met.size());
+        std::vector<std::pair<int, int>> in_room;
+        for (std::size_t e = 0; e < 2 * stored; e += 2)
+            in_room.push_back({room[e], room[e + 1]});
+        const auto in_walk_order = [&met](const std::vector<std::pair<int, int>>& part) {
+            auto at = met.begin();
+            for (const auto& pair : part) {
+                at = std::find(at, met.end(), pair);
+                if (at == met.end())
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(in_walk_order(in_room));
+        QVERIFY(in_walk_order(spill));
+        std::vector<std::pair<int, int>> kept = in_room;
+        kept.insert(kept.end(), spill.begin(), spill.end());
+        std::sort(kept.begin(), kept.end());
+        std::sort(met.begin(), met.end());
+        QCOMPARE(kept, met);
+        QVERIFY(taken.bounds().isNull());
+        QCOMPARE(taken.size(), boxes);
+        pairs_after = 0;
+        taken.each_meeting_pair([&](int, int) { ++pairs_after; });
+        QCOMPARE(pairs_after, 0);
+        taken.build(list, per_cell);
+        pairs_again.clear();
         taken.each_meeting_pair([&](int i, int j) { pairs_again.push_back({i, j}); });
         std::sort(pairs_again.begin(), pairs_again.end());
         QCOMPARE(pairs_again, expected_pairs);
