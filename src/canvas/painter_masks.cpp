@@ -328,7 +328,8 @@ bool text_coverage::add_now(const text_layout& layout, const QPen& pen, int widt
     size = image;
     fit(size);
     stroked = true;
-    if (!stroke(pen, width, points, dot_count, x, y)) {
+    if (!stroke(pen, width, points, dot_count, x, y,
+                layout.device_box.translated(QPoint(x, y) - layout.device_first))) {
         unlisted = true;
         return false;
     }
@@ -358,13 +359,14 @@ void text_coverage::add_pending()
         // The mapping placed it before, so it places it again.
         relative_device_points(layout, matrix, layout.pixel_origin, points, first, box);
         stroked = true;
-        if (!stroke(pen, layout.pixel_width, points, std::size_t(layout.dot_count), text.x, text.y))
+        if (!stroke(pen, layout.pixel_width, points, std::size_t(layout.dot_count), text.x, text.y,
+                    box.translated(QPoint(text.x, text.y) - first)))
             unlisted = true;
     }
 }
 
 bool text_coverage::stroke(const QPen& pen, int width, const std::vector<QPoint>& points,
-                           std::size_t dot_count, int x, int y)
+                           std::size_t dot_count, int x, int y, const QRect& image_box)
 {
     // A hairline stroke across, down or at 45 degrees (or of no length)
     // covers the pixels from its first point to its second, both included,
@@ -375,12 +377,19 @@ bool text_coverage::stroke(const QPen& pen, int width, const std::vector<QPoint>
     };
     if (!hairline)
         return for_each_stroke_shape(pen, width, points, dot_count, canvas_runs, *shapes, put);
+    // A text whose points all lie inside the bits has its lines set
+    // without clipping them, the rows and words it reaches widened once.
+    const bool inside = image_box.left() >= 0 && image_box.top() >= 0
+                        && image_box.right() < 64 * words && image_box.bottom() < rows;
     for (std::size_t i = 0; i < points.size(); i += i < dot_count ? 1 : 2) {
         const bool dot = i < dot_count;
         const QPoint a = points[i];
         const QPoint v = dot ? QPoint() : points[i + 1] - a;
         if (!dot && (v.x() == 0 || v.y() == 0 || std::abs(v.x()) == std::abs(v.y()))) {
-            add_line(x + a.x(), y + a.y(), v.x(), v.y());
+            if (inside)
+                add_line_inside(x + a.x(), y + a.y(), v.x(), v.y());
+            else
+                add_line(x + a.x(), y + a.y(), v.x(), v.y());
             continue;
         }
         const stroke_bits* shape = stroke_shape_bits(pen, width, dot, v, canvas_runs, *shapes);
@@ -389,7 +398,51 @@ bool text_coverage::stroke(const QPen& pen, int width, const std::vector<QPoint>
         if (shape->rows > 0)
             put(a, *shape);
     }
+    if (inside && !points.empty()) {
+        top = qMin(top, image_box.top());
+        bottom = qMax(bottom, image_box.bottom());
+        left_word = qMin(left_word, image_box.left() / 64);
+        right_word = qMax(right_word, image_box.right() / 64);
+    }
     return true;
+}
+
+void text_coverage::add_line_inside(int x, int y, int dx, int dy)
+{
+    quint64* const data = bits.data();
+    if (dy == 0) {
+        // Across: the words of one row.
+        const int from = dx < 0 ? x + dx : x;
+        const int to = dx < 0 ? x : x + dx;
+        quint64* line = data + std::size_t(y) * std::size_t(words);
+        const int first = from / 64;
+        const int last = to / 64;
+        const quint64 head = ~quint64(0) << (from % 64);
+        const quint64 tail = ~quint64(0) >> (63 - to % 64);
+        if (first == last) {
+            line[first] |= head & tail;
+            return;
+        }
+        line[first] |= head;
+        for (int w = first + 1; w < last; ++w)
+            line[w] = ~quint64(0);
+        line[last] |= tail;
+        return;
+    }
+    // Down or at 45 degrees: a pixel a row.
+    const int n = std::abs(dy);
+    const std::ptrdiff_t step = dy > 0 ? std::ptrdiff_t(words) : -std::ptrdiff_t(words);
+    std::ptrdiff_t row = std::ptrdiff_t(y) * words;
+    if (dx == 0) {
+        const quint64 bit = quint64(1) << (x % 64);
+        const int word = x / 64;
+        for (int t = 0; t <= n; ++t, row += step)
+            data[row + word] |= bit;
+        return;
+    }
+    const int sx = dx > 0 ? 1 : -1;
+    for (int t = 0, px = x; t <= n; ++t, px += sx, row += step)
+        data[row + px / 64] |= quint64(1) << (px % 64);
 }
 
 void text_coverage::add_line(int x, int y, int dx, int dy)
@@ -413,8 +466,8 @@ void text_coverage::add_line(int x, int y, int dx, int dy)
             line[at / 64] |= (count == 64 ? ~quint64(0) : (quint64(1) << count) - 1) << bit;
             at += count;
         }
-        first_word[std::size_t(y)] = qMin(first_word[std::size_t(y)], from / 64);
-        last_word[std::size_t(y)] = qMax(last_word[std::size_t(y)], to / 64);
+        left_word = qMin(left_word, from / 64);
+        right_word = qMax(right_word, to / 64);
         top = qMin(top, y);
         bottom = qMax(bottom, y);
         return;
@@ -438,14 +491,23 @@ void text_coverage::add_line(int x, int y, int dx, int dy)
     keep_inside(y, sy, rows);
     if (t_low > t_high)
         return;
-    for (int t = t_low; t <= t_high; ++t) {
-        const int px = x + t * sx;
-        const std::size_t py = std::size_t(y + t * sy);
-        const int word = px / 64;
-        bits[py * std::size_t(words) + std::size_t(word)] |= quint64(1) << (px % 64);
-        first_word[py] = qMin(first_word[py], word);
-        last_word[py] = qMax(last_word[py], word);
+    const int x_first = x + t_low * sx;
+    const int x_last = x + t_high * sx;
+    // Word indices stepped a row at a time (up where sy is -1).
+    std::ptrdiff_t row = std::ptrdiff_t(y + t_low * sy) * words;
+    const std::ptrdiff_t step = sy * std::ptrdiff_t(words);
+    quint64* const data = bits.data();
+    if (sx == 0) {
+        // Down: the same bit of one word, row after row.
+        const quint64 bit = quint64(1) << (x % 64);
+        for (int t = t_low; t <= t_high; ++t, row += step)
+            data[row + x / 64] |= bit;
+    } else {
+        for (int t = t_low, px = x_first; t <= t_high; ++t, px += sx, row += step)
+            data[row + px / 64] |= quint64(1) << (px % 64);
     }
+    left_word = qMin(left_word, qMin(x_first, x_last) / 64);
+    right_word = qMax(right_word, qMax(x_first, x_last) / 64);
     const int y_low = y + (sy > 0 ? t_low : t_high) * sy;
     const int y_high = y + (sy > 0 ? t_high : t_low) * sy;
     top = qMin(top, y_low);

@@ -291,10 +291,11 @@ struct text_coverage {
     int words = 0;
     int rows = 0;
     std::vector<quint64> bits;
-    std::vector<int> first_word;
-    std::vector<int> last_word;
+    // The rows and words that may hold set bits.
     int top = 0;
     int bottom = -1;
+    int left_word = 0;
+    int right_word = -1;
     quint32 value = 0;
     // The texts put since the last flush, into an image of the size; those
     // before added are in the bits, or were stroked at their put.
@@ -410,16 +411,29 @@ struct text_coverage {
         const int span = mask.row_words + (shift != 0 ? 1 : 0);
         const int low = qMax(word, 0);
         const int high = qMin(word + span, words) - 1;
-        const int row_from = qMax(y + mask.top, 0);
-        const int row_to = qMin(y + mask.top + mask.rows, rows) - 1;
-        if (low > high || row_from > row_to)
+        const int row_first = qMax(y + mask.top, 0);
+        const int row_last = qMin(y + mask.top + mask.rows, rows) - 1;
+        if (low > high || row_first > row_last)
             return;
+        const int row_from = row_first;
+        int row_to = row_last;
         // Mask words k from k_low to k_high land on image words k + word.
         const int k_low = low - word;
         const int k_high = high - word;
         // The words k that are whole on both sides: k - 1 and k in the mask.
         const int inner_low = qMax(k_low, 1);
         const int inner_high = qMin(k_high, mask.row_words - 1);
+        const quint64* from_row =
+            mask.words + std::size_t(row_from - y - mask.top) * std::size_t(mask.row_words);
+        if (mask.row_words == 1 && shift != 0 && k_low == 0 && k_high == 1) {
+            // One word a row, across two of the image's: most shapes.
+            quint64* to = bits.data() + std::size_t(row_from) * words + word;
+            for (int row = row_from; row <= row_to; ++row, ++from_row, to += words) {
+                to[0] |= *from_row << shift;
+                to[1] |= *from_row >> (64 - shift);
+            }
+            row_to = row_from - 1;
+        }
         for (int row = row_from; row <= row_to; ++row) {
             const quint64* from =
                 mask.words + std::size_t(row - y - mask.top) * std::size_t(mask.row_words);
@@ -443,20 +457,24 @@ struct text_coverage {
                 if (k_high > inner_high && k_high >= inner_low)
                     to[k_high + word] |= at(k_high);
             }
-            first_word[std::size_t(row)] = qMin(first_word[std::size_t(row)], low);
-            last_word[std::size_t(row)] = qMax(last_word[std::size_t(row)], high);
         }
-        top = qMin(top, row_from);
-        bottom = qMax(bottom, row_to);
+        top = qMin(top, row_first);
+        bottom = qMax(bottom, row_last);
+        left_word = qMin(left_word, low);
+        right_word = qMax(right_word, high);
     }
 
 private:
-    // Strokes the text's shapes into the bits with its first point at (x, y).
+    // Strokes the text's shapes into the bits with its first point at (x, y),
+    // its points inside the box (in the bits' pixels).
     bool stroke(const QPen& pen, int width, const std::vector<QPoint>& points,
-                std::size_t dot_count, int x, int y);
+                std::size_t dot_count, int x, int y, const QRect& image_box);
     // Adds the pixels from (x, y) to (x + dx, y + dy), a line across, down
     // or at 45 degrees, both ends included.
     void add_line(int x, int y, int dx, int dy);
+    // The same for a line whose pixels all lie inside the bits, leaving the
+    // rows and words that hold set bits to the caller.
+    void add_line_inside(int x, int y, int dx, int dy);
 
     void fit(const QSize& image)
     {
@@ -466,10 +484,10 @@ private:
         words = w;
         rows = image.height();
         bits.assign(std::size_t(words) * std::size_t(rows), 0);
-        first_word.assign(std::size_t(rows), words);
-        last_word.assign(std::size_t(rows), -1);
         top = rows;
         bottom = -1;
+        left_word = words;
+        right_word = -1;
     }
 
     // Sets the pixels of the bits through the writer, gathering them, and
@@ -477,21 +495,26 @@ private:
     void set_and_clear(const pixel_writer& writer, union_bits& pixels)
     {
         for (int row = top; row <= bottom; ++row) {
-            int& low = first_word[std::size_t(row)];
-            int& high = last_word[std::size_t(row)];
             quint64* line = bits.data() + std::size_t(row) * words;
+            // The words of the row from the first set to the last.
+            int low = left_word;
+            int high = right_word;
+            while (low <= high && line[low] == 0)
+                ++low;
+            while (high >= low && line[high] == 0)
+                --high;
+            if (low > high)
+                continue;
             for_each_bit_run(line, low, high,
                              [&](int first, int last) { writer.row(row, first, last); });
-            if (low <= high) {
-                pixels.rows.push_back(union_bits::row_words{row, low, high});
-                pixels.words.insert(pixels.words.end(), line + low, line + high + 1);
-                std::fill(line + low, line + high + 1, quint64(0));
-            }
-            low = words;
-            high = -1;
+            pixels.rows.push_back(union_bits::row_words{row, low, high});
+            pixels.words.insert(pixels.words.end(), line + low, line + high + 1);
+            std::fill(line + low, line + high + 1, quint64(0));
         }
         top = rows;
         bottom = -1;
+        left_word = words;
+        right_word = -1;
     }
 };
 
