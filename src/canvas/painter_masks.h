@@ -385,27 +385,6 @@ struct text_coverage {
         const int left = x + mask.left;
         const int word = left >= 0 ? left / 64 : -((63 - left) / 64);
         const int shift = left - 64 * word;
-        // Most shapes are a word wide and lie wholly inside the image.
-        const int mask_top = y + mask.top;
-        if (mask.row_words == 1 && word >= 0 && word + 1 < words && mask_top >= 0
-            && mask_top + mask.rows <= rows) {
-            const quint64* from = mask.words;
-            quint64* to = bits.data() + std::size_t(mask_top) * std::size_t(words) + word;
-            int* low = first_word.data() + mask_top;
-            int* high = last_word.data() + mask_top;
-            const int last = shift != 0 ? word + 1 : word;
-            for (int r = 0; r < mask.rows; ++r, to += words) {
-                const quint64 v = from[r];
-                to[0] |= v << shift;
-                if (shift != 0)
-                    to[1] |= v >> (64 - shift);
-                low[r] = qMin(low[r], word);
-                high[r] = qMax(high[r], last);
-            }
-            top = qMin(top, mask_top);
-            bottom = qMax(bottom, mask_top + mask.rows - 1);
-            return;
-        }
         // Image word d takes mask word d - word moved up by the shift and
         // the top of mask word d - word - 1 (with a shift).
         const int span = mask.row_words + (shift != 0 ? 1 : 0);
