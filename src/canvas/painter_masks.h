@@ -385,6 +385,24 @@ struct text_coverage {
         const int left = x + mask.left;
         const int word = left >= 0 ? left / 64 : -((63 - left) / 64);
         const int shift = left - 64 * word;
+        // Most shapes are a word wide and lie wholly inside the image.
+        const int mask_top = y + mask.top;
+        if (mask.row_words == 1 && word >= 0 && word + 1 < words && mask_top >= 0
+            && mask_top + mask.rows <= rows) {
+            const quint64* from = mask.words;
+            quint64* to = bits.data() + std::size_t(mask_top) * std::size_t(words) + word;
+            for (int r = 0; r < mask.rows; ++r, to += words) {
+                const quint64 v = from[r];
+                to[0] |= v << shift;
+                if (shift != 0)
+                    to[1] |= v >> (64 - shift);
+            }
+            top = qMin(top, mask_top);
+            bottom = qMax(bottom, mask_top + mask.rows - 1);
+            left_word = qMin(left_word, word);
+            right_word = qMax(right_word, shift != 0 ? word + 1 : word);
+            return;
+        }
         // Image word d takes mask word d - word moved up by the shift and
         // the top of mask word d - word - 1 (with a shift).
         const int span = mask.row_words + (shift != 0 ? 1 : 0);
