@@ -391,19 +391,16 @@ struct text_coverage {
             && mask_top + mask.rows <= rows) {
             const quint64* from = mask.words;
             quint64* to = bits.data() + std::size_t(mask_top) * std::size_t(words) + word;
-            int* low = first_word.data() + mask_top;
-            int* high = last_word.data() + mask_top;
-            const int last = shift != 0 ? word + 1 : word;
             for (int r = 0; r < mask.rows; ++r, to += words) {
                 const quint64 v = from[r];
                 to[0] |= v << shift;
                 if (shift != 0)
                     to[1] |= v >> (64 - shift);
-                low[r] = qMin(low[r], word);
-                high[r] = qMax(high[r], last);
             }
             top = qMin(top, mask_top);
             bottom = qMax(bottom, mask_top + mask.rows - 1);
+            left_word = qMin(left_word, word);
+            right_word = qMax(right_word, shift != 0 ? word + 1 : word);
             return;
         }
         // Image word d takes mask word d - word moved up by the shift and
