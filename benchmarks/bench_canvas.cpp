@@ -961,8 +961,8 @@ void BM_project_memory(benchmark::State& state)
 // step's zoom painted for the first time on the first pass, unless earlier
 // benchmarks of the process painted it).  The processor time of each pass
 // (zoom and paint) and of the slowest step, and the stroke shapes the
-// texts' masks were made of (stroke_raster.h): how many were drawn, and
-// the bytes kept at the end.
+// texts' masks were made of (stroke_raster.h): how many were made, how
+// many of those the raster engine drew, and the bytes kept at the end.
 void BM_wheel_zoom_sequence(benchmark::State& state)
 {
     myGraphicsView* view = project_board_at(int(state.range(0)));
@@ -999,6 +999,7 @@ void BM_wheel_zoom_sequence(benchmark::State& state)
     // The stroke shapes the texts' masks were made of.
     const stroke_shapes& shapes = view->caches().kept().shapes;
     state.counters["shapes_drawn"] = static_cast<double>(shapes.statistics().drawn);
+    state.counters["shapes_by_engine"] = static_cast<double>(shapes.statistics().by_drawer);
     state.counters["shapes_kib"] = static_cast<double>(shapes.bytes()) / 1024.0;
     state.counters["board"] = static_cast<double>(view->doc_scene->objects().size());
     state.counters["load"] = load_average();

@@ -52,6 +52,7 @@ void list_index::clear()
     boxless_.clear();
     changed_.clear();
     changed_now_.clear();
+    forget_changed_boxes();
     changed_grid_valid_ = false;
     gone_ = 0;
     left_again_ = 0;
@@ -115,6 +116,7 @@ void list_index::build()
         extent_.setCoords(left, top, right, bottom);
     changed_.clear();
     changed_now_.clear();
+    forget_changed_boxes();
     changed_grid_valid_ = false;
     grid_stale_ = true;
 }
@@ -174,8 +176,26 @@ void list_index::entry_gone(int e)
         ++left_again_;
 }
 
+void list_index::index_changed_boxes() const
+{
+    if (changed_by_box_valid_)
+        return;
+    changed_by_box_.clear();
+    changed_by_box_.reserve(changed_.size());
+    for (std::size_t k = 0; k < changed_.size(); ++k)
+        changed_by_box_.emplace(box_key(changed_now_[k]), changed_[k]);
+    changed_by_box_valid_ = true;
+}
+
+void list_index::forget_changed_boxes()
+{
+    changed_by_box_.clear();
+    changed_by_box_valid_ = false;
+}
+
 void list_index::drop_gone_changes()
 {
+    forget_changed_boxes();
     changed_grid_valid_ = false;
     std::size_t kept = 0;
     for (std::size_t k = 0; k < changed_.size(); ++k) {
@@ -194,12 +214,25 @@ void list_index::change_box(int e, const QRect& box)
     changed_grid_valid_ = false;
     const auto at = std::lower_bound(changed_.begin(), changed_.end(), e);
     const std::ptrdiff_t k = at - changed_.begin();
+    const QRect covered = covering_box(box);
     if (at == changed_.end() || *at != e) {
         changed_.insert(at, e);
-        changed_now_.insert(changed_now_.begin() + k, covering_box(box));
+        changed_now_.insert(changed_now_.begin() + k, covered);
     } else {
-        changed_now_[std::size_t(k)] = covering_box(box);
+        if (changed_by_box_valid_) {
+            const auto [from, to] =
+                changed_by_box_.equal_range(box_key(changed_now_[std::size_t(k)]));
+            for (auto was = from; was != to; ++was) {
+                if (was->second == e) {
+                    changed_by_box_.erase(was);
+                    break;
+                }
+            }
+        }
+        changed_now_[std::size_t(k)] = covered;
     }
+    if (changed_by_box_valid_)
+        changed_by_box_.emplace(box_key(covered), e);
     build_when_crowded();
 }
 
@@ -364,6 +397,8 @@ int list_index::add_entry(int position, const QRect& box)
     // The highest entry number: it goes last in the ascending list.
     changed_.push_back(e);
     changed_now_.push_back(covering_box(box));
+    if (changed_by_box_valid_)
+        changed_by_box_.emplace(box_key(changed_now_.back()), e);
     changed_grid_valid_ = false;
     if (still_crowded()) {
         build();

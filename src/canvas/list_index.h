@@ -11,12 +11,15 @@
 #pragma once
 
 #include "model/list_edits.h"
+#include "model/tuning.h"
 #include "model/spatial_index.h"
 
 #include <QPoint>
 #include <QRect>
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 class list_index {
@@ -136,6 +139,22 @@ private:
     // noted since are passed over by their position.
     std::vector<int> changed_;
     std::vector<QRect> changed_now_;
+    // The changed entries by their boxes now, for entry_of once they are
+    // more than a few (a block's edit followed entry by entry would test
+    // each against all of them): laid out by the first entry_of that needs
+    // it, then kept up to date by change_box and add_entry until the
+    // changed entries are dropped or rebuilt.
+    static std::uint64_t box_key(const QRect& box)
+    {
+        std::uint64_t key = std::uint32_t(box.left());
+        key = key * 1000003u ^ std::uint32_t(box.top());
+        key = key * 1000003u ^ std::uint32_t(box.right());
+        return key * 1000003u ^ std::uint32_t(box.bottom());
+    }
+    void index_changed_boxes() const;
+    void forget_changed_boxes();
+    mutable std::unordered_multimap<std::uint64_t, int> changed_by_box_;
+    mutable bool changed_by_box_valid_ = false;
     // Entry e's box at the build (e below built_).
     const QRect& built_box(int e) const
     {
@@ -240,9 +259,19 @@ int list_index::entry_of(const QRect& was, IsIt is_it) const
     // Where it may be: among the entries changed before, else the grid's or
     // the boxless entries by their boxes at the build (those changed since
     // have other boxes now).
-    for (std::size_t k = 0; k < changed_.size(); ++k) {
-        if (matches(changed_[k], changed_now_[k]))
-            return changed_[k];
+    if (changed_.size() > tuning::changed_by_grid) {
+        index_changed_boxes();
+        const auto [from, to] = changed_by_box_.equal_range(box_key(old_box));
+        for (auto at = from; at != to; ++at) {
+            const int e = at->second;
+            if (matches(e, changed_now_[std::size_t(changed_at(e))]))
+                return e;
+        }
+    } else {
+        for (std::size_t k = 0; k < changed_.size(); ++k) {
+            if (matches(changed_[k], changed_now_[k]))
+                return changed_[k];
+        }
     }
     const auto unchanged_matches = [&](int e) {
         return matches(e, built_box(e)) && changed_at(e) < 0;
@@ -254,6 +283,11 @@ int list_index::entry_of(const QRect& was, IsIt is_it) const
         }
         return -1;
     }
+    // A box at the build lies within their extent: the grid of a layer
+    // that holds nothing there is not asked.
+    if (extent_.isNull() || old_box.left() < extent_.left() || old_box.right() > extent_.right()
+        || old_box.top() < extent_.top() || old_box.bottom() > extent_.bottom())
+        return -1;
     lay_out_grid();
     grid_.query(old_box, hits_);
     for (const int e : hits_) {

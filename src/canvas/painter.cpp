@@ -393,7 +393,8 @@ void paint_wire_lines(QPainter* painter, const QVector<QLine>& lines, int width,
         paint_pen.setCapStyle(Qt::SquareCap);
     painter->setPen(paint_pen);
     paint_pen.setCapStyle(Qt::RoundCap);
-    if (painter_parts::put_thin_lines(painter, lines.constData(), lines.size(), width))
+    if (painter_parts::put_thin_lines(painter, lines.constData(), lines.size(), width)
+        || painter_parts::put_round_lines(painter, lines.constData(), lines.size(), width))
         return;
     if (width <= thin_wire_pixels) {
         painter->drawLines(lines);

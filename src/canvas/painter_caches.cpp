@@ -44,8 +44,8 @@ void paint_caches::reset()
     parts_->texts_to_set.unions.clear();
     parts_->text_layouts.clear();
     parts_->shared_layouts.clear();
-    parts_->shared_layouts.shrink_to_fit();
     parts_->plain_layout = painter_parts::text_layout();
+    parts_->plain_store = painter_parts::plain_layout_store();
     parts_->stroke_masks.clear();
     parts_->unkept = painter_parts::stroke_mask();
     parts_->shapes.clear();

@@ -17,12 +17,14 @@
 #include <vector>
 
 struct paint_caches::parts {
-    // The layouts of the texts painted, by object, and the last layouts
-    // made, by their text and kind.
+    // The shapes of the texts laid out, by their text and kind, and the
+    // layouts of the texts painted, by object (holding their shapes: the
+    // shapes go after them).
+    painter_parts::shared_layouts shared_layouts;
     painter_parts::layout_table text_layouts;
-    std::vector<painter_parts::shared_layout> shared_layouts;
     // Where the plain paint (reuse_pixels off) lays each text out anew.
     painter_parts::text_layout plain_layout;
+    painter_parts::plain_layout_store plain_store;
     // The texts kept_text_writer has put and not set yet.
     painter_parts::text_coverage texts_to_set;
     // The last serial given to a layout's mapping (text_layout).

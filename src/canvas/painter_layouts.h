@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct object_data;
@@ -63,14 +66,354 @@ inline bool maps_near(const QTransform& matrix, const QRect& box)
     return true;
 }
 
+// Runs of values in large blocks, a run that goes handed to the next run
+// of as many: what the text layouts keep takes no allocation of its own
+// per text.
+template <class T>
+class run_store {
+public:
+    // Room for the count values (null for none).
+    T* take(qsizetype count)
+    {
+        if (count <= 0)
+            return nullptr;
+        if (count > block_size) {
+            long_runs_.push_back(std::make_unique<T[]>(std::size_t(count)));
+            return long_runs_.back().get();
+        }
+        const auto freed = free_.find(count);
+        if (freed != free_.end() && !freed->second.empty()) {
+            T* run = freed->second.back();
+            freed->second.pop_back();
+            return run;
+        }
+        if (block_size - used_in_last_ < count) {
+            blocks_.push_back(std::make_unique<T[]>(std::size_t(block_size)));
+            used_in_last_ = 0;
+        }
+        T* run = blocks_.back().get() + used_in_last_;
+        used_in_last_ += count;
+        return run;
+    }
+    // Gives a run taken back.
+    void give_back(T* run, qsizetype count)
+    {
+        if (count <= 0)
+            return;
+        if (count > block_size) {
+            const auto own =
+                std::find_if(long_runs_.begin(), long_runs_.end(),
+                             [&](const std::unique_ptr<T[]>& held) { return held.get() == run; });
+            if (own != long_runs_.end())
+                long_runs_.erase(own);
+            return;
+        }
+        free_[count].push_back(run);
+    }
+    void clear()
+    {
+        blocks_.clear();
+        used_in_last_ = block_size;
+        free_.clear();
+        long_runs_.clear();
+    }
+
+private:
+    static constexpr qsizetype block_size = qsizetype(1) << 14;
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    qsizetype used_in_last_ = block_size;
+    std::unordered_map<qsizetype, std::vector<T*>> free_;
+    std::vector<std::unique_ptr<T[]>> long_runs_;
+};
+
+// Values that never move while kept, made in blocks, those that go made
+// over to the next ones.
+template <class T>
+class block_pool {
+public:
+    T* make()
+    {
+        if (!free_.empty()) {
+            T* value = free_.back();
+            free_.pop_back();
+            return value;
+        }
+        if (made_ == blocks_.size() * per_block)
+            blocks_.push_back(std::make_unique<T[]>(per_block));
+        return &blocks_.back()[made_++ % per_block];
+    }
+    void give_back(T* value)
+    {
+        *value = T();
+        free_.push_back(value);
+    }
+    void clear()
+    {
+        blocks_.clear();
+        made_ = 0;
+        free_.clear();
+    }
+
+private:
+    static constexpr std::size_t per_block = 256;
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::size_t made_ = 0;
+    std::vector<T*> free_;
+};
+
+// Values by their hash (T::hash), probed in turn; a value is looked for
+// with a test of its own.
+template <class T>
+class hashed_set {
+public:
+    template <class Same>
+    T* find(quint64 hash, Same same) const
+    {
+        if (slots_.empty())
+            return nullptr;
+        for (std::size_t slot = slot_of(hash); slots_[slot] != nullptr; slot = next(slot)) {
+            if (slots_[slot]->hash == hash && same(*slots_[slot]))
+                return slots_[slot];
+        }
+        return nullptr;
+    }
+    void insert(T* value)
+    {
+        if (2 * (count_ + 1) > slots_.size()) {
+            std::vector<T*> old(std::max<std::size_t>(256, 2 * slots_.size()), nullptr);
+            old.swap(slots_);
+            for (T* kept : old) {
+                if (kept != nullptr)
+                    place(kept);
+            }
+        }
+        place(value);
+        ++count_;
+    }
+    void erase(const T* value)
+    {
+        // The values after it in its probe run move up where their own slot
+        // lies at or before the gap.
+        std::size_t gap = slot_of(value->hash);
+        while (slots_[gap] != value)
+            gap = next(gap);
+        for (std::size_t at = next(gap); slots_[at] != nullptr; at = next(at)) {
+            const std::size_t home = slot_of(slots_[at]->hash);
+            if (((at - home) & mask()) >= ((at - gap) & mask())) {
+                slots_[gap] = slots_[at];
+                gap = at;
+            }
+        }
+        slots_[gap] = nullptr;
+        --count_;
+    }
+    void clear()
+    {
+        slots_.clear();
+        count_ = 0;
+    }
+    std::size_t size() const { return count_; }
+
+private:
+    std::size_t mask() const { return slots_.size() - 1; }
+    std::size_t slot_of(quint64 hash) const { return std::size_t(hash) & mask(); }
+    std::size_t next(std::size_t slot) const { return (slot + 1) & mask(); }
+    void place(T* value)
+    {
+        std::size_t slot = slot_of(value->hash);
+        while (slots_[slot] != nullptr)
+            slot = next(slot);
+        slots_[slot] = value;
+    }
+    std::vector<T*> slots_;
+    std::size_t count_ = 0;
+};
+
+// A glyph's dots and stroke ends placed for one kind of text (the dots
+// first), relative to the pen origin, with their box; kept while a shape
+// shows it.
+struct placed_glyph {
+    const QPoint* points = nullptr;
+    int dot_count = 0;
+    int end_count = 0;
+    QRect box;
+    text_kind kind;
+    const char_glyph* glyph = nullptr;
+    quint64 hash = 0;
+    int refs = 0;
+};
+
+// A character of a layout: its pen origin and its glyph placed.
+struct layout_char {
+    QPoint origin;
+    const placed_glyph* glyph = nullptr;
+};
+
+// The characters of a layout.
+struct layout_chars {
+    layout_char* first = nullptr;
+    layout_char* last = nullptr;
+    layout_char* begin() const { return first; }
+    layout_char* end() const { return last; }
+};
+
+// A layout's points: each character's dots, then two points per stroke of
+// each character (text_strokes' order), each a point of its glyph moved by
+// the character's origin.
+class layout_points {
+public:
+    layout_points() = default;
+    layout_points(layout_char* chars, int char_count, qsizetype point_count)
+        : chars_(chars), char_count_(char_count), point_count_(point_count)
+    {
+    }
+    qsizetype size() const { return point_count_; }
+    bool isEmpty() const { return point_count_ == 0; }
+    layout_chars chars() const { return {chars_, chars_ + char_count_}; }
+    // Hands put(offset, points, count) the runs of points in order: the
+    // points are to be moved by the offset.
+    template <class Put>
+    void for_each_run(Put put) const
+    {
+        for (const layout_char& c : chars()) {
+            if (c.glyph->dot_count > 0)
+                put(c.origin, c.glyph->points, c.glyph->dot_count);
+        }
+        for (const layout_char& c : chars()) {
+            if (c.glyph->end_count > 0)
+                put(c.origin, c.glyph->points + c.glyph->dot_count, c.glyph->end_count);
+        }
+    }
+    // The first point (a layout with points only).
+    QPoint first() const
+    {
+        for (const layout_char& c : chars()) {
+            if (c.glyph->dot_count > 0)
+                return c.origin + c.glyph->points[0];
+        }
+        for (const layout_char& c : chars()) {
+            if (c.glyph->end_count > 0)
+                return c.origin + c.glyph->points[c.glyph->dot_count];
+        }
+        return QPoint();
+    }
+    // The points, in order.
+    void copy_to(QPoint* out) const
+    {
+        for_each_run([&](const QPoint& offset, const QPoint* p, int count) {
+            for (int i = 0; i < count; ++i)
+                *out++ = offset + p[i];
+        });
+    }
+
+private:
+    layout_char* chars_ = nullptr;
+    int char_count_ = 0;
+    qsizetype point_count_ = 0;
+};
+
+class shared_layouts;
+
+// The characters of a text and kind laid out at (0, 0), with the count of
+// their dots and their box, shared by every layout of that text and kind
+// while one holds it (shape_ref).
+struct layout_shape {
+    QString text;
+    text_kind kind;
+    quint64 hash = 0;
+    layout_points points;
+    int dot_count = 0;
+    QRect bounds;
+    int refs = 0;
+    shared_layouts* owner = nullptr;
+};
+
+// A hold on a shape: the shape goes once no layout holds it.
+class shape_ref {
+public:
+    shape_ref() = default;
+    explicit shape_ref(layout_shape* shape) : shape_(shape) { hold(); }
+    shape_ref(const shape_ref& other) : shape_(other.shape_) { hold(); }
+    shape_ref(shape_ref&& other) noexcept : shape_(other.shape_) { other.shape_ = nullptr; }
+    shape_ref& operator=(shape_ref other) noexcept
+    {
+        std::swap(shape_, other.shape_);
+        return *this;
+    }
+    ~shape_ref() { release(); }
+    layout_shape* get() const { return shape_; }
+
+private:
+    void hold()
+    {
+        if (shape_)
+            ++shape_->refs;
+    }
+    void release();
+    layout_shape* shape_ = nullptr;
+};
+
+// Where the plain paint lays a text out for one use: its own glyphs,
+// shared with nothing kept.
+struct plain_layout_store {
+    std::vector<QPoint> points;
+    std::vector<placed_glyph> glyphs;
+    std::vector<layout_char> chars;
+};
+
+// The shapes of the texts laid out, by their text and kind, and the glyphs
+// they show, placed once for each kind: the texts of a board repeat
+// (values, pad numbers) and share a few dozen glyphs at a few heights and
+// orientations, and a shape or glyph met here is shared instead of laid out
+// again.  A shape keeps only its characters (an origin and a glyph each);
+// a glyph goes once no shape shows it.
+class shared_layouts {
+public:
+    shared_layouts() = default;
+    shared_layouts(const shared_layouts&) = delete;
+    shared_layouts& operator=(const shared_layouts&) = delete;
+
+    // The shape of the text and kind, laid out from the object when none is
+    // kept.
+    layout_shape* find_or_lay_out(const object_data* object, const QString& text,
+                                  const text_kind& kind);
+    // Called once no layout holds the shape: it goes.
+    void drop(layout_shape* shape);
+    // Forgets every shape and glyph (no layout may hold a shape).
+    void clear();
+
+    std::size_t size() const { return shapes_.size(); }
+    std::size_t glyph_count() const { return glyphs_.size(); }
+
+private:
+    placed_glyph* glyph_of(const text_kind& kind, const laid_char& c);
+
+    hashed_set<layout_shape> shapes_;
+    block_pool<layout_shape> shape_pool_;
+    hashed_set<placed_glyph> glyphs_;
+    block_pool<placed_glyph> glyph_pool_;
+    run_store<QPoint> points_;
+    run_store<layout_char> chars_;
+    std::vector<laid_char> laid_;
+};
+
+inline void shape_ref::release()
+{
+    if (shape_ && --shape_->refs == 0)
+        shape_->owner->drop(shape_);
+    shape_ = nullptr;
+}
+
 // A text's dots and strokes laid out at (0, 0) (the dots first, then two
 // points per stroke) with their box, and what they were laid out from.
 struct text_layout {
     QString text;
     text_kind kind;
-    QVector<QPoint> points;
+    layout_points points;
     int dot_count = 0;
     QRect bounds;
+    // The shape the points are of (none for a layout made for one use).
+    shape_ref shape;
     // How the text was last drawn by a kept_text_writer: the matrix,
     // origin and pen it was mapped with, where its first point fell and the
     // box of its device points, under a serial of the mapping (never given
@@ -103,14 +446,15 @@ struct text_layout {
 // or whose address a new object took, is never drawn stale.
 //
 // The keys sit in one table, probed in turn from their hash, beside where
-// their layout is; the layouts stay where they were made (a deque) while
+// their layout is; the layouts stay where they were made (in blocks) while
 // they are kept, so growing the table moves none, and those that go are
 // emptied and made over to the texts laid out next.  A board's first paint looks up every text
 // once. When the table is half full, the layouts not looked up within the last as many look-ups as
 // it holds go (those of texts gone, or no longer painted: a paint looks up each text it shows, so
 // the texts of the paint under way and of the one before stay, however many were laid out since the
-// table last grew); when more than a quarter of it were, it grows to twice its size instead, up to
-// its bound, where the least recently looked up go until a quarter is left.
+// table last grew); when more than a quarter of it were, it grows to twice its size instead (four
+// times when all were: a first paint is filling it), up to its bound, where the least recently
+// looked up go until a quarter is left.
 class layout_table {
 public:
     // The layout under the key, made empty (and added set) when there was
@@ -139,7 +483,9 @@ public:
         keys_[slot] = key;
         text_layout* layout = nullptr;
         if (free_.empty()) {
-            layout = &store_.emplace_back();
+            if (made_ == store_.size() * layouts_per_block)
+                store_.push_back(std::make_unique<text_layout[]>(layouts_per_block));
+            layout = &store_.back()[made_++ % layouts_per_block];
         } else {
             layout = free_.back();
             free_.pop_back();
@@ -168,6 +514,7 @@ public:
         keys_.clear();
         layouts_.clear();
         store_.clear();
+        made_ = 0;
         free_.clear();
         count_ = 0;
     }
@@ -199,8 +546,10 @@ private:
                 live.push_back(slot);
         }
         std::size_t size = keys_.size();
+        // A table every layout of which is still looked up (a first paint
+        // filling it) grows four times over: it is filling up.
         if (live.size() > size / 4 && size < most_slots_)
-            size *= 2;
+            size *= live.size() == count_ ? 4 : 2;
         size = std::min(size, most_slots_);
         if (live.size() > size / 4) {
             const std::size_t keep = size / 4;
@@ -215,13 +564,15 @@ private:
             before_evicting(evicting_context);
         // The layouts kept stay where they are; those that go are emptied
         // and made over to the texts laid out next.
-        std::vector<char> kept(keys_.size(), 0);
-        for (const std::size_t slot : live)
-            kept[slot] = 1;
-        for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
-            if (keys_[slot] != 0 && !kept[slot]) {
-                *layouts_[slot] = text_layout();
-                free_.push_back(layouts_[slot]);
+        if (live.size() < count_) {
+            std::vector<char> kept(keys_.size(), 0);
+            for (const std::size_t slot : live)
+                kept[slot] = 1;
+            for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
+                if (keys_[slot] != 0 && !kept[slot]) {
+                    *layouts_[slot] = text_layout();
+                    free_.push_back(layouts_[slot]);
+                }
             }
         }
         std::vector<quintptr> old_keys;
@@ -241,8 +592,10 @@ private:
 
     std::vector<quintptr> keys_;  // 0: a free slot (no key is 0)
     std::vector<text_layout*> layouts_;
-    // Where the layouts live: they never move while kept.
-    std::deque<text_layout> store_;
+    // Where the layouts live, in blocks: they never move while kept.
+    static constexpr std::size_t layouts_per_block = 256;
+    std::vector<std::unique_ptr<text_layout[]>> store_;
+    std::size_t made_ = 0;
     std::vector<text_layout*> free_;
     std::size_t count_ = 0;
     std::size_t most_slots_ = default_most_slots;
@@ -250,21 +603,13 @@ private:
     quint64 evictions_ = 0;
 };
 
-// The last layouts made, by their text and kind: the texts of a board
-// repeat (values, pad numbers), and a layout met here is shared instead of
-// laid out again.  Each text and kind has one slot, taken over by whatever
-// text comes to it next.
-struct shared_layout {
-    QString text;
-    text_kind kind;
-    QVector<QPoint> points;
-    int dot_count = 0;
-    QRect bounds;
-};
-
 // A text laid out at (0, 0) from text_strokes: they give each point as the
 // pen origin plus an offset, so a layout at (x, y) is this one moved by it.
 text_layout& laid_out(const object_data* object, const QString& text);
+
+// The text laid out into the store, for one use.
+void lay_out_plain(const object_data* object, const QString& text, plain_layout_store& store,
+                   text_layout& layout);
 
 // The device strokes of a layout with its pen origin at origin, added to the
 // batch as one text.

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -48,15 +49,11 @@ void clear_corner(QImage& image, int columns, int rows)
         std::memset(image.scanLine(y), 0, std::size_t(columns) * sizeof(quint32));
 }
 
-// The runs of pixels that are not 0 in the first columns of the first rows
-// of the image, row by row, moved by the corner: the runs replace those
-// held, in a vector of their size (gathered in a kept one first: a first
-// paint makes thousands of masks).
-void gather_runs(const QImage& image, int columns, int rows, const QPoint& corner,
-                 std::vector<stroke_run>& held)
+// Appends the runs of pixels that are not 0 in the first columns of the
+// first rows of the image, row by row, moved by the corner, to the runs.
+void append_runs(const QImage& image, int columns, int rows, const QPoint& corner,
+                 std::vector<stroke_run>& runs)
 {
-    static std::vector<stroke_run> runs;
-    runs.clear();
     for (int y = 0; y < rows; ++y) {
         const quint32* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
         int x = 0;
@@ -77,6 +74,17 @@ void gather_runs(const QImage& image, int columns, int rows, const QPoint& corne
             runs.push_back(stroke_run{y + corner.y(), start + corner.x(), x - 1 + corner.x()});
         }
     }
+}
+
+// The runs append_runs finds, replacing those held, in a vector of their
+// size (gathered in a kept one first: a first paint makes thousands of
+// masks).
+void gather_runs(const QImage& image, int columns, int rows, const QPoint& corner,
+                 std::vector<stroke_run>& held)
+{
+    static std::vector<stroke_run> runs;
+    runs.clear();
+    append_runs(image, columns, rows, corner, runs);
     held.assign(runs.cbegin(), runs.cend());
 }
 
@@ -123,48 +131,65 @@ quint64 relative_strokes(int width, const QPen& pen, const QPoint* dots, std::si
     return hash.value();
 }
 
+// Strokes of wide pens whose image would take more bytes than this are
+// drawn in bands of rows, one after another into an image of at most this
+// size: at a close zoom a stroke covers thousands of pixels each way, and an
+// image of its whole box would take tens of megabytes for a moment.  The
+// engine fills the outline of a wide pen's stroke row by row, wherever the
+// image ends (a window cuts such strokes at its sides the same way), so the
+// rows of a band are those of the whole.  Hairlines are clipped as lines at
+// an image's edge, which may set other pixels, so they are drawn whole (at
+// a pen of a pixel, a text's strokes are a few dozen pixels long).
+constexpr std::size_t band_bytes = std::size_t(1) << 20;
+
 // The runs of the strokes (points relative to the first, within the box)
 // as the raster engine strokes them with the pen at the width: drawn into
-// the kept canvas (or an image of their own when larger) and read back.
-// False when no image could be made for them.
+// the kept canvas (or an image of their own when larger, in bands) and read
+// back.  False when no image could be made for them.
 bool canvas_runs(const QPen& pen, int width, const std::vector<QPoint>& points,
                  std::size_t dot_count, const QRect& box, std::vector<stroke_run>& runs)
 {
     const std::size_t line_count = (points.size() - dot_count) / 2;
-    const int left = box.left();
-    const int top = box.top();
-    const int right = box.right();
-    const int bottom = box.bottom();
     // Every cap and join of the pen lies within its width of the points.
     const int margin = width + 2;
-    const QPoint corner(left - margin, top - margin);
-    const int columns = right - left + 2 * margin + 1;
-    const int image_rows = bottom - top + 2 * margin + 1;
+    const QPoint corner(box.left() - margin, box.top() - margin);
+    const int columns = box.right() - box.left() + 2 * margin + 1;
+    const int image_rows = box.bottom() - box.top() + 2 * margin + 1;
     kept_canvas& canvas = small_canvas();
     QImage& kept_image = canvas.image;
-    QImage own_image;
     const bool small =
         columns <= small_mask_side && image_rows <= small_mask_side && !kept_image.isNull();
+    int band_rows = image_rows;
+    if (!small && width > 1) {
+        const std::size_t row_bytes = std::size_t(columns) * sizeof(quint32);
+        band_rows =
+            int(std::clamp(band_bytes / row_bytes, std::size_t(1), std::size_t(image_rows)));
+    }
+    QImage own_image;
     if (!small) {
-        own_image = QImage(columns, image_rows, QImage::Format_ARGB32_Premultiplied);
+        own_image = QImage(columns, band_rows, QImage::Format_ARGB32_Premultiplied);
         if (own_image.isNull())
             return false;
     }
     QImage& image = small ? kept_image : own_image;
-    clear_corner(image, columns, image_rows);
-    {
+    QPen white(pen);
+    white.setColor(QColor(255, 255, 255));
+    const bool thin = thin_pen(white, width);
+    std::optional<QPainter> own_painter;
+    QPainter* painter = nullptr;
+    static std::vector<stroke_run> found;
+    found.clear();
+    for (int band_top = 0; band_top < image_rows; band_top += band_rows) {
+        const int rows = std::min(band_rows, image_rows - band_top);
+        const QPoint band_corner = corner + QPoint(0, band_top);
+        clear_corner(image, columns, rows);
         // Thin strokes across, down or at 45 degrees are set as the engine
         // would stroke them; the painter (begun only when needed) draws the
         // rest.
-        QPen white(pen);
-        white.setColor(QColor(255, 255, 255));
         static QVector<QRect> whole(1);
-        whole[0] = QRect(0, 0, columns, image_rows);
+        whole[0] = QRect(0, 0, columns, rows);
         const pixel_writer writer{image.bits(), image.bytesPerLine(), whole,
                                   stored_value(white, image.format())};
-        const bool thin = thin_pen(white, width);
-        std::optional<QPainter> own_painter;
-        QPainter* painter = nullptr;
         const auto painter_on = [&]() -> QPainter& {
             if (painter == nullptr) {
                 if (!small)
@@ -180,14 +205,14 @@ bool canvas_runs(const QPen& pen, int width, const std::vector<QPoint>& points,
         };
         const QPoint* p = points.data();
         for (std::size_t i = 0; i < dot_count; ++i, ++p)
-            painter_on().drawPoint(*p - corner);
+            painter_on().drawPoint(*p - band_corner);
         for (std::size_t i = 0; i < line_count; ++i, p += 2) {
-            if (!thin || !put_line(writer, p[0] - corner, p[1] - corner, width))
-                painter_on().drawLine(p[0] - corner, p[1] - corner);
+            if (!thin || !put_line(writer, p[0] - band_corner, p[1] - band_corner, width))
+                painter_on().drawLine(p[0] - band_corner, p[1] - band_corner);
         }
+        append_runs(image, columns, rows, band_corner, found);
     }
-
-    gather_runs(image, columns, image_rows, corner, runs);
+    runs.assign(found.cbegin(), found.cend());
     return true;
 }
 
@@ -394,19 +419,37 @@ void text_coverage::add_line(int x, int y, int dx, int dy)
         bottom = qMax(bottom, y);
         return;
     }
-    // Down or at 45 degrees: a pixel a row.
-    for (int t = 0; t <= n; ++t) {
+    // Down or at 45 degrees: a pixel a row, for the steps t that land
+    // inside the bits.
+    int t_low = 0;
+    int t_high = n;
+    const auto keep_inside = [&](int from, int step, int size) {
+        if (step > 0) {
+            t_low = qMax(t_low, -from);
+            t_high = qMin(t_high, size - 1 - from);
+        } else if (step < 0) {
+            t_low = qMax(t_low, from - (size - 1));
+            t_high = qMin(t_high, from);
+        } else if (from < 0 || from >= size) {
+            t_high = -1;
+        }
+    };
+    keep_inside(x, sx, width);
+    keep_inside(y, sy, rows);
+    if (t_low > t_high)
+        return;
+    for (int t = t_low; t <= t_high; ++t) {
         const int px = x + t * sx;
-        const int py = y + t * sy;
-        if (px < 0 || px >= width || py < 0 || py >= rows)
-            continue;
-        bits[std::size_t(py) * std::size_t(words) + std::size_t(px / 64)] |= quint64(1)
-                                                                             << (px % 64);
-        first_word[std::size_t(py)] = qMin(first_word[std::size_t(py)], px / 64);
-        last_word[std::size_t(py)] = qMax(last_word[std::size_t(py)], px / 64);
-        top = qMin(top, py);
-        bottom = qMax(bottom, py);
+        const std::size_t py = std::size_t(y + t * sy);
+        const int word = px / 64;
+        bits[py * std::size_t(words) + std::size_t(word)] |= quint64(1) << (px % 64);
+        first_word[py] = qMin(first_word[py], word);
+        last_word[py] = qMax(last_word[py], word);
     }
+    const int y_low = y + (sy > 0 ? t_low : t_high) * sy;
+    const int y_high = y + (sy > 0 ? t_high : t_low) * sy;
+    top = qMin(top, y_low);
+    bottom = qMax(bottom, y_high);
 }
 
 const std::vector<stroke_run>& ellipse_runs(int width, int height, bool filled, const QPen& pen)
@@ -557,17 +600,19 @@ bool relative_device_points(const text_layout& layout, const QTransform& matrix,
     // the strokes want them.  The mapping keeps the order of each axis (or
     // turns it round), so the box is that of the layout's mapped corners.
     const scaled_map map{matrix.m11(), matrix.dx(), matrix.m22(), matrix.dy()};
-    const QPoint* p = layout.points.constData();
-    const std::size_t count = std::size_t(layout.points.size());
-    first = map(origin + p[0]);
+    first = map(origin + layout.points.first());
     if (!placeable(first))
         return false;
     const QPoint a = map(bounds.topLeft());
     const QPoint b = map(bounds.bottomRight());
     box = QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())),
                 QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
-    points.resize(count);
-    map_relative(map, origin, first, p, count, points.data());
+    points.resize(std::size_t(layout.points.size()));
+    QPoint* out = points.data();
+    layout.points.for_each_run([&](const QPoint& offset, const QPoint* p, int count) {
+        map_relative(map, origin + offset, first, p, std::size_t(count), out);
+        out += count;
+    });
     return true;
 }
 

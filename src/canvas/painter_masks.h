@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -227,11 +228,13 @@ private:
 // mask is made of it.  A text drawn as at the last paint (its layout's
 // mapping unchanged) waits in a list until the flush.  A union made from
 // the same mappings at the same places of an image of the same size is the
-// same set of pixels, so the last few unions are kept as their runs: a
-// paint whose texts are all as before (the steady paint, and the paint
-// after an edit that left a layer's texts alone) sets the kept runs without
-// stroking anything; otherwise the waiting texts are stroked from their
-// layouts then, or before those layouts move or change (add_pending).
+// same set of pixels, so the last few unions are kept as their bits (the
+// words each row set, a bit a pixel of the image at most however many
+// texts overlap): a paint whose texts are all as before (the steady paint,
+// and the paint after an edit that left a layer's texts alone) sets the
+// kept bits without stroking anything; otherwise the waiting texts are
+// stroked from their layouts then, or before those layouts move or change
+// (add_pending).
 struct text_coverage {
     // A text put: its layout while it waits to be stroked (null once it is
     // in the bits), the serial of the layout's mapping (never given twice:
@@ -246,12 +249,41 @@ struct text_coverage {
             return mapping == other.mapping && x == other.x && y == other.y;
         }
     };
+    // The pixels of a union: of each row it covers, top to bottom, the
+    // words from the first it set to the last, one after another in words.
+    struct union_bits {
+        struct row_words {
+            int y;
+            int first;
+            int last;
+        };
+        std::vector<row_words> rows;
+        std::vector<quint64> words;
+
+        void clear()
+        {
+            rows.clear();
+            words.clear();
+        }
+        // Sets the pixels through the writer, row by row, left to right.
+        void set(const pixel_writer& writer) const
+        {
+            const quint64* at = words.data();
+            for (const row_words& row : rows) {
+                const int offset = 64 * row.first;
+                for_each_bit_run(at, 0, row.last - row.first, [&](int first, int last) {
+                    writer.row(row.y, offset + first, offset + last);
+                });
+                at += row.last - row.first + 1;
+            }
+        }
+    };
     // A union made before: the image size and the texts it was made from,
-    // and its runs in image pixels, row by row.
+    // and its pixels.
     struct kept_union {
         QSize size;
         std::vector<put> puts;
-        std::vector<stroke_run> runs;
+        union_bits pixels;
         quint64 used = 0;
     };
     static constexpr std::size_t kept_unions = 8;
@@ -275,8 +307,9 @@ struct text_coverage {
     bool stroked = false;
     bool unlisted = false;
     std::vector<kept_union> unions;
-    // Where the runs of a union are gathered.
-    std::vector<stroke_run> gathered;
+    // Where the pixels of a union are gathered; it changes places with
+    // those of the union it is kept as.
+    union_bits gathered;
     quint64 flushes = 0;
     // The stroke shapes the texts are stroked from.
     stroke_shapes* shapes = nullptr;
@@ -314,17 +347,13 @@ struct text_coverage {
             for (kept_union& kept : unions) {
                 if (kept.size == size && kept.puts == pending) {
                     kept.used = flushes;
-                    for (const stroke_run& run : kept.runs)
-                        writer.row(run.y, run.left, run.right);
+                    kept.pixels.set(writer);
                     pending.clear();
                     return;
                 }
             }
         }
         add_pending();
-        // Gathered where the runs of every union are, then kept in a vector
-        // of their size: a vector grown run by run would be moved to new
-        // memory again and again.
         gathered.clear();
         set_and_clear(writer, gathered);
         if (!unlisted) {
@@ -336,7 +365,7 @@ struct text_coverage {
                     unions.begin(), unions.end(),
                     [](const kept_union& a, const kept_union& b) { return a.used < b.used; });
             }
-            slot->runs.assign(gathered.cbegin(), gathered.cend());
+            std::swap(slot->pixels, gathered);
             slot->size = size;
             slot->puts = pending;
             slot->used = flushes;
@@ -422,22 +451,21 @@ private:
         bottom = -1;
     }
 
-    // Sets the pixels of the bits through the writer, gathering their runs,
-    // and clears the bits.
-    void set_and_clear(const pixel_writer& writer, std::vector<stroke_run>& runs)
+    // Sets the pixels of the bits through the writer, gathering them, and
+    // clears the bits.
+    void set_and_clear(const pixel_writer& writer, union_bits& pixels)
     {
-        const auto put_run = [&](int row, int start, int end) {
-            writer.row(row, start, end);
-            runs.push_back(stroke_run{row, start, end});
-        };
         for (int row = top; row <= bottom; ++row) {
             int& low = first_word[std::size_t(row)];
             int& high = last_word[std::size_t(row)];
             quint64* line = bits.data() + std::size_t(row) * words;
             for_each_bit_run(line, low, high,
-                             [&](int first, int last) { put_run(row, first, last); });
-            if (low <= high)
+                             [&](int first, int last) { writer.row(row, first, last); });
+            if (low <= high) {
+                pixels.rows.push_back(union_bits::row_words{row, low, high});
+                pixels.words.insert(pixels.words.end(), line + low, line + high + 1);
                 std::fill(line + low, line + high + 1, quint64(0));
+            }
             low = words;
             high = -1;
         }

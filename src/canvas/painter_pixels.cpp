@@ -2,12 +2,14 @@
 #include "canvas/painter_pixels.h"
 
 #include "canvas/pixel_target.h"
+#include "canvas/stroke_raster.h"
 
 #include <QPainter>
 #include <QPen>
 #include <QRgba64>
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 namespace painter_parts {
 
@@ -122,6 +124,35 @@ bool put_thin_lines(QPainter* painter, const QLine* lines, qsizetype count, int 
     }
     if (!others.isEmpty())
         painter->drawLines(others);
+    return true;
+}
+
+bool put_round_lines(QPainter* painter, const QLine* lines, qsizetype count, int width)
+{
+    const QPen pen = painter->pen();
+    if (width < 2 || pen.capStyle() != Qt::RoundCap || pen.widthF() != width || !solid_opaque(pen)
+        || !plain_painting(painter))
+        return false;
+    pixel_target target;
+    if (!find_pixel_target(painter, target))
+        return false;
+    const pixel_writer writer{target.image->bits(), target.image->bytesPerLine(), target.reach,
+                              stored_value(pen, target.image->format())};
+    // The engine's stroke of a line that crosses the image's edge is not
+    // held to these pixels: it goes to the engine.
+    const QRect inside = target.image->rect().adjusted(width, width, -width, -width);
+    static std::vector<stroke_run> runs;
+    for (const QLine* line = lines; line != lines + count; ++line) {
+        const QPoint a = line->p1() + target.offset;
+        const QPoint b = line->p2() + target.offset;
+        if (!inside.contains(a) || !inside.contains(b)
+            || !own_round_stroke_runs(pen, width, b - a, runs)) {
+            painter->drawLine(*line);
+            continue;
+        }
+        for (const stroke_run& run : runs)
+            writer.row(a.y() + run.y, a.x() + run.left, a.x() + run.right);
+    }
     return true;
 }
 

@@ -151,4 +151,13 @@ bool thin_pen(const QPen& pen, int width);
 // caller draws them all).
 bool put_thin_lines(QPainter* painter, const QLine* lines, qsizetype count, int width);
 
+// Draws lines of a solid, opaque, round-capped pen two pixels wide or more
+// (the painter's, of the width) by setting the pixels the engine's stroke
+// would set (own_round_stroke_runs, stroke_raster.h) where the painter
+// writes into an image and a line's stroke lies wholly inside the image;
+// the rest (dots, lines reaching past the image's edge) one by one
+// through the painter.  Returns false, drawing nothing, for other pens or
+// painters (then the caller draws them all).
+bool put_round_lines(QPainter* painter, const QLine* lines, qsizetype count, int width);
+
 }  // namespace painter_parts

@@ -226,8 +226,13 @@ void draw_object_text(const object_data* object, QPainter* painter, const QTrans
     }
     const text_layout& layout = laid_out(object, text);
     const QPoint origin(x, y);
-    stroke_dots.clear();
-    stroke_segments.clear();
-    for (int i = 0; i < layout.points.size(); ++i)
-        (i < layout.dot_count ? stroke_dots : stroke_segments).append(origin + layout.points.at(i));
+    stroke_dots.resize(layout.dot_count);
+    stroke_segments.resize(layout.points.size() - layout.dot_count);
+    QPoint* dot = stroke_dots.data();
+    QPoint* end = stroke_segments.data();
+    int point = 0;
+    layout.points.for_each_run([&](const QPoint& offset, const QPoint* p, int count) {
+        for (int i = 0; i < count; ++i, ++point)
+            *(point < layout.dot_count ? dot++ : end++) = origin + offset + p[i];
+    });
 }

@@ -50,6 +50,25 @@ using stroke_drawer = bool (*)(const QPen& pen, int width, const std::vector<QPo
                                std::size_t dot_count, const QRect& box,
                                std::vector<stroke_run>& runs);
 
+// The runs (relative to the stroke's first point, row by row, left to
+// right, each as long as it goes) that the raster engine sets for a stroke
+// from a whole-pixel point to one vector away, not antialiased, with a
+// solid round-capped pen of the width (2 pixels or more), computed as the
+// engine computes them: the outline of the two sides and the caps, each
+// cap two cubic curves flattened as the engine flattens them, rounded to
+// 64ths of a pixel; a pixel is set where its centre lies inside (ties go
+// to the pixel right of or below the edge).  The same pixels as the
+// engine's, pixel for pixel (tst_stroke_raster holds them to it), at a
+// fraction of the cost.  False, with the runs as they were, for other pens,
+// strokes of no length (the engine draws a dot as a circle of its own), and
+// strokes or pens beyond own_stroke_reach.
+bool own_round_stroke_runs(const QPen& pen, int width, const QPoint& vector,
+                           std::vector<stroke_run>& runs);
+
+// The longest stroke and widest pen own_round_stroke_runs takes, in pixels
+// each way.
+constexpr int own_stroke_reach = 1 << 11;
+
 // The kept shapes, by their pen and vector, the most recently used first.
 // When a new shape would take them past limit bytes (at first 4 MiB: the
 // strokes of many zooms), the shapes used longest ago go until it fits;
@@ -67,9 +86,11 @@ public:
     // The bytes the kept shapes take.
     std::size_t bytes() const;
     // The shapes drawn and looked up since the table was made or cleared,
-    // and how many are kept.
+    // how many of those drawn the drawer drew (the rest were computed by
+    // own_round_stroke_runs), and how many are kept.
     struct counts {
         std::size_t drawn = 0;
+        std::size_t by_drawer = 0;
         std::size_t found = 0;
         std::size_t kept = 0;
     };

@@ -30,6 +30,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -370,7 +371,9 @@ void myGraphicsView::drawForeground(QPainter* painter, const QRectF& exposed)
         refresh_ratsnest();
         painter->setPen(QPen(QBrush(workspace_colour(ratsnest_row)), 0, Qt::SolidLine, Qt::RoundCap,
                              Qt::RoundJoin));
-        for (const ratsnest_line& line : ratsnest_lines) {
+        // Read through a const view: the lines are shared with the
+        // ratsnest's own copy, which a non-const walk would copy.
+        for (const ratsnest_line& line : std::as_const(ratsnest_lines)) {
             if (!line.node_to_join || !line.node_connected)
                 continue;
             painter->drawLine(node_device_point(m, line.node_to_join),

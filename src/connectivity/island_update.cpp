@@ -27,6 +27,12 @@ constexpr int renumber_slack = 4096;
 // small grid of its own.
 constexpr std::size_t gathered_from = 64;
 
+// The rest of an old island that takes a lower number is walked to write
+// the number while the walk looks at no more copper than a thirty-second
+// of the list, or this many objects on a shorter list; past that one pass
+// over the list writes it.
+constexpr std::size_t least_rename_walk = 1024;
+
 QRect grown(const QRect& box, int by)
 {
     return QRect(QPoint(box.left() - by, box.top() - by),
@@ -45,12 +51,12 @@ bool meet(const QRect& a, const QRect& b)
 }
 
 // The pair test of the whole walk on the objects at two list positions,
-// the earlier one first as there.
-bool joined(const QList<object_data*>& objects, int p, int q)
+// the earlier one first as there, given their walk boxes.
+bool joined(const QList<object_data*>& objects, int p, const QRect& p_box, int q,
+            const QRect& q_box)
 {
-    const object_data* a = objects[std::min(p, q)];
-    const object_data* b = objects[std::max(p, q)];
-    return meet(walk_box(a), walk_box(b)) && !clearance_check(a, b, no_clearances);
+    return meet(p_box, q_box)
+           && !clearance_check(objects[std::min(p, q)], objects[std::max(p, q)], no_clearances);
 }
 
 // Union-find over small integers, each class's root its lowest member.
@@ -160,6 +166,12 @@ private:
     // takes a new number, and only the objects whose number changes are
     // written.
     void number_classes();
+    // The rest of each old island that met a lower one takes the number of
+    // its class (`number` by root label): walked from the objects of it
+    // that changed copper touches, while that costs a fraction of a pass
+    // over the list; false when the walk went too far (the objects renamed
+    // by then hold their new numbers).
+    bool rename_by_walks(const std::vector<int>& root, const std::vector<int>& number);
     // Numbers the islands afresh in the order of their first members.
     void compact();
     // Marks the objects that went in off the copper.
@@ -176,8 +188,15 @@ private:
     // The copper about a large change, looked up once (see gathered_from).
     void gather_nearby();
     // What near_ answers for the area, as far as the callers here look at
-    // it: every copper object whose walk box may meet the area.
-    void look_up(const QRect& area, std::vector<int>& out);
+    // it: every copper object whose walk box may meet the area, into
+    // found_ (and their walk boxes into found_boxes_ when answered from
+    // the copper gathered).
+    void look_up(const QRect& area);
+    // The walk box of found_[i], a list position.
+    QRect found_box(std::size_t i) const
+    {
+        return found_boxes_.empty() ? walk_box(objects_[found_[i]]) : found_boxes_[i];
+    }
 
     copper_islands& last_;
     const QList<object_data*>& objects_;
@@ -205,9 +224,14 @@ private:
     bool island_left_empty_ = false;
     // The old islands that the changed copper belonged to or touches now.
     std::vector<int> met_;
+    // (old island, list position) of the objects of the old islands' rests
+    // that changed copper touches now: where the rest of an island that
+    // takes another number is walked from.
+    std::vector<std::pair<int, int>> touched_rests_;
     // The old islands that changed copper left, ascending.
     std::vector<int> left_;
     std::vector<int> found_;
+    std::vector<QRect> found_boxes_;
     // The copper gathered: every copper object whose box may meet
     // gathered_area_, by list position, and a grid over their walk boxes.
     QRect gathered_area_;
@@ -404,8 +428,10 @@ void island_update::gather_nearby()
     gathered_area_ = area;
 }
 
-void island_update::look_up(const QRect& area, std::vector<int>& out)
+void island_update::look_up(const QRect& area)
 {
+    std::vector<int>& out = found_;
+    found_boxes_.clear();
     // A copper object whose walk box meets the area has a box that meets
     // the area grown by the widest reach: gathered, if that lies within
     // what was gathered.
@@ -416,8 +442,10 @@ void island_update::look_up(const QRect& area, std::vector<int>& out)
     }
     gathered_grid_.query(area, gathered_hits_);
     out.clear();
-    for (const int k : gathered_hits_)
+    for (const int k : gathered_hits_) {
         out.push_back(gathered_[std::size_t(k)]);
+        found_boxes_.push_back(gathered_grid_.box(k));
+    }
 }
 
 bool island_update::split_islands_left()
@@ -488,10 +516,11 @@ bool island_update::split_island(int island)
     };
     // The objects near where the changed copper of the island was.
     const auto seed_near = [&](const QRect& was) {
-        look_up(grown(was, widest_ + 1), found_);
+        look_up(grown(was, widest_ + 1));
         looked_at_ += found_.size();
-        for (const int p : found_) {
-            if (p >= 0 && p < n_ && of_island(p) && meet(walk_box(objects_[p]), was))
+        for (std::size_t i = 0; i < found_.size(); ++i) {
+            const int p = found_[i];
+            if (p >= 0 && p < n_ && of_island(p) && meet(found_box(i), was))
                 reach(p, -1);
         }
     };
@@ -512,12 +541,14 @@ bool island_update::split_island(int island)
     }
     while (open_groups > 1 && next < walk.size()) {
         const reached r = walk[next++];
-        look_up(grown(walk_box(r.object), widest_ + 1), found_);
+        const QRect r_box = walk_box(r.object);
+        look_up(grown(r_box, widest_ + 1));
         if (!within_budget(found_.size()))
             return false;
-        for (const int p : found_) {
+        for (std::size_t i = 0; i < found_.size(); ++i) {
+            const int p = found_[i];
             if (p >= 0 && p < n_ && p != r.position && of_island(p)
-                && joined(objects_, r.position, p))
+                && joined(objects_, r.position, r_box, p, found_box(i)))
                 reach(p, r.group);
         }
         const int root = groups.find(r.group);
@@ -552,15 +583,19 @@ void island_update::join_touching()
     for (const moved_copper& m : moved_) {
         if (!m.added)
             met_.push_back(m.object->island);
-        look_up(grown(walk_box(m.object), widest_ + 1), found_);
-        for (const int p : found_) {
+        const QRect m_box = walk_box(m.object);
+        look_up(grown(m_box, widest_ + 1));
+        for (std::size_t i = 0; i < found_.size(); ++i) {
+            const int p = found_[i];
             if (p < 0 || p >= n_ || p == m.position || !is_copper(objects_[p]))
                 continue;
-            if (joined(objects_, m.position, p)) {
+            if (joined(objects_, m.position, m_box, p, found_box(i))) {
                 const int label = label_at(p);
                 labels_.join(m.label, label);
-                if (label <= highest_)
+                if (label <= highest_) {
                     met_.push_back(label);
+                    touched_rests_.emplace_back(label, p);
+                }
             }
         }
     }
@@ -634,7 +669,7 @@ void island_update::number_classes()
     // The rest of an old island that met a lower one takes its number.  The
     // copper written above already holds the number of its class, which no
     // class gives up.
-    if (renamed) {
+    if (renamed && !rename_by_walks(root, number)) {
         object_data* const* listed = objects_.constData();
         for (int i = 0; i < n_; ++i) {
             prefetch_ahead(objects_, i);
@@ -649,6 +684,42 @@ void island_update::number_classes()
     }
     mark_off_copper();
     remember(highest);
+}
+
+bool island_update::rename_by_walks(const std::vector<int>& root, const std::vector<int>& number)
+{
+    // After the writes above, an object that still holds an old island's
+    // number is of that island's rest: the moved copper and the pieces hold
+    // the numbers of their classes, and a class that keeps an old island's
+    // number holds that island's rest too.  A rest is one piece of copper
+    // (every part of it that the changed copper left touched that copper,
+    // and only one group of those was left unwalked), so a walk through
+    // the copper near it, from any object of it, reaches all of it.
+    const std::size_t most = std::max(std::size_t(n_) / 32, least_rename_walk);
+    std::size_t looked_at = 0;
+    std::vector<int> open;
+    for (const auto& [island, seed] : touched_rests_) {
+        const int now = number[std::size_t(root[std::size_t(island)])];
+        if (island < 1 || now == island || objects_[seed]->island != island)
+            continue;
+        objects_[seed]->island = now;
+        open.assign(1, seed);
+        while (!open.empty()) {
+            const object_data* at = objects_[open.back()];
+            open.pop_back();
+            look_up(grown(walk_box(at), widest_ + 1));
+            looked_at += found_.size();
+            if (looked_at > most)
+                return false;
+            for (const int p : found_) {
+                if (p >= 0 && p < n_ && objects_[p]->island == island && is_copper(objects_[p])) {
+                    objects_[p]->island = now;
+                    open.push_back(p);
+                }
+            }
+        }
+    }
+    return true;
 }
 
 void island_update::compact()

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <vector>
 
 QHash<int, char_glyph*> vector_font;
@@ -59,7 +60,7 @@ QPoint orient(char letter, bool mirrored, bool schematic, int a, int b)
 // every point of every glyph again costs more than the texts' own points.
 struct glyph_placement {
     text_kind kind;
-    quint64 used = 0;
+    bool in_use = false;
     struct placed {
         bool ready = false;
         const char_glyph* glyph = nullptr;
@@ -69,27 +70,29 @@ struct glyph_placement {
     std::array<placed, 128> glyphs;
 };
 
-// The placements of the last few kinds of text.
+// The placements of the kinds of text met, one slot a hash of the kind
+// (taken over by a kind that comes to it next): a board's texts come in
+// a few dozen kinds, interleaved part by part, so that a handful kept by
+// least recent use would place every glyph again at almost every text.
 glyph_placement& placement_for(const object_data* object, bool on_sheet)
 {
-    static std::array<glyph_placement, 8> kept;
-    static quint64 uses = 0;
-    ++uses;
+    constexpr std::size_t slot_count = 256;
+    static std::array<std::unique_ptr<glyph_placement>, slot_count> kept;
     const text_kind kind = text_kind::of(object, on_sheet);
-    glyph_placement* oldest = &kept[0];
-    for (glyph_placement& placement : kept) {
-        if (placement.used != 0 && placement.kind == kind) {
-            placement.used = uses;
-            return placement;
-        }
-        if (placement.used < oldest->used)
-            oldest = &placement;
-    }
-    oldest->kind = kind;
-    oldest->used = uses;
-    for (glyph_placement::placed& glyph : oldest->glyphs)
+    const quint64 key = kind.font_generation << 32 ^ quint64(quint8(kind.height))
+                        ^ quint64(quint8(kind.letter)) << 8 ^ quint64(kind.mirrored) << 16
+                        ^ quint64(kind.italic) << 17 ^ quint64(kind.schematic) << 18;
+    std::unique_ptr<glyph_placement>& slot =
+        kept[std::size_t((key * 0x9e3779b97f4a7c15ull) >> 56) % slot_count];
+    if (!slot)
+        slot = std::make_unique<glyph_placement>();
+    else if (slot->in_use && slot->kind == kind)
+        return *slot;
+    slot->kind = kind;
+    slot->in_use = true;
+    for (glyph_placement::placed& glyph : slot->glyphs)
         glyph.ready = false;
-    return *oldest;
+    return *slot;
 }
 
 }  // namespace
@@ -223,17 +226,14 @@ void text_strokes(const object_data* object, const QString& text, int x, int y,
     write_chars(placed_chars, dots.data(), segments.data());
 }
 
-void text_points(const object_data* object, const QString& text, int x, int y,
-                 QVector<QPoint>& points, int& dot_count)
+void text_chars(const object_data* object, const QString& text, int x, int y,
+                std::vector<laid_char>& chars)
 {
     qsizetype dots = 0, ends = 0;
     place_chars(object, text, x, y, placed_chars, placed_beyond, dots, ends);
-    // A new list gets room for these points alone, which no squeeze
-    // moves again.
-    points.reserve(dots + ends);
-    points.resize(dots + ends);
-    dot_count = static_cast<int>(dots);
-    write_chars(placed_chars, points.data(), points.data() + dots);
+    chars.clear();
+    for (const placed_char& c : placed_chars)
+        chars.push_back(laid_char{c.placed->glyph, c.origin, &c.placed->dots, &c.placed->ends});
 }
 
 QRect text_extent(const object_data* object, const QString& text)

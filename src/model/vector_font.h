@@ -18,6 +18,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 struct object_data;
 
 // A stroke between two grid cells (memory coordinates, y down).
@@ -101,10 +103,21 @@ int text_width(const object_data* object, const QString& text);
 // contents).  'L' and 'B' texts read like 'R' and 'T' on schematic views.
 void text_strokes(const object_data* object, const QString& text, int x, int y,
                   QVector<QPoint>& dots, QVector<QPoint>& segments);
-// The same layout in one vector: the dot_count dots first, then the two
-// ends of each stroke.
-void text_points(const object_data* object, const QString& text, int x, int y,
-                 QVector<QPoint>& points, int& dot_count);
+// One character of a text as text_strokes lays it out: its glyph (that of
+// '?' for a character without one of its own), where its pen origin lies,
+// and the glyph's dots and stroke ends placed for the text, relative to that
+// origin: the text's points are these moved by it, all the characters' dots
+// first.  The points are valid until the next layout.
+struct laid_char {
+    const char_glyph* glyph;
+    QPoint origin;
+    const QVector<QPoint>* dots;
+    const QVector<QPoint>* ends;
+};
+// The characters of the text laid out at (x, y) that have a glyph, in
+// order (the list replaced).
+void text_chars(const object_data* object, const QString& text, int x, int y,
+                std::vector<laid_char>& chars);
 
 // Box of the text laid out at (0, 0), widened from left 10000, top 0, right 0,
 // bottom 0; the null box when the text lays out no dots and no strokes.

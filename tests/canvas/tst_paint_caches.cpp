@@ -15,7 +15,9 @@
 #include "canvas/painter.h"
 #include "canvas/painter_caches.h"
 #include "canvas/stroke_raster.h"
+#include "canvas/view_queries.h"
 #include "model/documents.h"
+#include "model/geometry.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "model/tables.h"
@@ -84,11 +86,12 @@ void fill_board(canvas_test::document& doc, unsigned seed)
 
 // The document painted as the view paints it: from what is kept, or by the
 // plain walks of the full scan (texts stroked from layouts made anew).
-QImage painted(canvas_test::document& doc, const QTransform& matrix, bool full_scan)
+QImage painted(canvas_test::document& doc, const QTransform& matrix, bool full_scan,
+               const QSize& size = QSize(view_width, view_height))
 {
     doc.make_current();
     doc.scene.full_scan = full_scan;
-    QImage image(view_width, view_height, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
     {
         QPainter painter(&image);
@@ -271,6 +274,61 @@ private slots:
         QVERIFY(table.size() <= table.bound());
     }
 
+    // Every kept layout holds the points text_strokes lays its text out to,
+    // through layouts shared by text and kind, texts edited to strings laid
+    // out before and after, and layouts going and coming back under a small
+    // bound; shapes and glyphs no layout shows go.
+    void shared_layouts_hold_each_texts_points_data()
+    {
+        QTest::addColumn<int>("layout_bound");
+        QTest::newRow("all kept") << 0;
+        QTest::newRow("layouts going and coming back") << 6;
+    }
+    void shared_layouts_hold_each_texts_points()
+    {
+        QFETCH(int, layout_bound);
+        canvas_test::document doc(false);
+        std::mt19937 random(17);
+        auto uniform = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        const QStringList strings{"R1", "R12", "AWA", "Aij!W7", "10k", "", " ", "R1 R1", "C7"};
+        constexpr char letters[] = {orientation::right, orientation::left, orientation::top,
+                                    orientation::bottom};
+        QList<object_data*> texts;
+        for (int i = 0; i < 40; ++i) {
+            object_data* text =
+                doc.text(uniform(-9000, 9000), uniform(-6000, 6000), strings[i % strings.size()],
+                         layer_rows::silk_top, 8 + 4 * (i % 3), i % 5 == 2);
+            text->textposition = letters[i % 4];
+            text->italic = i % 7 == 3 ? 1 : 0;
+            update_object_geometry(text);
+            texts.append(text);
+        }
+        doc.make_current();
+        paint_caches& caches = doc.view->caches();
+        if (layout_bound > 0)
+            caches.set_layout_bound(std::size_t(layout_bound));
+        for (int round = 0; round < 6; ++round) {
+            for (object_data* text : texts) {
+                if (uniform(0, 3) == 0)
+                    text->text = strings[uniform(0, int(strings.size()) - 1)];
+                const painter_parts::text_layout& layout =
+                    painter_parts::laid_out(text, text->text);
+                QVector<QPoint> dots, segments;
+                text_strokes(text, text->text, 0, 0, dots, segments);
+                std::vector<QPoint> points(std::size_t(layout.points.size()));
+                layout.points.copy_to(points.data());
+                QCOMPARE(layout.dot_count, int(dots.size()));
+                QCOMPARE(QVector<QPoint>(points.cbegin(), points.cend()), dots + segments);
+            }
+            QVERIFY(caches.kept().shared_layouts.size() <= caches.layout_count());
+        }
+        caches.reset();
+        QCOMPARE(caches.kept().shared_layouts.size(), std::size_t(0));
+        QCOMPARE(caches.kept().shared_layouts.glyph_count(), std::size_t(0));
+    }
+
     // Ten wheel steps in from a fit-like zoom (hairline texts, pads of a
     // few pixels) to wide pens and large pads, ten out, and all again: the
     // kept paint is the full scan at every step, within every bound.
@@ -281,12 +339,17 @@ private slots:
         QTest::addColumn<int>("layout_bound");
         // The bytes of the stroke shapes; 0 as the program keeps them.
         QTest::addColumn<int>("shape_limit");
-        QTest::newRow("bounds of the window") << true << 0 << 0 << 0;
-        QTest::newRow("bounds of the window, draft") << false << 0 << 0 << 0;
-        QTest::newRow("masks and pads evicted mid-paint") << true << (24 << 10) << 0 << 0;
-        QTest::newRow("layouts evicted mid-paint") << true << 0 << 8 << 0;
-        QTest::newRow("stroke shapes evicted mid-paint") << true << 0 << 0 << 2048;
-        QTest::newRow("everything evicted mid-paint") << true << (6 << 10) << 2 << 1024;
+        // The scale of the first step.
+        QTest::addColumn<double>("first_scale");
+        QTest::newRow("bounds of the window") << true << 0 << 0 << 0 << 0.004;
+        QTest::newRow("bounds of the window, draft") << false << 0 << 0 << 0 << 0.004;
+        QTest::newRow("masks and pads evicted mid-paint") << true << (24 << 10) << 0 << 0 << 0.004;
+        QTest::newRow("layouts evicted mid-paint") << true << 0 << 8 << 0 << 0.004;
+        QTest::newRow("stroke shapes evicted mid-paint") << true << 0 << 0 << 2048 << 0.004;
+        QTest::newRow("everything evicted mid-paint") << true << (6 << 10) << 2 << 1024 << 0.004;
+        // Strokes of a few hundred up to thousands of pixels, their shapes
+        // drawn in many bands and cut by the window's sides.
+        QTest::newRow("close up, strokes wider than the window") << true << 0 << 0 << 0 << 0.03;
     }
     void zoom_sequence_paints_as_the_full_scan()
     {
@@ -294,6 +357,7 @@ private slots:
         QFETCH(int, mask_bound);
         QFETCH(int, layout_bound);
         QFETCH(int, shape_limit);
+        QFETCH(double, first_scale);
         document_style.PCB_pad_via_filled = pads_filled ? 1 : 0;
         canvas_test::document doc(false);
         fill_board(doc, 5);
@@ -308,7 +372,7 @@ private slots:
         const bool evicting = mask_bound > 0 || layout_bound > 0;
         quint64 paints_evicting = 0;
         for (int round = 0; round < 2; ++round) {
-            double scale = 0.004;
+            double scale = first_scale;
             for (int step = 0; step <= 20; ++step) {
                 const QTransform matrix = at_scale(scale);
                 const quint64 before = caches.evictions();
@@ -330,6 +394,46 @@ private slots:
         // The second round draws again the shapes evicted.
         if (shape_limit > 0)
             QVERIFY(shapes.statistics().drawn > shapes_drawn);
+    }
+
+    // A text close up, whole in a large picture: the shapes of its strokes
+    // are too large for one image and are drawn in bands of rows, which
+    // come out as the whole stroke would.
+    void large_strokes_paint_as_the_full_scan_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("letter");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("long diagonals") << "X" << 20 << false << 0 << 0.08;
+        QTest::newRow("bold curves") << "8" << 16 << true << 0 << 0.09;
+        QTest::newRow("dots and strokes, upright") << "i!" << 24 << false << 2 << 0.06;
+        QTest::newRow("turned round") << "XK" << 12 << false << 1 << 0.08;
+    }
+    void large_strokes_paint_as_the_full_scan()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, height);
+        QFETCH(bool, bold);
+        QFETCH(int, letter);
+        QFETCH(double, scale);
+        canvas_test::document doc(false);
+        object_data* object = doc.text(0, 0, text, layer_rows::silk_top, height, bold);
+        constexpr char letters[] = {orientation::right, orientation::left, orientation::top};
+        object->textposition = letters[letter];
+        update_object_geometry(object);
+        doc.scene.rebuild_layer_index();
+        const QSize size(1600, 1400);
+        // The text's box in the middle of the picture.
+        const QRectF box = object_rect(object);
+        const QTransform matrix(scale, 0, 0, scale, size.width() / 2 - box.center().x() * scale,
+                                size.height() / 2 - box.center().y() * scale);
+        QVERIFY(QRectF(QPointF(0, 0), QSizeF(size)).contains(matrix.mapRect(box)));
+        const QImage plain = painted(doc, matrix, true, size);
+        for (int round = 0; round < 2; ++round)
+            QCOMPARE(painted(doc, matrix, false, size), plain);
+        QVERIFY(doc.view->caches().kept().shapes.statistics().drawn > 0);
     }
 
     // reset() frees what is kept and changes no pixel, between paints and in
@@ -400,8 +504,8 @@ private slots:
             painter_parts::text_layout& layout =
                 caches.kept().text_layouts.find_or_add(reinterpret_cast<quintptr>(text), added);
             QVERIFY(!added);
-            for (QPoint& p : layout.points)
-                p += QPoint(900, 0);
+            for (painter_parts::layout_char& c : layout.points.chars())
+                c.origin += QPoint(900, 0);
             layout.bounds.translate(900, 0);
             layout.mapping = 0;
         }

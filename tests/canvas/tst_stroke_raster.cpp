@@ -4,7 +4,8 @@
 // hairlines and widths from 2 pixels to many, at whole-pixel places over
 // the picture and beyond its edges, with dots and strokes of no length;
 // and so again while the kept shapes are evicted one after another, or are
-// each larger than all that may be kept.
+// each larger than all that may be kept.  The shapes of wide strokes are
+// computed without the engine, and are the engine's pixel for pixel.
 #include "test_registry.h"
 
 #include "canvas/stroke_raster.h"
@@ -200,6 +201,105 @@ private slots:
             QCOMPARE(counts.kept, std::size_t(0));
         else if (limit == 0)
             QVERIFY(counts.found > counts.drawn / 4);
+    }
+
+    // The stroke shapes computed without the engine are the engine's, pixel
+    // for pixel, at every width and every direction: across, down, at 45
+    // degrees, near those and anywhere between, shorter than the pen is
+    // wide and long, each drawn by the engine at another whole-pixel place.
+    void own_strokes_are_the_engines_data()
+    {
+        QTest::addColumn<int>("low_width");
+        QTest::addColumn<int>("high_width");
+        QTest::addColumn<int>("width_step");
+        QTest::addColumn<int>("reach");
+        // 0: any direction; 1: across or down; 2: at 45 degrees; 3: a
+        // pixel or two off those.
+        QTest::addColumn<int>("directions");
+        QTest::newRow("thin, short") << 2 << 6 << 1 << 4 << 0;
+        QTest::newRow("thin, long") << 2 << 6 << 1 << 60 << 0;
+        QTest::newRow("text widths") << 3 << 16 << 1 << 30 << 0;
+        QTest::newRow("wide") << 17 << 64 << 3 << 80 << 0;
+        QTest::newRow("very wide, short") << 80 << 300 << 55 << 20 << 0;
+        QTest::newRow("across and down") << 2 << 33 << 1 << 50 << 1;
+        QTest::newRow("45 degrees") << 2 << 33 << 1 << 50 << 2;
+        QTest::newRow("near the axes and diagonals") << 2 << 33 << 1 << 50 << 3;
+        QTest::newRow("long") << 2 << 40 << 7 << 700 << 0;
+    }
+    void own_strokes_are_the_engines()
+    {
+        QFETCH(int, low_width);
+        QFETCH(int, high_width);
+        QFETCH(int, width_step);
+        QFETCH(int, reach);
+        QFETCH(int, directions);
+        std::mt19937 random(unsigned(low_width * 7919 + reach * 31 + directions));
+        const auto uniform = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        const int cases = reach > 100 ? 4 : 24;
+        for (int width = low_width; width <= high_width; width += width_step) {
+            const QPen pen = shape_pen(width, Qt::RoundCap, Qt::RoundJoin);
+            for (int c = 0; c < cases; ++c) {
+                int dx = uniform(-reach, reach);
+                int dy = uniform(-reach, reach);
+                const int sign = uniform(0, 1) == 0 ? -1 : 1;
+                if (directions == 1)
+                    (uniform(0, 1) == 0 ? dx : dy) = 0;
+                else if (directions == 2)
+                    dy = sign * dx;
+                else if (directions == 3)
+                    dy = uniform(0, 1) == 0 ? uniform(-2, 2) : sign * dx + uniform(-2, 2);
+                if (dx == 0 && dy == 0)
+                    dx = 1;
+                const QPoint vector(dx, dy);
+                const std::vector<QPoint> points = {QPoint(0, 0), vector};
+                const QRect box(QPoint(qMin(0, dx), qMin(0, dy)), QPoint(qMax(0, dx), qMax(0, dy)));
+                shape_shift = uniform(0, 37);
+                std::vector<stroke_run> engine;
+                QVERIFY(engine_shape_runs(pen, width, points, 0, box, engine));
+                std::vector<stroke_run> own;
+                QVERIFY(own_round_stroke_runs(pen, width, vector, own));
+                const QString where = QString("width %1, vector %2, %3").arg(width).arg(dx).arg(dy);
+                QVERIFY2(own.size() == engine.size(), qPrintable(where));
+                for (std::size_t i = 0; i < own.size(); ++i) {
+                    QVERIFY2(own[i].y == engine[i].y && own[i].left == engine[i].left
+                                 && own[i].right == engine[i].right,
+                             qPrintable(where + QString(", row %1").arg(engine[i].y)));
+                }
+            }
+        }
+    }
+
+    // Pens and strokes the engine is left to: hairlines, other caps and
+    // styles, dots, strokes and pens reaching too far.
+    void own_strokes_leave_others_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("cap");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QPoint>("vector");
+        const int round = Qt::RoundCap, solid = Qt::SolidLine;
+        QTest::newRow("hairline") << 1 << round << solid << QPoint(5, 3);
+        QTest::newRow("square cap") << 4 << int(Qt::SquareCap) << solid << QPoint(5, 3);
+        QTest::newRow("flat cap") << 4 << int(Qt::FlatCap) << solid << QPoint(5, 3);
+        QTest::newRow("dashed") << 4 << round << int(Qt::DashLine) << QPoint(5, 3);
+        QTest::newRow("dot") << 4 << round << solid << QPoint(0, 0);
+        QTest::newRow("too long") << 4 << round << solid << QPoint(own_stroke_reach + 1, 3);
+        QTest::newRow("too wide") << own_stroke_reach + 1 << round << solid << QPoint(5, 3);
+    }
+    void own_strokes_leave_others()
+    {
+        QFETCH(int, width);
+        QFETCH(int, cap);
+        QFETCH(int, style);
+        QFETCH(QPoint, vector);
+        QPen pen = shape_pen(width, Qt::PenCapStyle(cap), Qt::RoundJoin);
+        pen.setStyle(Qt::PenStyle(style));
+        std::vector<stroke_run> runs = {stroke_run{1, 2, 3}};
+        QVERIFY(!own_round_stroke_runs(pen, width, vector, runs));
+        QCOMPARE(runs.size(), std::size_t(1));
+        QCOMPARE(runs[0].right, 3);
     }
 
     // Square and flat caps, and strokes too long or pens too wide to keep,

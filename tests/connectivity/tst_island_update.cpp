@@ -753,6 +753,53 @@ private slots:
         QCOMPARE(kept, expected);
     }
 
+    // Copper moved onto two islands joins them under the lower number:
+    // the rest of the later island, a chain of tracks running away from
+    // where the track touches it, takes that number (walked along the
+    // chain when it is short, by a pass over the list when it is long);
+    // undone, one side breaks off with a number of its own; redone, they
+    // join under the lower number again.
+    void chain_takes_the_lower_number_data()
+    {
+        QTest::addColumn<int>("links");
+        QTest::newRow("short chain") << 20;
+        QTest::newRow("chain longer than a walk") << 3000;
+    }
+    void chain_takes_the_lower_number()
+    {
+        QFETCH(int, links);
+        test_board::board b;
+        object_data* first = b.track(0, 0, 10000, 0);
+        for (int i = 0; i < links; ++i)
+            b.track(4000 * i, 50000, 4000 * (i + 1), 50000);
+        object_data* bridge = b.rect(4000, 100000, 2000, 52000, layer_rows::copper_top, true);
+        const QList<object_data*>& list = b.objects();
+        const nearby_objects grid = grid_of(b);
+        update_islands(b, grid);
+        QCOMPARE(islands_in_order(list), fresh_islands(list));
+        const int lower = first->island;
+        QVERIFY(list.at(1)->island > lower);
+
+        QUndoStack& stack = b.view->undo_stack;
+        stack.push(new move_obj(0, -101000, bridge));
+        update_islands(b, grid);
+        QCOMPARE(islands_in_order(list), fresh_islands(list));
+        for (const object_data* o : list)
+            QCOMPARE(o->island, lower);
+
+        stack.undo();
+        update_islands(b, grid);
+        QCOMPARE(islands_in_order(list), fresh_islands(list));
+        const int low = std::min(first->island, list.at(1)->island);
+        QVERIFY(first->island != list.at(1)->island);
+        stack.redo();
+        update_islands(b, grid);
+        QCOMPARE(islands_in_order(list), fresh_islands(list));
+        for (const object_data* o : list)
+            QCOMPARE(o->island, low);
+        stack.clear();
+    }
+
     // A block of copper bridges the two ends of a long loop; turned, it
     // lets go of both.  The loop stays one island, found only by a walk
     // that runs far past the copper about the block (on a board large

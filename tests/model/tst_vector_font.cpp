@@ -498,8 +498,10 @@ void tst_vector_font::orientations_of_texts_in_turn()
 {
     set_glyph('A', "5 | 1,-2 | 1,-2>0,0");
     const QPoint at(100000, 200000);
+    // Every height of a board in every orientation: far more kinds of
+    // text than glyph placements kept, met in turn and again.
     for (int round = 0; round < 2; ++round) {
-        for (const int height : {10, 20}) {
+        for (int height = 10; height <= 100; height += 10) {
             for (const orientation_row& r : orientation_rows()) {
                 use_schematic_view(r.schematic);
                 point_list dots, segments;
