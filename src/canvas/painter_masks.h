@@ -412,26 +412,13 @@ struct text_coverage {
         const int row_last = qMin(y + mask.top + mask.rows, rows) - 1;
         if (low > high || row_first > row_last)
             return;
-        const int row_from = row_first;
-        int row_to = row_last;
         // Mask words k from k_low to k_high land on image words k + word.
         const int k_low = low - word;
         const int k_high = high - word;
         // The words k that are whole on both sides: k - 1 and k in the mask.
         const int inner_low = qMax(k_low, 1);
         const int inner_high = qMin(k_high, mask.row_words - 1);
-        const quint64* from_row =
-            mask.words + std::size_t(row_from - y - mask.top) * std::size_t(mask.row_words);
-        if (mask.row_words == 1 && shift != 0 && k_low == 0 && k_high == 1) {
-            // One word a row, across two of the image's: most shapes.
-            quint64* to = bits.data() + std::size_t(row_from) * words + word;
-            for (int row = row_from; row <= row_to; ++row, ++from_row, to += words) {
-                to[0] |= *from_row << shift;
-                to[1] |= *from_row >> (64 - shift);
-            }
-            row_to = row_from - 1;
-        }
-        for (int row = row_from; row <= row_to; ++row) {
+        for (int row = row_first; row <= row_last; ++row) {
             const quint64* from =
                 mask.words + std::size_t(row - y - mask.top) * std::size_t(mask.row_words);
             quint64* to = bits.data() + std::size_t(row) * words;

@@ -19,6 +19,7 @@
 class QColor;
 class QPainter;
 class QPen;
+struct pixel_target;
 
 namespace painter_parts {
 
