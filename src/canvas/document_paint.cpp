@@ -78,12 +78,14 @@ constexpr int dangling_half = 500;
 std::map<int, text_batch> layer_text_batches;
 // The same for the texts that move with a drag, which are stroked.
 std::map<int, text_batch> moving_text_batches;
-// The wires of a layer gathered by device pen width, kept between paints
-// for their room: a layer near fit gathers a line for each of hundreds of
-// thousands of tracks, and growing the lists anew at each paint cost more
-// than drawing them.  The widths change with the zoom, so the list of a
-// width a flush found empty becomes a spare, the room of the next new
-// width.  A list keeps at most kept_wire_lines lines' room.
+// The wires of a layer gathered by device pen width, their room kept from
+// one layer to the next through a paint: a layer near fit gathers a line
+// for each of hundreds of thousands of tracks, and growing the lists anew
+// for each layer cost more than drawing them.  The list of a width a flush
+// found empty becomes a spare, the room of the next new width.  A list
+// keeps at most kept_wire_lines lines' room, and all of it goes at the end
+// of the paint (release_wire_lines): what is kept between paints is not to
+// grow with the board.
 std::map<int, QVector<QLine>> layer_wire_batches;
 std::vector<QVector<QLine>> spare_wire_lines;
 constexpr qsizetype kept_wire_lines = qsizetype(1) << 18;
@@ -97,6 +99,12 @@ QVector<QLine>& wire_lines(std::map<int, QVector<QLine>>& by_width, int width)
         spare_wire_lines.pop_back();
     }
     return at->second;
+}
+
+void release_wire_lines()
+{
+    layer_wire_batches.clear();
+    spare_wire_lines.clear();
 }
 
 // Texts, idents and values: drawn as their text alone.
@@ -476,6 +484,7 @@ void myGraphicsScene::draw_document(QPainter* painter, const QTransform* matrix)
             paint_object(object, painter, matrix);
     }
 
+    release_wire_lines();
     painter->setWorldMatrixEnabled(true);
 }
 
@@ -509,6 +518,7 @@ void myGraphicsScene::render_for_print(QPainter* painter, const QTransform* matr
     }
 
     document_style.PCB_pad_via_filled = saved_filled;
+    release_wire_lines();
 }
 
 void myGraphicsScene::draw_layer(QPainter* painter, const QTransform* matrix, QRect clip,
