@@ -25,6 +25,13 @@
 class list_index {
 public:
     void clear();
+    // Room for as many entries added after a clear (a list built anew
+    // grows its vectors once, not step by step).
+    void reserve(std::size_t entries)
+    {
+        positions_.reserve(entries);
+        boxes_.reserve(entries);
+    }
     // Adds list position `position` (above every position added so far).
     inline void add(int position, const QRect& box);
     // Takes what was added as the entries of the grid; needed before find.

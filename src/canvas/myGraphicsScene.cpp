@@ -1,6 +1,7 @@
 #include "canvas/myGraphicsScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -478,6 +479,15 @@ void myGraphicsScene::rebuild_layer_index()
     derived_.layer_order_intact = true;
     may_hold_null_ = false;
     const QList<object_data*>& objects = listed();
+    // Each layer's grid takes its room once.
+    std::array<std::size_t, layer_count + 1> on_layer{};
+    for (int i = 0; i < objects.size(); ++i) {
+        prefetch_ahead(objects, i);
+        if (const object_data* object = objects.at(i))
+            ++on_layer[std::size_t(qMin(int(object->layerfrom), int(layer_count)))];
+    }
+    for (std::size_t l = 0; l < on_layer.size(); ++l)
+        derived_.layer_boxes[l].reserve(on_layer[l]);
     for (int i = 0; i < objects.size(); ++i) {
         prefetch_ahead(objects, i);
         const object_data* object = objects.at(i);
@@ -840,6 +850,7 @@ void myGraphicsView::update_node_index()
         return;
     }
     derived().terminal_boxes.clear();
+    derived().terminal_boxes.reserve(std::size_t(nodes.size()));
     for (int i = 0; i < nodes.size(); ++i) {
         prefetch_ahead(nodes, i);
         const object_data* terminal = nodes.at(i)->terminal;
