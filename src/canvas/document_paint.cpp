@@ -78,26 +78,6 @@ constexpr int dangling_half = 500;
 std::map<int, text_batch> layer_text_batches;
 // The same for the texts that move with a drag, which are stroked.
 std::map<int, text_batch> moving_text_batches;
-// The wires of a layer gathered by device pen width, kept between paints
-// for their room: a layer near fit gathers a line for each of hundreds of
-// thousands of tracks, and growing the lists anew at each paint cost more
-// than drawing them.  The widths change with the zoom, so the list of a
-// width a flush found empty becomes a spare, the room of the next new
-// width.  A list keeps at most kept_wire_lines lines' room.
-std::map<int, QVector<QLine>> layer_wire_batches;
-std::vector<QVector<QLine>> spare_wire_lines;
-constexpr qsizetype kept_wire_lines = qsizetype(1) << 18;
-constexpr std::size_t kept_spare_lists = 4;
-
-QVector<QLine>& wire_lines(std::map<int, QVector<QLine>>& by_width, int width)
-{
-    const auto [at, added] = by_width.try_emplace(width);
-    if (added && !spare_wire_lines.empty()) {
-        at->second = std::move(spare_wire_lines.back());
-        spare_wire_lines.pop_back();
-    }
-    return at->second;
-}
 
 // Texts, idents and values: drawn as their text alone.
 bool is_text_object(const object_data* object)
@@ -327,14 +307,14 @@ public:
     void add(object_data* object)
     {
         if (object->type == object_type::wire) {
-            wire_lines(wires_by_width, device_length(matrix, object->penwidth))
-                .append(wire_device_line(object, matrix));
+            wires_by_width[device_length(matrix, object->penwidth)].append(
+                wire_device_line(object, matrix));
         } else if (object->type == object_type::polyline && pixels
                    && device_length(matrix, object->penwidth) <= 1) {
             // A hairline outline is drawn in the wires' pen of its width,
             // and goes out with them.
             add_polyline_lines(object, matrix,
-                               wire_lines(wires_by_width, device_length(matrix, object->penwidth)));
+                               wires_by_width[device_length(matrix, object->penwidth)]);
         } else if (gather_texts && is_text_object(object)) {
             // A text that moves with the drag lies at another fraction of
             // a pixel at nearly every paint: it is stroked, not made into
@@ -359,20 +339,9 @@ public:
     void flush()
     {
         kept_texts.flush();
-        for (auto at = wires_by_width.begin(); at != wires_by_width.end();) {
-            QVector<QLine>& lines = at->second;
-            if (lines.isEmpty()) {
-                if (lines.capacity() > 0 && spare_wire_lines.size() < kept_spare_lists)
-                    spare_wire_lines.push_back(std::move(lines));
-                at = wires_by_width.erase(at);
-                continue;
-            }
-            paint_wire_lines(painter, lines, at->first, square_caps);
-            if (lines.capacity() > kept_wire_lines)
-                lines = QVector<QLine>();
-            else
-                lines.clear();
-            ++at;
+        for (auto& [width, lines] : wires_by_width) {
+            paint_wire_lines(painter, lines, width, square_caps);
+            lines.clear();
         }
         for (auto& [width, batch] : texts_by_width) {
             paint_text_batch(painter, batch, width);
@@ -391,7 +360,7 @@ private:
     bool pixels;
     bool square_caps;
     bool gather_texts = false;
-    std::map<int, QVector<QLine>>& wires_by_width = layer_wire_batches;
+    std::map<int, QVector<QLine>> wires_by_width;
     // The texts' dots and strokes: laid out once and kept (painter.h), their
     // hairlines go out in two calls per width instead of two per text.
     std::map<int, text_batch>& texts_by_width = layer_text_batches;
