@@ -106,6 +106,32 @@ void BM_ratsnest_all(benchmark::State& s) { run(s, ratsnest_fast); }
 void BM_ratsnest_all_literal(benchmark::State& s) { run(s, ratsnest_literal); }
 void BM_ratsnest_all_pads(benchmark::State& s) { run(s, ratsnest_fast); }
 
+// The ratsnest kept beside a board's list found from nothing, as the
+// first paint after an open finds it: the islands numbered and every pad
+// filed under its net, node and island.
+void BM_ratsnest_first_filing(benchmark::State& state)
+{
+    test_board::board& b = board_of(static_cast<int>(state.range(0)));
+    myGraphicsScene& scene = b.scene;
+    const nearby_objects near = [&scene](const QRect& area, std::vector<int>& out) {
+        bool every_layer[layer_count + 1];
+        std::fill(std::begin(every_layer), std::end(every_layer), true);
+        scene.objects_meeting(area, every_layer, out);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto islands = std::make_unique<copper_islands>();
+        auto cache = std::make_unique<ratsnest_cache>();
+        state.ResumeTiming();
+        ratsnest_after_edits(*islands, *cache, scene.journal(), scene.objects(), near, lines);
+        state.PauseTiming();
+        islands.reset();
+        cache.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pads"] = count_of(b.objects(), true);
+}
+
 BENCHMARK(BM_islands)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_islands_literal)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_net_conflicts)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
@@ -127,6 +153,7 @@ BENCHMARK(BM_ratsnest_all_literal)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ratsnest_all_pads)->Arg(-ratsnest_pads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ratsnest_first_filing)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 // What a walk leaves on the objects, to compare the two forms.
 QList<qint64> result_of(const QList<object_data*>& objects)

@@ -381,6 +381,7 @@ bool text_coverage::stroke(const QPen& pen, int width, const std::vector<QPoint>
     // without clipping them, the rows and words it reaches widened once.
     const bool inside = image_box.left() >= 0 && image_box.top() >= 0
                         && image_box.right() < 64 * words && image_box.bottom() < rows;
+    const quint64 pen_key = pen_shape_key(pen, width);
     for (std::size_t i = 0; i < points.size(); i += i < dot_count ? 1 : 2) {
         const bool dot = i < dot_count;
         const QPoint a = points[i];
@@ -392,7 +393,8 @@ bool text_coverage::stroke(const QPen& pen, int width, const std::vector<QPoint>
                 add_line(x + a.x(), y + a.y(), v.x(), v.y());
             continue;
         }
-        const stroke_bits* shape = stroke_shape_bits(pen, width, dot, v, canvas_runs, *shapes);
+        const stroke_bits* shape =
+            stroke_shape_bits(pen, pen_key, width, dot, v, canvas_runs, *shapes);
         if (!shape)
             return false;
         if (shape->rows > 0)

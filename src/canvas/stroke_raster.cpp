@@ -16,12 +16,17 @@ namespace {
 // rest of their text instead.
 constexpr int kept_shape_reach = 1 << 14;
 
-quint64 shape_key(const QPen& pen, int width, bool dot, const QPoint& vector)
+// The key of a dot or stroke with the pen's part of it in hand
+// (pen_shape_key).
+quint64 shape_key(quint64 pen_key, bool dot, const QPoint& vector)
 {
     const auto field = [](int v) { return quint64(quint32(v + kept_shape_reach)) & 0xffff; };
-    return field(vector.x()) | field(vector.y()) << 16 | quint64(quint32(width)) << 32
-           | quint64(pen.capStyle() >> 4 & 0xf) << 48 | quint64(pen.joinStyle() >> 6 & 0xf) << 52
-           | quint64(dot) << 56;
+    return field(vector.x()) | field(vector.y()) << 16 | pen_key | quint64(dot) << 56;
+}
+
+quint64 shape_key(const QPen& pen, int width, bool dot, const QPoint& vector)
+{
+    return shape_key(pen_shape_key(pen, width), dot, vector);
 }
 
 // The raster engine's round-capped stroke, step by step.  Coordinates
@@ -340,10 +345,10 @@ struct stroke_shapes::table {
 
     // The shape's bits, from the entry it was last found in where it is
     // there, else as find_or_draw.
-    const stroke_bits* find_bits(const QPen& pen, int width, bool dot, const QPoint& vector,
-                                 stroke_drawer draw, std::size_t limit)
+    const stroke_bits* find_bits(const QPen& pen, quint64 pen_key, int width, bool dot,
+                                 const QPoint& vector, stroke_drawer draw, std::size_t limit)
     {
-        const quint64 key = shape_key(pen, width, dot, vector);
+        const quint64 key = shape_key(pen_key, dot, vector);
         recent_shape& entry = recent[recent_slot(key)];
         if (entry.held && entry.key == key)
             return &use(entry, (counts.found + counts.drawn) >> look_up_period_bits);
@@ -435,10 +440,23 @@ bool keeps_stroke_shapes(const QPen& pen, int width, const std::vector<QPoint>& 
     return true;
 }
 
+quint64 pen_shape_key(const QPen& pen, int width)
+{
+    return quint64(quint32(width)) << 32 | quint64(pen.capStyle() >> 4 & 0xf) << 48
+           | quint64(pen.joinStyle() >> 6 & 0xf) << 52;
+}
+
+const stroke_bits* stroke_shape_bits(const QPen& pen, quint64 pen_key, int width, bool dot,
+                                     const QPoint& vector, stroke_drawer draw,
+                                     stroke_shapes& shapes)
+{
+    return shapes.kept().find_bits(pen, pen_key, width, dot, vector, draw, shapes.limit);
+}
+
 const stroke_bits* stroke_shape_bits(const QPen& pen, int width, bool dot, const QPoint& vector,
                                      stroke_drawer draw, stroke_shapes& shapes)
 {
-    return shapes.kept().find_bits(pen, width, dot, vector, draw, shapes.limit);
+    return stroke_shape_bits(pen, pen_shape_key(pen, width), width, dot, vector, draw, shapes);
 }
 
 bool kept_stroke_runs(const QPen& pen, int width, const std::vector<QPoint>& points,

@@ -137,15 +137,25 @@ bool for_each_stroke_shape(const QPen& pen, int width, const std::vector<QPoint>
 const stroke_bits* stroke_shape_bits(const QPen& pen, int width, bool dot, const QPoint& vector,
                                      stroke_drawer draw, stroke_shapes& shapes);
 
+// The pen's part of a shape's key (its width, cap and join): the same for
+// every stroke of a text, so worked out once for them.
+quint64 pen_shape_key(const QPen& pen, int width);
+
+// stroke_shape_bits with the pen's part of the key (pen_shape_key) in hand.
+const stroke_bits* stroke_shape_bits(const QPen& pen, quint64 pen_key, int width, bool dot,
+                                     const QPoint& vector, stroke_drawer draw,
+                                     stroke_shapes& shapes);
+
 template <typename Put>
 bool for_each_stroke_shape(const QPen& pen, int width, const std::vector<QPoint>& points,
                            std::size_t dot_count, stroke_drawer draw, stroke_shapes& shapes,
                            Put put)
 {
+    const quint64 pen_key = pen_shape_key(pen, width);
     for (std::size_t i = 0; i < points.size(); i += i < dot_count ? 1 : 2) {
         const bool dot = i < dot_count;
         const stroke_bits* bits = stroke_shape_bits(
-            pen, width, dot, dot ? QPoint() : points[i + 1] - points[i], draw, shapes);
+            pen, pen_key, width, dot, dot ? QPoint() : points[i + 1] - points[i], draw, shapes);
         if (!bits)
             return false;
         if (bits->rows > 0)

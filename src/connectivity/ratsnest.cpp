@@ -407,10 +407,15 @@ public:
         cache_.lines_of_net.clear();
         lines_changed_ = true;
         cache_.valid = true;
+        const auto pad_count =
+            std::count_if(objects_.begin(), objects_.end(),
+                          [](const object_data* o) { return o->type == object_type::pad; });
+        cache_.pads.reserve(std::size_t(pad_count));
+        cache_.pads_at_node.reserve(std::size_t(pad_count));
         for (object_data* o : objects_) {
             if (o->type != object_type::pad)
                 continue;
-            if (cache_.pads.count(o) != 0)
+            if (cache_.pads.contains(o))
                 cache_.valid = false;
             else
                 file(o);
@@ -428,10 +433,9 @@ public:
     {
         std::vector<int> nets;
         for (const auto& [pad, alive] : named) {
-            const auto at = cache_.pads.find(pad);
-            if (at != cache_.pads.end()) {
-                nets.push_back(at->second.net);
-                unfile(at);
+            if (const ratsnest_cache::filed_pad* at = cache_.pads.find(pad)) {
+                nets.push_back(at->net);
+                unfile(pad, *at);
             }
             if (alive && pad->type == object_type::pad)
                 nets.push_back(file(pad).net);
@@ -475,7 +479,7 @@ private:
         ratsnest_cache::filed_pad f{pad->node1 ? pad->node1->net : 0, pad->node1, island_of(pad),
                                     -1, -1};
         if (f.node != nullptr)
-            cache_.pads_at_node[f.node].push_back(pad);
+            cache_.pads_at_node.add(f.node, pad);
         if (f.net > 0) {
             std::vector<object_data*>& of_net = cache_.pads_of_net[f.net];
             f.net_slot = int(of_net.size());
@@ -486,7 +490,7 @@ private:
             f.island_slot = int(in_island.size());
             in_island.push_back(pad);
         }
-        return cache_.pads.emplace(pad, f).first->second;
+        return cache_.pads.add(pad, f);
     }
 
     // Takes the pad out of a list where the filing keeps its slot, the last
@@ -499,29 +503,23 @@ private:
         std::vector<object_data*>& pads = list->second;
         object_data* last = pads.back();
         pads[std::size_t(slot)] = last;
-        cache_.pads[last].*slot_of = slot;
+        cache_.pads.find(last)->*slot_of = slot;
         pads.pop_back();
         if (pads.empty())
             lists.erase(list);
     }
 
-    void unfile(std::unordered_map<const object_data*, ratsnest_cache::filed_pad>::iterator at)
+    // The filing is a copy: the table moves its entries as they go.
+    void unfile(const object_data* pad, const ratsnest_cache::filed_pad f)
     {
-        const object_data* pad = at->first;
-        const ratsnest_cache::filed_pad f = at->second;
-        if (f.node != nullptr) {
-            const auto of_node = cache_.pads_at_node.find(f.node);
-            std::vector<object_data*>& pads = of_node->second;
-            pads.erase(std::find(pads.begin(), pads.end(), pad));
-            if (pads.empty())
-                cache_.pads_at_node.erase(of_node);
-        }
+        if (f.node != nullptr)
+            cache_.pads_at_node.take(f.node, [&](const object_data* at) { return at == pad; });
         if (f.net > 0)
             leave(cache_.pads_of_net, f.net, f.net_slot, &ratsnest_cache::filed_pad::net_slot);
         if (f.island > 0)
             leave(cache_.pads_in_island, f.island, f.island_slot,
                   &ratsnest_cache::filed_pad::island_slot);
-        cache_.pads.erase(pad);
+        cache_.pads.take(pad, [](const ratsnest_cache::filed_pad&) { return true; });
     }
 
     void find_lines(int net, const std::vector<object_data*>& pads)
@@ -577,9 +575,7 @@ bool pads_named(const ratsnest_cache& cache, const change_journal& journal,
         case change_journal::entry::pad_net: {
             if (e.object != nullptr)
                 records.push_back(e.object);
-            const auto at = cache.pads_at_node.find(e.node);
-            if (at != cache.pads_at_node.end())
-                records.insert(records.end(), at->second.begin(), at->second.end());
+            cache.pads_at_node.each_of(e.node, [&](object_data* pad) { records.push_back(pad); });
             break;
         }
         case change_journal::entry::island_write: islands_written = true; break;
@@ -594,7 +590,7 @@ bool pads_named(const ratsnest_cache& cache, const change_journal& journal,
         // Every listed pad is filed: a record not filed was no pad, or not
         // listed, at the last call; one that went in more often than it
         // left is listed now.
-        const bool filed = cache.pads.count(r) != 0;
+        const bool filed = cache.pads.contains(r);
         const auto edits = listed.find(r);
         const int went_in = edits != listed.end() ? edits->second : 0;
         const int now = filed ? 1 + went_in : went_in;

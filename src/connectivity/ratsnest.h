@@ -8,8 +8,11 @@
 #include "connectivity/island_update.h"
 
 #include <QList>
+#include <QtGlobal>
 #include <QVector>
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +40,120 @@ void ratsnest_net_literal(const QList<object_data*>& objects, int net,
 // highest pad net.
 void ratsnest_all(const QList<object_data*>& objects, QVector<ratsnest_line>& lines);
 
+// Entries filed under a pointer in one array, probed in turn from the
+// pointer's hash: no allocation of its own per entry.  A key may hold
+// several entries; they are met in no particular order.
+template <class Key, class Value>
+class pointer_table {
+public:
+    // The value of the first entry of the key met, null for none.
+    Value* find(const Key* key)
+    {
+        if (slots_.empty())
+            return nullptr;
+        for (std::size_t slot = first_slot(key); slots_[slot].key != nullptr; slot = next(slot)) {
+            if (slots_[slot].key == key)
+                return &slots_[slot].value;
+        }
+        return nullptr;
+    }
+    const Value* find(const Key* key) const { return const_cast<pointer_table*>(this)->find(key); }
+    bool contains(const Key* key) const { return find(key) != nullptr; }
+    // Hands each(value) every entry of the key.
+    template <class Each>
+    void each_of(const Key* key, Each each) const
+    {
+        if (slots_.empty())
+            return;
+        for (std::size_t slot = first_slot(key); slots_[slot].key != nullptr; slot = next(slot)) {
+            if (slots_[slot].key == key)
+                each(slots_[slot].value);
+        }
+    }
+    // Adds an entry (beside those the key has) and returns its value, which
+    // stays where it is until the next entry is added or one goes.
+    Value& add(const Key* key, const Value& value)
+    {
+        if (2 * (count_ + 1) > slots_.size())
+            grow(std::max<std::size_t>(64, 2 * slots_.size()));
+        ++count_;
+        return place(key, value);
+    }
+    // Takes out the first entry of the key whose value `which` accepts;
+    // whether there was one.
+    template <class Which>
+    bool take(const Key* key, Which which)
+    {
+        if (slots_.empty())
+            return false;
+        std::size_t gap = first_slot(key);
+        for (; slots_[gap].key != nullptr; gap = next(gap)) {
+            if (slots_[gap].key == key && which(slots_[gap].value))
+                break;
+        }
+        if (slots_[gap].key == nullptr)
+            return false;
+        // The entries after it in its probe run move up where their own slot
+        // lies at or before the gap.
+        for (std::size_t at = next(gap); slots_[at].key != nullptr; at = next(at)) {
+            const std::size_t home = first_slot(slots_[at].key);
+            if (((at - home) & mask()) >= ((at - gap) & mask())) {
+                slots_[gap] = slots_[at];
+                gap = at;
+            }
+        }
+        slots_[gap] = slot{};
+        --count_;
+        return true;
+    }
+    // Room for this many entries without growing.
+    void reserve(std::size_t entries)
+    {
+        std::size_t size = 64;
+        while (size < 2 * entries)
+            size *= 2;
+        if (size > slots_.size())
+            grow(size);
+    }
+    void clear()
+    {
+        slots_.clear();
+        count_ = 0;
+    }
+    std::size_t size() const { return count_; }
+
+private:
+    struct slot {
+        const Key* key = nullptr;
+        Value value{};
+    };
+    std::size_t mask() const { return slots_.size() - 1; }
+    std::size_t next(std::size_t at) const { return (at + 1) & mask(); }
+    std::size_t first_slot(const Key* key) const
+    {
+        return std::size_t((quint64(quintptr(key)) * 0x9e3779b97f4a7c15ull) >> 24) & mask();
+    }
+    Value& place(const Key* key, const Value& value)
+    {
+        std::size_t at = first_slot(key);
+        while (slots_[at].key != nullptr)
+            at = next(at);
+        slots_[at] = {key, value};
+        return slots_[at].value;
+    }
+    void grow(std::size_t size)
+    {
+        std::vector<slot> old(size);
+        old.swap(slots_);
+        for (const slot& s : old) {
+            if (s.key != nullptr)
+                place(s.key, s.value);
+        }
+    }
+    std::vector<slot> slots_;
+    std::size_t count_ = 0;
+};
+
 // What the last ratsnest_after_edits of one list found, kept beside the
 // list (the scene keeps it with its journal and islands): every listed pad
 // with the net, node and island it was filed under, the pads of each net
@@ -52,8 +169,8 @@ struct ratsnest_cache {
     };
     bool valid = false;
     quint64 cursor = 0;  // the journal's end then
-    std::unordered_map<const object_data*, filed_pad> pads;
-    std::unordered_map<const node_data*, std::vector<object_data*>> pads_at_node;
+    pointer_table<object_data, filed_pad> pads;
+    pointer_table<node_data, object_data*> pads_at_node;
     std::unordered_map<int, std::vector<object_data*>> pads_in_island;  // islands above 0
     std::unordered_map<int, std::vector<object_data*>> pads_of_net;     // nets above 0
     std::map<int, QVector<ratsnest_line>> lines_of_net;

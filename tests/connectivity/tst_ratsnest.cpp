@@ -18,6 +18,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -337,6 +338,68 @@ private slots:
             }
         }
         QVERIFY(lines_seen > 0);
+    }
+
+    // The flat table the filing keeps its pads in, against a plain multimap
+    // over a random session of adds and takes: entries moved up when one
+    // goes must stay found, those of a key with several entries too, and
+    // the table must grow and be cleared without losing any.
+    void pointer_table_session_data()
+    {
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("reserved");
+        QTest::newRow("few keys, many entries each") << 3 << 600 << 0;
+        QTest::newRow("many keys, growing") << 400 << 3000 << 0;
+        QTest::newRow("reserved, then beyond") << 200 << 2000 << 50;
+        QTest::newRow("reserved for all") << 100 << 1500 << 400;
+    }
+    void pointer_table_session()
+    {
+        QFETCH(int, keys);
+        QFETCH(int, steps);
+        QFETCH(int, reserved);
+        std::vector<node_data> nodes(static_cast<std::size_t>(keys));
+        pointer_table<node_data, int> table;
+        table.reserve(std::size_t(reserved));
+        std::multimap<const node_data*, int> expected;
+        std::mt19937 random(std::uint32_t(keys * 7919 + steps));
+        const auto values_of = [](const pointer_table<node_data, int>& t, const node_data* key) {
+            std::vector<int> values;
+            t.each_of(key, [&](int v) { values.push_back(v); });
+            std::sort(values.begin(), values.end());
+            return values;
+        };
+        for (int step = 0; step < steps; ++step) {
+            const node_data* key = &nodes[random() % nodes.size()];
+            const int value = int(random() % 4);
+            if (step == steps / 2) {
+                table.clear();
+                expected.clear();
+            } else if (random() % 3 != 0) {
+                QCOMPARE(table.add(key, value), value);
+                expected.insert({key, value});
+            } else {
+                const auto range = expected.equal_range(key);
+                const auto at = std::find_if(range.first, range.second,
+                                             [&](const auto& e) { return e.second == value; });
+                QCOMPARE(table.take(key, [&](int v) { return v == value; }), at != range.second);
+                if (at != range.second)
+                    expected.erase(at);
+            }
+            QCOMPARE(table.size(), expected.size());
+            for (const node_data& n : nodes) {
+                std::vector<int> want;
+                const auto range = expected.equal_range(&n);
+                for (auto e = range.first; e != range.second; ++e)
+                    want.push_back(e->second);
+                std::sort(want.begin(), want.end());
+                QCOMPARE(values_of(table, &n), want);
+                QCOMPARE(table.contains(&n), !want.empty());
+                if (!want.empty())
+                    QVERIFY(std::find(want.begin(), want.end(), *table.find(&n)) != want.end());
+            }
+        }
     }
 
     void nearest_target_first_of_equals()
