@@ -785,19 +785,20 @@ QString saved_project(const QString& name)
 // The paints of the zoom levels a wheel takes about the centre from the
 // fit of the board's outline (x 1.25 a step, up to the zoom limit), then of
 // 1,000 windows at random levels on random centres inside the outline, from
-// a fixed seed: the same windows on a board of any size.
-void paint_every_zoom_and_windows(myGraphicsView* view)
+// a fixed seed: the same windows on a board of any size.  Each paint goes
+// into the image.
+void paint_every_zoom_and_windows(myGraphicsView* view, QImage& image)
 {
     const QRect outline(QPoint(-bench_project::half_width, -bench_project::half_height),
                         QPoint(bench_project::half_width, bench_project::half_height));
     view->fit_rect(outline.left(), outline.top(), outline.right(), outline.bottom());
-    paint_view(view);
+    paint_view_into(view, image);
     std::vector<double> levels{view->transform().m11()};
     view->setTransformationAnchor(QGraphicsView::AnchorViewCenter);
     while (levels.size() < 100 && view->scale_view(1.25)
            && view->transform().m11() > levels.back() * 1.01) {
         levels.push_back(view->transform().m11());
-        paint_view(view);
+        paint_view_into(view, image);
     }
     std::mt19937 random(20261218);
     auto uniform = [&](int lo, int hi) {
@@ -808,7 +809,7 @@ void paint_every_zoom_and_windows(myGraphicsView* view)
         view->setTransform(QTransform::fromScale(scale, scale));
         view->centerOn(QPointF(uniform(outline.left(), outline.right()),
                                uniform(outline.top(), outline.bottom())));
-        paint_view(view);
+        paint_view_into(view, image);
     }
 }
 
@@ -854,9 +855,14 @@ int run_fresh_process(const QString& kind, const QString& project)
                     bench::median_of(steady_wall));
     } else if (kind == "memory") {
         memory();
-        paint_view(view);
+        // The paints go into one image, as a window's into its kept
+        // backing store: a new image for each would land in the heap or in
+        // pages of its own as the allocator's thresholds move, some
+        // megabytes of the peak that are no cache of the program's.
+        QImage image;
+        paint_view_into(view, image);
         memory();
-        paint_every_zoom_and_windows(view);
+        paint_every_zoom_and_windows(view, image);
         memory();
         std::printf("\n");
     } else {
