@@ -432,11 +432,17 @@ touch_table candidates_table(const QList<object_data*>& objects, const touch_tab
                              const QList<object_data*>& candidates)
 {
     std::vector<int> candidate_at(objects.size(), -1);
+    // The candidates' own lists bound the table's: its room is taken once,
+    // not grown step by step into memory the system maps afresh each time.
+    std::size_t most = 0;
     for (int i = 0, c = 0; i < objects.size() && c < candidates.size(); ++i) {
-        if (objects[i] == candidates[c])
+        if (objects[i] == candidates[c]) {
             candidate_at[i] = c++;
+            most += std::size_t(touching.size(i));
+        }
     }
     touch_table t;
+    t.neighbours.reserve(most);
     t.start.assign(candidates.size() + 1, 0);
     for (int i = 0; i < objects.size(); ++i) {
         if (candidate_at[i] < 0)
