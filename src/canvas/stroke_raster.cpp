@@ -410,16 +410,31 @@ struct stroke_shapes::table {
         return &order.front();
     }
 };
-stroke_shapes::stroke_shapes() : table_(std::make_unique<table>()) {}
+// The table is made at the first shape looked up: every view's caches hold
+// a store, and the look-up table is large, a cost that an open of a small
+// project would otherwise pay for each of its documents.
+stroke_shapes::stroke_shapes() = default;
 
 stroke_shapes::~stroke_shapes() = default;
 
-std::size_t stroke_shapes::bytes() const { return table_->bytes; }
+stroke_shapes::table& stroke_shapes::kept()
+{
+    if (!table_)
+        table_ = std::make_unique<table>();
+    return *table_;
+}
 
-stroke_shapes::counts stroke_shapes::statistics() const { return table_->counts; }
+std::size_t stroke_shapes::bytes() const { return table_ ? table_->bytes : 0; }
+
+stroke_shapes::counts stroke_shapes::statistics() const
+{
+    return table_ ? table_->counts : counts();
+}
 
 void stroke_shapes::clear()
 {
+    if (!table_)
+        return;
     table_->order.clear();
     table_->by_key.clear();
     std::fill(table_->recent.begin(), table_->recent.end(), table::recent_shape());

@@ -99,7 +99,8 @@ public:
     void clear();
 
     struct table;
-    table& kept() { return *table_; }
+    // The kept shapes, made at the first call.
+    table& kept();
 
 private:
     std::unique_ptr<table> table_;
